@@ -1,0 +1,4 @@
+#pragma once
+// Rounding to whole numbers in the engine: halves go away from zero.
+
+double vornrint(double value);
