@@ -1,0 +1,13 @@
+#include "engine/SystemInfo.h"
+
+#include "platform/foundation/Environment.h"
+
+#include <string>
+
+const char* userName() {
+    thread_local std::string name;
+    name = Environment::shared().loginName();
+    return name.c_str();
+}
+
+void doBeep() { Environment::shared().beep(); }

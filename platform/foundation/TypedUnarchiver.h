@@ -1,0 +1,58 @@
+#pragma once
+// Reads a typed stream written by TypedArchiver. The whole stream is checked
+// when the reader is made (known type codes, every length inside the bytes,
+// an end marker), and every decode checks that the next value has the asked
+// type; any fault raises ArchiveError. Nothing is ever read past the bytes,
+// and bytes after the end marker are ignored.
+
+#include "platform/foundation/ByteBuffer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct TaggedPartHeader {
+    std::uint32_t tag = 0;     // as stored: 0x80000000 plus the kind for a part
+    std::uint32_t length = 0;  // the part's length in bytes
+
+    bool isPart() const { return (tag & 0x80000000u) != 0; }
+    std::uint32_t kind() const { return tag & 0x7fffffffu; }
+};
+
+class TypedUnarchiver {
+public:
+    explicit TypedUnarchiver(ByteBuffer bytes);
+    TypedUnarchiver(const std::uint8_t* bytes, std::size_t size);
+
+    // True when the next item is the end marker.
+    bool atEnd() const;
+    // The type code of the next item ('E' at the end marker).
+    char peekType() const;
+    // Offset of the next item, for messages.
+    std::size_t position() const { return pos_; }
+
+    std::int32_t decodeInt();
+    std::uint32_t decodeUInt();
+    std::uint16_t decodeUShort();
+    std::int8_t decodeChar();
+    float decodeFloat();
+    double decodeDouble();
+    std::uint64_t decodeDoubleBits();
+    ByteBuffer decodeData();
+    // An encoded string (encoding number and data object), as UTF-8.
+    std::string decodeString();
+
+    // "I" tag and "I" length of a nested part.
+    TaggedPartHeader decodeTaggedPartHeader();
+    // A whole nested part of the given kind: the header, then the data object,
+    // whose size must be the stated length.
+    ByteBuffer decodeTaggedPart(std::uint32_t expectedKind);
+
+private:
+    void checkStructure() const;
+    std::uint64_t take(char code);
+    [[noreturn]] void fail(const std::string& what) const;
+
+    ByteBuffer bytes_;
+    std::size_t pos_ = 0;
+};
