@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/engine/TimeZoneGuard.h"
+#include "tests/support/TimeZoneGuard.h"
 
 namespace {
 

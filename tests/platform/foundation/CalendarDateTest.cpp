@@ -1,4 +1,5 @@
 #include "platform/foundation/CalendarDate.h"
+#include "tests/support/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +15,6 @@
 namespace {
 
 constexpr double kDay = 86400.0;
-
-class TimeZoneGuard {
-public:
-    explicit TimeZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZoneGuard() {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
 
 double serialOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return CalendarDate::fromFields(year, month, day, hour, minute, second).serial();
