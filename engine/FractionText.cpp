@@ -1,6 +1,6 @@
 #include "engine/FractionText.h"
 
-#include "engine/DecimalDigits.h"
+#include "engine/DisplayDigits.h"
 #include "engine/NumberSection.h"
 #include "engine/Rounding.h"
 

@@ -13,7 +13,7 @@
 // placeholders there are; after the point the value is rounded to as many
 // decimals as there are placeholders.
 
-#include "engine/DecimalDigits.h"
+#include "engine/DisplayDigits.h"
 
 #include <string>
 #include <string_view>

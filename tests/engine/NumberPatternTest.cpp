@@ -1,4 +1,4 @@
-#include "engine/DecimalDigits.h"
+#include "engine/DisplayDigits.h"
 #include "engine/NumberPattern.h"
 #include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/TypedArchiver.h"

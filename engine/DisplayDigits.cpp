@@ -1,4 +1,4 @@
-#include "engine/DecimalDigits.h"
+#include "engine/DisplayDigits.h"
 
 #include <algorithm>
 #include <charconv>
