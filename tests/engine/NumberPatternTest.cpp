@@ -19,7 +19,7 @@ std::string shown(const std::string& pattern, double value) {
 
 }  // namespace
 
-TEST(DecimalDigits, RoundsTheShortestTextHalfAwayFromZero) {
+TEST(DisplayDigits, RoundsTheShortestTextHalfAwayFromZero) {
     const struct {
         double value;
         std::size_t places;
