@@ -1,0 +1,11 @@
+#include "document/FileIOError.h"
+
+#include <cstring>
+
+FileIOError::FileIOError(const std::string& message) : std::runtime_error(message) {}
+
+FileIOError::~FileIOError() = default;
+
+void throwFileIOErrorFromErrno(const std::string& what, int error) {
+    throw FileIOError(what + ": " + std::strerror(error));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Raised by the document file's container when a file cannot be read or
+// written as a record archive: a failed open, read, write, sync or rename, or
+// a file whose records do not fit inside it. The text says what went wrong
+// and where; the caller shows it under "File IO Error:" and abandons the save
+// or load in progress.
+
+#include <stdexcept>
+#include <string>
+
+class FileIOError : public std::runtime_error {
+public:
+    explicit FileIOError(const std::string& message);
+    ~FileIOError() override;
+};
+
+// The text of errno for messages: "what: reason".
+[[noreturn]] void throwFileIOErrorFromErrno(const std::string& what, int error);

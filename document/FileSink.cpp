@@ -1,0 +1,3 @@
+#include "document/FileSink.h"
+
+FileSink::~FileSink() = default;

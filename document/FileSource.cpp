@@ -1,0 +1,3 @@
+#include "document/FileSource.h"
+
+FileSource::~FileSource() = default;

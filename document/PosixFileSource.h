@@ -1,0 +1,29 @@
+#pragma once
+// A document file opened read-only. Its size is taken when it is opened; a
+// file that shrinks while it is read gives a read error, not short data.
+
+#include "document/FileSource.h"
+
+#include <memory>
+#include <string>
+
+class PosixFileSource : public FileSource {
+public:
+    // Null when the file does not exist, is not a regular file or cannot be
+    // read; errorOut, when given, receives errno.
+    static std::unique_ptr<PosixFileSource> open(const std::string& path, int* errorOut = nullptr);
+
+    ~PosixFileSource() override;
+    PosixFileSource(const PosixFileSource&) = delete;
+    PosixFileSource& operator=(const PosixFileSource&) = delete;
+
+    std::uint64_t size() const override { return size_; }
+    void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) override;
+
+private:
+    PosixFileSource(int fd, std::uint64_t size, std::string path);
+
+    int fd_;
+    std::uint64_t size_;
+    std::string path_;
+};

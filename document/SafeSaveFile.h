@@ -1,0 +1,43 @@
+#pragma once
+// Saving a document without ever putting the old one at risk: the bytes go
+// to a new temporary file beside the target (same folder, so the final
+// rename cannot cross file systems), created with mode 0600. finish syncs it
+// once, optionally keeps the old file as "name~", and renames the temporary
+// file over the target, so the target is always either the whole old file or
+// the whole new one. A save that is abandoned (an error, or the sink
+// destroyed before finish) removes the temporary file and leaves the target
+// untouched.
+
+#include "document/FileSink.h"
+
+#include <memory>
+#include <string>
+
+class SafeSaveFile : public FileSink {
+public:
+    // Raises FileIOError when no temporary file can be made beside path.
+    static std::unique_ptr<SafeSaveFile> create(const std::string& path, bool makeBackup);
+
+    ~SafeSaveFile() override;
+    SafeSaveFile(const SafeSaveFile&) = delete;
+    SafeSaveFile& operator=(const SafeSaveFile&) = delete;
+
+    void write(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) override;
+    void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) override;
+    void finish() override;
+
+    // The file written to until finish; the target afterwards.
+    const std::string& temporaryPath() const { return tempPath_; }
+    const std::string& targetPath() const { return targetPath_; }
+
+private:
+    SafeSaveFile(int fd, std::string targetPath, std::string tempPath, bool makeBackup);
+    void keepBackup();
+    void abandon() noexcept;
+
+    int fd_;
+    std::string targetPath_;
+    std::string tempPath_;
+    bool makeBackup_;
+    bool finished_ = false;
+};

@@ -1,0 +1,112 @@
+#pragma once
+// The container of the native document: a flat sequence of typed records,
+// each a 32-bit type, a 32-bit body length and the body, opened by the head
+// record (type 31). In file mode the records are the file's bytes (see
+// document/README.md); in memory mode they are one typed stream in a byte
+// buffer, which is how a deleted sheet is kept for undo.
+//
+// Index records are written before the records they point at exist; each
+// later writeIndexedRecord patches the next index record, in order, through
+// the delegate, with the offset of the record it appends.
+//
+// Failures of file reading and writing raise FileIOError (a damaged or
+// truncated file included: every length is checked against the file's size
+// before anything is allocated); failures of a memory archive raise
+// ArchiveError. An archive opened for writing to a file saves through
+// SafeSaveFile: nothing replaces the target until finishWriteAndClose, and
+// an archive destroyed before that leaves the old file as it was.
+
+#include "document/FileSink.h"
+#include "document/FileSource.h"
+#include "platform/foundation/ByteBuffer.h"
+#include "platform/foundation/TypedArchiver.h"
+#include "platform/foundation/TypedUnarchiver.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class VornArchiverDelegate;
+
+class VornArchiver {
+public:
+    VornArchiver();
+    ~VornArchiver();
+    VornArchiver(const VornArchiver&) = delete;
+    VornArchiver& operator=(const VornArchiver&) = delete;
+
+    // File mode. False, with nothing raised, when the file cannot be opened.
+    bool openVornFileForReading(const std::string& path);
+    void openSourceForReading(std::unique_ptr<FileSource> source, std::string name = "the document");
+    // Starts a new document file with its head record. False, with nothing
+    // written, when no file can be made beside path; a failure writing the
+    // head raises. The one-argument form takes "makeBackup" from the user
+    // defaults: when set, the old file is kept as "path~".
+    bool openVornFileForWriting(const std::string& path);
+    bool openVornFileForWriting(const std::string& path, bool makeBackup);
+    void openSinkForWriting(std::unique_ptr<FileSink> sink);
+
+    // Memory mode.
+    void openMemoryForWriting();
+    void openMemoryForReading(ByteBuffer data);
+
+    // The next record: its type through type, its body as the result, none
+    // when the record has no body.
+    std::optional<ByteBuffer> readARecord(std::uint32_t& type);
+    // True when no record follows (file: the position is at or past the
+    // file's end; memory: the stream is exhausted).
+    bool atEnd() const;
+
+    // An empty body is written as a record of length 0.
+    void writeARecord(ByteBuffer data, std::uint32_t type);
+    void writeIndexRecord(ByteBuffer data, std::uint32_t type);
+    void writeIndexedRecord(ByteBuffer data, std::uint32_t type);
+    // File, writing: makes the document final (sync, optional backup,
+    // rename over the target). Memory, writing: getMemoryData then holds the
+    // complete archive. Reading: closes.
+    void finishWriteAndClose();
+
+    const ByteBuffer& getMemoryData() const { return memoryData_; }
+    void setDelegate(VornArchiverDelegate* delegate) { delegate_ = delegate; }
+    // File, reading: the next readARecord reads the record at offset.
+    // Otherwise nothing.
+    void moveToOffset(std::uint64_t offset);
+
+    // 0 for a file archive, 1 for a memory archive.
+    char mode() const { return mode_; }
+    // File mode: where the next record will be read or written.
+    std::uint64_t currentOffset() const { return position_; }
+    const std::vector<std::uint64_t>& markers() const { return markers_; }
+    std::uint32_t markerCount() const { return static_cast<std::uint32_t>(markers_.size()); }
+    std::uint32_t currentMarker() const { return current_marker_; }
+
+    static constexpr std::uint32_t header_length = 8;
+
+private:
+    enum class State { Closed, FileReading, FileWriting, MemoryReading, MemoryWriting };
+
+    void requireWriting() const;
+    void appendToFile(const ByteBuffer& data, std::uint32_t type);
+    void patchNextIndexRecord(std::uint64_t target);
+    // Runs a sink operation; a failure marks the save as lost, so that no
+    // later record or finish can turn a file with a hole into the document.
+    template <class F>
+    void onSink(F&& operation);
+
+    std::unique_ptr<FileSource> source_;  // file mode, reading
+    std::unique_ptr<FileSink> sink_;      // file mode, writing
+    std::string name_;                    // the file, for messages
+    ByteBuffer memoryData_;               // memory mode, writing
+    TypedArchiver writer_;                // memory mode, writing
+    std::optional<TypedUnarchiver> reader_;  // memory mode, reading
+    // Offsets of the index records written so far; grows with the document.
+    std::vector<std::uint64_t> markers_;
+    std::uint32_t current_marker_ = 0;
+    char mode_ = 0;
+    VornArchiverDelegate* delegate_ = nullptr;
+    State state_ = State::Closed;
+    std::uint64_t position_ = 0;  // file mode: next read, or the end written so far
+    bool broken_ = false;
+};

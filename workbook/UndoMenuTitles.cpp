@@ -1,0 +1,3 @@
+#include "workbook/UndoMenuTitles.h"
+
+UndoMenuTitles::~UndoMenuTitles() = default;
