@@ -1,0 +1,5 @@
+#include "engine/NumberSettings.h"
+
+std::string currency_sym = "$";
+char thou_sep = ',';
+char dec_sep = '.';
