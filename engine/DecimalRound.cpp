@@ -1,0 +1,10 @@
+#include "engine/DecimalRound.h"
+
+#include "engine/Rounding.h"
+
+#include <cmath>
+
+double round(double x, double digits) {
+    const double p = std::pow(10.0, digits);
+    return vornrint(x * p) / p;
+}
