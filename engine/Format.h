@@ -153,7 +153,7 @@ struct Format {
     // table gives font 0.
     pFont* getFont(TbFont& fonts) const;
     // fontNum = the number of that font in the table, added when new.
-    void setFont(pFont* font, TbFont& fonts);
+    void setFont(const pFont* font, TbFont& fonts);
     // The same font with a style change (pFont::setStyle codes), found or
     // added in the table; nothing happens when fontNum is outside the table.
     void fontStyle(int style, TbFont& fonts);

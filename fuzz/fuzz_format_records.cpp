@@ -1,10 +1,11 @@
-// Arbitrary bytes as a format, sheet-defaults and size record. Only
+// Arbitrary bytes as a format, sheet-defaults, size and font record. Only
 // ArchiveError may come out, a failed read must change nothing, and what was
 // read must write and read back to the same bytes.
 
 #include "engine/Format.h"
 #include "engine/GlobalFormat.h"
 #include "engine/Size.h"
+#include "engine/TbFont.h"
 #include "platform/foundation/ArchiveError.h"
 
 #include <cstddef>
@@ -59,5 +60,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ArchiveError&) {
         if (rows.writeSizeRecord() != rowsBefore) std::abort();
     }
+
+    // A font record either loads or changes nothing; it never throws.
+    TbFont fonts;
+    fonts.init();
+    const ByteBuffer fontsBefore = fonts.writeFontRecord();
+    if (fonts.readFontRecord(bytes)) {
+        const ByteBuffer written = fonts.writeFontRecord();
+        TbFont again;
+        again.init();
+        if (!again.readFontRecord(written) || again.writeFontRecord() != written) std::abort();
+        again.free();
+    } else if (fonts.writeFontRecord() != fontsBefore) {
+        std::abort();
+    }
+    fonts.free();
     return 0;
 }
