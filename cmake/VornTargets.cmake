@@ -1,7 +1,8 @@
 # Helpers shared by every folder of the tree.
 
 function(vorn_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wnon-virtual-dtor
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(VORN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
