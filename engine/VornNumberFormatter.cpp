@@ -1,10 +1,12 @@
 #include "engine/VornNumberFormatter.h"
 
+#include "engine/DisplayDigits.h"
 #include "engine/FractionText.h"
 #include "platform/foundation/TypedArchiver.h"
 #include "platform/foundation/TypedUnarchiver.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -95,8 +97,9 @@ std::optional<std::string> VornNumberFormatter::stringForObjectValue(double valu
 // The mantissa and the exponent come from the number's shortest decimal text
 // rather than from multiplying or dividing by 10 until the mantissa lies in
 // [1, 10): those steps gather rounding errors that leave 1e-13, say, as
-// 9.9999999999999982 times 10^-14. Rounding the mantissa comes after, so
-// 9.999 with two decimals still shows 10.00E+0.
+// 9.9999999999999982 times 10^-14. A mantissa that rounds up to 10 at the
+// pattern's precision moves one place, so 9.999 with two decimals shows
+// 1.00E+1 rather than 10.00E+0.
 std::string VornNumberFormatter::scientificText(double value) const {
     if (!std::isfinite(value)) return nonFiniteText(value);
     int exponent = 0;
@@ -107,6 +110,11 @@ std::string VornNumberFormatter::scientificText(double value) const {
         std::string text = d.digits.substr(0, 1);
         if (d.digits.size() > 1) text += '.' + d.digits.substr(1);
         std::from_chars(text.data(), text.data() + text.size(), mantissa);
+        const RoundedDigits rounded = roundedDigitsOf(mantissa, static_cast<std::size_t>(std::max(precision_, 0)));
+        if (rounded.integer.size() > 1) {
+            mantissa /= 10.0;
+            ++exponent;
+        }
         if (value < 0.0) mantissa = -mantissa;
     }
     std::string text = NumberPattern::stringForObjectValue(mantissa).value_or(std::string());

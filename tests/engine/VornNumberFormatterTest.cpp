@@ -46,7 +46,9 @@ TEST(VornNumberFormatter, MarkersDecideTypeCutAndText) {
         {"0.00E+00", 2, "0.00", 0, "0.00E+0"},
         {"0.00E+00;0;-0.00E+00", 2, "0.00;0;-0.00", 0, "0E+0"},
         // the mantissa is rounded after normalising, and the exponent kept
-        {"0.00E+00", 2, "0.00", 9.999, "10.00E+0"},
+        {"0.00E+00", 2, "0.00", 9.999, "1.00E+1"},
+        {"0.00E+00", 2, "0.00", -9.999, "-1.00E+1"},
+        {"0.00E+00", 2, "0.00", 9.994, "9.99E+0"},
         {"0.00E+00", 2, "0.00", -12345, "-1.23E+4"},
         {"##0.0E+0", 2, "##0.0", 1234567, "1.2E+6"},
         // powers of ten whose repeated division by 10 would drift below 1
