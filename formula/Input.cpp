@@ -1,0 +1,135 @@
+#include "formula/Input.h"
+
+#include "engine/StringCopies.h"
+#include "formula/FormulaCompiler.h"
+#include "formula/RpnInstruction.h"
+
+#include <cstring>
+
+void fixStack(std::uint8_t*, int, int) {}
+
+void Input::init(Cells* cells) {
+    myCells = cells;
+    theString = nullptr;
+    rpnStack = nullptr;
+    flags = 0;
+    myZone = defaultZone();
+    programRejected = false;
+}
+
+void Input::setFormulaLen(int len) {
+    flags = (flags & 0xFFFFu) | (static_cast<std::uint32_t>(len & 0xFFFF) << kFormulaLenShift);
+}
+
+void Input::freeProgram() {
+    if (ownsFormula() && rpnStack) zoneFree(myZone, rpnStack);
+    rpnStack = nullptr;
+    setFlag(kFreeFormula, false);
+    setFormulaLen(0);
+}
+
+void Input::free() {
+    if (ownsString() && theString) zoneFree(myZone, theString);
+    theString = nullptr;
+    freeProgram();
+    flags &= ~(kRedoInput | kFreeFormula | kFreeString);
+    programRejected = false;
+}
+
+void Input::setString(const char* text) {
+    // Copy first: text may be this Input's own.
+    char* copy = copyOfString(myZone, text);
+    free();
+    theString = copy;
+    setFlag(kFreeString, copy != nullptr);
+}
+
+int Input::parseRpn(int* errStart, int* errEnd, CompileError* error) {
+    setNeedsRedo(false);
+    programRejected = false;
+    freeProgram();
+    CompileResult result = compileFormula(theString ? theString : "", 0, 0, myCells);
+    if (error) *error = result.error;
+    if (!result.program) {
+        if (errStart && errEnd) {
+            *errStart = result.error.start;
+            *errEnd = result.error.end;
+        }
+        return 0;
+    }
+    rpnStack = result.program.release();
+    setFlag(kFreeFormula, true);
+    setFormulaLen(result.length);
+    return 1;
+}
+
+const char* Input::getString() {
+    if (needsRedo()) redoInput();
+    return theString ? theString : "";
+}
+
+void Input::copyFrom(const Input* other) {
+    if (!other || other == this) return;
+    // Copies are made before anything is freed, so copying from an Input
+    // that shares our text or program is safe.
+    char* text = other->ownsString() ? copyOfString(myZone, other->theString) : nullptr;
+    std::uint8_t* program = nullptr;
+    const int len = other->formulaLen();
+    if (other->rpnStack && len > 0) {
+        program = static_cast<std::uint8_t*>(zoneCalloc(myZone, static_cast<std::size_t>(len), 1));
+        std::memcpy(program, other->rpnStack, static_cast<std::size_t>(len));
+    }
+    free();
+    flags = other->flags;
+    theString = text;
+    setFlag(kFreeString, text != nullptr);
+    rpnStack = program;
+    setFlag(kFreeFormula, program != nullptr);
+    if (!program) setFormulaLen(0);
+    programRejected = other->programRejected;
+}
+
+void Input::grabFrom(Input* other) {
+    if (!other || other == this) return;
+    flags = other->flags;
+    theString = other->theString;
+    rpnStack = other->rpnStack;
+    programRejected = other->programRejected;
+    other->flags &= ~(kFreeString | kFreeFormula);
+}
+
+void Input::setRpn(std::uint8_t* block, int len) {
+    free();
+    if (!block || len <= 0 || static_cast<std::size_t>(len) > kMaxProgramLength) return;
+    rpnStack = block;
+    setFormulaLen(len);
+}
+
+int Input::moveStringTo(char* block, int offset) {
+    if (!theString) {
+        theString = reinterpret_cast<char*>(static_cast<std::intptr_t>(-1));
+        return offset;
+    }
+    const std::size_t size = std::strlen(theString) + 1;
+    std::memcpy(block + offset, theString, size);
+    if (ownsString()) zoneFree(myZone, theString);
+    theString = reinterpret_cast<char*>(static_cast<std::intptr_t>(offset));
+    setFlag(kFreeString, false);
+    return offset + static_cast<int>(size);
+}
+
+void Input::reconnect(char* base) {
+    const auto offset = reinterpret_cast<std::intptr_t>(theString);
+    theString = offset == -1 ? nullptr : base + offset;
+    setFlag(kFreeString, false);
+}
+
+void Input::fixStack(int mode) {
+    if (rpnStack && formulaLen() == 0) {
+        Cells* const cells = myCells;
+        free();
+        init(cells);
+        return;
+    }
+    if (rpnStack) ::fixStack(rpnStack, formulaLen(), mode);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// What the user typed into a cell, with the compiled program of that text
+// when it is a formula. Every cell embeds one; a macro statement adopts a
+// program it does not own.
+//
+// Input is a plain record, like Value: cells are moved bit for bit inside
+// their row arrays, so it has no destructor. Whoever holds an Input that owns
+// something ends it with free(). Each of the text and the program has one
+// owner at a time: this Input when its freeString or freeFormula flag is set,
+// someone else otherwise (a packed text block, a macro's program). A Value
+// that shares the text (a constant string cell) only borrows it and never
+// frees it.
+
+#include "formula/CompileError.h"
+#include "platform/foundation/ByteBuffer.h"
+#include "platform/foundation/Zone.h"
+
+#include <cstdint>
+
+class Cells;
+
+struct Input {
+    // Bits of `flags`, from the lowest: 11 bits without meaning, then
+    // externalRef, internalRef, redoInput, freeFormula, freeString, and
+    // formulaLen in the top 16 bits.
+    static constexpr std::uint32_t kExternalRef = 1u << 11;
+    static constexpr std::uint32_t kInternalRef = 1u << 12;
+    static constexpr std::uint32_t kRedoInput = 1u << 13;
+    static constexpr std::uint32_t kFreeFormula = 1u << 14;
+    static constexpr std::uint32_t kFreeString = 1u << 15;
+    static constexpr int kFormulaLenShift = 16;
+
+    Cells* myCells = nullptr;
+    // The entered text, or null. While the cell store keeps the text packed
+    // in a shared block this holds the offset in that block instead (see
+    // moveStringTo and reconnect).
+    char* theString = nullptr;
+    std::uint8_t* rpnStack = nullptr;  // the compiled program, or null
+    std::uint32_t flags = 0;
+    Zone* myZone = defaultZone();
+    // Set when a record's program was refused (see readInputRecord); the
+    // cell compiles the text again. Cleared by parseRpn and free.
+    bool programRejected = false;
+
+    // No text, no program, on the store.
+    void init(Cells* cells);
+    // Frees what is owned; clears both pointers, formulaLen, the redo and
+    // ownership flags.
+    void free();
+
+    // Owns a copy of text (null: no text); the program is gone until parseRpn.
+    void setString(const char* text);
+    // Compiles the text in formula mode against myCells (no text compiles as
+    // the empty text) and owns the program. Returns 1, or 0 on a compile
+    // error with the span in the outs (when both are given) and the old
+    // program already freed; error (when given) receives the message too.
+    int parseRpn(int* errStart, int* errEnd, CompileError* error = nullptr);
+
+    // The text to show and edit: rebuilt from the program first when
+    // reference upkeep changed the program; "" when there is none.
+    const char* getString();
+    // Rebuilds the text from the program after reference upkeep changed it
+    // and compiles it again; returns what parseRpn returns.
+    int redoInput();
+
+    // Replaces this content by a copy of other's: the whole flags word, an
+    // owned copy of the text when other owns one, an owned copy of the
+    // program when there is one.
+    void copyFrom(const Input* other);
+    // Takes over other's flags, text and program; other keeps its pointers
+    // but no longer owns them. This Input's own content is not freed: grab
+    // only into an empty Input.
+    void grabFrom(Input* other);
+    // Frees what is owned and borrows block (len bytes, not owned); no text.
+    // A length outside 1..65535 leaves no program.
+    void setRpn(std::uint8_t* block, int len);
+
+    // Copies the text and its terminator to block+offset, frees an owned
+    // text, and keeps the offset in theString (-1 for no text). Returns the
+    // offset just past what was copied.
+    int moveStringTo(char* block, int offset);
+    // Turns a packed offset back into a pointer into base (-1 gives null).
+    void reconnect(char* base);
+
+    // The Input record: "i" 1 when the Input owns its text, else 0; then the
+    // encoded text when 1; "i" formulaLen; then, when it is not 0, a data
+    // object of the program's bytes and "i" the redo bit.
+    ByteBuffer writeInputRecord();
+    // Replaces the content by the record's. A damaged record raises
+    // ArchiveError and leaves no text and no program. A record whose program
+    // fails validation keeps its text without a program and sets
+    // programRejected, so that the cell compiles the text again; without a
+    // text to compile such a record is damaged.
+    void readInputRecord(const ByteBuffer& record);
+    // An Input with a program but formulaLen 0 is emptied; otherwise the
+    // program hook runs (mode 0 before writing, 1 after writing or reading).
+    void fixStack(int mode);
+
+    int formulaLen() const { return static_cast<int>(flags >> kFormulaLenShift); }
+    bool ownsString() const { return (flags & kFreeString) != 0; }
+    bool ownsFormula() const { return (flags & kFreeFormula) != 0; }
+    bool needsRedo() const { return (flags & kRedoInput) != 0; }
+    void setNeedsRedo(bool on) { setFlag(kRedoInput, on); }
+    bool hasProgram() const { return rpnStack != nullptr && formulaLen() != 0; }
+
+private:
+    void setFlag(std::uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
+    void setFormulaLen(int len);
+    void freeProgram();
+};
+
+// The seam for making a stored program independent of the running program:
+// mode 0 before it is written, 1 after it is written or read. Programs are
+// stored exactly as they are in memory, so it does nothing.
+void fixStack(std::uint8_t* block, int len, int mode);

@@ -1,0 +1,92 @@
+#include "formula/Input.h"
+
+#include "engine/StringCopies.h"
+#include "formula/ProgramValidator.h"
+#include "formula/RpnInstruction.h"
+#include "platform/foundation/ArchiveError.h"
+#include "platform/foundation/TypedArchiver.h"
+#include "platform/foundation/TypedUnarchiver.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A flag field written as "i" 0 or 1.
+bool decodeFlag(TypedUnarchiver& unarchiver, const char* what) {
+    const std::int32_t v = unarchiver.decodeInt();
+    if (v != 0 && v != 1) throw ArchiveError(std::string("damaged record: input ") + what + " is neither 0 nor 1");
+    return v == 1;
+}
+
+}  // namespace
+
+ByteBuffer Input::writeInputRecord() {
+    fixStack(0);
+    TypedArchiver archiver;
+    const bool withText = ownsString() && theString;
+    archiver.encodeInt(withText ? 1 : 0);
+    if (withText) archiver.encodeString(theString);
+    const int len = rpnStack ? formulaLen() : 0;
+    archiver.encodeInt(len);
+    if (len != 0) {
+        archiver.encodeData(rpnStack, static_cast<std::size_t>(len));
+        archiver.encodeInt(needsRedo() ? 1 : 0);
+    }
+    fixStack(1);
+    return archiver.takeData();
+}
+
+// Everything is read and checked before anything is stored, so a damaged
+// record leaves nothing half-built.
+void Input::readInputRecord(const ByteBuffer& record) {
+    free();
+    TypedUnarchiver unarchiver(record);
+    const bool withText = decodeFlag(unarchiver, "text flag");
+    std::string text;
+    if (withText) {
+        text = unarchiver.decodeString();
+        if (text.find('\0') != std::string::npos) throw ArchiveError("damaged record: input text holds a zero byte");
+    }
+    const std::int32_t len = unarchiver.decodeInt();
+    if (len < 0 || static_cast<std::size_t>(len) > kMaxProgramLength)
+        throw ArchiveError("damaged record: formula length " + std::to_string(len) + " is out of range");
+    ByteBuffer program;
+    bool redo = false;
+    if (len != 0) {
+        program = unarchiver.decodeData();
+        if (program.size() != static_cast<std::size_t>(len))
+            throw ArchiveError("damaged record: formula program holds " + std::to_string(program.size()) +
+                               " bytes, its length says " + std::to_string(len));
+        redo = decodeFlag(unarchiver, "redo flag");
+    }
+    if (!unarchiver.atEnd()) throw ArchiveError("damaged record: input record has fields after its program");
+
+    // A program that fails validation is never run. The text it was
+    // compiled from is what the user typed, so the cell compiles that again;
+    // without a text there is nothing to fall back on.
+    bool rejected = false;
+    if (!program.empty()) {
+        std::size_t at = 0;
+        if (const char* fault = programFault(program.data(), program.size(), &at)) {
+            if (!withText)
+                throw ArchiveError(std::string("damaged record: formula program refused (") + fault + " at byte " +
+                                   std::to_string(at) + ") and no text to compile it from");
+            rejected = true;
+        }
+    }
+
+    if (withText) {
+        theString = copyOfString(myZone, text.c_str());
+        setFlag(kFreeString, true);
+    }
+    if (!program.empty() && !rejected) {
+        rpnStack = static_cast<std::uint8_t*>(zoneCalloc(myZone, program.size(), 1));
+        std::memcpy(rpnStack, program.data(), program.size());
+        setFlag(kFreeFormula, true);
+        setFormulaLen(len);
+        setNeedsRedo(redo);
+    }
+    programRejected = rejected;
+    fixStack(1);
+}
