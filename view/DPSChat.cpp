@@ -302,16 +302,16 @@ void DPSChat::show(const char* text, int count) {
 }
 
 void DPSChat::showChecked(const char* text, int count) {
-    // A long string goes out in pieces that end on character boundaries;
-    // each show moves the current point on, so the pieces join up.
+    // A long string goes out in chunks that end on character boundaries;
+    // each show moves the current point on, so the chunks join up.
     std::string_view rest(text, static_cast<std::size_t>(count));
     while (!rest.empty()) {
-        std::size_t piece = utf8PrefixWithin(rest, showPieceLimit);
-        if (piece == 0) piece = rest.size() < 4 ? rest.size() : 4;
-        if (objectsUsed > objectFlushLevel || stringBytes + static_cast<int>(piece) > showStringLimit) sendBuffer();
-        appendString(rest.data(), static_cast<int>(piece), false);
+        std::size_t chunk = utf8PrefixWithin(rest, showChunkLimit);
+        if (chunk == 0) chunk = rest.size() < 4 ? rest.size() : 4;
+        if (objectsUsed > objectFlushLevel || stringBytes + static_cast<int>(chunk) > showStringLimit) sendBuffer();
+        appendString(rest.data(), static_cast<int>(chunk), false);
         appendOperator(nameShow);
-        rest.remove_prefix(piece);
+        rest.remove_prefix(chunk);
     }
 }
 

@@ -30,9 +30,9 @@ struct DPSChat {
     static constexpr int runSlots = 784;
     static constexpr int runTextSize = maxRunCharacters * 4 + 16;
     static constexpr int maxRectangles = 100;
-    // Strings are sent in pieces of at most this many bytes: an object's
-    // length field has 16 bits, and a piece must fit the string area.
-    static constexpr int showPieceLimit = 60000;
+    // Strings are sent in chunks of at most this many bytes: an object's
+    // length field has 16 bits, and a chunk must fit the string area.
+    static constexpr int showChunkLimit = 60000;
     static constexpr int savedCacheDepth = 32;
 
     struct SavedCaches {

@@ -45,11 +45,11 @@ void PathBuilder::arc(QPointF centre, double radius, double startAngle, double e
         moveTo(start);
     }
     if (sweep == 0 || r == 0) return;
-    const int pieces = static_cast<int>(std::ceil(std::fabs(sweep) / 90.0 - 1e-9));
-    const double step = sweep / pieces * degrees;
+    const int segments = static_cast<int>(std::ceil(std::fabs(sweep) / 90.0 - 1e-9));
+    const double step = sweep / segments * degrees;
     const double k = 4.0 / 3.0 * std::tan(step / 4.0);
     double a = startAngle * degrees;
-    for (int i = 0; i < pieces; ++i) {
+    for (int i = 0; i < segments; ++i) {
         const double b = a + step;
         const QPointF p0(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
         const QPointF p3(centre.x() + r * std::cos(b), centre.y() + r * std::sin(b));

@@ -1,6 +1,6 @@
 #pragma once
 // Path construction in user space for the operators that build curves:
-// arcs become cubic Bézier pieces of at most 90 degrees, and a tangent arc
+// arcs become cubic Bézier segments of at most 90 degrees, and a tangent arc
 // becomes a line and an arc. Points are mapped through the current matrix as
 // they are added, as the path lives in the coordinates of the device.
 

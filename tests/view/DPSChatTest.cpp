@@ -233,7 +233,7 @@ TEST_F(DPSChatTest, PrintingShowsTextAtOnceAndLetsTheFontSetItself) {
     EXPECT_EQ(sequenceText(e[1].bytes), "3 4 moveto (ab) show");
 }
 
-TEST_F(DPSChatTest, AStringLongerThanTheStringAreaIsSentInPieces) {
+TEST_F(DPSChatTest, AStringLongerThanTheStringAreaIsSentInChunks) {
     std::string text;
     for (int i = 0; i < 70000; ++i) text += "\xC3\xA9"; // 140000 bytes
     dpsc->show(text.c_str());
@@ -245,9 +245,9 @@ TEST_F(DPSChatTest, AStringLongerThanTheStringAreaIsSentInPieces) {
         for (std::size_t i = 0; i < seq.size(); ++i) {
             const BosValue v = seq.object(i);
             if (v.type != BosType::String) continue;
-            EXPECT_LE(v.text.size(), static_cast<std::size_t>(DPSChat::showPieceLimit));
+            EXPECT_LE(v.text.size(), static_cast<std::size_t>(DPSChat::showChunkLimit));
             joined += v.text;
-            EXPECT_EQ(seq.object(i + 1).systemIndex, 160); // each piece is shown
+            EXPECT_EQ(seq.object(i + 1).systemIndex, 160); // each chunk is shown
         }
     }
     EXPECT_EQ(joined, text);
