@@ -4,7 +4,7 @@
 #include "platform/dps/DrawingContext.h"
 #include "platform/dps/PatternPostScript.h"
 #include "platform/dps/SystemNames.h"
-#include "platform/dps/Utf8.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/foundation/Zone.h"
 #include "view/DrawingGlobals.h"
 #include "view/PSProcedures.h"
@@ -342,7 +342,7 @@ void DPSChat::showAt(const char* text, int count, float x, float y) {
         return;
     }
     const std::string_view bytes(text, static_cast<std::size_t>(count));
-    const std::size_t characters = utf8CharacterCount(bytes);
+    const std::size_t characters = utf8Length(bytes);
     if (characters > static_cast<std::size_t>(maxRunCharacters)) {
         if (pendingCharacters) emitRun();
         moveto(x, y);
@@ -364,7 +364,7 @@ void DPSChat::showAt(const char* text, int count, float x, float y) {
     const char* end = p + bytes.size();
     while (p < end) {
         const char* start = p;
-        const char32_t c = nextUtf8Character(p, end);
+        const char32_t c = utf8Next(p, end);
         std::memcpy(runText + runBytes, start, static_cast<std::size_t>(p - start));
         runBytes += static_cast<int>(p - start);
         const float w = dpm ? dpm->widthOfChar(c) : 0.0f;

@@ -1,6 +1,6 @@
 #include "view/TbMetrics.h"
 
-#include "platform/dps/Utf8.h"
+#include "platform/foundation/Utf8.h"
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
 
@@ -44,7 +44,7 @@ float TbMetrics::getWidthOf(const char* text, int count) const {
     double sum = 0;
     const char* p = text;
     const char* end = text + length;
-    while (p < end) sum += widthOfChar(nextUtf8Character(p, end));
+    while (p < end) sum += widthOfChar(utf8Next(p, end));
     return static_cast<float>(sum);
 }
 
@@ -89,11 +89,11 @@ struct Cursor {
     const char* text;
     const char* end;
     const char* next(const char* p) const {
-        nextUtf8Character(p, end);
+        utf8Next(p, end);
         return p;
     }
     char32_t at(const char* p) const {
-        return nextUtf8Character(p, end);
+        return utf8Next(p, end);
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/dps/PostScriptError.h"
 #include "platform/dps/PostScriptFonts.h"
-#include "platform/dps/Utf8.h"
+#include "platform/foundation/Utf8.h"
 
 #include <QCoreApplication>
 #include <QGlyphRun>
@@ -100,7 +100,7 @@ void PaintEngine::show(std::string_view text) {
     std::vector<std::uint32_t> glyphs;
     const char* p = text.data();
     const char* end = p + text.size();
-    while (p < end) glyphs.push_back(font.glyphFor(nextUtf8Character(p, end)));
+    while (p < end) glyphs.push_back(font.glyphFor(utf8Next(p, end)));
     std::vector<QPointF> advances(glyphs.size());
     if (font.raw.isValid() && !glyphs.empty()) {
         font.raw.advancesForGlyphIndexes(glyphs.data(), advances.data(), static_cast<int>(glyphs.size()),
@@ -124,7 +124,7 @@ void PaintEngine::xyShow(std::string_view text, const std::vector<double>& advan
     glyphs.reserve(text.size());
     const char* p = text.data();
     const char* end = p + text.size();
-    while (p < end) glyphs.push_back(font.glyphFor(nextUtf8Character(p, end)));
+    while (p < end) glyphs.push_back(font.glyphFor(utf8Next(p, end)));
     if (advances.size() < 2 * glyphs.size()) throw PostScriptError("rangecheck");
     std::vector<QPointF> origins(glyphs.size());
     QPointF pen = start;

@@ -2,7 +2,7 @@
 
 #include "platform/dps/PatternPostScript.h"
 #include "platform/dps/SystemNames.h"
-#include "platform/dps/Utf8.h"
+#include "platform/foundation/Utf8.h"
 
 #include <vector>
 
