@@ -1,14 +1,31 @@
 #include "formula/CellAccess.h"
 
-// Until the cell store exists there are no cells and no sheets; the store's
-// own versions of these functions take their place.
+#include "engine/Cells.h"
 
-bool cellNumberAt(Cells*, CellAddress, double&, int&) { return false; }
+bool cellNumberAt(Cells* cells, CellAddress address, double& n, int& err) {
+    ACell* cell = cells ? cells->findCell(address) : nullptr;
+    if (!cell) return false;
+    cell->getNumber(n, err, cells);
+    return true;
+}
 
-bool cellIntAt(Cells*, CellAddress, int&, int&) { return false; }
+bool cellIntAt(Cells* cells, CellAddress address, int& n, int& err) {
+    ACell* cell = cells ? cells->findCell(address) : nullptr;
+    if (!cell) return false;
+    cell->getNumber(n, err, cells);
+    return true;
+}
 
-bool cellValueAt(Cells*, CellAddress, Value&, int&) { return false; }
+bool cellValueAt(Cells* cells, CellAddress address, Value& out, int& err) {
+    ACell* cell = cells ? cells->findCell(address) : nullptr;
+    if (!cell) return false;
+    cell->getValue(out, err, cells);
+    return true;
+}
 
-Cells* cellsForSheetKey(Cells*, std::uint16_t) { return nullptr; }
+Cells* cellsForSheetKey(Cells* from, std::uint16_t key) {
+    if (!from || key == 0) return nullptr;
+    return from->storeForKey(key);
+}
 
-std::uint16_t sheetKeyOfCells(Cells*) { return 0; }
+std::uint16_t sheetKeyOfCells(Cells* cells) { return cells ? cells->sheetKey() : 0; }

@@ -94,3 +94,32 @@ std::string utf8Repaired(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) utf8Append(out, utf8Next(text, pos));
     return out;
 }
+
+char32_t utf8Next(const char*& p, const char* end) {
+    const std::string_view text(p, static_cast<std::size_t>(end - p));
+    std::size_t pos = 0;
+    const char32_t cp = utf8Next(text, pos);
+    p += pos;
+    return cp;
+}
+
+std::size_t utf8PrefixWithin(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();
+    std::size_t fits = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        utf8Next(text, pos);
+        if (pos > maxBytes) break;
+        fits = pos;
+    }
+    return fits;
+}
+
+std::string utf8ToLatin1(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = utf8Next(text, pos);
+        out.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
+    }
+    return out;
+}

@@ -14,6 +14,8 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // The code point that starts at pos (which must be < text.size()); pos moves
 // past it, by at least one byte.
 char32_t utf8Next(std::string_view text, std::size_t& pos);
+// The same over a pointer pair: the code point at p (p < end), p moving past it.
+char32_t utf8Next(const char*& p, const char* end);
 
 // Appends the UTF-8 form of cp; surrogates and values past U+10FFFF are
 // appended as U+FFFD.
@@ -26,3 +28,10 @@ bool utf8IsValid(std::string_view text);
 
 // The text with each malformed sequence replaced by U+FFFD.
 std::string utf8Repaired(std::string_view text);
+
+// The byte length of the longest prefix of text that holds at most maxBytes
+// bytes and ends on a character boundary.
+std::size_t utf8PrefixWithin(std::string_view text, std::size_t maxBytes);
+
+// The text in ISO Latin-1, each character outside it as '?'.
+std::string utf8ToLatin1(std::string_view text);

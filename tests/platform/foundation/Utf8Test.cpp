@@ -86,3 +86,11 @@ TEST(Utf8, RandomBytesAreDecodedWithinTheirBounds) {
         EXPECT_EQ(utf8Length(repaired), count);
     }
 }
+
+TEST(Utf8, PrefixEndsOnACharacterBoundary) {
+    const std::string text = "a\xE2\x82\xAC" "b";
+    EXPECT_EQ(utf8PrefixWithin(text, 10), text.size());
+    EXPECT_EQ(utf8PrefixWithin(text, 3), 1u);
+    EXPECT_EQ(utf8PrefixWithin(text, 4), 4u);
+    EXPECT_EQ(utf8ToLatin1("d\xC3\xA9\xE2\x82\xAC"), "d\xE9?");
+}

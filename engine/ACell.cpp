@@ -1,0 +1,137 @@
+#include "engine/ACell.h"
+
+#include "engine/Cells.h"
+#include "engine/CellsInterface.h"
+#include "engine/ViewServices.h"
+
+#include <cstring>
+
+namespace {
+
+const Format& storelessFormat() {
+    static const Format format = [] {
+        Format f;
+        f.init();
+        return f;
+    }();
+    return format;
+}
+
+}  // namespace
+
+void ACell::resetFlags() {
+    const unsigned dfType = theFlags.dfType();
+    theFlags.bits = 0;
+    theFlags.setDfType(dfType);
+    resetBleed();
+}
+
+void ACell::init(CellAddress at) {
+    displayString = nullptr;
+    address = at;
+    theFlags.bits = 0;
+    resetFlags();
+    format = 0;
+    value.init();
+    input.init(nullptr);
+}
+
+void ACell::leaveFormulaList() {
+    Cells* store = myCells();
+    // Only the cell that lives at the address in its store owns the list
+    // entry; a scratch copy with the same address must not take it away.
+    if (!store || store->formulaList().count() == 0) return;
+    if (store->findCell(address) != this) return;
+    store->removeFormulaCell(address);
+}
+
+void ACell::free() {
+    if (displayString) zoneFree(myZone(), displayString);
+    displayString = nullptr;
+    resetFlags();
+    leaveFormulaList();
+    input.free();
+    value.free();
+    address = makeAddress(static_cast<std::uint32_t>(maxCoord), static_cast<std::uint32_t>(maxCoord));
+}
+
+WorkbookMgr* ACell::myBook() const { return myCells() ? myCells()->workbook() : nullptr; }
+
+const Format& ACell::getFormat() const {
+    const Cells* store = myCells();
+    return store ? store->formatAt(format) : storelessFormat();
+}
+
+void ACell::setFormat(const Format& f) {
+    Cells* store = myCells();
+    format = store ? store->addFormat(f) : 0;
+    resetBleed();
+}
+
+void ACell::setOwners(Cells* cells, WorkbookMgr*) {
+    format = 0;
+    input.myCells = cells;
+}
+
+void ACell::cleanUpWithOwners(Cells* cells, WorkbookMgr*) {
+    Format current = getFormat();  // as the old store has it
+    input.myCells = cells;
+    // Only a workbook has a display-format table to check against.
+    if (cells && cells->workbook() && cells->bridge() && !cells->bridge()->patternAtIndex(current.displayFormat))
+        current.displayFormat = kDisplayGeneral;
+    setFormat(current);
+    setDisplayString(getFormat().displayFormat);
+}
+
+void ACell::clearFormat() {
+    resetBleed();
+    format = 0;
+    setDisplayString(getFormat().displayFormat);
+}
+
+void ACell::setOwnDisplayString(const char* text) {
+    if (displayString) zoneFree(myZone(), displayString);
+    displayString = nullptr;
+    if (!text) return;
+    const std::size_t size = std::strlen(text) + 1;
+    displayString = static_cast<char*>(zoneMalloc(myZone(), size));
+    std::memcpy(displayString, text, size);
+}
+
+int ACell::moveStringTo(char* block, int offset) {
+    offset = value.moveStringTo(block, offset);
+    return input.moveStringTo(block, offset);
+}
+
+void ACell::reconnect(char* base) {
+    value.reconnect(base);
+    input.reconnect(base);
+}
+
+void ACell::setBorder(int kind) {
+    changeFormat([&](Format& f) { f.otherInfo.setBorder(static_cast<unsigned>(kind)); });
+}
+
+// which: 0 top, 1 bottom, 2 left, 3 right.
+void ACell::setSideBorder(unsigned which, int on) {
+    changeFormat([&](Format& f) {
+        const unsigned bit = on ? 1u : 0u;
+        switch (which) {
+        case 0: f.otherInfo.setTopBorder(bit); break;
+        case 1: f.otherInfo.setBottomBorder(bit); break;
+        case 2: f.otherInfo.setLeftBorder(bit); break;
+        default: f.otherInfo.setRightBorder(bit); break;
+        }
+        if (on && f.otherInfo.border() == 0) f.otherInfo.setBorder(1);
+    });
+}
+
+void ACell::setTopBorder(int on) { setSideBorder(0, on); }
+void ACell::setBottomBorder(int on) { setSideBorder(1, on); }
+void ACell::setLeftBorder(int on) { setSideBorder(2, on); }
+void ACell::setRightBorder(int on) { setSideBorder(3, on); }
+
+void ACell::doBorder(const VRect& cellRect, const VRect& visibleRect) {
+    const unsigned kind = getFormat().otherInfo.border();
+    if (kind != 0) _doBorder(this, cellRect, visibleRect, static_cast<int>(kind));
+}

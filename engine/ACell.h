@@ -1,0 +1,249 @@
+#pragma once
+// One cell of a sheet: its address, value, the text the user entered (with
+// the compiled program when it is a formula), its format by position in the
+// store's unique-format table, the text to show and a flag word. Cells live
+// by value in the row arrays of their store and are moved bit for bit there,
+// so ACell is a plain record with explicit init and free and no destructor.
+//
+// The store is the one its input knows (`input.myCells`), and the workbook
+// is the store's, so a cell carries neither twice. The cell owns its display
+// string, its value's string and its input's text and program, each with a
+// single owner: a string value is the cell's own copy, never a borrow of the
+// input text.
+//
+// A cell never changes a format-table entry: giving it another format
+// interns a changed copy and points this cell alone at it.
+
+#include "engine/CellAddress.h"
+#include "engine/FlagBits.h"
+#include "engine/Format.h"
+#include "engine/Geometry.h"
+#include "formula/Input.h"
+#include "formula/Value.h"
+#include "platform/foundation/ByteBuffer.h"
+#include "platform/foundation/Zone.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class Cells;
+class DisplayFormatter;
+class WorkbookMgr;
+
+// Evaluation states of a cell (the two-bit `recalc` field).
+enum CellRecalcState : unsigned {
+    kRecalcStale = 0,
+    kRecalcEvaluating = 1,  // read now: error 5, circular reference
+    kRecalcDeferred = 2,    // cut off at the nesting limit (error 21)
+    kRecalcDone = 3,
+};
+
+// Spill count meaning "to be worked out again".
+inline constexpr unsigned kBleedUnknown = 255;
+
+// Kinds of the nested parts of a cell record.
+inline constexpr std::uint32_t kCellValuePart = 6;
+inline constexpr std::uint32_t kCellFormatPart = 7;
+inline constexpr std::uint32_t kCellFormatIndexPart = 8;
+inline constexpr std::uint32_t kCellInputPart = 9;
+
+// Numbers a cell accepts; beyond them an entry gives error 6.
+inline constexpr double kLargestCellNumber = 1e305;
+
+// The flag word, from bit 0: 11 reserved bits, dfType (2), keep (1),
+// recalc (2), rBleed (8), lBleed (8).
+struct _coi {
+    std::uint32_t bits = 0;
+
+    using Trash = FlagBits<0, 11>;
+    using DfType = FlagBits<11, 2>;
+    using Keep = FlagBits<13, 1>;
+    using Recalc = FlagBits<14, 2>;
+    using RBleed = FlagBits<16, 8>;
+    using LBleed = FlagBits<24, 8>;
+
+    unsigned trash() const { return Trash::get(bits); }
+    unsigned dfType() const { return DfType::get(bits); }
+    void setDfType(unsigned v) { DfType::set(bits, v); }
+    unsigned keep() const { return Keep::get(bits); }
+    void setKeep(unsigned v) { Keep::set(bits, v); }
+    unsigned recalc() const { return Recalc::get(bits); }
+    void setRecalc(unsigned v) { Recalc::set(bits, v); }
+    unsigned rBleed() const { return RBleed::get(bits); }
+    void setRBleed(unsigned v) { RBleed::set(bits, v); }
+    unsigned lBleed() const { return LBleed::get(bits); }
+    void setLBleed(unsigned v) { LBleed::set(bits, v); }
+};
+
+class ACell {
+public:
+    char* displayString = nullptr;  // owned, may be null
+    CellAddress address;
+    _coi theFlags;
+    int format = 0;  // position in the store's unique-format table
+    Value value;
+    Input input;
+
+    // Life and owners.
+    // An empty cell at the address, without owners: no display string,
+    // dfType 0, flags reset, the empty value, no input.
+    void init(CellAddress at);
+    // Frees what the cell owns and resets the flags; a formula cell leaves
+    // its store's formula list. The address becomes (maxCoord, maxCoord), so
+    // a freed record sorts last.
+    void free();
+    // The cell's store, format entry 0, and the input on the store. The
+    // workbook is the store's own.
+    void setOwners(Cells* cells, WorkbookMgr* book);
+    // For a cell taken over by another store: its format is interned there,
+    // a display format the workbook does not have becomes General (in a copy
+    // for this cell), the display is rebuilt.
+    void cleanUpWithOwners(Cells* cells, WorkbookMgr* book);
+    // Format entry 0; display rebuilt.
+    void clearFormat();
+
+    Cells* myCells() const { return input.myCells; }
+    WorkbookMgr* myBook() const;
+    Zone* myZone() const { return defaultZone(); }
+    // The cell's format (the plain default format for a cell without store).
+    const Format& getFormat() const;
+    // Points this cell at an entry equal to the format, added when new.
+    void setFormat(const Format& f);
+    bool hasFormula() const { return input.hasProgram(); }
+
+    // Flags.
+    void resetFlags();
+    void resetBleed() {
+        theFlags.setRBleed(kBleedUnknown);
+        theFlags.setLBleed(kBleedUnknown);
+    }
+    unsigned recalc() const { return theFlags.recalc(); }
+    void setRecalc(unsigned state) { theFlags.setRecalc(state); }
+
+    // The cell record.
+    // "d" address, "i" dfType, then the value part, the format part (in full,
+    // or with indexForm non-zero as the index into the store's table) and the
+    // input part.
+    ByteBuffer writeCellRecord(char indexForm);
+    // Rebuilds this cell from a record, on store (null: the cell's own). A
+    // damaged record (a bad address, a missing or misplaced part, a format
+    // index outside the store's table, a damaged nested record, bytes after
+    // the last part) raises ArchiveError and leaves the cell as it was. A
+    // font outside the store's font table becomes font 0. A stored program
+    // that fails validation is compiled again from its text; a text that
+    // does not compile leaves the cell with its text and error 2.
+    void readCellRecord(Cells* store, const ByteBuffer& data);
+
+    // Setting content. Each sets both spill counts to 255 and rebuilds the
+    // display string unless said otherwise.
+    // Typed or imported text, decided by the format's entry mode. The int
+    // argument has no effect; errStart and errEnd (may be null) receive the
+    // span of a bad entry; prefixes enables the caret, backslash and double
+    // quote label prefixes (the apostrophe works always). Returns 1, the
+    // compiler's result for a formula, or 0 for an entry refused by a
+    // numbers-only or dates-only cell.
+    int setString(const char* text, int unused, int* errStart, int* errEnd, Cells* store, int prefixes);
+    // A constant string (a null text gives the empty value).
+    void setString(const char* text);
+    void setNumber(double number);
+    void setError(int code);
+    void setValue(const Value* v);
+    // Compiled, stale, value 0, in the formula list; not evaluated, display
+    // not rebuilt.
+    void setFormula(const char* text);
+    // Compiled; nothing else.
+    void setExcelFormula(const char* text);
+    void setToDateFormat(Cells* store);
+    // Lotus worksheet entries: the format byte first, then the content.
+    void setNumber(double number, char lotus);
+    void setString(const char* text, char lotus);
+    // Returns 1 when the formula does not compile, else 0.
+    int setFormula(const char* text, char lotus, Cells* store, double number);
+    // Tally worksheet entries; display not rebuilt.
+    int setTallyString(const char* text);
+
+    // Reading values. A stale formula is evaluated first; a formula being
+    // evaluated gives error 5 and nothing else.
+    void getValue(Value& out, int& err, Cells* store);
+    void getNumber(double& n, int& err, Cells* store);
+    void getNumber(int& n, int& err, Cells* store);
+    void forceCalc(Cells* store);
+    int getValueType() const { return value.type; }
+    const char* getValueString() const { return value.type == kValueString ? value.string : nullptr; }
+
+    // Runs the cell's program on store (the interpreter's).
+    void executeRpn(Cells* store, int deref);
+
+    // Copying and moving.
+    // A deep copy of the other cell's value and input, its address and
+    // flags; the format becomes an entry of this cell's store equal to the
+    // other's. A cell without a store takes the other's.
+    void copyFrom(const ACell* other);
+    // The same, but value and input change hands.
+    void grabFrom(ACell* other);
+    // Packs the value's string, then the input text, into block from offset;
+    // returns the offset after them.
+    int moveStringTo(char* block, int offset);
+    void reconnect(char* base);
+
+    // Conversions and clearing.
+    void convertToValue();
+    void convertNumToStr(Cells* store);
+    void convertStrToNum(Cells* store);
+    void clearNumericInput();
+    void clearStringInput();
+    // Value and input emptied; display not rebuilt.
+    void clearData();
+    // clearData with the flags reset (dfType kept).
+    void zapToFormat();
+    void clearFormulaValue();
+
+    // Borders, each on a copy of the format for this cell.
+    void setBorder(int kind);
+    void setTopBorder(int on);
+    void setBottomBorder(int on);
+    void setLeftBorder(int on);
+    void setRightBorder(int on);
+    void doBorder(const VRect& cellRect, const VRect& visibleRect);
+
+    // Display.
+    // Rebuilds the display string for a display-format code (callers pass
+    // the cell's own).
+    void setDisplayString(int code);
+    // The same with a given formatter (null: none) in place of the
+    // workbook's, for the preview of a display format not yet in the table.
+    void setDisplayStringWithPattern(const DisplayFormatter* formatter);
+    // The text to show and the type to treat it as (string for the text
+    // format): an error's tag (null for the empty value), else the display
+    // string, else buffer (when given) emptied.
+    const char* valueToString(char* buffer, int& type, Cells* store);
+    // The format's alignment; general is right for a number not in the text
+    // format and left for everything else.
+    int getAlignment() const;
+    // The text colour: locked cells of a protected sheet in the protection
+    // colour (when the sheet asks for it), negative numbers outside the date
+    // and time formats in the alternate colour, else the text colour.
+    ColorWord getTheColor(Cells* store) const;
+    // Works out lBleed and rBleed, measuring the text in the cell's own font,
+    // and shortens the neighbours' spill where this cell's text stops it.
+    void calcBleed(Cells* store);
+
+private:
+    template <class Change>
+    void changeFormat(Change change);
+    void setOwnDisplayString(const char* text);
+    void showDisplayText(const char* text, std::size_t length);
+    void leaveFormulaList();
+    void evaluateIfStale(Cells* store, int& err, bool& circular);
+    void compileAndEvaluate(int* errStart, int* errEnd, Cells* store, int& result);
+    void setSideBorder(unsigned which, int on);
+};
+
+template <class Change>
+void ACell::changeFormat(Change change) {
+    Format copy = getFormat();
+    change(copy);
+    setFormat(copy);
+}
+
+static_assert(sizeof(ACell) <= 136, "cells are held by value by the million");

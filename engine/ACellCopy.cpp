@@ -1,0 +1,128 @@
+#include "engine/ACell.h"
+
+#include "engine/Cells.h"
+#include "engine/NumberText.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+void ACell::copyFrom(const ACell* other) {
+    if (!other || other == this) return;
+    const bool sameStore = other->myCells() == myCells();
+    const Format wanted = other->getFormat();
+    leaveFormulaList();
+    value.copyFrom(&other->value);
+    input.copyFrom(&other->input);
+    address = other->address;
+    theFlags = other->theFlags;
+    if (!myCells()) input.myCells = other->myCells();
+    if (sameStore)
+        format = other->format;
+    else
+        setFormat(wanted);
+    resetBleed();
+    setDisplayString(getFormat().displayFormat);
+}
+
+void ACell::grabFrom(ACell* other) {
+    if (!other || other == this) return;
+    const bool sameStore = other->myCells() == myCells();
+    const Format wanted = other->getFormat();
+    leaveFormulaList();
+    value.free();
+    value.grabFrom(&other->value);
+    input.free();
+    input.grabFrom(&other->input);
+    // The other cell keeps nothing that now belongs to this one.
+    other->value.init();
+    other->input.init(other->myCells());
+    address = other->address;
+    theFlags = other->theFlags;
+    if (sameStore)
+        format = other->format;
+    else
+        setFormat(wanted);
+    resetBleed();
+    setDisplayString(getFormat().displayFormat);
+}
+
+void ACell::convertToValue() {
+    if (!hasFormula()) return;
+    leaveFormulaList();
+    std::string text;
+    switch (value.type) {
+    case kValueNumber: text = Tbftoa(value.number); break;
+    case kValueString: text = value.string ? value.string : ""; break;
+    case kValueDate: text = displayString ? displayString : ""; break;
+    default: break;
+    }
+    input.free();
+    input.setString(text.c_str());
+    resetBleed();
+}
+
+void ACell::convertNumToStr(Cells*) {
+    if (value.type != kValueNumber || hasFormula()) return;
+    const std::string shown = displayString ? displayString : "";
+    input.setString(shown.c_str());
+    value.setStringWithCopy(shown.c_str());
+    resetBleed();
+    setDisplayString(getFormat().displayFormat);
+}
+
+void ACell::convertStrToNum(Cells*) {
+    if (value.type != kValueString || hasFormula()) return;
+    double n = 0.0;
+    if (const char* text = value.string) {
+        const char* p = text;
+        while (*p && !std::isdigit(static_cast<unsigned char>(*p)) && *p != '-' && *p != '+') ++p;
+        // Read as C reads numbers whatever the locale: a sign, digits, one
+        // point and an exponent.
+        const char* start = *p == '+' ? p + 1 : p;
+        const char* end = text + std::strlen(text);
+        double parsed = 0.0;
+        const auto [stop, fault] = std::from_chars(start, end, parsed);
+        if (fault == std::errc() && stop != start) n = parsed;
+    }
+    value.setNumber(n);
+    input.setString(Tbftoa(n).c_str());
+    resetBleed();
+    setDisplayString(getFormat().displayFormat);
+}
+
+void ACell::clearNumericInput() {
+    if (value.type != kValueNumber || hasFormula()) return;
+    value.free();
+    input.free();
+    resetBleed();
+    setDisplayString(getFormat().displayFormat);
+}
+
+void ACell::clearStringInput() {
+    if (value.type != kValueString || hasFormula()) return;
+    value.free();
+    input.free();
+    resetBleed();
+    setDisplayString(getFormat().displayFormat);
+}
+
+void ACell::clearData() {
+    leaveFormulaList();
+    value.free();
+    input.free();
+    resetBleed();
+}
+
+void ACell::zapToFormat() {
+    clearData();
+    resetFlags();
+}
+
+void ACell::clearFormulaValue() {
+    if (!hasFormula()) return;
+    value.free();
+    resetBleed();
+    setDisplayString(getFormat().displayFormat);
+}

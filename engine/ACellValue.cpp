@@ -1,0 +1,98 @@
+#include "engine/ACell.h"
+
+#include "engine/Cells.h"
+#include "formula/FormulaErrorCode.h"
+
+namespace {
+
+// A cell whose value is itself a reference hands out what that reference
+// reads, which may be another such cell. Records can make such chains loop;
+// past this many links the read gives a circular reference instead of
+// running out of stack.
+constexpr int kMaxReferenceLinks = 64;
+int referenceLinks = 0;
+
+struct ReferenceLink {
+    bool allowed;
+    ReferenceLink() : allowed(referenceLinks < kMaxReferenceLinks) { ++referenceLinks; }
+    ~ReferenceLink() { --referenceLinks; }
+    ReferenceLink(const ReferenceLink&) = delete;
+    ReferenceLink& operator=(const ReferenceLink&) = delete;
+};
+
+bool isReference(const Value& v) { return v.type == kValueAddress || v.type == kValueRange; }
+
+}  // namespace
+
+// A formula not yet evaluated in this recalculation is evaluated first; one
+// being evaluated now is a circular reference and is not run again.
+void ACell::evaluateIfStale(Cells* store, int& err, bool& circular) {
+    circular = false;
+    if (!hasFormula() || recalc() == kRecalcDone) return;
+    if (recalc() == kRecalcEvaluating) {
+        err = kErrCircular;
+        circular = true;
+        return;
+    }
+    executeRpn(store ? store : myCells(), 1);
+}
+
+void ACell::getValue(Value& out, int& err, Cells* store) {
+    bool circular = false;
+    evaluateIfStale(store, err, circular);
+    if (circular) return;
+    Cells* on = store ? store : myCells();
+    switch (value.type) {
+    case kValueNumber:
+        out.setNumber(value.number);
+        break;
+    case kValueDate:
+        out.setDate(value.number);
+        break;
+    case kValueString:
+        out.setStringWithSame(value.string);
+        break;
+    default: {
+        const ReferenceLink link;
+        if (isReference(value) && !link.allowed) {
+            err = kErrCircular;
+            out.setError(kErrCircular);
+            return;
+        }
+        value._getValue(out, err, on);
+        break;
+    }
+    }
+}
+
+void ACell::getNumber(double& n, int& err, Cells* store) {
+    bool circular = false;
+    evaluateIfStale(store, err, circular);
+    if (circular) return;
+    const ReferenceLink link;
+    if (isReference(value) && !link.allowed) {
+        n = 0.0;
+        err = kErrCircular;
+        return;
+    }
+    value.getNumber(n, err, store ? store : myCells());
+}
+
+void ACell::getNumber(int& n, int& err, Cells* store) {
+    bool circular = false;
+    evaluateIfStale(store, err, circular);
+    if (circular) return;
+    const ReferenceLink link;
+    if (isReference(value) && !link.allowed) {
+        n = 0;
+        err = kErrCircular;
+        return;
+    }
+    value.getNumber(n, err, store ? store : myCells());
+}
+
+void ACell::forceCalc(Cells* store) {
+    int err = 0;
+    bool circular = false;
+    evaluateIfStale(store, err, circular);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A walk over the existing cells of a range of one store, row by row and
+// column by column, ascending. Each walk keeps its own position, so walks
+// nest: a formula evaluated during a walk may walk the same sheet.
+//
+// The walk holds indexes into the store's rows, not a list of pointers made
+// in advance. When cells are created or deleted on the store during the walk
+// it finds its place again by address, so it never hands out a cell that
+// has gone and never gives a cell twice. A cell pointer it gives holds, as
+// every cell pointer does, until the next creation or deletion in that row.
+
+#include "engine/CellAddress.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class ACell;
+class Cells;
+
+class CellWalk {
+public:
+    // The store whose cells are walked (this sheet's or the keyed sheet's);
+    // null when the key named no sheet.
+    Cells* cells() const { return store_; }
+    // The number of cells in the range when the walk began.
+    int count() const { return count_; }
+    // The position of the current cell, from 0.
+    int index() const { return index_; }
+    // The current cell, null before the first and after the last.
+    ACell* current() const { return current_; }
+    // Moves on: the next cell, or null after the last.
+    ACell* next();
+
+private:
+    friend class Cells;
+
+    void begin(Cells* store, CellAddress start, CellAddress end);
+    ACell* settleFrom(std::size_t rowIndex, std::uint32_t firstColumn);
+    ACell* relocate();
+
+    Cells* store_ = nullptr;
+    std::uint32_t firstRow_ = 0;
+    std::uint32_t lastRow_ = 0;
+    std::uint32_t firstCol_ = 0;
+    std::uint32_t lastCol_ = 0;
+    std::size_t row_ = 0;   // index of the current cell's row header
+    std::size_t cell_ = 0;  // index of the current cell in its row
+    std::uint64_t stamp_ = 0;
+    ACell* current_ = nullptr;
+    std::uint32_t atRow_ = 0;
+    std::uint32_t atCol_ = 0;
+    int count_ = 0;
+    int index_ = 0;
+    bool done_ = true;
+};

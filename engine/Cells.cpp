@@ -1,0 +1,313 @@
+#include "engine/Cells.h"
+
+#include "engine/CellsInterface.h"
+#include "engine/GentleGrowth.h"
+#include "engine/Sheet.h"
+#include "platform/foundation/Environment.h"
+
+#include <algorithm>
+
+namespace {
+
+bool rowBefore(const _rowHeader& header, std::uint32_t row) { return static_cast<std::uint32_t>(header.row) < row; }
+
+bool cellColumnBefore(const ACell& cell, std::uint32_t column) { return colOfAddress(cell.address) < column; }
+
+}  // namespace
+
+void Cells::init() {
+    bridge_ = nullptr;
+    lowestRow_ = 0;
+    highestRow_ = 0;
+    rowCapacity_ = kRowGrowth;
+    rows_.clear();
+    formulas_.init();
+    graphs_.clear();
+    graphCapacity_ = kGraphGrowth;
+    sheet_ = nullptr;
+    formats_.init();
+    sheetDefaults_.init();
+    rowSizes_.init(&sheetDefaults_, kRowAxis);
+    columnSizes_.init(&sheetDefaults_, kColumnAxis);
+    shouldDraw_ = 1;
+    created_ = Environment::shared().now();
+    fonts_.init();
+    pageSetup_.init();
+    workbook_ = nullptr;
+    ++stamp_;
+}
+
+void Cells::free() {
+    for (auto& header : rows_)
+        for (auto& cell : header.cells) {
+            // The list goes as a whole below; freeing cell by cell must not
+            // search it for each formula.
+            cell.input.myCells = nullptr;
+            cell.free();
+        }
+    rows_.clear();
+    rows_.shrink_to_fit();
+    rowCapacity_ = kRowGrowth;
+    lowestRow_ = highestRow_ = 0;
+    formulas_.free();
+    for (auto& graph : graphs_) graph.free();
+    graphs_.clear();
+    graphs_.shrink_to_fit();
+    graphCapacity_ = kGraphGrowth;
+    formats_.free();
+    rowSizes_.free();
+    columnSizes_.free();
+    fonts_.free();
+    pageSetup_.init();
+    ++stamp_;
+}
+
+void Cells::setBridge(CellsInterface* bridge) {
+    bridge_ = bridge;
+    sheetDefaults_.interfaceController = bridge;
+}
+
+void Cells::setOwners(Sheet* sheet, WorkbookMgr* book) {
+    sheet_ = sheet;
+    workbook_ = book;
+    for (auto& header : rows_)
+        for (auto& cell : header.cells) cell.cleanUpWithOwners(this, book);
+}
+
+void Cells::finishLoadWithOwners(Sheet* sheet, WorkbookMgr* book) {
+    sheet_ = sheet;
+    workbook_ = book;
+    resort();
+}
+
+// The sheet that holds the store answers for itself; a store used without
+// one asks its bridge.
+std::uint16_t Cells::sheetKey() const {
+    if (sheet_) return sheet_->sheetKey;
+    return bridge_ ? bridge_->sheetKey() : 0;
+}
+
+Cells* Cells::storeForKey(std::uint16_t key) {
+    if (key == 0 || key == sheetKey()) return this;
+    return bridge_ ? bridge_->getCellsForKey(key) : nullptr;
+}
+
+std::size_t Cells::firstRowIndexFrom(std::uint32_t row) const {
+    return static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), row, rowBefore) - rows_.begin());
+}
+
+_rowHeader* Cells::findRow(int row) {
+    if (rows_.empty() || row < lowestRow_ || row > highestRow_) return nullptr;
+    const std::size_t at = firstRowIndexFrom(static_cast<std::uint32_t>(row));
+    if (at == rows_.size() || rows_[at].row != row) return nullptr;
+    return &rows_[at];
+}
+
+ACell* Cells::findCellInRow(_rowHeader* header, CellAddress address) {
+    if (!header || header->cells.empty()) return nullptr;
+    const std::uint32_t column = colOfAddress(address);
+    auto& cells = header->cells;
+    const auto at = std::lower_bound(cells.begin(), cells.end(), column, cellColumnBefore);
+    if (at == cells.end() || colOfAddress(at->address) != column) return nullptr;
+    return &*at;
+}
+
+ACell* Cells::findCell(CellAddress address) {
+    if (address.isNone()) return nullptr;
+    return findCellInRow(findRow(static_cast<int>(rowOfAddress(address))), address);
+}
+
+void Cells::noteRowsChanged() {
+    ++stamp_;
+    if (rows_.empty()) {
+        lowestRow_ = highestRow_ = 0;
+        return;
+    }
+    lowestRow_ = rows_.front().row;
+    highestRow_ = rows_.back().row;
+}
+
+ACell* Cells::newCell(CellAddress address) {
+    if (address.isNone()) return nullptr;
+    const std::uint32_t row = rowOfAddress(address);
+    const std::uint32_t column = colOfAddress(address);
+    const CellAddress plain = makeAddress(row, column);
+
+    // Entry mostly goes on at the end of the sheet and of a row: those are
+    // tried before the searches.
+    std::size_t rowIndex =
+        !rows_.empty() && static_cast<std::uint32_t>(rows_.back().row) <= row ? rows_.size() - 1 : firstRowIndexFrom(row);
+    if (rowIndex < rows_.size() && static_cast<std::uint32_t>(rows_[rowIndex].row) < row) ++rowIndex;
+    if (rowIndex == rows_.size() || static_cast<std::uint32_t>(rows_[rowIndex].row) != row) {
+        if (rowCount() >= rowCapacity_) rowCapacity_ += kRowGrowth;
+        _rowHeader header;
+        header.row = static_cast<int>(row);
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(rowIndex), std::move(header));
+        noteRowsChanged();
+    }
+    _rowHeader& header = rows_[rowIndex];
+    auto& cells = header.cells;
+    std::size_t cellIndex = !cells.empty() && colOfAddress(cells.back().address) < column
+                                ? cells.size()
+                                : static_cast<std::size_t>(
+                                      std::lower_bound(cells.begin(), cells.end(), column, cellColumnBefore) -
+                                      cells.begin());
+    if (cellIndex < cells.size() && colOfAddress(cells[cellIndex].address) == column) return &cells[cellIndex];
+
+    if (header.count() >= header.capacity) header.capacity *= 2;
+    ACell fresh;
+    fresh.init(plain);
+    fresh.setOwners(this, workbook_);
+    makeRoomForOne(cells);
+    const auto at = cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(cellIndex), fresh);
+    ++stamp_;
+
+    // The neighbours' spill must be worked out again.
+    if (at != cells.begin()) std::prev(at)->resetBleed();
+    if (std::next(at) != cells.end()) std::next(at)->resetBleed();
+    header.lowestColumn = static_cast<int>(colOfAddress(cells.front().address));
+    header.highestColumn = static_cast<int>(colOfAddress(cells.back().address));
+    return &*at;
+}
+
+void Cells::deleteCell(CellAddress address) {
+    _rowHeader* header = findRow(address.isNone() ? -1 : static_cast<int>(rowOfAddress(address)));
+    ACell* cell = findCellInRow(header, address);
+    if (!cell) return;
+    cell->free();
+    header->cells.erase(header->cells.begin() + (cell - header->cells.data()));
+    ++stamp_;
+    if (header->cells.empty()) {
+        header->lowestColumn = kNoLowestColumn;
+        header->highestColumn = 0;
+    } else {
+        header->lowestColumn = static_cast<int>(colOfAddress(header->cells.front().address));
+        header->highestColumn = static_cast<int>(colOfAddress(header->cells.back().address));
+    }
+}
+
+void Cells::resort() {
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [](const _rowHeader& a, const _rowHeader& b) { return a.row < b.row; });
+    for (auto& header : rows_) {
+        std::stable_sort(header.cells.begin(), header.cells.end(), [](const ACell& a, const ACell& b) {
+            return colOfAddress(a.address) < colOfAddress(b.address);
+        });
+        if (!header.cells.empty()) {
+            header.lowestColumn = static_cast<int>(colOfAddress(header.cells.front().address));
+            header.highestColumn = static_cast<int>(colOfAddress(header.cells.back().address));
+        }
+    }
+    noteRowsChanged();
+}
+
+std::size_t Cells::cellCount() const {
+    std::size_t n = 0;
+    for (const auto& header : rows_) n += header.cells.size();
+    return n;
+}
+
+double Cells::getCellNumber(CellAddress address) {
+    ACell* cell = findCell(address);
+    if (!cell) return 0.0;
+    double n = 0.0;
+    int err = 0;
+    cell->getNumber(n, err, this);
+    return err ? 0.0 : n;
+}
+
+int Cells::modeForCell(CellAddress address) {
+    const ACell* cell = findCell(address);
+    return cell ? static_cast<int>(cell->getFormat().otherInfo.mode()) : 0;
+}
+
+int Cells::formatForCell(CellAddress address) {
+    const ACell* cell = findCell(address);
+    return cell ? cell->getFormat().displayFormat : -1;
+}
+
+ColorWord Cells::colorForCell(CellAddress address) {
+    const ACell* cell = findCell(address);
+    return (cell ? cell->getFormat() : defaultFormat()).textColor;
+}
+
+pFont* Cells::fontForCell(CellAddress address) {
+    const ACell* cell = findCell(address);
+    return (cell ? cell->getFormat() : defaultFormat()).getFont(fonts_);
+}
+
+void Cells::addFormulaCell(ACell* cell) {
+    if (cell) formulas_.add(cell->address);
+}
+
+void Cells::removeFormulaCell(CellAddress address) { formulas_.remove(address); }
+
+int Cells::getFormNum(const ACell* cell) const { return cell ? formulas_.indexOf(cell->address) : -1; }
+
+const char* Cells::sheetName() const {
+    if (sheet_) return sheet_->name ? sheet_->name->c_str() : "";
+    return bridge_ ? bridge_->sheetName() : "";
+}
+
+CellAddress Cells::theCellAddress() const {
+    if (sheet_) return sheet_->currentCell;
+    return bridge_ ? bridge_->theCellAddress() : makeAddress(0, 0);
+}
+
+int Cells::setShouldDraw(int on) {
+    const int was = shouldDraw_;
+    shouldDraw_ = on;
+    if (on && !was && bridge_) bridge_->sheetChanged();
+    return shouldDraw_;
+}
+
+void Cells::setTopText(const std::string* text) {
+    pageSetup_.topText = text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+void Cells::setBottomText(const std::string* text) {
+    pageSetup_.bottomText = text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+void Cells::prepareExecuteRpn() {
+    if (bridge_) bridge_->prepareExecuteRpn();
+}
+
+void Cells::finishedExecuteRpn() {
+    if (bridge_) bridge_->finishedExecuteRpn();
+}
+
+void Cells::beginRecalc() {
+    if (bridge_) bridge_->beginRecalc();
+}
+
+int Cells::setupRange(CellAddress start, CellAddress end, std::uint16_t key, CellWalk& walk) {
+    Cells* store = start.isNone() || end.isNone() ? nullptr : storeForKey(key);
+    walk.begin(store, start, end);
+    return walk.count();
+}
+
+int Cells::setupRange(CellAddress start, CellAddress end, std::uint16_t key, CellWalk& walk, ACell** first,
+                      int& index) {
+    const int n = setupRange(start, end, key, walk);
+    if (first) *first = walk.current();
+    index = 0;
+    return n;
+}
+
+void Cells::nextInRange(CellWalk& walk, ACell** cell, int& index) {
+    ACell* next = walk.next();
+    if (cell) *cell = next;
+    index = walk.index();
+}
+
+Graph* Cells::findGraph(int number) {
+    const auto at = std::lower_bound(graphs_.begin(), graphs_.end(), number,
+                                     [](const Graph& g, int n) { return g.number < n; });
+    return at != graphs_.end() && at->number == number ? &*at : nullptr;
+}
+
+void Cells::reattachGraphs() {
+    for (auto& graph : graphs_)
+        if (graph.renderer) graph.renderer->setGraph(&graph);
+}

@@ -1,0 +1,239 @@
+#pragma once
+// The store of one sheet: its cells, held by value in one array per row
+// (rows sorted by number, cells by column), the sorted list of its formula
+// cells, the unique-format table its cells refer to, the row and column
+// sizes, the sheet-wide defaults, the font table, the floating graphs and
+// the page settings. Held by value inside its sheet, set up by init and torn
+// down by free; it refers to its own tables, so it never moves.
+//
+// Creating or deleting a cell may move the other cells of its row: a cell
+// pointer holds until the next creation or deletion in that row. Lookups are
+// binary searches, on the rows and then on the row's cells.
+
+#include "engine/ACell.h"
+#include "engine/CellWalk.h"
+#include "engine/FormatTable.h"
+#include "engine/FormulaList.h"
+#include "engine/GlobalFormat.h"
+#include "engine/Graph.h"
+#include "engine/PageSetup.h"
+#include "engine/RowHeader.h"
+#include "engine/Size.h"
+#include "engine/TbFont.h"
+#include "platform/foundation/ByteBuffer.h"
+#include "platform/foundation/Zone.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CellsInterface;
+class Sheet;
+class WorkbookMgr;
+class pFont;
+
+class Cells {
+public:
+    static constexpr int kRowGrowth = 64;
+    static constexpr int kGraphGrowth = 8;
+
+    Cells() = default;
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
+
+    void init();
+    // Frees every cell, the tables, the graphs and the texts; init again
+    // before use.
+    void free();
+
+    // Owners and bridge.
+    void setBridge(CellsInterface* bridge);
+    CellsInterface* bridge() const { return bridge_; }
+    void setSheet(Sheet* sheet) { sheet_ = sheet; }
+    Sheet* sheet() const { return sheet_; }
+    // Records the owners and gives every cell to them (ACell::cleanUpWithOwners).
+    void setOwners(Sheet* sheet, WorkbookMgr* book);
+    // After loading: rows and their cells sorted again.
+    void finishLoadWithOwners(Sheet* sheet, WorkbookMgr* book);
+    WorkbookMgr* workbook() const { return workbook_; }
+    void setWorkbook(WorkbookMgr* book) { workbook_ = book; }
+    Zone* zone() const { return defaultZone(); }
+    // The key of the sheet that holds the store, from its bridge (0 without).
+    std::uint16_t sheetKey() const;
+    // The store of the workbook's sheet with that key (this store for key 0
+    // and for its own key); null when there is none.
+    Cells* storeForKey(std::uint16_t key);
+
+    // Finding and creating.
+    _rowHeader* findRow(int row);
+    // The cell at the address (absolute marks ignored), or null.
+    ACell* findCell(CellAddress address);
+    ACell* findCellInRow(_rowHeader* header, CellAddress address);
+    // The cell at the address, created empty with format 0 when missing.
+    // Null for the no-cell address.
+    ACell* newCell(CellAddress address);
+    void deleteCell(CellAddress address);
+    // Rows and their cells sorted again (after cells were added unsorted).
+    void resort();
+
+    // The cell's number (a stale formula evaluated); 0 when missing or an error.
+    double getCellNumber(CellAddress address);
+    // Mode and display format of the cell's format; 0 and -1 when missing.
+    int modeForCell(CellAddress address);
+    int formatForCell(CellAddress address);
+    // Text colour and font of the cell's format, or of entry 0 when missing.
+    ColorWord colorForCell(CellAddress address);
+    pFont* fontForCell(CellAddress address);
+
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    // The row-header capacity as recorded: 64, growing by 64.
+    int rowCapacity() const { return rowCapacity_; }
+    int lowestRow() const { return lowestRow_; }
+    int highestRow() const { return highestRow_; }
+    _rowHeader& rowAt(int index) { return rows_[static_cast<std::size_t>(index)]; }
+    const _rowHeader& rowAt(int index) const { return rows_[static_cast<std::size_t>(index)]; }
+    // Index of the first row header at or after the row.
+    std::size_t firstRowIndexFrom(std::uint32_t row) const;
+    // Changes whenever a cell or a row is created or deleted.
+    std::uint64_t structureStamp() const { return stamp_; }
+    std::size_t cellCount() const;
+
+    // The formula list.
+    void addFormulaCell(ACell* cell);
+    void removeFormulaCell(CellAddress address);
+    int getFormNum(const ACell* cell) const;
+    const FormulaList& formulaList() const { return formulas_; }
+
+    // Formats.
+    int addFormat(const Format& format) { return formats_.addFormat(format); }
+    int addUniqueFormat(const Format& format) { return formats_.addUniqueFormat(format); }
+    const FormatTable& formats() const { return formats_; }
+    FormatTable& formatTable() { return formats_; }
+    const Format& formatAt(int index) const { return formats_.at(index); }
+    const Format& defaultFormat() const { return formats_.at(0); }
+
+    // The setCellTo family: find or create the cell, change one thing in a
+    // copy of its format, intern the copy and give it to this cell only.
+    void setCellToHasBkgColor(CellAddress address, int on);
+    void setCellToDisplayFormat(CellAddress address, int code);
+    void setCellToBorder(CellAddress address, int kind);
+    void setCellToBorderQ(CellAddress address, int kind);
+    void setCellToTopBorder(CellAddress address, int on);
+    void setCellToBottomBorder(CellAddress address, int on);
+    void setCellToLeftBorder(CellAddress address, int on);
+    void setCellToRightBorder(CellAddress address, int on);
+    void setCellToNoBorder(CellAddress address);
+    void setCellToAlignment(CellAddress address, int alignment);
+    void setCellToWrap(CellAddress address, int on);
+    void setCellToBaseline(CellAddress address, int baseline);
+    void setCellToMode(CellAddress address, int mode);
+    void setCellToFontStyle(CellAddress address, int style);
+    void setCellToFont(CellAddress address, const pFont* font);
+    void setCellToColor(CellAddress address, ColorWord color);
+    void setCellToPattern(CellAddress address, int pattern);
+    void setCellToBkgColor(CellAddress address, ColorWord color);
+    void setCellToBkgPattern(CellAddress address, int pattern);
+    void setCellToAltColor(CellAddress address, ColorWord color);
+    void setCellToAltPattern(CellAddress address, int pattern);
+    void setCellToBorderColor(CellAddress address, ColorWord color);
+    void setCellToBorderPattern(CellAddress address, int pattern);
+    void setCellToUnderline(CellAddress address, int kind);
+    void setCellToRunScriptAfterEntry(CellAddress address, int on);
+
+    // Other cell setters (find or create the cell, then the cell's operation).
+    void setCellToNumber(CellAddress address, double number);
+    void setCellToValue(CellAddress address, const Value* value);
+    // Returns the entry's result; 0 for the no-cell address.
+    int setCellString(CellAddress address, const char* text, int unused, int* errStart, int* errEnd, int prefixes);
+    // A format index outside the table gives entry 0.
+    void setCellToFormat(CellAddress address, int formatIndex);
+    void setCellToFormat(CellAddress address, const Format& format);
+    void setCellToStringValue(CellAddress address, const char* text);
+    void setCellToDefaults(CellAddress address);
+    void setCellToNumber(CellAddress address, double number, char lotus);
+    void setCellToError(CellAddress address, int code, char lotus);
+    void setCellToString(CellAddress address, const char* text, char lotus);
+    void setCellToFormula(CellAddress address, const char* text, char lotus, double number);
+    void setTallyCellString(CellAddress address, const char* text);
+
+    // Names, texts and hooks.
+    const char* sheetName() const;
+    const char* fileName() const { return sheetName(); }
+    CellAddress theCellAddress() const;
+    int setShouldDraw(int on);
+    int shouldDraw() const { return shouldDraw_; }
+    void setTopText(const std::string* text);
+    void setBottomText(const std::string* text);
+    ByteBuffer writeFont() const { return fonts_.writeFontRecord(); }
+    void executeMacro(CellAddress, Sheet*) {}
+    void prepareExecuteRpn();
+    void finishedExecuteRpn();
+    void beginRecalc();
+
+    // Recalculation: the formula cells of the list whose address lies in
+    // the range, every cell made stale first when reset is non-zero.
+    void recalcRange(CellAddress start, CellAddress end, int reset);
+    // Every cell, formula or constant, stale.
+    void resetCalcTime();
+    // Every cell's spill to be worked out again.
+    void resetBleed();
+    // After the number of rows or columns changed: the sheet changed, and
+    // so did its size.
+    void _setTotal();
+    // Cached chart pictures dropped, of all graphs or of one.
+    void uncacheGraphs();
+    void uncacheGraph(int number);
+
+    // Range walks. start and end are the corners (in any order, absolute
+    // marks ignored); key 0 walks this sheet, another key the workbook's
+    // sheet with that key. Returns the number of cells; the first cell (or
+    // null) goes to first and index becomes 0.
+    int setupRange(CellAddress start, CellAddress end, std::uint16_t key, CellWalk& walk, ACell** first, int& index);
+    int setupRange(CellAddress start, CellAddress end, std::uint16_t key, CellWalk& walk);
+    // The next cell of the walk (null after the last) and its index.
+    static void nextInRange(CellWalk& walk, ACell** cell, int& index);
+
+    // Tables.
+    Size& rowSizes() { return rowSizes_; }
+    Size& columnSizes() { return columnSizes_; }
+    GlobalFormat& sheetDefaults() { return sheetDefaults_; }
+    const GlobalFormat& sheetDefaults() const { return sheetDefaults_; }
+    TbFont& fonts() { return fonts_; }
+    const TbFont& fonts() const { return fonts_; }
+    PageSetup& pageSetup() { return pageSetup_; }
+    double created() const { return created_; }
+
+    // Graphs, by value, sorted by number.
+    std::vector<Graph>& graphs() { return graphs_; }
+    int graphCount() const { return static_cast<int>(graphs_.size()); }
+    int graphCapacity() const { return graphCapacity_; }
+    Graph* findGraph(int number);
+    // Points every graph's renderer at its record again after the array moved.
+    void reattachGraphs();
+
+private:
+    template <class Change>
+    void changeCellFormat(CellAddress address, Change change);
+    void noteRowsChanged();
+
+    CellsInterface* bridge_ = nullptr;
+    int lowestRow_ = 0;
+    int highestRow_ = 0;
+    int rowCapacity_ = kRowGrowth;
+    std::vector<_rowHeader> rows_;
+    FormulaList formulas_;
+    std::vector<Graph> graphs_;
+    int graphCapacity_ = kGraphGrowth;
+    Sheet* sheet_ = nullptr;
+    FormatTable formats_;
+    Size rowSizes_;
+    Size columnSizes_;
+    GlobalFormat sheetDefaults_;
+    int shouldDraw_ = 1;
+    double created_ = 0.0;
+    TbFont fonts_;
+    PageSetup pageSetup_;
+    WorkbookMgr* workbook_ = nullptr;
+    std::uint64_t stamp_ = 0;
+};

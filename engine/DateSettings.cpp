@@ -1,0 +1,3 @@
+#include "engine/DateSettings.h"
+
+std::string dateFormatString = "%a %d %b, %Y";

@@ -1,0 +1,54 @@
+#pragma once
+// A store's unique-format table: every cell names its format by position
+// here, entry 0 being the sheet's default format. addFormat hands out the
+// position of an equal entry (equal in all eight words, reserved bits
+// included) and appends a format not seen before, so cells with equal
+// formats share one entry. Entries never change once added: a cell that
+// wants another format interns a changed copy, so no cell's format changes
+// behind its back.
+//
+// The lookup is a hash of the entries' words, so a sheet with very many
+// distinct formats costs no more per lookup than one with few; the position
+// handed out is still the first equal entry, as a search from entry 0 finds.
+// The capacity grows by 64 entries as it is recorded in files.
+
+#include "engine/Format.h"
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+class FormatTable {
+public:
+    static constexpr int kGrowth = 64;
+
+    // One entry, the default format; capacity 64.
+    void init();
+    // No entries at all; capacity 64.
+    void free();
+    // Drops every entry (a stored table is then read back entry by entry
+    // with addUniqueFormat).
+    void removeAll();
+
+    int addFormat(const Format& format);
+    // Appends without looking for an equal entry.
+    int addUniqueFormat(const Format& format);
+
+    int count() const { return static_cast<int>(formats_.size()); }
+    int capacity() const { return capacity_; }
+    bool isIndex(int index) const { return index >= 0 && index < count(); }
+    // Entry index; a position outside the table gives entry 0, and an empty
+    // table the plain default format.
+    const Format& at(int index) const;
+
+private:
+    struct Hash {
+        std::size_t operator()(const Format& format) const;
+    };
+
+    void append(const Format& format);
+
+    std::vector<Format> formats_;
+    int capacity_ = kGrowth;
+    std::unordered_map<Format, int, Hash> firstEqual_;
+};

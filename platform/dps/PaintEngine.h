@@ -1,0 +1,143 @@
+#pragma once
+// Carries out the drawing operators on a QPainter: paths, the graphics state
+// and its stack, clips, fills, strokes, rectangles, text with the font's own
+// advances or given ones, native fill-pattern tiles, and the hit tests of
+// points and apertures against what the current path would paint. Errors are
+// thrown as PostScriptError.
+
+#include "platform/dps/GraphicsState.h"
+
+#include <QBrush>
+#include <QPainter>
+#include <QRawFont>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// A font selected for showing text: the face at the font's size and the map
+// from glyph space to user space.
+struct PaintFont {
+    std::string name;
+    std::array<float, 6> matrix{};
+    QRawFont raw;
+    double pixelSize = 0;
+    // Glyph coordinates of the raw font (y down) to user space, without the
+    // translation, and the offset of the glyph origin.
+    QTransform glyphToUser;
+    QPointF origin;
+    bool upright = true; // glyphToUser is the identity
+    mutable std::array<std::uint32_t, 256> latinGlyphs{};
+    mutable std::array<bool, 256> latinKnown{};
+    mutable std::unordered_map<char32_t, std::uint32_t> otherGlyphs;
+
+    std::uint32_t glyphFor(char32_t character) const;
+};
+
+class PaintEngine {
+public:
+    // The painter's transform and clip at this moment become the base.
+    explicit PaintEngine(QPainter* painter);
+
+    QPainter* painter() const { return painter_; }
+    // Draws on another painter in the same base space (instance drawing).
+    void setPainter(QPainter* painter);
+
+    GraphicsState& state() { return state_; }
+    const GraphicsState& state() const { return state_; }
+    std::size_t saveDepth() const { return stack_.size(); }
+
+    // Graphics state
+    void gsave();
+    void grestore();
+    void setLineWidth(double width);
+    void setLineCap(int cap);
+    void setLineJoin(int join);
+    void setMiterLimit(double limit);
+    void setRgbColor(double r, double g, double b);
+    void setGray(double gray);
+    void setPattern(int number, double r, double g, double b);
+
+    // Coordinates
+    void translate(double x, double y);
+    void scale(double x, double y);
+    void rotate(double degrees);
+    void concat(const QTransform& m);
+    QTransform currentMatrix() const { return state_.ctm; }
+    void setMatrix(const QTransform& m);
+
+    // Paths
+    void newPath();
+    void moveTo(double x, double y);
+    void rMoveTo(double dx, double dy);
+    void lineTo(double x, double y);
+    void rLineTo(double dx, double dy);
+    void curveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    void rCurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    void arc(double x, double y, double r, double a1, double a2, bool clockwise);
+    void arcTo(double x1, double y1, double x2, double y2, double r);
+    void closePath();
+    QPointF currentPointInUserSpace() const;
+
+    // Painting
+    void fill();
+    void stroke();
+    void clip();
+    void initClip();
+    // Rectangles as x, y, width, height in user space, count of them.
+    void rectFill(const double* rects, std::size_t count);
+    void rectStroke(const double* rects, std::size_t count);
+    void rectClip(const double* rects, std::size_t count);
+    void rectViewClip(const double* rects, std::size_t count);
+    void initViewClip();
+
+    // Text: a UTF-8 string; show uses the font's advances, xyShow the given
+    // ones (two numbers for every character).
+    void selectFont(std::string_view name, const std::array<float, 6>& matrix);
+    void show(std::string_view text);
+    void xyShow(std::string_view text, const std::vector<double>& advances);
+
+    // Hit tests against the current path.
+    bool inFill(double x, double y) const;
+    bool inStroke(double x, double y) const;
+    bool inFill(const QPainterPath& aperture) const;
+    bool inStroke(const QPainterPath& aperture) const;
+    // The current path, for building an aperture.
+    const QPainterPath& currentPath() const { return state_.path; }
+
+    // Whether paths are drawn antialiased (rectangles never are).
+    void setAntialiasing(bool on) { antialias_ = on; }
+    // Pattern tiles made for a printed page.
+    void setForPrinting(bool on) { forPrinting_ = on; }
+
+    static constexpr std::size_t maxSaveDepth = 256;
+
+private:
+    QPainterPath strokeOutline() const;
+    QBrush currentBrush() const;
+    void prepare(bool antialias);
+    void applyClip();
+    void clipWith(const QPainterPath& area, bool isRect, const QRectF& rect);
+    void drawGlyphs(const std::vector<std::uint32_t>& glyphs, const std::vector<QPointF>& userOrigins);
+    bool ctmIsTranslation() const;
+    double ctmScale() const;
+
+    QPainter* painter_;
+    QTransform base_;
+    bool baseClipped_ = false;
+    QPainterPath baseClip_;
+    GraphicsState state_;
+    std::vector<GraphicsState> stack_;
+    bool viewClipped_ = false;
+    QPainterPath viewClip_;
+    QRectF viewClipRect_;
+    bool viewClipIsRect_ = true;
+    bool clipDirty_ = true;
+    bool antialias_ = true;
+    bool forPrinting_ = false;
+    int hints_ = -1; // the antialiasing hint last set on the painter
+    double deviceScale_ = 1.0;
+    bool deviceYDown_ = true;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Path construction in user space for the operators that build curves:
+// arcs become cubic Bézier segments of at most 90 degrees, and a tangent arc
+// becomes a line and an arc. Points are mapped through the current matrix as
+// they are added, as the path lives in the coordinates of the device.
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QTransform>
+
+struct PathBuilder {
+    QPainterPath& path;
+    const QTransform& ctm;
+    bool& hasCurrentPoint;
+    QPointF& currentPoint; // device coordinates
+
+    void moveTo(QPointF user);
+    void lineTo(QPointF user);
+    void curveTo(QPointF c1, QPointF c2, QPointF end);
+    // Angles in degrees; clockwise for arcn.
+    void arc(QPointF centre, double radius, double startAngle, double endAngle, bool clockwise);
+    // The tangent arc from the current point (given in user space).
+    void arcTo(QPointF current, QPointF corner, QPointF towards, double radius);
+};

@@ -1,0 +1,193 @@
+#include "platform/dps/BosBuilder.h"
+#include "platform/dps/DrawingContext.h"
+#include "platform/dps/PainterContext.h"
+#include "platform/dps/RecordingContext.h"
+#include "platform/dps/SystemNames.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageFixture : public ::testing::Test {
+protected:
+    ImageFixture() : image(100, 100, QImage::Format_ARGB32_Premultiplied) { image.fill(Qt::white); }
+
+    void run(const BosBuilder& b) {
+        const auto bytes = b.bytes();
+        context->writeBinaryObjectSequence(bytes.data(), bytes.size());
+    }
+    QRgb at(int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+    QImage image;
+    std::unique_ptr<ImageContext> context = std::make_unique<ImageContext>(&image);
+};
+
+} // namespace
+
+TEST_F(ImageFixture, RectfillTakesFourNumbersOrAnArrayOfThem) {
+    BosBuilder b;
+    b.real(1).real(0).real(0).systemName(nameSetrgbcolor);
+    b.real(0).real(0).real(10).real(10).systemName(nameRectfill);
+    const float batch[] = {20, 20, 10, 10, 40, 40, 10, 10};
+    b.real(0).real(0).real(1).systemName(nameSetrgbcolor).numbers(batch, 8).systemName(nameRectfill);
+    run(b);
+    context.reset();
+    EXPECT_EQ(at(5, 5), 0xFF0000u);
+    EXPECT_EQ(at(25, 25), 0x0000FFu);
+    EXPECT_EQ(at(45, 45), 0x0000FFu);
+    EXPECT_EQ(at(35, 35), 0xFFFFFFu);
+}
+
+TEST_F(ImageFixture, GrestorePutsBackColourAndClip) {
+    BosBuilder b;
+    b.systemName(nameGsave);
+    b.real(0).real(0).real(50).real(50).systemName(nameRectclip);
+    b.real(0).real(1).real(0).systemName(nameSetrgbcolor);
+    b.real(0).real(0).real(100).real(100).systemName(nameRectfill);
+    b.systemName(nameGrestore);
+    b.real(60).real(60).real(10).real(10).systemName(nameRectfill);
+    run(b);
+    context.reset();
+    EXPECT_EQ(at(10, 10), 0x00FF00u);
+    EXPECT_EQ(at(55, 10), 0xFFFFFFu); // clipped away
+    EXPECT_EQ(at(65, 65), 0x000000u); // black again, unclipped
+}
+
+TEST_F(ImageFixture, PatternsAreBuiltInAndPaintedInTheColour) {
+    BosBuilder b;
+    b.real(1).real(0).real(0).name("VornPatterns").integer(25).systemName(nameGet).name("setpattern");
+    b.real(0).real(0).real(40).real(40).systemName(nameRectfill);
+    run(b);
+    EXPECT_TRUE(context->errors().empty());
+    context.reset();
+    // Pattern 26: a dot at (0, 0) and at (2, 2) of every 4 by 4 cell.
+    int red = 0;
+    int white = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const QRgb p = at(x, y);
+            red += p == 0xFF0000u;
+            white += p == 0xFFFFFFu;
+        }
+    }
+    EXPECT_EQ(red + white, 1600);
+    EXPECT_EQ(red, 1600 / 8);
+}
+
+TEST_F(ImageFixture, ErrorsStopTheSequenceAndAreReported) {
+    struct Case {
+        const char* what;
+        std::function<void(BosBuilder&)> build;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"empty stack", [](BosBuilder& b) { b.systemName(nameMoveto); }, "stackunderflow in moveto"},
+        {"no current point", [](BosBuilder& b) { b.real(1).real(1).systemName(nameLineto); }, "nocurrentpoint in lineto"},
+        {"pattern 88", [](BosBuilder& b) { b.name("VornPatterns").integer(87).systemName(nameGet); },
+         "rangecheck in get"},
+        {"unknown operator", [](BosBuilder& b) { b.name("deletefile"); }, "undefined in deletefile"},
+        {"wrong operand", [](BosBuilder& b) { b.string("x").systemName(nameRotate); }, "typecheck in rotate"},
+        {"unknown system index", [](BosBuilder& b) { b.systemName(1); }, "undefined"},
+    };
+    for (const Case& c : cases) {
+        context->clearErrors();
+        BosBuilder b;
+        c.build(b);
+        b.real(0).real(0).real(10).real(10).systemName(nameRectfill);
+        run(b);
+        ASSERT_EQ(context->errors().size(), 1u) << c.what;
+        EXPECT_EQ(context->errors()[0], c.error) << c.what;
+    }
+    context.reset();
+    EXPECT_EQ(at(5, 5), 0xFFFFFFu); // the rectangles after the errors never ran
+}
+
+TEST_F(ImageFixture, HitTestsAnswerThroughTheOperandStack) {
+    BosBuilder b;
+    b.real(10).real(50).systemName(nameMoveto).real(90).real(50).systemName(nameLineto);
+    b.real(2).systemName(nameSetlinewidth);
+    b.real(50).real(50.9f).name("instroke");
+    b.real(50).real(52).name("instroke");
+    run(b);
+    bool second = true;
+    bool first = false;
+    ASSERT_TRUE(context->takeBoolean(second));
+    ASSERT_TRUE(context->takeBoolean(first));
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+    bool none = false;
+    EXPECT_FALSE(context->takeBoolean(none));
+
+    BosBuilder fill;
+    fill.systemName(nameNewpath).real(50).real(50).real(20).real(0).real(90).systemName(nameArc);
+    fill.real(50).real(50).systemName(nameLineto).systemName(nameClosepath);
+    fill.real(55).real(60).name("infill").real(45).real(60).name("infill");
+    run(fill);
+    bool outside = true;
+    bool inside = false;
+    ASSERT_TRUE(context->takeBoolean(outside));
+    ASSERT_TRUE(context->takeBoolean(inside));
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(outside);
+}
+
+TEST(DrawingContext, GathersTheThreeWritesOfOneSequence) {
+    RecordingContext recording;
+    BosBuilder b;
+    b.string("abc").numbers(std::array<float, 2>{1, 2}.data(), 2).systemName(nameXyshow);
+    const auto whole = b.bytes();
+    // header and objects, then the two reals, then the string, as DPSChat writes them
+    const std::size_t objects = 8 + 8 * 3;
+    const float reals[] = {1, 2};
+    recording.writeBinaryObjectSequence(whole.data(), objects);
+    EXPECT_TRUE(recording.entries().empty());
+    recording.writeBOSArray(reals, 2);
+    EXPECT_TRUE(recording.entries().empty());
+    recording.writeBOSString(whole.data() + objects + 16, whole.size() - objects - 16);
+    ASSERT_EQ(recording.entries().size(), 1u);
+    EXPECT_EQ(recording.entries()[0].bytes, whole);
+    EXPECT_TRUE(recording.errors().empty());
+
+    const std::uint8_t junk[] = {1, 2, 3};
+    recording.writeBinaryObjectSequence(junk, 3);
+    EXPECT_EQ(recording.errorCount(), 1u);
+}
+
+TEST(DrawingContext, CurrentContextScopeRestoresThePreviousOne) {
+    RecordingContext a;
+    RecordingContext b;
+    DrawingContext::setCurrent(&a);
+    {
+        CurrentContextScope scope(&b);
+        EXPECT_EQ(DrawingContext::current(), &b);
+    }
+    EXPECT_EQ(DrawingContext::current(), &a);
+    DrawingContext::setCurrent(nullptr);
+}
+
+TEST(PainterContext, InstanceDrawingGoesToTheOverlayAndIsTakenAway) {
+    QImage view(40, 40, QImage::Format_ARGB32_Premultiplied);
+    view.fill(Qt::white);
+    QImage overlay(40, 40, QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(Qt::transparent);
+    {
+        ImageContext context(&view);
+        context.attachInstanceLayer(&overlay);
+        context.setInstance(true);
+        BosBuilder b;
+        b.real(0).real(0).real(40).real(40).systemName(nameRectfill);
+        const auto bytes = b.bytes();
+        context.writeBinaryObjectSequence(bytes.data(), bytes.size());
+        context.setInstance(false);
+        EXPECT_EQ(qAlpha(overlay.pixel(30, 30)), 255);
+        context.hideInstance(0, 0, 20, 20);
+        EXPECT_EQ(qAlpha(overlay.pixel(10, 10)), 0);
+        EXPECT_EQ(qAlpha(overlay.pixel(30, 30)), 255);
+        context.newInstance();
+        EXPECT_EQ(qAlpha(overlay.pixel(30, 30)), 0);
+    }
+    // The view under the overlay was never touched.
+    EXPECT_EQ(view.pixel(30, 30), qRgb(255, 255, 255));
+}

@@ -1,0 +1,33 @@
+#include "view/DrawingGlobals.h"
+
+#include "platform/foundation/Zone.h"
+#include "view/DPSChat.h"
+#include "view/TbMetrics.h"
+
+DPSChat* dpsc = nullptr;
+TbMetrics* dpm = nullptr;
+Zone* drawingZone = defaultZone();
+
+void createDrawingObjects() {
+    if (!dpsc) {
+        dpsc = static_cast<DPSChat*>(zoneCalloc(drawingZone, 1, sizeof(DPSChat)));
+        dpsc->init();
+    }
+    if (!dpm) {
+        dpm = static_cast<TbMetrics*>(zoneCalloc(drawingZone, 1, sizeof(TbMetrics)));
+        dpm->init();
+    }
+}
+
+void destroyDrawingObjects() {
+    if (dpsc) {
+        dpsc->free();
+        zoneFree(drawingZone, dpsc);
+        dpsc = nullptr;
+    }
+    if (dpm) {
+        dpm->free();
+        zoneFree(drawingZone, dpm);
+        dpm = nullptr;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The drawing objects every view shares: dpsc (the batching drawing object)
+// and dpm (the text metrics), both in the zone for drawing buffers. The
+// application makes them once at launch; tests make and drop them.
+
+struct DPSChat;
+struct TbMetrics;
+struct Zone;
+
+extern DPSChat* dpsc;
+extern TbMetrics* dpm;
+extern Zone* drawingZone;
+
+// Makes dpsc and dpm (zero-filled, then init) unless they exist. dpm starts
+// with the user font of size 12 from the current font provider.
+void createDrawingObjects();
+
+// Frees both; for tests, which make them afresh around each case.
+void destroyDrawingObjects();
