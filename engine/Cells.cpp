@@ -92,6 +92,10 @@ std::size_t Cells::firstRowIndexFrom(std::uint32_t row) const {
 
 _rowHeader* Cells::findRow(int row) {
     if (rows_.empty() || row < lowestRow_ || row > highestRow_) return nullptr;
+    // Dense sheets keep their rows without gaps from the lowest one; the
+    // direct probe spares the search there.
+    const auto guess = static_cast<std::size_t>(row - lowestRow_);
+    if (guess < rows_.size() && rows_[guess].row == row) return &rows_[guess];
     const std::size_t at = firstRowIndexFrom(static_cast<std::uint32_t>(row));
     if (at == rows_.size() || rows_[at].row != row) return nullptr;
     return &rows_[at];
