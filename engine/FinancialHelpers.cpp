@@ -31,6 +31,10 @@ double processIrrData(const double* flows, int count, double /*guess*/, int& err
     double high = 1000.0;
     for (int steps = 1;; ++steps) {
         const double mid = (low + high) * 0.5;
+        // Once the bounds are neighbouring doubles no further step can
+        // come closer: stop rather than repeat the same value to the last
+        // step, which on a long list of flows costs a long wait.
+        if (mid == low || mid == high) break;
         const double pv = presentValue(flows, count, mid);
         // A NaN present value moves neither bound, so every further step
         // would repeat it: give up now rather than after the last step.

@@ -100,7 +100,7 @@ constexpr Table buildTable() {
     b.set({kOpThisColumn},
           [](Stack& s, EvalCall& c) { s.pushNumber(static_cast<double>(colOfAddress(c.cell->address)) + 1.0); },
           none);
-    b.set({33}, notBuilt, none);      // doRandFunc
+    b.set({33}, [](Stack& s, EvalCall&) { s.doRandFunc(); }, none);
     b.set({85, 91}, notBuilt, none);  // doNowFunc(opcode)
     b.set({126}, notBuilt, none);     // doFileNameFunc(cells)
     b.set({kOpPathName}, pushPathName, none);
@@ -122,18 +122,21 @@ constexpr Table buildTable() {
     b.set({kOpSheetLink}, operatorNotBuilt, none);  // doLinkFunc(cells, oldName, newName)
 
     // Functions.
-    b.set({1, 38, 39, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 65, 67, 178, 179}, notBuilt, exactly(1));  // doMathFunc
+    b.set({1, 38, 39, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 65, 67, 178, 179},
+          [](Stack& s, EvalCall& c) { s.doMathFunc(c.opcode); }, exactly(1));
     b.set({kOpNotFunc}, [](Stack& s, EvalCall&) { s.doNotFunc(); }, exactly(1));
-    b.set({13, 14, 15, 34, 35, 36, 37, 336}, notBuilt, atLeast(1));             // doSumFunc
-    b.set({108, 109, 110, 111, 112, 113, 114, 338}, notBuilt, atLeast(1), 1);   // doSumFunc, "@"
+    b.set({13, 14, 15, 34, 35, 36, 37, 336},
+          [](Stack& s, EvalCall& c) { s.doSumFunc(c.opcode, c.count, c.atForm); }, atLeast(1));
+    b.set({108, 109, 110, 111, 112, 113, 114, 338},
+          [](Stack& s, EvalCall& c) { s.doSumFunc(c.opcode, c.count, c.atForm); }, atLeast(1), 1);
     b.set({kOpIf, kOpIfElse}, [](Stack& s, EvalCall& c) { s.doIfFunc(c.opcode, c.count); }, none);
-    b.set({40, 80, 332}, notBuilt, between(1, 2));          // doRoundStringFunc
-    b.set({43, 52, 101, 167}, notBuilt, exactly(2));        // doAtan2Func
-    b.set({53, 55, 56}, notBuilt, between(0, 5));           // doFinFunc
-    b.set({54}, notBuilt, atLeast(2), 0, true);             // doNpvFunc
-    b.set({115}, notBuilt, atLeast(2), 1, true);            // doNpvFunc, "@"
-    b.set({131}, notBuilt, atLeast(2), 0, true);            // doIrrFunc
-    b.set({132}, notBuilt, atLeast(2), 1, true);            // doIrrFunc, "@"
+    b.set({40, 80, 332}, [](Stack& s, EvalCall& c) { s.doRoundStringFunc(c.opcode, c.count); }, between(1, 2));
+    b.set({43, 52, 101, 167}, [](Stack& s, EvalCall& c) { s.doAtan2Func(c.opcode); }, exactly(2));
+    b.set({53, 55, 56}, [](Stack& s, EvalCall& c) { s.doFinFunc(c.opcode, c.count); }, between(0, 5));
+    b.set({54}, [](Stack& s, EvalCall& c) { s.doNpvFunc(c.count, c.atForm); }, atLeast(2), 0, true);
+    b.set({115}, [](Stack& s, EvalCall& c) { s.doNpvFunc(c.count, c.atForm); }, atLeast(2), 1, true);
+    b.set({131}, [](Stack& s, EvalCall& c) { s.doIrrFunc(c.count, c.atForm); }, atLeast(2), 0, true);
+    b.set({132}, [](Stack& s, EvalCall& c) { s.doIrrFunc(c.count, c.atForm); }, atLeast(2), 1, true);
     b.set({133, 135, 137, 139, 141, 143, 145, 337}, notBuilt, exactly(3));     // doDBFunc
     b.set({134, 136, 138, 140, 142, 144, 146, 339}, notBuilt, exactly(3), 1);  // doDBFunc, "@"
     b.set({57, 59, 152}, notBuilt, exactly(1));             // doValueFunc
@@ -157,15 +160,15 @@ constexpr Table buildTable() {
     b.set({88, 89, 90, 104, 105, 106}, notBuilt, exactly(1));  // doHMSFunc
     b.set({93}, notBuilt, exactly(2));                      // doCellPtrFunc(opcode, cells)
     b.set({99}, notBuilt, exactly(1));                      // doCellPtrFunc(opcode, cells)
-    b.set({94, 118, 119, 120, 121, 122}, notBuilt, exactly(3));  // doTVMFunc
+    b.set({94, 118, 119, 120, 121, 122}, [](Stack& s, EvalCall& c) { s.doTVMFunc(c.opcode); }, exactly(3));
     b.set({95, 96}, notBuilt, exactly(1));                  // doRowsColsFunc
     b.set({97}, notBuilt, exactly(3));                      // doVlookupFunc
     b.set({98}, notBuilt, exactly(3));                      // doHlookupFunc
     b.set({100}, notBuilt, between(0, 1));                  // doDatevalueFunc
     b.set({107}, notBuilt, exactly(3));                     // doTimeFunc
-    b.set({116}, notBuilt, exactly(3));                     // doSlnFunc
-    b.set({117}, notBuilt, exactly(4));                     // doDepreciationFunc
-    b.set({123}, notBuilt, between(4, 5));                  // doDepreciationFunc
+    b.set({116}, [](Stack& s, EvalCall&) { s.doSlnFunc(); }, exactly(3));
+    b.set({117}, [](Stack& s, EvalCall& c) { s.doDepreciationFunc(c.opcode, c.count); }, exactly(4));
+    b.set({123}, [](Stack& s, EvalCall& c) { s.doDepreciationFunc(c.opcode, c.count); }, between(4, 5));
     b.set({124}, notBuilt, exactly(1));                     // doTimevalueFunc
     b.set({125}, notBuilt, exactly(4));                     // doReplaceFunc
     b.set({129}, notBuilt, between(1, 3));                  // doNextFunc
@@ -179,14 +182,14 @@ constexpr Table buildTable() {
     b.set({159}, notBuilt, between(2, 3));                  // doWorkdayFunc
     b.set({160}, notBuilt, between(2, 3));                  // doNetWorkdaysFunc
     b.set({161}, notBuilt, exactly(1));                     // doWeekdayFunc
-    b.set({162}, notBuilt, exactly(2));                     // doRootFunc
+    b.set({162}, [](Stack& s, EvalCall&) { s.doRootFunc(); }, exactly(2));
     b.set({163}, [](Stack& s, EvalCall&) { s.doIsEmptyFunc(); }, exactly(1));
     b.set({164}, [](Stack& s, EvalCall&) { s.doIsFormulaFunc(); }, exactly(1));
     b.set({185}, notBuilt, exactly(2));                     // doConvAdFunc(cells)
     b.set({186}, notBuilt, exactly(4));                     // doConvRangeFunc(cells)
     b.set({kOpAndFunc, kOpOrFunc}, [](Stack& s, EvalCall& c) { s.doExcelLogicFuncs(c.opcode, c.count); },
           none);
-    b.set({349}, notBuilt, exactly(3));                     // doCalcRateFunc
+    b.set({349}, [](Stack& s, EvalCall&) { s.doCalcRateFunc(); }, exactly(3));
     b.set({350}, notBuilt, between(2, 3));                  // doFormatFunc
 
     // Macro commands and macro constants: the macro language's handlers.

@@ -201,6 +201,24 @@ public:
     void doIsFormulaFunc();
     void doIsEmptyFunc();
 
+    // Mathematical and statistical functions. Each pops its operands (the
+    // last argument first) and pushes one result.
+    void doMathFunc(int opcode);
+    void doAtan2Func(int opcode);
+    void doRootFunc();
+    void doRandFunc();
+    void doRoundStringFunc(int opcode, int count);
+    void doSumFunc(int opcode, int count, int atForm);
+
+    // Financial functions.
+    void doNpvFunc(int count, int atForm);
+    void doIrrFunc(int count, int atForm);
+    void doFinFunc(int opcode, int count);
+    void doTVMFunc(int opcode);
+    void doCalcRateFunc();
+    void doSlnFunc();
+    void doDepreciationFunc(int opcode, int count);
+
 private:
     // The slot the next push fills, emptied; the spill slot when full.
     StackValue& nextSlot() {

@@ -1,0 +1,85 @@
+// The aggregate functions over lists and ranges: SUM, COUNT, AVERAGE, MIN,
+// MAX, VAR, STDEV and PROD, with their "@" names, which also count a text as
+// the number 0. One pass over the arguments and the existing cells of their
+// ranges keeps running figures only.
+
+#include "formula/RangeCells.h"
+#include "formula/RunningStats.h"
+#include "formula/Stack.h"
+
+namespace {
+
+enum class Aggregate { Sum, Count, Average, Maximum, Minimum, Variance, Deviation, Product };
+
+Aggregate aggregateOf(int opcode) {
+    switch (opcode) {
+    case 14: case 109: return Aggregate::Count;
+    case 15: case 110: return Aggregate::Average;
+    case 34: case 112: return Aggregate::Maximum;
+    case 35: case 111: return Aggregate::Minimum;
+    case 36: case 114: return Aggregate::Variance;
+    case 37: case 113: return Aggregate::Deviation;
+    case 336: case 338: return Aggregate::Product;
+    default: return Aggregate::Sum;  // 13, 108
+    }
+}
+
+// What the aggregates take from each value: the first error met is kept and
+// decides the result, numbers count, and with the "@" flag texts count as 0.
+// Empty values, dates and (without the flag) texts are passed over.
+struct AggregateWalk {
+    bool textsCount = false;
+    int error = 0;
+    RunningStats stats;
+
+    void take(const Value& v, int err) {
+        if (!err && v.type == kValueError) err = v.error;
+        if (err) {
+            if (!error) error = err;
+            return;
+        }
+        if (v.type == kValueNumber)
+            stats.add(v.number);
+        else if (v.type == kValueString && textsCount)
+            stats.add(0.0);
+    }
+};
+
+}  // namespace
+
+void Stack::doSumFunc(int opcode, int count, int atForm) {
+    AggregateWalk walk;
+    walk.textsCount = atForm != 0;
+    // The last argument comes off the stack first; every argument is taken,
+    // also after an error, so the first error in this order is the one kept.
+    for (int i = 0; i < count; ++i) {
+        OperandValue argument;
+        pop(argument);
+        if (argument.type == kValueRange) {
+            CellAddress first, second;
+            Cells* cells = nullptr;
+            argument.getRange(first, second, cells);
+            forEachCellValue(cells, first, second, [&walk](const Value& v, int err) {
+                walk.take(v, err);
+                return true;
+            });
+        } else {
+            OperandValue v;
+            int err = 0;
+            argument.getValueInit(v, err);
+            walk.take(v, err);
+        }
+    }
+    if (walk.error) return pushError(walk.error);
+    const RunningStats& s = walk.stats;
+    switch (aggregateOf(opcode)) {
+    case Aggregate::Sum: return pushNumber(s.sum);
+    case Aggregate::Count: return pushNumber(static_cast<double>(s.count));
+    case Aggregate::Average: return pushNumber(s.average());
+    case Aggregate::Maximum: return pushNumber(s.greatest());
+    case Aggregate::Minimum: return pushNumber(s.least());
+    case Aggregate::Variance: return pushNumber(s.variance());
+    case Aggregate::Deviation: return pushNumber(s.deviation());
+    case Aggregate::Product: return pushNumber(s.product);
+    }
+}
