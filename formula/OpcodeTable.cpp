@@ -101,7 +101,7 @@ constexpr Table buildTable() {
           [](Stack& s, EvalCall& c) { s.pushNumber(static_cast<double>(colOfAddress(c.cell->address)) + 1.0); },
           none);
     b.set({33}, [](Stack& s, EvalCall&) { s.doRandFunc(); }, none);
-    b.set({85, 91}, notBuilt, none);  // doNowFunc(opcode)
+    b.set({85, 91}, [](Stack& s, EvalCall& c) { s.doNowFunc(c.opcode); }, none);
     b.set({126}, notBuilt, none);     // doFileNameFunc(cells)
     b.set({kOpPathName}, pushPathName, none);
     b.set({kOpCurrentValue}, pushCurrentValue, none);
@@ -139,49 +139,49 @@ constexpr Table buildTable() {
     b.set({132}, [](Stack& s, EvalCall& c) { s.doIrrFunc(c.count, c.atForm); }, atLeast(2), 1, true);
     b.set({133, 135, 137, 139, 141, 143, 145, 337}, notBuilt, exactly(3));     // doDBFunc
     b.set({134, 136, 138, 140, 142, 144, 146, 339}, notBuilt, exactly(3), 1);  // doDBFunc, "@"
-    b.set({57, 59, 152}, notBuilt, exactly(1));             // doValueFunc
-    b.set({58}, notBuilt, exactly(2));                      // doReptFunc
+    b.set({57, 59, 152}, [](Stack& s, EvalCall& c) { s.doValueFunc(c.opcode); }, exactly(1));
+    b.set({58}, [](Stack& s, EvalCall&) { s.doReptFunc(); }, exactly(2));
     b.set({kOpIsErr, kOpIsNA}, [](Stack& s, EvalCall& c) { s.doIsErrorFunc(c.opcode); }, exactly(1));
     b.set({62}, [](Stack& s, EvalCall&) { s.doIsRefFunc(); }, exactly(1));
     b.set({63, 102}, notBuilt, exactly(3));                 // doIndexFunc
     b.set({66}, notBuilt, exactly(1));                      // doIndirectFunc(cells)
-    b.set({69}, notBuilt, exactly(1));                      // doCleanFunc
-    b.set({70}, notBuilt, exactly(1));                      // doCodeFunc
-    b.set({72}, notBuilt, exactly(3));                      // doStringFindFunc
-    b.set({73, 74}, notBuilt, exactly(2));                  // doLeftRightStringFunc
-    b.set({75}, notBuilt, exactly(3));                      // doMidStringFunc
-    b.set({76, 77, 78, 103}, notBuilt, exactly(1));         // doStringStuff
-    b.set({79}, notBuilt, exactly(2));                      // doExactFunc
+    b.set({69}, [](Stack& s, EvalCall&) { s.doCleanFunc(); }, exactly(1));
+    b.set({70}, [](Stack& s, EvalCall&) { s.doCodeFunc(); }, exactly(1));
+    b.set({72}, [](Stack& s, EvalCall&) { s.doStringFindFunc(); }, exactly(3));
+    b.set({73, 74}, [](Stack& s, EvalCall& c) { s.doLeftRightStringFunc(c.opcode); }, exactly(2));
+    b.set({75}, [](Stack& s, EvalCall&) { s.doMidStringFunc(); }, exactly(3));
+    b.set({76, 77, 78, 103}, [](Stack& s, EvalCall& c) { s.doStringStuff(c.opcode); }, exactly(1));
+    b.set({79}, [](Stack& s, EvalCall&) { s.doExactFunc(); }, exactly(2));
     b.set({81}, [](Stack& s, EvalCall&) { s.doIsNumberFunc(); }, exactly(1));
-    b.set({82, 153}, notBuilt, exactly(1));                 // doNumberFunc
+    b.set({82, 153}, [](Stack& s, EvalCall& c) { s.doNumberFunc(c.opcode); }, exactly(1));
     b.set({84}, [](Stack& s, EvalCall&) { s.doIsStringFunc(); }, exactly(1));
     b.set({86}, notBuilt, atLeast(2), 0, true);             // doChooseFunc
-    b.set({87}, notBuilt, exactly(3));                      // doDateFunc
-    b.set({88, 89, 90, 104, 105, 106}, notBuilt, exactly(1));  // doHMSFunc
+    b.set({87}, [](Stack& s, EvalCall&) { s.doDateFunc(); }, exactly(3));
+    b.set({88, 89, 90, 104, 105, 106}, [](Stack& s, EvalCall& c) { s.doHMSFunc(c.opcode); }, exactly(1));
     b.set({93}, notBuilt, exactly(2));                      // doCellPtrFunc(opcode, cells)
     b.set({99}, notBuilt, exactly(1));                      // doCellPtrFunc(opcode, cells)
     b.set({94, 118, 119, 120, 121, 122}, [](Stack& s, EvalCall& c) { s.doTVMFunc(c.opcode); }, exactly(3));
     b.set({95, 96}, notBuilt, exactly(1));                  // doRowsColsFunc
     b.set({97}, notBuilt, exactly(3));                      // doVlookupFunc
     b.set({98}, notBuilt, exactly(3));                      // doHlookupFunc
-    b.set({100}, notBuilt, between(0, 1));                  // doDatevalueFunc
-    b.set({107}, notBuilt, exactly(3));                     // doTimeFunc
+    b.set({100}, [](Stack& s, EvalCall& c) { s.doDatevalueFunc(c.count); }, between(0, 1));
+    b.set({107}, [](Stack& s, EvalCall&) { s.doTimeFunc(); }, exactly(3));
     b.set({116}, [](Stack& s, EvalCall&) { s.doSlnFunc(); }, exactly(3));
     b.set({117}, [](Stack& s, EvalCall& c) { s.doDepreciationFunc(c.opcode, c.count); }, exactly(4));
     b.set({123}, [](Stack& s, EvalCall& c) { s.doDepreciationFunc(c.opcode, c.count); }, between(4, 5));
-    b.set({124}, notBuilt, exactly(1));                     // doTimevalueFunc
-    b.set({125}, notBuilt, exactly(4));                     // doReplaceFunc
+    b.set({124}, [](Stack& s, EvalCall&) { s.doTimevalueFunc(); }, exactly(1));
+    b.set({125}, [](Stack& s, EvalCall&) { s.doReplaceFunc(); }, exactly(4));
     b.set({129}, notBuilt, between(1, 3));                  // doNextFunc
-    b.set({130, 149}, notBuilt, exactly(1));                // doNextMoYrFunc
+    b.set({130, 149}, [](Stack& s, EvalCall& c) { s.doNextMoYrFunc(c.opcode); }, exactly(1));
     b.set({147}, notBuilt, exactly(1));                     // doBeepifFunc
     b.set({148}, notBuilt, exactly(3));                     // doMessageifFunc
-    b.set({151}, notBuilt, exactly(1));                     // doConvDateFunc
+    b.set({151}, [](Stack& s, EvalCall&) { s.doConvDateFunc(); }, exactly(1));
     b.set({154, 155, 156}, notBuilt, between(2, 5));        // doSetColorFunc(opcode, count, cell)
     b.set({157}, notBuilt, eitherOf(3, 5));                 // doHistFunc(cell, count)
     b.set({158}, notBuilt, exactly(2));                     // doInvertFunc(cell)
-    b.set({159}, notBuilt, between(2, 3));                  // doWorkdayFunc
-    b.set({160}, notBuilt, between(2, 3));                  // doNetWorkdaysFunc
-    b.set({161}, notBuilt, exactly(1));                     // doWeekdayFunc
+    b.set({159}, [](Stack& s, EvalCall& c) { s.doWorkdayFunc(c.count); }, between(2, 3));
+    b.set({160}, [](Stack& s, EvalCall& c) { s.doNetWorkdaysFunc(c.count); }, between(2, 3));
+    b.set({161}, [](Stack& s, EvalCall&) { s.doWeekdayFunc(); }, exactly(1));
     b.set({162}, [](Stack& s, EvalCall&) { s.doRootFunc(); }, exactly(2));
     b.set({163}, [](Stack& s, EvalCall&) { s.doIsEmptyFunc(); }, exactly(1));
     b.set({164}, [](Stack& s, EvalCall&) { s.doIsFormulaFunc(); }, exactly(1));
@@ -190,7 +190,7 @@ constexpr Table buildTable() {
     b.set({kOpAndFunc, kOpOrFunc}, [](Stack& s, EvalCall& c) { s.doExcelLogicFuncs(c.opcode, c.count); },
           none);
     b.set({349}, [](Stack& s, EvalCall&) { s.doCalcRateFunc(); }, exactly(3));
-    b.set({350}, notBuilt, between(2, 3));                  // doFormatFunc
+    b.set({350}, [](Stack& s, EvalCall& c) { s.doFormatFunc(c.count); }, between(2, 3));
 
     // Macro commands and macro constants: the macro language's handlers.
     for (int opcode = 181; opcode <= kMaxOpcode; ++opcode) {

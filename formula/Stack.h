@@ -19,6 +19,7 @@
 #include "formula/CellAccess.h"
 #include "formula/FormulaErrorCode.h"
 #include "formula/StackValue.h"
+#include "formula/VornTime.h"
 #include "platform/foundation/Zone.h"
 
 #include <string>
@@ -45,6 +46,9 @@ public:
     // of CELL) before pushing a copy; it grows to what is written, so no
     // text is cut or written past its end.
     std::string textBuffer;
+    // The date value the date handlers load, change and read back within
+    // one call.
+    VornTime dateScratch{0.0};
     Zone* myZone = defaultZone();
     // The cell the last address pushed by the interpreter found, so that
     // reading that address right after needs no second search. It holds
@@ -218,6 +222,34 @@ public:
     void doCalcRateFunc();
     void doSlnFunc();
     void doDepreciationFunc(int opcode, int count);
+
+    // Text functions: each pops its operands (the last argument first) and
+    // pushes one text, number or error.
+    void doStringStuff(int opcode);
+    void doLeftRightStringFunc(int opcode);
+    void doMidStringFunc();
+    void doStringFindFunc();
+    void doReplaceFunc();
+    void doReptFunc();
+    void doCleanFunc();
+    void doCodeFunc();
+    void doExactFunc();
+    void doValueFunc(int opcode);
+    void doNumberFunc(int opcode);
+    void doFormatFunc(int count);
+
+    // Date and time functions, through dateScratch.
+    void doDateFunc();
+    void doTimeFunc();
+    void doNowFunc(int opcode);
+    void doDatevalueFunc(int count);
+    void doTimevalueFunc();
+    void doHMSFunc(int opcode);
+    void doWeekdayFunc();
+    void doWorkdayFunc(int count);
+    void doNetWorkdaysFunc(int count);
+    void doConvDateFunc();
+    void doNextMoYrFunc(int opcode);
 
 private:
     // The slot the next push fills, emptied; the spill slot when full.
