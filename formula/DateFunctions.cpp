@@ -38,14 +38,11 @@ bool serialOfOperand(TextOperand& operand, double& serial, int& err) {
 }  // namespace
 
 void Stack::doDateFunc() {
-    OperandValue dayOperand, monthOperand, yearOperand;
-    pop(dayOperand);
-    pop(monthOperand);
-    pop(yearOperand);
-    NumberOperand day, month, year;
-    day.fetch(dayOperand);
-    month.fetch(monthOperand);
-    year.fetch(yearOperand);
+    NumberOperand args[3];
+    popNumbers(args, 3);
+    const NumberOperand& year = args[0];
+    const NumberOperand& month = args[1];
+    const NumberOperand& day = args[2];
     if (day.err) return pushError(day.err);
     if (month.err) return pushError(month.err);
     if (year.err) return pushError(year.err);
@@ -61,14 +58,11 @@ void Stack::doDateFunc() {
 }
 
 void Stack::doTimeFunc() {
-    OperandValue secondOperand, minuteOperand, hourOperand;
-    pop(secondOperand);
-    pop(minuteOperand);
-    pop(hourOperand);
-    NumberOperand second, minute, hour;
-    second.fetch(secondOperand);
-    minute.fetch(minuteOperand);
-    hour.fetch(hourOperand);
+    NumberOperand args[3];
+    popNumbers(args, 3);
+    const NumberOperand& hour = args[0];
+    const NumberOperand& minute = args[1];
+    const NumberOperand& second = args[2];
     if (second.err) return pushError(second.err);
     if (minute.err) return pushError(minute.err);
     if (hour.err) return pushError(hour.err);

@@ -7,15 +7,11 @@
 #include <cmath>
 
 void Stack::doSlnFunc() {
-    OperandValue lifeOperand, salvageOperand, costOperand;
-    pop(lifeOperand);
-    pop(salvageOperand);
-    pop(costOperand);
-    double life = 0.0, salvage = 0.0, cost = 0.0;
-    int errLife = 0, errSalvage = 0, errCost = 0;
-    lifeOperand.getNumber(life, errLife);
-    salvageOperand.getNumber(salvage, errSalvage);
-    costOperand.getNumber(cost, errCost);
+    NumberOperand args[3];
+    popNumbers(args, 3);
+    const auto& [cost, errCost] = args[0];
+    const auto& [salvage, errSalvage] = args[1];
+    const auto& [life, errLife] = args[2];
     if (errLife) return pushError(errLife);
     if (errSalvage) return pushError(errSalvage);
     if (errCost) return pushError(errCost);
@@ -39,17 +35,12 @@ void Stack::doDepreciationFunc(int opcode, int count) {
         dropValues(count);
         return pushError(kErrFormula);
     }
-    OperandValue periodOperand, lifeOperand, salvageOperand, costOperand;
-    pop(periodOperand);
-    pop(lifeOperand);
-    pop(salvageOperand);
-    pop(costOperand);
-    double period = 0.0, life = 0.0, salvage = 0.0, cost = 0.0;
-    int errPeriod = 0, errLife = 0, errSalvage = 0, errCost = 0;
-    periodOperand.getNumber(period, errPeriod);
-    lifeOperand.getNumber(life, errLife);
-    salvageOperand.getNumber(salvage, errSalvage);
-    costOperand.getNumber(cost, errCost);
+    NumberOperand args[4];
+    popNumbers(args, 4);
+    const auto& [cost, errCost] = args[0];
+    const auto& [salvage, errSalvage] = args[1];
+    const auto& [life, errLife] = args[2];
+    const auto& [period, errPeriod] = args[3];
     if (errLife) return pushError(errLife);
     if (errSalvage) return pushError(errSalvage);
     if (errCost) return pushError(errCost);

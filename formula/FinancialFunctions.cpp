@@ -153,18 +153,11 @@ void Stack::doFinFunc(int opcode, int count) {
 }
 
 void Stack::doTVMFunc(int opcode) {
-    OperandValue third, second, first;
-    pop(third);
-    pop(second);
-    pop(first);
-    double x = 0.0, y = 0.0, z = 0.0;
-    int errX = 0, errY = 0, errZ = 0;
-    first.getNumber(x, errX);
-    second.getNumber(y, errY);
-    third.getNumber(z, errZ);
-    if (errX) return pushError(errX);
-    if (errY) return pushError(errY);
-    if (errZ) return pushError(errZ);
+    NumberOperand args[3];
+    popNumbers(args, 3);
+    for (const NumberOperand& arg : args)
+        if (arg.err) return pushError(arg.err);
+    const double x = args[0].number, y = args[1].number, z = args[2].number;
     switch (opcode) {
     case 94:  // @PMT(principal, interest, term); a zero interest ends as NaN
         if (z == 0.0 || !(y > -1.0)) return pushError(kErrDivideByZero);
@@ -190,18 +183,12 @@ void Stack::doTVMFunc(int opcode) {
 }
 
 void Stack::doCalcRateFunc() {
-    OperandValue third, second, first;
-    pop(third);
-    pop(second);
-    pop(first);
-    double pv = 0.0, pmt = 0.0, n = 0.0;
-    int errPv = 0, errPmt = 0, errN = 0;
-    first.getNumber(pv, errPv);
-    second.getNumber(pmt, errPmt);
-    third.getNumber(n, errN);
-    if (errPv) return pushError(errPv);
-    if (errPmt) return pushError(errPmt);
-    if (errN) return pushError(errN);
+    NumberOperand args[3];
+    popNumbers(args, 3);
+    for (const NumberOperand& arg : args)
+        if (arg.err) return pushError(arg.err);
+    double pv = args[0].number, pmt = args[1].number;
+    const double n = args[2].number;
     // No count of payments, or a negative one, has a rate to find.
     if (!(n > 0.0)) return pushError(kErrGeneral);
 

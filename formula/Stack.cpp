@@ -41,3 +41,12 @@ void Stack::pushStringCopy(const char* text) {
     block[length] = '\0';
     pushStringOwned(block);
 }
+
+void Stack::popNumbers(NumberOperand* args, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        OperandValue operand;
+        pop(operand);
+        args[i] = NumberOperand{};
+        args[i].fetch(operand);
+    }
+}

@@ -18,6 +18,7 @@
 #include "engine/CellAddress.h"
 #include "formula/CellAccess.h"
 #include "formula/FormulaErrorCode.h"
+#include "formula/NumberOperand.h"
 #include "formula/StackValue.h"
 #include "formula/VornTime.h"
 #include "platform/foundation/Zone.h"
@@ -104,6 +105,9 @@ public:
         }
         moveOut(slots[top - depth], dst);
     }
+    // Pops count operands (the last argument first) and reads each as a
+    // number; args receives them in argument order.
+    void popNumbers(NumberOperand* args, int count);
     // Pops count values and drops them (fewer when the stack runs out).
     void dropValues(int count) {
         for (; count > 0 && top > 0; --count) {

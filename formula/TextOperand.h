@@ -18,15 +18,6 @@ struct TextOperand {
     std::string_view text() const { return value.string ? std::string_view(value.string) : std::string_view(); }
 };
 
-// A number operand read with getNumber: a text reads as 0, an error gives
-// its code, a reference reads its cell.
-struct NumberOperand {
-    double number = 0.0;
-    int err = 0;
-
-    void fetch(const StackValue& popped) { popped.getNumber(number, err); }
-};
-
 // The result text: a new block in the stack's zone, or the constant empty
 // text.
 void pushText(Stack& stack, std::string_view text);
