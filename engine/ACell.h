@@ -23,9 +23,11 @@
 #include "platform/foundation/ByteBuffer.h"
 #include "platform/foundation/Zone.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Cells;
+class DisplayFormatter;
 class WorkbookMgr;
 
 // Evaluation states of a cell (the two-bit `recalc` field).
@@ -204,13 +206,33 @@ public:
     void setRightBorder(int on);
     void doBorder(const VRect& cellRect, const VRect& visibleRect);
 
-    // Display string for a display-format code.
+    // Display.
+    // Rebuilds the display string for a display-format code (callers pass
+    // the cell's own).
     void setDisplayString(int code);
+    // The same with a given formatter (null: none) in place of the
+    // workbook's, for the preview of a display format not yet in the table.
+    void setDisplayStringWithPattern(const DisplayFormatter* formatter);
+    // The text to show and the type to treat it as (string for the text
+    // format): an error's tag (null for the empty value), else the display
+    // string, else buffer (when given) emptied.
+    const char* valueToString(char* buffer, int& type, Cells* store);
+    // The format's alignment; general is right for a number not in the text
+    // format and left for everything else.
+    int getAlignment() const;
+    // The text colour: locked cells of a protected sheet in the protection
+    // colour (when the sheet asks for it), negative numbers outside the date
+    // and time formats in the alternate colour, else the text colour.
+    ColorWord getTheColor(Cells* store) const;
+    // Works out lBleed and rBleed, measuring the text in the cell's own font,
+    // and shortens the neighbours' spill where this cell's text stops it.
+    void calcBleed(Cells* store);
 
 private:
     template <class Change>
     void changeFormat(Change change);
     void setOwnDisplayString(const char* text);
+    void showDisplayText(const char* text, std::size_t length);
     void leaveFormulaList();
     void evaluateIfStale(Cells* store, int& err, bool& circular);
     void compileAndEvaluate(int* errStart, int* errEnd, Cells* store, int& result);

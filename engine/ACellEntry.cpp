@@ -1,9 +1,9 @@
 #include "engine/ACell.h"
 
 #include "engine/Cells.h"
-#include "engine/CellsInterface.h"
 #include "engine/DateSettings.h"
 #include "engine/DateTimeEntry.h"
+#include "engine/DisplayFormatLookup.h"
 #include "engine/FormulaEntry.h"
 #include "engine/NumberEntry.h"
 #include "engine/NumberText.h"
@@ -16,11 +16,9 @@
 
 namespace {
 
-// The name the workbook gives a display format; null without one.
-const char* displayFormatName(const Cells* store, int code) {
-    const CellsInterface* bridge = store ? store->bridge() : nullptr;
-    return bridge ? bridge->nameAtIndex(code) : nullptr;
-}
+// The name the workbook gives a display format (the built-in table's for a
+// sheet of no workbook); null without one.
+const char* displayFormatName(const Cells* store, int code) { return displayFormatNameFor(store, code); }
 
 bool nameBegins(const char* name, const char* word) { return name && std::strncmp(name, word, 4) == 0; }
 

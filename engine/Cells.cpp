@@ -2,6 +2,7 @@
 
 #include "engine/CellsInterface.h"
 #include "engine/GentleGrowth.h"
+#include "engine/Sheet.h"
 #include "platform/foundation/Environment.h"
 
 #include <algorithm>
@@ -79,7 +80,12 @@ void Cells::finishLoadWithOwners(Sheet* sheet, WorkbookMgr* book) {
     resort();
 }
 
-std::uint16_t Cells::sheetKey() const { return bridge_ ? bridge_->sheetKey() : 0; }
+// The sheet that holds the store answers for itself; a store used without
+// one asks its bridge.
+std::uint16_t Cells::sheetKey() const {
+    if (sheet_) return sheet_->sheetKey;
+    return bridge_ ? bridge_->sheetKey() : 0;
+}
 
 Cells* Cells::storeForKey(std::uint16_t key) {
     if (key == 0 || key == sheetKey()) return this;
@@ -92,6 +98,10 @@ std::size_t Cells::firstRowIndexFrom(std::uint32_t row) const {
 
 _rowHeader* Cells::findRow(int row) {
     if (rows_.empty() || row < lowestRow_ || row > highestRow_) return nullptr;
+    // Dense sheets keep their rows without gaps from the lowest one; the
+    // direct probe spares the search there.
+    const auto guess = static_cast<std::size_t>(row - lowestRow_);
+    if (guess < rows_.size() && rows_[guess].row == row) return &rows_[guess];
     const std::size_t at = firstRowIndexFrom(static_cast<std::uint32_t>(row));
     if (at == rows_.size() || rows_[at].row != row) return nullptr;
     return &rows_[at];
@@ -238,9 +248,15 @@ void Cells::removeFormulaCell(CellAddress address) { formulas_.remove(address); 
 
 int Cells::getFormNum(const ACell* cell) const { return cell ? formulas_.indexOf(cell->address) : -1; }
 
-const char* Cells::sheetName() const { return bridge_ ? bridge_->sheetName() : ""; }
+const char* Cells::sheetName() const {
+    if (sheet_) return sheet_->name ? sheet_->name->c_str() : "";
+    return bridge_ ? bridge_->sheetName() : "";
+}
 
-CellAddress Cells::theCellAddress() const { return bridge_ ? bridge_->theCellAddress() : makeAddress(0, 0); }
+CellAddress Cells::theCellAddress() const {
+    if (sheet_) return sheet_->currentCell;
+    return bridge_ ? bridge_->theCellAddress() : makeAddress(0, 0);
+}
 
 int Cells::setShouldDraw(int on) {
     const int was = shouldDraw_;

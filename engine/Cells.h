@@ -171,6 +171,20 @@ public:
     void finishedExecuteRpn();
     void beginRecalc();
 
+    // Recalculation: the formula cells of the list whose address lies in
+    // the range, every cell made stale first when reset is non-zero.
+    void recalcRange(CellAddress start, CellAddress end, int reset);
+    // Every cell, formula or constant, stale.
+    void resetCalcTime();
+    // Every cell's spill to be worked out again.
+    void resetBleed();
+    // After the number of rows or columns changed: the sheet changed, and
+    // so did its size.
+    void _setTotal();
+    // Cached chart pictures dropped, of all graphs or of one.
+    void uncacheGraphs();
+    void uncacheGraph(int number);
+
     // Range walks. start and end are the corners (in any order, absolute
     // marks ignored); key 0 walks this sheet, another key the workbook's
     // sheet with that key. Returns the number of cells; the first cell (or

@@ -1,40 +1,97 @@
 #pragma once
-// The engine's way out to its document: a sheet's store asks through this
-// bridge for what only the workbook knows (the stores of other sheets by
-// key, the display-format table, the sheet's name and key) and tells it when
-// something changed. The workbook layer subclasses it; every operation has a
-// neutral answer here, so a store without a workbook (headless use, tests)
-// works on its own.
+// The engine bridge: how a sheet tells its document that something changed
+// and asks it for what only the document layer knows. Each sheet that
+// belongs to a workbook holds one; the workbook controller implements it for
+// that sheet (its peer). A sheet without a workbook has none, and then no
+// notice goes anywhere, no other sheet is found and its cells are shown
+// through the built-in display formats.
+//
+// The hooks around evaluation and recalculation do nothing in this program;
+// an implementation that shows progress or lets the user stop a long
+// recalculation plugs in there.
 
 #include "engine/CellAddress.h"
+#include "engine/Geometry.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class Cells;
+class DisplayFormatter;
+class Sheet;
+class WorkbookMgr;
 
 class CellsInterface {
 public:
     virtual ~CellsInterface();
 
-    // Questions to the workbook.
-    // The store of the workbook's sheet with that key; null when none.
-    virtual Cells* getCellsForKey(std::uint16_t key);
-    // The key of the sheet that holds this bridge; 0 when it has none.
-    virtual std::uint16_t sheetKey() const;
-    // The sheet's name; "" when it has none.
-    virtual const char* sheetName() const;
-    // The name and the pattern of a display format of the workbook's table;
-    // null when the table has no entry at that position.
-    virtual const char* nameAtIndex(int code) const;
-    virtual const char* patternAtIndex(int code) const;
-    // The sheet's current cell.
-    virtual CellAddress theCellAddress() const;
+    // Notices to the document.
+    // The sheet changed as a whole.
+    virtual void sheetChanged() = 0;
+    // Redraw the sheet's window.
+    virtual void redrawAll() = 0;
+    // Redraw a rectangle of the sheet (view coordinates).
+    virtual void redrawRect(const VRect& rect) = 0;
+    virtual void updateRect(const VRect& rect) = 0;
+    // Redraw a range: its rectangle is Sheet::getRectForRange's.
+    virtual void redrawRange(CellAddress start, CellAddress end) = 0;
+    virtual void updateLayers(int layers) = 0;
+    // The sheet's number of rows or columns, or its sizes, changed.
+    virtual void sheetChangedSize() = 0;
+    // The sheet's changed flag (the window's edited mark).
+    virtual void setChanged(int changed) = 0;
 
-    // Notices to the workbook.
-    virtual void sheetChanged();
+    // Questions to the document.
+    // The key, the name and the current cell of the sheet that holds this
+    // bridge, for a store that is asked without its sheet.
+    virtual std::uint16_t sheetKey() const = 0;
+    virtual const char* sheetName() const = 0;
+    virtual CellAddress theCellAddress() const = 0;
+    virtual WorkbookMgr* getBook() = 0;
+    // The store of the sheet the workbook currently shows.
+    virtual Cells* getCells() = 0;
+    // The workbook's sheet with that key, and its store; null when none.
+    virtual Sheet* getSheetForKey(std::uint16_t key) = 0;
+    virtual Cells* getCellsForKey(std::uint16_t key) = 0;
+    // The name of the workbook's sheet with that key; null when none.
+    virtual const char* getNameForKey(std::uint16_t key) = 0;
+    // The workbook's sheet of that name; null when none.
+    virtual Sheet* sheetWithName(const std::string& name) = 0;
+    // Reads the sheet of that name from a workbook file that is not open;
+    // null when it cannot. name receives the book's name when the workbook
+    // gives one back.
+    virtual Sheet* readSheet(const std::string& sheetName, const std::string& bookPath,
+                             std::optional<std::string>& name) = 0;
+    // The workbook's display-format table; null for a position it does not
+    // have.
+    virtual const char* patternAtIndex(int code) const = 0;
+    virtual const char* nameAtIndex(int code) const = 0;
+    virtual const DisplayFormatter* formatterAtIndex(int code) const = 0;
 
-    // Hooks around evaluation; they do nothing here.
-    virtual void prepareExecuteRpn();
-    virtual void finishedExecuteRpn();
-    virtual void beginRecalc();
+    // Hooks.
+    virtual void prepareExecuteRpn() = 0;
+    virtual void finishedExecuteRpn() = 0;
+    virtual void beginRecalc() = 0;
+    // Progress of a recalculation, as "25.000000%".
+    virtual void showProgress(const char* text) = 0;
+    // Non-zero ends a recalculation that is running.
+    virtual int shouldStop() = 0;
+    // Every command of a sheet reports itself: an action code, the
+    // addresses it touched and their count.
+    virtual void noteCommand(int code, const CellAddress* addresses, int count) = 0;
+
+    // Resolves a sheet named in a formula: a sheet of this workbook, or
+    // "book//sheet" in an open workbook or in the book's file. A leading
+    // "//" is skipped. The two middle texts have no effect. first and
+    // second (either may be null) are cleared, then receive texts for
+    // rewriting the reference when the sheet was found under another name:
+    // "[book]\"sheet\"" forms, or "[book]" when an open workbook answered by
+    // name. Returns the sheet or null.
+    Sheet* getSheet(const char* text, const char* unused1, const char* unused2,
+                    std::optional<std::string>* first, std::optional<std::string>* second);
 };
+
+// A book path as workbooks are compared by: "." and ".." parts resolved,
+// repeated and trailing slashes dropped.
+std::string standardizedBookPath(const std::string& path);

@@ -3,7 +3,7 @@
 // a sheet key and the stores of other sheets, as a test sets them.
 
 #include "engine/Cells.h"
-#include "engine/CellsInterface.h"
+#include "RecordingCellsInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-class TestBridge : public CellsInterface {
+class TestBridge : public RecordingCellsInterface {
 public:
     std::uint16_t key = 0;
     std::map<int, std::string> names;  // display-format names by code

@@ -1,0 +1,274 @@
+// The text a cell shows, made whenever its value, format or display format
+// changes (never while painting), the colour and alignment it is painted
+// with, and its text spill: over how many empty neighbour columns a string
+// wider than its own column runs.
+
+#include "engine/ACell.h"
+
+#include "engine/Cells.h"
+#include "engine/CellsInterface.h"
+#include "engine/DisplayFormatLookup.h"
+#include "engine/DisplayFormatter.h"
+#include "engine/ReferenceText.h"
+#include "engine/Rounding.h"
+#include "engine/pFont.h"
+#include "formula/FormulaErrorCode.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The formatter General uses for a number typed as a percentage, with an
+// exponent or with a currency sign.
+int generalFormatFor(unsigned dfType) {
+    switch (dfType) {
+    case 1: return kDisplayPercent;
+    case 2: return kDisplayScientific;
+    case 3: return kDisplayCurrency;
+    default: return kDisplayGeneral;
+    }
+}
+
+// How a number without a formatter is written: as "%g" writes it (six
+// significant digits), by the faster equivalent.
+std::size_t writeGeneral(char (&buffer)[48], double x) {
+    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer - 1, x, std::chars_format::general, 6);
+    *end.ptr = '\0';
+    return static_cast<std::size_t>(end.ptr - buffer);
+}
+
+const char* orEmpty(const char* text) { return text ? text : ""; }
+
+std::int64_t roundToPosition(double x) {
+    const double r = vornrint(x);
+    if (!(r > -9.0e18)) return 0;
+    if (r > 9.0e18) return static_cast<std::int64_t>(9.0e18);
+    return static_cast<std::int64_t>(r);
+}
+
+bool startsWithText(const std::string& pattern) { return pattern.compare(0, 4, "TEXT") == 0; }
+
+}  // namespace
+
+// Recalculation rebuilds every formula's display string; a new text that
+// fits the block of the old one is written over it instead of allocating.
+void ACell::showDisplayText(const char* text, std::size_t length) {
+    if (text && displayString && std::strlen(displayString) >= length) {
+        std::memcpy(displayString, text, length + 1);
+        return;
+    }
+    setOwnDisplayString(text);
+}
+
+void ACell::setDisplayString(int code) {
+    if (code == kDisplayText) {
+        const char* typed = orEmpty(input.theString);
+        return showDisplayText(typed, std::strlen(typed));
+    }
+    Cells* store = myCells();
+    const DisplayFormatter* formatter = nullptr;
+    if (code != kDisplayGeneral)
+        formatter = displayFormatterFor(store, code);
+    else if (theFlags.dfType() != 0)
+        formatter = displayFormatterFor(store, generalFormatFor(theFlags.dfType()));
+
+    switch (value.type) {
+    case kValueNumber:
+    case kValueDate: {
+        double x = value.number;
+        if (x == 0.0 && getFormat().otherInfo2.hideZero()) return showDisplayText(nullptr, 0);
+        if (formatter && formatter->isDateFormatter()) {
+            if (value.type != kValueDate) value.type = kValueDate;
+            const std::string shown = formatter->stringFor(x).value_or(std::string());
+            return showDisplayText(shown.c_str(), shown.size());
+        }
+        // A number typed as a percentage is shown as the number of percent;
+        // a formatter that shows percentages scales by itself.
+        if (theFlags.dfType() == 1 && !(formatter && formatter->scalesPercent())) x *= 100.0;
+        // The number itself goes to a formatter, not a six-digit text of it,
+        // so a pattern with more digits shows them.
+        if (formatter) {
+            const std::string shown = formatter->stringFor(x).value_or(std::string());
+            return showDisplayText(shown.c_str(), shown.size());
+        }
+        char text[48];
+        const std::size_t length = writeGeneral(text, x);
+        return showDisplayText(text, length);
+    }
+    case kValueString: {
+        const char* string = orEmpty(value.string);
+        return showDisplayText(string, std::strlen(string));
+    }
+    case kValueAddress:
+    case kValueRange: {
+        std::string reference;
+        if (value.type == kValueAddress)
+            adToStr(value.c1, reference);
+        else
+            rangeToStr(value.c1, value.c2, reference);
+        CellsInterface* bridge = store ? store->bridge() : nullptr;
+        const char* sheetName = bridge ? bridge->getNameForKey(value.sh) : nullptr;
+        if (!sheetName) return showDisplayText(reference.c_str(), reference.size());
+        std::string text = "\"";
+        text += sheetName;
+        text += "\"!";
+        text += reference;
+        return showDisplayText(text.c_str(), text.size());
+    }
+    default:
+        return showDisplayText(nullptr, 0);
+    }
+}
+
+void ACell::setDisplayStringWithPattern(const DisplayFormatter* formatter) {
+    if (formatter && !formatter->isDateFormatter() && startsWithText(formatter->pattern())) {
+        if (getFormat().displayFormat != kDisplayText) changeFormat([](Format& f) { f.displayFormat = kDisplayText; });
+        const char* typed = orEmpty(input.theString);
+        return showDisplayText(typed, std::strlen(typed));
+    }
+    switch (value.type) {
+    case kValueNumber:
+    case kValueDate: {
+        const double x = value.number;
+        if (x == 0.0 && getFormat().otherInfo2.hideZero()) return showDisplayText("", 0);
+        if (formatter) {
+            const std::string shown = formatter->stringFor(x).value_or(std::string());
+            return showDisplayText(shown.c_str(), shown.size());
+        }
+        char text[48];
+        const std::size_t length = writeGeneral(text, x);
+        return showDisplayText(text, length);
+    }
+    default:
+        // Strings, references and errors show as under any number format.
+        return setDisplayString(kDisplayGeneral);
+    }
+}
+
+const char* ACell::valueToString(char* buffer, int& type, Cells*) {
+    type = value.type;
+    if (getFormat().displayFormat == kDisplayText) type = kValueString;
+    if (value.type == kValueError) return value.error == kErrNone ? nullptr : errorString(value.error);
+    if (displayString) return displayString;
+    if (buffer) {
+        buffer[0] = '\0';
+        return buffer;
+    }
+    return nullptr;
+}
+
+int ACell::getAlignment() const {
+    const Format& f = getFormat();
+    const int alignment = static_cast<int>(f.otherInfo.alignment());
+    if (alignment != kAlignGeneral) return alignment;
+    return value.type == kValueNumber && f.displayFormat != kDisplayText ? kAlignRight : kAlignLeft;
+}
+
+ColorWord ACell::getTheColor(Cells* store) const {
+    const Format& f = getFormat();
+    if (!store) store = myCells();
+    if (store) {
+        const GlobalFormat& g = store->sheetDefaults();
+        if (g._protected && g.specialProtColor && f.otherInfo.mode() != kModeUnprotected) return g._protColor;
+    }
+    if (value.type == kValueNumber && value.number < 0 && (f.displayFormat < 15 || f.displayFormat > 35))
+        return f.altColor;
+    return f.textColor;
+}
+
+void ACell::calcBleed(Cells* store) {
+    if (!store) store = myCells();
+    const auto noSpill = [this] {
+        theFlags.setLBleed(0);
+        theFlags.setRBleed(0);
+    };
+    if (!store || value.type != kValueString || getFormat().otherInfo2.wrap()) return noSpill();
+
+    const std::int64_t column = colOfAddress(address);
+    std::int64_t start = 0;
+    int size = 0;
+    Size& columns = store->columnSizes();
+    columns.startAndSize(static_cast<int>(column), start, size);
+    if (size < 2) return noSpill();
+
+    // The text is measured in the cell's own font.
+    const pFont* font = getFormat().getFont(store->fonts());
+    const double width = (font ? font->getWidthOf(value.string ? value.string : "") : 0.0) + 3.0;
+    if (size > width) return noSpill();
+
+    std::int64_t left = std::min<std::int64_t>(254, column);
+    std::int64_t right = std::min<std::int64_t>(254, maxCoord - column);
+
+    if (_rowHeader* header = store->findRow(static_cast<int>(rowOfAddress(address)))) {
+        auto& row = header->cells;
+        const auto at = std::lower_bound(row.begin(), row.end(), static_cast<std::uint32_t>(column),
+                                         [](const ACell& c, std::uint32_t col) { return colOfAddress(c.address) < col; });
+        const std::size_t self = static_cast<std::size_t>(at - row.begin());
+        for (std::size_t j = self; j-- > 0;) {
+            ACell& neighbour = row[j];
+            if (neighbour.value.isEmpty()) continue;
+            const std::int64_t d = column - colOfAddress(neighbour.address);
+            if (left >= d) left = d - 1;
+            const unsigned spill = neighbour.theFlags.rBleed();
+            if (spill != kBleedUnknown) {
+                if (spill < d) {
+                    left -= spill;
+                } else {
+                    neighbour.theFlags.setRBleed(static_cast<unsigned>(d - 1));
+                    left = 0;
+                }
+            }
+            break;
+        }
+        const std::size_t after = self < row.size() && colOfAddress(row[self].address) == column ? self + 1 : self;
+        for (std::size_t j = after; j < row.size(); ++j) {
+            ACell& neighbour = row[j];
+            if (neighbour.value.isEmpty()) continue;
+            const std::int64_t d = colOfAddress(neighbour.address) - column;
+            if (right >= d) right = d - 1;
+            const unsigned spill = neighbour.theFlags.lBleed();
+            if (spill != kBleedUnknown) {
+                if (spill < d) {
+                    right -= spill;
+                } else {
+                    neighbour.theFlags.setLBleed(static_cast<unsigned>(d - 1));
+                    right = 0;
+                }
+            }
+            break;
+        }
+    }
+
+    const auto columnAt = [&columns](std::int64_t position) -> std::int64_t { return columns.numOf(position); };
+    switch (getAlignment()) {
+    case kAlignLeft:
+    case kAlignRepeat:
+        left = 0;
+        right = std::min(right, columnAt(start + roundToPosition(width)) - column);
+        break;
+    case kAlignRight: {
+        right = 0;
+        const double w = width - size;
+        const std::int64_t from = w <= static_cast<double>(start) ? start - roundToPosition(w) : 0;
+        left = std::min(left, column - columnAt(from));
+        break;
+    }
+    case kAlignCenter: {
+        const int half = size / 2;
+        const std::int64_t from = std::max<std::int64_t>(0, roundToPosition(start - (width / 2.0 - half)));
+        left = std::min(left, column - columnAt(from));
+        const std::int64_t to = roundToPosition(start + half + width / 2.0);
+        right = std::min(right, columnAt(to) - column);
+        break;
+    }
+    default:
+        break;
+    }
+    theFlags.setLBleed(static_cast<unsigned>(std::clamp<std::int64_t>(left, 0, 254)));
+    theFlags.setRBleed(static_cast<unsigned>(std::clamp<std::int64_t>(right, 0, 254)));
+}

@@ -1,0 +1,214 @@
+// Recalculation: no dependency graph. The formula cells are visited in the
+// order of the store's formula list (row, then column); a formula that reads
+// a stale formula cell evaluates it on the spot, one nesting level deeper,
+// so each formula is evaluated once whatever the order. A chain deeper than
+// the interpreter's nesting limit is cut: the cells cut off keep state 2
+// (error 21) and are finished by a backward pass and then by further passes
+// that start where the last refusal happened.
+
+#include "engine/Cells.h"
+
+#include "engine/AddressMoves.h"
+#include "engine/CellsInterface.h"
+#include "formula/EvalContext.h"
+#include "formula/FormulaErrorCode.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// Set while a debugging recalculation runs; any recalculation asked for
+// meanwhile returns at once.
+int debugGuard = 0;
+
+constexpr int kProgressStep = 5000;
+constexpr int kMaxCycles = 501;
+
+// Finds the cells of the formula list in list order. The list and the rows
+// are sorted alike, so the next formula's row is usually the row at hand or
+// the one after it (before it, going backwards); otherwise, and whenever
+// cells were made or removed, the row is searched for again.
+class RowCursor {
+public:
+    explicit RowCursor(Cells& store) : store_(store) {}
+
+    ACell* find(CellAddress address) {
+        const int row = static_cast<int>(rowOfAddress(address));
+        const std::size_t count = static_cast<std::size_t>(store_.rowCount());
+        if (store_.structureStamp() != stamp_ || at_ >= count) {
+            stamp_ = store_.structureStamp();
+            at_ = store_.firstRowIndexFrom(static_cast<std::uint32_t>(row));
+        } else if (store_.rowAt(static_cast<int>(at_)).row != row) {
+            if (at_ + 1 < count && store_.rowAt(static_cast<int>(at_ + 1)).row == row)
+                ++at_;
+            else if (at_ > 0 && store_.rowAt(static_cast<int>(at_ - 1)).row == row)
+                --at_;
+            else
+                at_ = store_.firstRowIndexFrom(static_cast<std::uint32_t>(row));
+        }
+        if (at_ >= count) return nullptr;
+        _rowHeader& header = store_.rowAt(static_cast<int>(at_));
+        return header.row == row ? store_.findCellInRow(&header, address) : nullptr;
+    }
+
+private:
+    Cells& store_;
+    std::size_t at_ = 0;
+    std::uint64_t stamp_ = ~std::uint64_t{0};
+};
+
+class RecalcPass {
+public:
+    RecalcPass(Cells& store, CellAddress start, CellAddress end)
+        : store_(store), start_(start), end_(end), cursor_(store) {}
+
+    // The cell at position i of the formula list when it is to be evaluated
+    // now: in the range, existing, stale and compiled.
+    ACell* due(int i) {
+        const CellAddress address = store_.formulaList().at(i);
+        if (!cellInRange(address, start_, end_)) return nullptr;
+        ACell* cell = cursor_.find(address);
+        if (!cell || cell->recalc() != kRecalcStale || !cell->hasFormula()) return nullptr;
+        return cell;
+    }
+
+    // Progress text every 5000 positions (never at 0); returns whether the
+    // text was given.
+    bool progress(int i) {
+        if (i == 0 || i % kProgressStep != 0) return false;
+        if (CellsInterface* bridge = store_.bridge()) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%f%%", i * 100.0 / store_.formulaList().count());
+            bridge->showProgress(text);
+        }
+        return true;
+    }
+
+    bool shouldStop() {
+        CellsInterface* bridge = store_.bridge();
+        return bridge && bridge->shouldStop() != 0;
+    }
+
+    // Evaluates a due cell and rebuilds its display string. The cell is
+    // looked up again only when the evaluation made or removed cells.
+    void evaluate(ACell* cell, bool freshSpill) {
+        if (freshSpill) cell->resetBleed();
+        cell = evaluated(cell);
+        if (cell) cell->setDisplayString(cell->getFormat().displayFormat);
+    }
+
+    ACell* evaluated(ACell* cell) {
+        const CellAddress address = cell->address;
+        const std::uint64_t stamp = store_.structureStamp();
+        cell->executeRpn(&store_, 1);
+        return store_.structureStamp() == stamp ? cell : store_.findCell(address);
+    }
+
+    // Visits positions from..count-1 (re-reading the count, which evaluation
+    // does not change).
+    void forward(int from, bool freshSpill) {
+        for (int i = from; i < store_.formulaList().count(); ++i) {
+            ACell* cell = due(i);
+            if (!cell) continue;
+            progress(i);
+            evaluate(cell, freshSpill);
+        }
+    }
+
+    void backward() {
+        for (int i = store_.formulaList().count() - 1; i >= 0; --i) {
+            ACell* cell = due(i);
+            if (!cell) continue;
+            progress(i);
+            evaluate(cell, false);
+        }
+    }
+
+    // From position 0 until a refusal; false when the stop hook asked to end
+    // the recalculation.
+    bool forwardUntilRefused() {
+        for (int i = 0; i < store_.formulaList().count() && !refOverflow; ++i) {
+            ACell* cell = due(i);
+            if (!cell) continue;
+            if (progress(i) && shouldStop()) return false;
+            evaluate(cell, false);
+        }
+        return true;
+    }
+
+    // Cells of the range that were cut off become stale again.
+    void restaleDeferred() {
+        const FormulaList& list = store_.formulaList();
+        for (int i = 0; i < list.count(); ++i) {
+            const CellAddress address = list.at(i);
+            if (!cellInRange(address, start_, end_)) continue;
+            ACell* cell = store_.findCell(address);
+            if (cell && cell->recalc() == kRecalcDeferred) cell->setRecalc(kRecalcStale);
+        }
+    }
+
+    void debugging(int mode);
+
+private:
+    Cells& store_;
+    CellAddress start_;
+    CellAddress end_;
+    RowCursor cursor_;
+};
+
+// Walks the formulas one by one and stops at the first that gives an error
+// (with mode 2, only at a circular reference). The reports of this walk go
+// to the alert manager, which shows nothing here and never answers "go on",
+// so the sheet is only told that it changed.
+void RecalcPass::debugging(int mode) {
+    debugGuard = 1;
+    struct Clear {
+        ~Clear() { debugGuard = 0; }
+    } clear;
+    for (int i = 0; i < store_.formulaList().count(); ++i) {
+        if (shouldStop()) break;
+        ACell* cell = due(i);
+        if (!cell) continue;
+        cell->resetBleed();
+        ACell* after = evaluated(cell);
+        if (!after || after->value.type != kValueError || after->value.error == kErrNone) continue;
+        if (mode == 2 && after->value.error != kErrCircular) continue;
+        if (CellsInterface* bridge = store_.bridge()) bridge->sheetChanged();
+        break;
+    }
+}
+
+}  // namespace
+
+void Cells::resetCalcTime() {
+    for (auto& header : rows_)
+        for (auto& cell : header.cells) cell.setRecalc(kRecalcStale);
+}
+
+void Cells::recalcRange(CellAddress start, CellAddress end, int reset) {
+    if (debugGuard) return;
+    refOverflow = 0;
+    if (reset) resetCalcTime();
+    RecalcPass pass(*this, start, end);
+    if (sheetDefaults_._debugOn) {
+        pass.debugging(sheetDefaults_._debugOn);
+        return;
+    }
+
+    pass.forward(0, true);
+    if (refOverflow) {
+        pass.restaleDeferred();
+        refOverflow = 0;
+        pass.backward();
+    }
+    if (!refOverflow) return;
+
+    stoppedAt = 0;
+    for (int cycle = 0; cycle < kMaxCycles && refOverflow; ++cycle) {
+        refOverflow = 0;
+        pass.restaleDeferred();
+        pass.forward(stoppedAt < 0 ? 0 : stoppedAt, false);
+        if (!refOverflow && !pass.forwardUntilRefused()) return;
+    }
+}

@@ -1,0 +1,99 @@
+#include "engine/DisplayFormatTable.h"
+
+#include <cstddef>
+
+namespace {
+
+struct BuiltInFormat {
+    const char* name;
+    const char* pattern;
+};
+
+// Slots 15, 20 and 31 follow the user's date, time and currency settings
+// once the application has started; these are their patterns until then.
+constexpr BuiltInFormat kBuiltInFormats[] = {
+    {"General", "General"},
+    {"Number01", "0"},
+    {"Number02", "0.00"},
+    {"Number03", "#,##0"},
+    {"Number04", "#,##0.00"},
+    {"Number05", "#,##0;(#,##0)"},
+    {"Number06", "#,##0;[Red](#,##0)"},
+    {"Number07", "#,##0.00;(#,##0.00)"},
+    {"Number08", "#,##0.00;[Red](#,##0.00)"},
+    {"Percent01", "0 %"},
+    {"Percent02", "0.00 %"},
+    {"Scientific01", "0.00E+00"},
+    {"Fraction01", "# ?/?"},
+    {"Fraction02", "# ?\?/?\?"},
+    {"Date01", "%m/%d/%Y"},
+    {"Date02", "%d-%b-%Y"},
+    {"Date03", "%d %b"},
+    {"Date04", "%b %Y"},
+    {"Time01", "%I:%M %p"},
+    {"Time02", "%I:%M:%S %p"},
+    {"Time03", "%H:%M"},
+    {"Time04", "%H:%M:%S"},
+    {"Date05", "%m/%d/%Y %H:%M"},
+    {"Number09", "0.0:"},
+    {"Date06", "%B %d,%Y"},
+    {"Date07", "%d/%m/%Y"},
+    {"Scientific02", "##0.0E+0"},
+    {"Time05", "%M:%S"},
+    {"TEXT", "TEXT"},
+    {"Currency01", "$#,##0;$-;($#,##0)"},
+    {"Number10", "#,##0;-;(#,##0)"},
+    {"Currency02", "$#,##0.00;$-;($#,##0.00)"},
+    {"Number11", "#,##0.00;-;(#,##0.00)"},
+    {"Date08", "%m/%d/%Y %H:%M:%S"},
+    {"Time06", "%H:%M:%S %Z"},
+    {"Time07", "%H:%M:%S %z"},
+    {"Date09", "%Y/%m/%d %H:%M:%S %Z"},
+};
+
+bool inside(int position, std::size_t count) {
+    return position >= 0 && static_cast<std::size_t>(position) < count;
+}
+
+}  // namespace
+
+void DisplayFormatTable::append(const std::string& pattern, const std::string& name) {
+    patterns_.push_back(pattern);
+    names_.push_back(name);
+    formatters_.push_back(makeDisplayFormatter(pattern, name));
+}
+
+const char* DisplayFormatTable::patternAtIndex(int position) const {
+    return inside(position, patterns_.size()) ? patterns_[position].c_str() : nullptr;
+}
+
+const char* DisplayFormatTable::nameAtIndex(int position) const {
+    return inside(position, names_.size()) ? names_[position].c_str() : nullptr;
+}
+
+const DisplayFormatter* DisplayFormatTable::formatterAtIndex(int position) const {
+    return inside(position, formatters_.size()) ? formatters_[position].get() : nullptr;
+}
+
+void DisplayFormatTable::replacePattern(int position, const std::string& text) {
+    if (inside(position, patterns_.size())) patterns_[position] = text;
+}
+
+void DisplayFormatTable::updateFormats() {
+    formatters_.clear();
+    for (std::size_t i = 0; i < names_.size() && i < patterns_.size(); ++i)
+        formatters_.push_back(makeDisplayFormatter(patterns_[i], names_[i]));
+}
+
+void DisplayFormatTable::fillBuiltIn(DisplayFormatTable& table) {
+    for (const BuiltInFormat& f : kBuiltInFormats) table.append(f.pattern, f.name);
+}
+
+const DisplayFormatTable& DisplayFormatTable::builtIn() {
+    static const DisplayFormatTable table = [] {
+        DisplayFormatTable t;
+        fillBuiltIn(t);
+        return t;
+    }();
+    return table;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A workbook's display-format table: three parallel lists, position i of
+// each belonging to display format number i (the number a cell format
+// stores): the pattern, the name, and the formatter made from them. The
+// workbook controller keeps one per workbook; a sheet that belongs to no
+// workbook shows its cells through the built-in table.
+
+#include "engine/DisplayFormatter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class DisplayFormatTable {
+public:
+    // Appends a display format and its formatter.
+    void append(const std::string& pattern, const std::string& name);
+
+    // None (null) for a position that is negative or not below the count.
+    const char* patternAtIndex(int position) const;
+    const char* nameAtIndex(int position) const;
+    const DisplayFormatter* formatterAtIndex(int position) const;
+
+    // The pattern at a position inside the table becomes text; the formatter
+    // is not rebuilt until updateFormats. A position outside is ignored.
+    void replacePattern(int position, const std::string& text);
+    // Rebuilds every formatter from its pattern and name.
+    void updateFormats();
+
+    int count() const { return static_cast<int>(patterns_.size()); }
+
+    // The built-in display formats: patterns, names and formatters.
+    static void fillBuiltIn(DisplayFormatTable& table);
+    // One shared table of the built-in formats, made on first use.
+    static const DisplayFormatTable& builtIn();
+
+private:
+    std::vector<std::string> patterns_;
+    std::vector<std::string> names_;
+    std::vector<std::unique_ptr<DisplayFormatter>> formatters_;
+};

@@ -1,0 +1,206 @@
+#pragma once
+// One sheet of a workbook: its cell store, its engine bridge to the
+// workbook that owns it, its name and 16-bit key, the current cell and the
+// current range, the password, the changed flag and the guard against a
+// recalculation started while one runs. Every change to a sheet from the
+// workbook, the sheet view or a macro goes through a Sheet operation, which
+// changes the store and then tells the document side what to redraw.
+//
+// A plain record: the workbook allocates it, calls init, and later free.
+// It holds its store by value, and the store points back at it, so a sheet
+// never moves.
+
+#include "engine/CellAddress.h"
+#include "engine/Cells.h"
+#include "engine/Format.h"
+#include "engine/Geometry.h"
+#include "engine/GlobalFormat.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CellsInterface;
+class Pasteboard;
+class SheetView;
+class VornArchiver;
+class WorkbookMgr;
+
+// Action codes a sheet's commands report to the bridge's noteCommand hook.
+enum SheetCommandCode : int {
+    kNoteClearRange = 0,
+    kNoteCellEntry = 1,
+    kNoteCopyOrMove = 2,
+    kNoteRecalcStart = 4,
+    kNoteRecalcEnd = 5,
+    kNoteAttributes = 6,
+    kNoteSheetSettings = 7,
+    kNoteLabelRange = 8,
+};
+
+// Rows and columns a sheet has at least.
+inline constexpr int kMinSheetCount = 32;
+// Largest default row height or column width a sheet takes, in points.
+inline constexpr int kMaxDefaultSize = 32767;
+// Room of the password buffer, terminator included.
+inline constexpr int kPasswordSize = 64;
+
+class Sheet {
+public:
+    Sheet() = default;
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+
+    // The engine bridge to the owning workbook; null while the sheet
+    // belongs to none (nothing is then told to anyone).
+    CellsInterface* bridge = nullptr;
+    Cells cells;
+    CellAddress currentCell{};
+    int changed = 0;
+    // Non-zero only while doRecalc runs. Run-time state: a sheet being set
+    // up or joining a workbook starts with it cleared, whatever a file held.
+    int recalculating = 0;
+    CellAddress rangeStart = CellAddress::none();
+    CellAddress rangeEnd = CellAddress::none();
+    WorkbookMgr* owningBook = nullptr;  // not owned
+    char password[kPasswordSize] = {};
+    std::optional<std::string> name;
+    SheetView* sheetView = nullptr;     // not owned
+    std::uint16_t sheetKey = 0;
+
+    // Life and owners.
+    // An empty store whose sheet is this one; no bridge, no range, A1 the
+    // current cell, empty password, no name, key 0, nothing changed.
+    void init();
+    // Frees the store and the name.
+    void free();
+    // Joins the workbook: the bridge becomes the given one (the workbook's
+    // implementation for this sheet) and every cell is handed to the store's
+    // new owners.
+    void setOwningBook(WorkbookMgr* book, CellsInterface* bookBridge);
+    // The same after loading (cells sorted again), then marks the sheet
+    // unchanged.
+    void finishLoadWithOwner(WorkbookMgr* book, CellsInterface* bookBridge);
+    void setSheetView(SheetView* view) { sheetView = view; }
+    // The key is set once: a request is ignored when the sheet has a key
+    // already or the requested key is 0.
+    void setSheetKey(std::uint16_t key);
+    // Registers each format in the store's unique-format table, in order.
+    void initFormats(const std::vector<Format>& formats);
+    // Sets the flag and tells the workbook (its low byte, as a boolean).
+    void setChanged(int flag);
+    // Marks the sheet changed; a null name changes nothing more.
+    void setName(const char* newName);
+
+    // Password and protection (setters mark the sheet changed).
+    const char* getPassword() const { return password; }
+    // At most 63 bytes of text are kept, cut on a character boundary; the
+    // rest of the buffer is zero.
+    void setPassword(const char* text);
+    int isProtected() const { return cells.sheetDefaults()._protected; }
+    void setProtected(int on);
+    void changeGlobalProtected(int on, int redraw);
+    char skipProtected() const { return cells.sheetDefaults()._skipProtected; }
+    void setSkipProtected(int on);
+
+    // Sheet settings (setters mark the sheet changed).
+    void setGrid(int on);
+    void setAutorecalc(int on);
+    void setClearBkg(int on);
+    void setGridColor(ColorWord color);
+    ColorWord sheetColor() const { return cells.sheetDefaults().theSheetColor; }
+    // The store's record itself; callers may change it in place.
+    GlobalFormat* getGlobalFormat() { return &cells.sheetDefaults(); }
+    // Copies the stored fields of another record over the sheet's (the
+    // sheet keeps its own bridge and reserved bytes), with the counts kept
+    // within 1..maxCoord and the default sizes within 1..kMaxDefaultSize;
+    // the start tables are worked out again. With notify: hook code 7 and
+    // the size notice to the workbook.
+    void setGlobalFormat(const GlobalFormat* from, int notify);
+    // The cell's format, or the store's default format without a cell.
+    const Format& getFormatForAddress(CellAddress address);
+
+    // Size of the sheet; counts are clamped to 32..maxCoord.
+    void setMaxNumberOfRows(int n);
+    void setMaxNumberOfColumns(int n);
+    void addToTotalRows(int delta);
+    void addToTotalColumns(int delta);
+    // In points: the end of the last column (row).
+    std::int64_t totalWidth();
+    std::int64_t totalHeight();
+
+    // Current cell and range; the no-cell address changes nothing.
+    void setCellAddress(CellAddress address);
+    void setRange(CellAddress start, CellAddress end);
+    // The range when both corners are set, else the current cell twice.
+    void getCurrentRange(CellAddress* start, CellAddress* end) const;
+
+    // Geometry in the sheet view's coordinates (points, origin at the
+    // top-left of A1, rows growing downwards).
+    // The cell under the point; beyond the last row or column the last one.
+    CellAddress pointToAddress(const VPoint& point);
+    void getRectForCell(VRect* rect, CellAddress address);
+    // From the first corner's cell to the second's; the zero rectangle when
+    // either corner is the no-cell address.
+    void getRectForRange(VRect* rect, CellAddress first, CellAddress second);
+    // The cell's rectangle widened over the columns its text spills into.
+    void getSpillRectForCell(VRect* rect, CellAddress address);
+
+    // Entry and reading.
+    // Enters text into a cell. Marks the sheet changed first, refused or not.
+    // On a protected sheet only an existing cell of mode 5 takes an entry;
+    // otherwise 0 is returned and no cell is made. unused has no effect;
+    // errorStart and errorEnd (may be null) receive the span of a formula
+    // error; prefixes enables the caret, backslash and double-quote label
+    // prefixes. With redraw: the whole sheet is recalculated when automatic
+    // recalculation is on, else the cell is redrawn. Returns the store's
+    // result: non-zero when the entry was taken.
+    int setCellString(const char* text, CellAddress address, int unused, int* errorStart, int* errorEnd,
+                      int prefixes, int redraw);
+    // The user's entry from the entry field: setCellString without label
+    // prefixes and with redraw; a taken entry also redraws the cell.
+    int enterCellString(const char* text, CellAddress address, int unused, int* errorStart, int* errorEnd);
+    // The cell's input text as the user would edit it; "" without a cell.
+    std::string getCellString(CellAddress address);
+
+    // Recalculation of every formula (or of those in a range), every cell
+    // made stale first. A request made while one runs is dropped.
+    void doRecalc();
+    void doRecalc(CellAddress start, CellAddress end);
+
+    // Document operations, built with the document layer: writing the sheet
+    // record and the store to a workbook archive, setting up and reading a
+    // sheet from one (a stored "recalculating" flag is not taken over), and
+    // the cell archive on pasteboards.
+    void save(VornArchiver& archiver);
+    void initAndLoad(VornArchiver& archiver, WorkbookMgr* book);
+    void copyRangeToBoard(CellAddress first, CellAddress last, Pasteboard* board,
+                          const std::vector<std::string>& types);
+    void pasteRangeFrom(CellAddress first, CellAddress last, Pasteboard* board);
+    void pasteValueRange(CellAddress start, CellAddress end);
+    void pasteFormatRange(CellAddress start, CellAddress end);
+    // operation: 0 add, 1 subtract, 2 multiply, 3 divide. Returns 0 when the
+    // pasteboard holds no cell archive.
+    int pasteAddRange(CellAddress start, CellAddress end, int operation);
+
+    // Entry points of foreign files, kept without effect: the first group
+    // does nothing, the second only sets the sheet up.
+    void initFromFile(void*) {}
+    void initAndLoadExcel(void*) {}
+    void initAndLoadTally(const char*) {}
+    void exportWorkSheet(const char*, char, char) {}
+    void exportSylk(const char*) {}
+    void exportWK1(const char*) {}
+    void exportExcel(const char*) {}
+    void saveAs(const char*, int) {}
+    void setLinkSheet(const char*) {}
+    void initAndHalfLoad(const char*, const char*) { init(); }
+    void initAndLoadLotus(const char*) { init(); }
+    void initAndLoadSylk(const char*) { init(); }
+
+private:
+    void joinBook(WorkbookMgr* book, CellsInterface* bookBridge);
+    void recalcWithin(CellAddress start, CellAddress end);
+    void noteCommand(int code, const CellAddress* addresses, int count);
+};

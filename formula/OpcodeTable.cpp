@@ -1,0 +1,204 @@
+#include "formula/OpcodeTable.h"
+
+#include "engine/ACell.h"
+#include "engine/Cells.h"
+#include "engine/SystemInfo.h"
+#include "formula/EvalOpcodes.h"
+#include "formula/FormulaErrorCode.h"
+#include "formula/Stack.h"
+#include "platform/foundation/Environment.h"
+
+#include <array>
+#include <cstring>
+#include <initializer_list>
+
+std::size_t operandTextLength(const EvalCall& call) {
+    const std::size_t at = *call.position;
+    if (at >= call.length) return 0;
+    return strnlen(reinterpret_cast<const char*>(call.program + at), call.length - at);
+}
+
+void functionNotBuilt(Stack& stack, EvalCall& call) {
+    stack.dropValues(call.count);
+    stack.pushError(kErrFunction);
+}
+
+namespace {
+
+using Table = std::array<OpcodeEntry, kMaxOpcode + 1>;
+
+// Operators not written yet take their two operands.
+void operatorNotBuilt(Stack& stack, EvalCall&) {
+    stack.dropValues(2);
+    stack.pushError(kErrFunction);
+}
+
+// A label reference not written yet: steps over the label name and its four
+// constraint values.
+void labelNotBuilt(Stack& stack, EvalCall& call) {
+    *call.position += paddedTextSize(operandTextLength(call)) + kRpnConstraintsSize;
+    stack.pushError(kErrFunction);
+}
+
+// A macro variable not written yet: steps over the variable name.
+void variableNotBuilt(Stack& stack, EvalCall& call) {
+    *call.position += paddedTextSize(operandTextLength(call));
+    stack.pushError(kErrFunction);
+}
+
+// The display-format codes that the format constants 351-366 stand for.
+constexpr int kFormatConstantCodes[] = {0, 2, 11, 31, 3, 37, 9, 15, 16, 17, 33, 22, 36, 24, 34, 35};
+
+void pushFormatConstant(Stack& stack, EvalCall& call) {
+    stack.pushNumber(kFormatConstantCodes[call.opcode - 351]);
+}
+
+void pushCurrentValue(Stack& stack, EvalCall& call) { stack.push(call.cell->value, call.cells); }
+
+void pushCurrentNumber(Stack& stack, EvalCall& call) {
+    const Value& v = call.cell->value;
+    if (v.type == kValueNumber || (v.type == kValueError && v.error != 0))
+        stack.push(v, call.cells);
+    else
+        stack.pushNumber(0.0);
+}
+
+void pushPathName(Stack& stack, EvalCall& call) {
+    stack.pushStringCopy(call.cells ? call.cells->fileName() : "");
+}
+
+struct Builder {
+    Table table{};
+
+    constexpr void set(std::initializer_list<int> opcodes, OpcodeHandler handler, ArgCounts counts,
+                       int atForm = 0, bool popOnMismatch = false) {
+        for (int opcode : opcodes) table[static_cast<std::size_t>(opcode)] = {handler, counts, atForm, popOnMismatch};
+    }
+    constexpr void range(int first, int last, OpcodeHandler handler, ArgCounts counts) {
+        for (int opcode = first; opcode <= last; ++opcode) table[static_cast<std::size_t>(opcode)] = {handler, counts};
+    }
+};
+
+constexpr Table buildTable() {
+    Builder b;
+    constexpr OpcodeHandler notBuilt = functionNotBuilt;
+    constexpr ArgCounts none = anyCount();
+
+    // Operands read by handlers that advance the position themselves.
+    b.set({kOpLabel}, labelNotBuilt, none);        // doPushLabelFunc(program, position, cells, cell)
+    b.set({kOpVariable}, variableNotBuilt, none);  // doPushVarFunc(program, position)
+
+    // Constants.
+    b.set({kOpPi}, [](Stack& s, EvalCall&) { s.pushNumber(3.141592653589793); }, none);
+    b.set({kOpTrue}, [](Stack& s, EvalCall&) { s.pushNumber(1.0); }, none);
+    b.set({kOpFalse}, [](Stack& s, EvalCall&) { s.pushNumber(0.0); }, none);
+    b.set({kOpNAConst}, [](Stack& s, EvalCall&) { s.pushError(kErrNA); }, none);
+    b.set({kOpErrConst}, [](Stack& s, EvalCall&) { s.pushError(kErrGeneral); }, none);
+    b.set({kOpThisRow},
+          [](Stack& s, EvalCall& c) { s.pushNumber(static_cast<double>(rowOfAddress(c.cell->address)) + 1.0); },
+          none);
+    b.set({kOpThisColumn},
+          [](Stack& s, EvalCall& c) { s.pushNumber(static_cast<double>(colOfAddress(c.cell->address)) + 1.0); },
+          none);
+    b.set({33}, notBuilt, none);      // doRandFunc
+    b.set({85, 91}, notBuilt, none);  // doNowFunc(opcode)
+    b.set({126}, notBuilt, none);     // doFileNameFunc(cells)
+    b.set({kOpPathName}, pushPathName, none);
+    b.set({kOpCurrentValue}, pushCurrentValue, none);
+    b.set({kOpCurrentNumber}, pushCurrentNumber, none);
+    b.range(168, 177, notBuilt, none);  // pushColor(opcode)
+    b.set({kOpDidChange}, [](Stack&, EvalCall&) {}, none);
+    b.range(351, 366, pushFormatConstant, none);
+    b.set({kOpUserName}, [](Stack& s, EvalCall&) { s.pushStringCopy(userName()); }, none);
+    b.set({kOpHostName},
+          [](Stack& s, EvalCall&) { s.pushStringCopy(Environment::shared().hostName().c_str()); }, none);
+
+    // Operators.
+    b.set({kOpAdd, kOpSubtract, kOpMultiply, kOpDivide, kOpAnd, kOpOr, kOpXor, kOpPower, kOpNot},
+          [](Stack& s, EvalCall& c) { s.doMathOp(c.opcode); }, none);
+    b.set({kOpEqual, kOpGreater, kOpGreaterEqual, kOpLess, kOpLessEqual, kOpNotEqual},
+          [](Stack& s, EvalCall& c) { s.doCompareFunc(c.opcode); }, none);
+    b.set({kOpConcat}, [](Stack& s, EvalCall&) { s.doConcatFunc(); }, none);
+    b.set({kOpSheetLink}, operatorNotBuilt, none);  // doLinkFunc(cells, oldName, newName)
+
+    // Functions.
+    b.set({1, 38, 39, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 65, 67, 178, 179}, notBuilt, exactly(1));  // doMathFunc
+    b.set({kOpNotFunc}, [](Stack& s, EvalCall&) { s.doNotFunc(); }, exactly(1));
+    b.set({13, 14, 15, 34, 35, 36, 37, 336}, notBuilt, atLeast(1));             // doSumFunc
+    b.set({108, 109, 110, 111, 112, 113, 114, 338}, notBuilt, atLeast(1), 1);   // doSumFunc, "@"
+    b.set({kOpIf, kOpIfElse}, [](Stack& s, EvalCall& c) { s.doIfFunc(c.opcode, c.count); }, none);
+    b.set({40, 80, 332}, notBuilt, between(1, 2));          // doRoundStringFunc
+    b.set({43, 52, 101, 167}, notBuilt, exactly(2));        // doAtan2Func
+    b.set({53, 55, 56}, notBuilt, between(0, 5));           // doFinFunc
+    b.set({54}, notBuilt, atLeast(2), 0, true);             // doNpvFunc
+    b.set({115}, notBuilt, atLeast(2), 1, true);            // doNpvFunc, "@"
+    b.set({131}, notBuilt, atLeast(2), 0, true);            // doIrrFunc
+    b.set({132}, notBuilt, atLeast(2), 1, true);            // doIrrFunc, "@"
+    b.set({133, 135, 137, 139, 141, 143, 145, 337}, notBuilt, exactly(3));     // doDBFunc
+    b.set({134, 136, 138, 140, 142, 144, 146, 339}, notBuilt, exactly(3), 1);  // doDBFunc, "@"
+    b.set({57, 59, 152}, notBuilt, exactly(1));             // doValueFunc
+    b.set({58}, notBuilt, exactly(2));                      // doReptFunc
+    b.set({kOpIsErr, kOpIsNA}, [](Stack& s, EvalCall& c) { s.doIsErrorFunc(c.opcode); }, exactly(1));
+    b.set({62}, [](Stack& s, EvalCall&) { s.doIsRefFunc(); }, exactly(1));
+    b.set({63, 102}, notBuilt, exactly(3));                 // doIndexFunc
+    b.set({66}, notBuilt, exactly(1));                      // doIndirectFunc(cells)
+    b.set({69}, notBuilt, exactly(1));                      // doCleanFunc
+    b.set({70}, notBuilt, exactly(1));                      // doCodeFunc
+    b.set({72}, notBuilt, exactly(3));                      // doStringFindFunc
+    b.set({73, 74}, notBuilt, exactly(2));                  // doLeftRightStringFunc
+    b.set({75}, notBuilt, exactly(3));                      // doMidStringFunc
+    b.set({76, 77, 78, 103}, notBuilt, exactly(1));         // doStringStuff
+    b.set({79}, notBuilt, exactly(2));                      // doExactFunc
+    b.set({81}, [](Stack& s, EvalCall&) { s.doIsNumberFunc(); }, exactly(1));
+    b.set({82, 153}, notBuilt, exactly(1));                 // doNumberFunc
+    b.set({84}, [](Stack& s, EvalCall&) { s.doIsStringFunc(); }, exactly(1));
+    b.set({86}, notBuilt, atLeast(2), 0, true);             // doChooseFunc
+    b.set({87}, notBuilt, exactly(3));                      // doDateFunc
+    b.set({88, 89, 90, 104, 105, 106}, notBuilt, exactly(1));  // doHMSFunc
+    b.set({93}, notBuilt, exactly(2));                      // doCellPtrFunc(opcode, cells)
+    b.set({99}, notBuilt, exactly(1));                      // doCellPtrFunc(opcode, cells)
+    b.set({94, 118, 119, 120, 121, 122}, notBuilt, exactly(3));  // doTVMFunc
+    b.set({95, 96}, notBuilt, exactly(1));                  // doRowsColsFunc
+    b.set({97}, notBuilt, exactly(3));                      // doVlookupFunc
+    b.set({98}, notBuilt, exactly(3));                      // doHlookupFunc
+    b.set({100}, notBuilt, between(0, 1));                  // doDatevalueFunc
+    b.set({107}, notBuilt, exactly(3));                     // doTimeFunc
+    b.set({116}, notBuilt, exactly(3));                     // doSlnFunc
+    b.set({117}, notBuilt, exactly(4));                     // doDepreciationFunc
+    b.set({123}, notBuilt, between(4, 5));                  // doDepreciationFunc
+    b.set({124}, notBuilt, exactly(1));                     // doTimevalueFunc
+    b.set({125}, notBuilt, exactly(4));                     // doReplaceFunc
+    b.set({129}, notBuilt, between(1, 3));                  // doNextFunc
+    b.set({130, 149}, notBuilt, exactly(1));                // doNextMoYrFunc
+    b.set({147}, notBuilt, exactly(1));                     // doBeepifFunc
+    b.set({148}, notBuilt, exactly(3));                     // doMessageifFunc
+    b.set({151}, notBuilt, exactly(1));                     // doConvDateFunc
+    b.set({154, 155, 156}, notBuilt, between(2, 5));        // doSetColorFunc(opcode, count, cell)
+    b.set({157}, notBuilt, eitherOf(3, 5));                 // doHistFunc(cell, count)
+    b.set({158}, notBuilt, exactly(2));                     // doInvertFunc(cell)
+    b.set({159}, notBuilt, between(2, 3));                  // doWorkdayFunc
+    b.set({160}, notBuilt, between(2, 3));                  // doNetWorkdaysFunc
+    b.set({161}, notBuilt, exactly(1));                     // doWeekdayFunc
+    b.set({162}, notBuilt, exactly(2));                     // doRootFunc
+    b.set({163}, [](Stack& s, EvalCall&) { s.doIsEmptyFunc(); }, exactly(1));
+    b.set({164}, [](Stack& s, EvalCall&) { s.doIsFormulaFunc(); }, exactly(1));
+    b.set({185}, notBuilt, exactly(2));                     // doConvAdFunc(cells)
+    b.set({186}, notBuilt, exactly(4));                     // doConvRangeFunc(cells)
+    b.set({kOpAndFunc, kOpOrFunc}, [](Stack& s, EvalCall& c) { s.doExcelLogicFuncs(c.opcode, c.count); },
+          none);
+    b.set({349}, notBuilt, exactly(3));                     // doCalcRateFunc
+    b.set({350}, notBuilt, between(2, 3));                  // doFormatFunc
+
+    // Macro commands and macro constants: the macro language's handlers.
+    for (int opcode = 181; opcode <= kMaxOpcode; ++opcode) {
+        OpcodeEntry& entry = b.table[static_cast<std::size_t>(opcode)];
+        if (!entry.handler) entry = {notBuilt, none};
+    }
+    return b.table;
+}
+
+constexpr Table kTable = buildTable();
+
+}  // namespace
+
+const OpcodeEntry& opcodeEntry(int opcode) { return kTable[static_cast<std::size_t>(opcode)]; }

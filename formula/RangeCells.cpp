@@ -1,0 +1,37 @@
+#include "formula/RangeCells.h"
+
+#include "engine/ACell.h"
+#include "engine/Cells.h"
+#include "formula/StackValue.h"
+
+void forEachCellValue(Cells* cells, CellAddress first, CellAddress second,
+                      const std::function<bool(const Value& value, int err)>& visit) {
+    if (!cells || first.isNone() || second.isNone()) return;
+    CellWalk walk;
+    cells->setupRange(first, second, 0, walk);
+    for (ACell* cell = walk.current(); cell; cell = walk.next()) {
+        Value v;
+        int err = 0;
+        cell->getValue(v, err, cells);
+        // The value only lends the cell's text, so nothing is freed here.
+        if (!visit(v, err)) return;
+    }
+}
+
+void getRange(StackValue& v, std::vector<double>& values, int& err) {
+    err = 0;
+    values.clear();
+    values.reserve(128);
+    CellAddress first, second;
+    Cells* cells = nullptr;
+    if (!v.isAnAddress(first, second, cells)) return;
+    forEachCellValue(cells, first, second, [&](const Value& value, int readErr) {
+        if (readErr) {
+            err = readErr;
+            return false;
+        }
+        if (value.type == kValueNumber) values.push_back(value.number);
+        else if (value.type == kValueString) values.push_back(0.0);
+        return true;
+    });
+}
