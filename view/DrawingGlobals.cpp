@@ -1,6 +1,7 @@
 #include "view/DrawingGlobals.h"
 
 #include "platform/foundation/Zone.h"
+#include "view/CellBorders.h"
 #include "view/DPSChat.h"
 #include "view/TbMetrics.h"
 
@@ -17,9 +18,11 @@ void createDrawingObjects() {
         dpm = static_cast<TbMetrics*>(zoneCalloc(drawingZone, 1, sizeof(TbMetrics)));
         dpm->init();
     }
+    installCellBorders();
 }
 
 void destroyDrawingObjects() {
+    removeCellBorders();
     if (dpsc) {
         dpsc->free();
         zoneFree(drawingZone, dpsc);

@@ -11,9 +11,11 @@ extern DPSChat* dpsc;
 extern TbMetrics* dpm;
 extern Zone* drawingZone;
 
-// Makes dpsc and dpm (zero-filled, then init) unless they exist. dpm starts
-// with the user font of size 12 from the current font provider.
+// Makes dpsc and dpm (zero-filled, then init) unless they exist, and gives
+// the engine the routine that draws cell borders. dpm starts with the user
+// font of size 12 from the current font provider.
 void createDrawingObjects();
 
-// Frees both; for tests, which make them afresh around each case.
+// Frees both and takes the border routine back; for tests, which make them
+// afresh around each case.
 void destroyDrawingObjects();

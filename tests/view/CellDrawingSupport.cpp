@@ -1,0 +1,12 @@
+#include "CellDrawingSupport.h"
+
+#include "view/DPSChat.h"
+#include "view/DrawingGlobals.h"
+
+std::string CellDrawingFixture::flushed() {
+    dpsc->flush();
+    std::string out;
+    for (const std::string& sequence : sent()) out += (out.empty() ? "" : " ") + sequence;
+    recording.clear();
+    return out;
+}
