@@ -102,7 +102,7 @@ constexpr Table buildTable() {
           none);
     b.set({33}, [](Stack& s, EvalCall&) { s.doRandFunc(); }, none);
     b.set({85, 91}, [](Stack& s, EvalCall& c) { s.doNowFunc(c.opcode); }, none);
-    b.set({126}, notBuilt, none);     // doFileNameFunc(cells)
+    b.set({126}, [](Stack& s, EvalCall& c) { s.doFileNameFunc(c.cells); }, none);
     b.set({kOpPathName}, pushPathName, none);
     b.set({kOpCurrentValue}, pushCurrentValue, none);
     b.set({kOpCurrentNumber}, pushCurrentNumber, none);
@@ -143,7 +143,7 @@ constexpr Table buildTable() {
     b.set({58}, [](Stack& s, EvalCall&) { s.doReptFunc(); }, exactly(2));
     b.set({kOpIsErr, kOpIsNA}, [](Stack& s, EvalCall& c) { s.doIsErrorFunc(c.opcode); }, exactly(1));
     b.set({62}, [](Stack& s, EvalCall&) { s.doIsRefFunc(); }, exactly(1));
-    b.set({63, 102}, notBuilt, exactly(3));                 // doIndexFunc
+    b.set({63, 102}, [](Stack& s, EvalCall& c) { s.doIndexFunc(c.opcode); }, exactly(3));
     b.set({66}, notBuilt, exactly(1));                      // doIndirectFunc(cells)
     b.set({69}, [](Stack& s, EvalCall&) { s.doCleanFunc(); }, exactly(1));
     b.set({70}, [](Stack& s, EvalCall&) { s.doCodeFunc(); }, exactly(1));
@@ -155,15 +155,15 @@ constexpr Table buildTable() {
     b.set({81}, [](Stack& s, EvalCall&) { s.doIsNumberFunc(); }, exactly(1));
     b.set({82, 153}, [](Stack& s, EvalCall& c) { s.doNumberFunc(c.opcode); }, exactly(1));
     b.set({84}, [](Stack& s, EvalCall&) { s.doIsStringFunc(); }, exactly(1));
-    b.set({86}, notBuilt, atLeast(2), 0, true);             // doChooseFunc
+    b.set({86}, [](Stack& s, EvalCall& c) { s.doChooseFunc(c.count); }, atLeast(2), 0, true);
     b.set({87}, [](Stack& s, EvalCall&) { s.doDateFunc(); }, exactly(3));
     b.set({88, 89, 90, 104, 105, 106}, [](Stack& s, EvalCall& c) { s.doHMSFunc(c.opcode); }, exactly(1));
-    b.set({93}, notBuilt, exactly(2));                      // doCellPtrFunc(opcode, cells)
-    b.set({99}, notBuilt, exactly(1));                      // doCellPtrFunc(opcode, cells)
+    b.set({93}, [](Stack& s, EvalCall& c) { s.doCellPtrFunc(c.opcode, c.cells); }, exactly(2));
+    b.set({99}, [](Stack& s, EvalCall& c) { s.doCellPtrFunc(c.opcode, c.cells); }, exactly(1));
     b.set({94, 118, 119, 120, 121, 122}, [](Stack& s, EvalCall& c) { s.doTVMFunc(c.opcode); }, exactly(3));
-    b.set({95, 96}, notBuilt, exactly(1));                  // doRowsColsFunc
-    b.set({97}, notBuilt, exactly(3));                      // doVlookupFunc
-    b.set({98}, notBuilt, exactly(3));                      // doHlookupFunc
+    b.set({95, 96}, [](Stack& s, EvalCall& c) { s.doRowsColsFunc(c.opcode); }, exactly(1));
+    b.set({97}, [](Stack& s, EvalCall&) { s.doVlookupFunc(); }, exactly(3));
+    b.set({98}, [](Stack& s, EvalCall&) { s.doHlookupFunc(); }, exactly(3));
     b.set({100}, [](Stack& s, EvalCall& c) { s.doDatevalueFunc(c.count); }, between(0, 1));
     b.set({107}, [](Stack& s, EvalCall&) { s.doTimeFunc(); }, exactly(3));
     b.set({116}, [](Stack& s, EvalCall&) { s.doSlnFunc(); }, exactly(3));
@@ -185,8 +185,8 @@ constexpr Table buildTable() {
     b.set({162}, [](Stack& s, EvalCall&) { s.doRootFunc(); }, exactly(2));
     b.set({163}, [](Stack& s, EvalCall&) { s.doIsEmptyFunc(); }, exactly(1));
     b.set({164}, [](Stack& s, EvalCall&) { s.doIsFormulaFunc(); }, exactly(1));
-    b.set({185}, notBuilt, exactly(2));                     // doConvAdFunc(cells)
-    b.set({186}, notBuilt, exactly(4));                     // doConvRangeFunc(cells)
+    b.set({185}, [](Stack& s, EvalCall& c) { s.doConvAdFunc(c.cells); }, exactly(2));
+    b.set({186}, [](Stack& s, EvalCall& c) { s.doConvRangeFunc(c.cells); }, exactly(4));
     b.set({kOpAndFunc, kOpOrFunc}, [](Stack& s, EvalCall& c) { s.doExcelLogicFuncs(c.opcode, c.count); },
           none);
     b.set({349}, [](Stack& s, EvalCall&) { s.doCalcRateFunc(); }, exactly(3));

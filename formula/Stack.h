@@ -255,6 +255,20 @@ public:
     void doConvDateFunc();
     void doNextMoYrFunc(int opcode);
 
+    // Lookup and reference functions. Rows and columns are 0-based
+    // positions; a reference result is resolved by whoever receives it.
+    void doVlookupFunc();
+    void doHlookupFunc();
+    void doIndexFunc(int opcode);
+    void doChooseFunc(int count);
+    void doRowsColsFunc(int opcode);
+    void doConvAdFunc(Cells* cells);
+    void doConvRangeFunc(Cells* cells);
+
+    // Cell information: CELL( and CELLPOINTER(, and the FILENAME constant.
+    void doCellPtrFunc(int opcode, Cells* cells);
+    void doFileNameFunc(Cells* cells);
+
 private:
     // The slot the next push fills, emptied; the spill slot when full.
     StackValue& nextSlot() {
