@@ -6,19 +6,6 @@
 
 #include <cstring>
 
-namespace {
-
-const Format& storelessFormat() {
-    static const Format format = [] {
-        Format f;
-        f.init();
-        return f;
-    }();
-    return format;
-}
-
-}  // namespace
-
 void ACell::resetFlags() {
     const unsigned dfType = theFlags.dfType();
     theFlags.bits = 0;
@@ -59,7 +46,7 @@ WorkbookMgr* ACell::myBook() const { return myCells() ? myCells()->workbook() : 
 
 const Format& ACell::getFormat() const {
     const Cells* store = myCells();
-    return store ? store->formatAt(format) : storelessFormat();
+    return store ? store->formatAt(format) : Format::initial();
 }
 
 void ACell::setFormat(const Format& f) {

@@ -70,3 +70,12 @@ void Format::fixWrap() {
         otherInfo2.setWrap(1);
     }
 }
+
+const Format& Format::initial() {
+    static const Format format = [] {
+        Format f;
+        f.init();
+        return f;
+    }();
+    return format;
+}

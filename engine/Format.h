@@ -132,6 +132,8 @@ struct Format {
     // bits and the top reserved bit of the first flag word are left as they
     // are; a format made from zeroed storage has them 0.
     void init();
+    // A format as init leaves it, for cells that have no store to ask.
+    static const Format& initial();
 
     // Sets the colour and switches background painting on.
     void setBkgColor(ColorWord color) {

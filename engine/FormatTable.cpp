@@ -3,19 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-namespace {
-
-const Format& plainDefaultFormat() {
-    static const Format format = [] {
-        Format f;
-        f.init();
-        return f;
-    }();
-    return format;
-}
-
-}  // namespace
-
 std::size_t FormatTable::Hash::operator()(const Format& format) const {
     char words[sizeof(Format)];
     std::memcpy(words, &format, sizeof words);
@@ -61,5 +48,5 @@ int FormatTable::addUniqueFormat(const Format& format) {
 const Format& FormatTable::at(int index) const {
     if (isIndex(index)) return formats_[static_cast<std::size_t>(index)];
     if (!formats_.empty()) return formats_.front();
-    return plainDefaultFormat();
+    return Format::initial();
 }

@@ -43,9 +43,7 @@ void Stack::doDateFunc() {
     const NumberOperand& year = args[0];
     const NumberOperand& month = args[1];
     const NumberOperand& day = args[2];
-    if (day.err) return pushError(day.err);
-    if (month.err) return pushError(month.err);
-    if (year.err) return pushError(year.err);
+    if (const int err = lastOperandError(args, 3)) return pushError(err);
     // The setters limit the month and the day (DATE(1997,14,1) is in
     // December) and count short years from 1900 (97 is 1997).
     dateScratch.setHour(0);
@@ -63,9 +61,7 @@ void Stack::doTimeFunc() {
     const NumberOperand& hour = args[0];
     const NumberOperand& minute = args[1];
     const NumberOperand& second = args[2];
-    if (second.err) return pushError(second.err);
-    if (minute.err) return pushError(minute.err);
-    if (hour.err) return pushError(hour.err);
+    if (const int err = lastOperandError(args, 3)) return pushError(err);
     // Seconds, neither limited nor cut: TIME(0,90,0) is an hour and a half.
     pushNumber(hour.number * 3600.0 + minute.number * 60.0 + second.number);
 }

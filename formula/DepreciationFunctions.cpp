@@ -9,12 +9,8 @@
 void Stack::doSlnFunc() {
     NumberOperand args[3];
     popNumbers(args, 3);
-    const auto& [cost, errCost] = args[0];
-    const auto& [salvage, errSalvage] = args[1];
-    const auto& [life, errLife] = args[2];
-    if (errLife) return pushError(errLife);
-    if (errSalvage) return pushError(errSalvage);
-    if (errCost) return pushError(errCost);
+    if (const int err = lastOperandError(args, 3)) return pushError(err);
+    const double cost = args[0].number, salvage = args[1].number, life = args[2].number;
     if (life == 0.0) return pushError(kErrDivideByZero);
     pushNumber((cost - salvage) / life);
 }

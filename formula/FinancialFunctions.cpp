@@ -155,8 +155,7 @@ void Stack::doFinFunc(int opcode, int count) {
 void Stack::doTVMFunc(int opcode) {
     NumberOperand args[3];
     popNumbers(args, 3);
-    for (const NumberOperand& arg : args)
-        if (arg.err) return pushError(arg.err);
+    if (const int err = firstOperandError(args, 3)) return pushError(err);
     const double x = args[0].number, y = args[1].number, z = args[2].number;
     switch (opcode) {
     case 94:  // @PMT(principal, interest, term); a zero interest ends as NaN
@@ -185,8 +184,7 @@ void Stack::doTVMFunc(int opcode) {
 void Stack::doCalcRateFunc() {
     NumberOperand args[3];
     popNumbers(args, 3);
-    for (const NumberOperand& arg : args)
-        if (arg.err) return pushError(arg.err);
+    if (const int err = firstOperandError(args, 3)) return pushError(err);
     double pv = args[0].number, pmt = args[1].number;
     const double n = args[2].number;
     // No count of payments, or a negative one, has a rate to find.
