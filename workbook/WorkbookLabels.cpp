@@ -74,21 +74,20 @@ void WorkbookMgr::deleteAllLabels() {
 
 bool WorkbookMgr::restoreAllLabels(const ByteBuffer& snapshot, const std::string& undoName,
                                    const std::string& redoName) {
-    Label restored;
     try {
         TypedUnarchiver reader(snapshot);
         if (reader.decodeUInt() != kLabelRecordType) return false;
         const std::uint32_t length = reader.decodeUInt();
         const ByteBuffer record = reader.decodeData();
         if (record.size() != length) return false;
-        restored.readLabelRecord(record);
+        // Adds the snapshot's labels; a damaged one changes nothing.
+        document_->labels.readLabelRecord(record);
     } catch (const ArchiveError&) {
         return false;
     }
     undoManager_.startUndo(undoName, redoName);
     undoManager_.registerRecord([this] { deleteAllLabels(); });
     undoManager_.commitUndo();
-    document_->labels = std::move(restored);
     if (Sheet* sheet = theSheet()) sheet->doRecalc();
     return true;
 }

@@ -2,6 +2,7 @@
 #include "workbook/WorkbookMgr.h"
 
 #include "engine/ReferenceText.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "workbook/WorkbookAlerts.h"
 
 void WorkbookMgr::selectSheet(int position) {
@@ -9,6 +10,9 @@ void WorkbookMgr::selectSheet(int position) {
     if (!sheet) return;
     show(position);
     sheet->doRecalc();
+    // The inspector panels follow the sheet the key window shows.
+    const SheetKey* key = document_->sheetList()[static_cast<std::size_t>(position)].get();
+    NotificationCenter::defaultCenter().post("VornDidChangeSheet", this, {{"NewSheet", key}});
 }
 
 void WorkbookMgr::addSheet() {

@@ -3,6 +3,7 @@
 #include "engine/ACell.h"
 #include "engine/CellsInterface.h"
 #include "engine/Sheet.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "workbook/WorkbookListener.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -104,6 +105,8 @@ TEST_F(SheetListTest, RemoveAndUndoRestoreIndexKeyAndCells) {
     EXPECT_EQ(doc.indexOfKey(key), 1);
     ACell* cell = back->cells.findCell(makeAddress(2, 1));
     ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->value.number, 42.0);
+    EXPECT_EQ(back->bridge->getCellsForKey(key), &back->cells);
 
     book->undoMgr().redo();
     EXPECT_EQ(namesOf(doc), (std::vector<std::string>{"Sheet 1", "Sheet 3"}));
@@ -134,7 +137,13 @@ TEST_F(SheetListTest, FormulaEditingRefusesAddAndRemove) {
 
 TEST_F(SheetListTest, SelectSheetIgnoresPositionsOutsideTheList) {
     book->addSheet();
+    std::vector<const SheetKey*> posted;
+    NotificationObserver observer = NotificationCenter::defaultCenter().observe(
+        "VornDidChangeSheet", book.get(), [&posted](const Notification& note) {
+            posted.push_back(std::any_cast<const SheetKey*>(note.userInfo.at("NewSheet")));
+        });
     book->selectSheet(0);
+    EXPECT_EQ(posted, std::vector<const SheetKey*>{doc.sheetList()[0].get()});
     book->selectSheet(-1);
     book->selectSheet(2);
     EXPECT_EQ(book->sheetIndex(), 0);
