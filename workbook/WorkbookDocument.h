@@ -52,6 +52,9 @@ public:
     // every key has been given.
     std::uint16_t generateNewSheetKey();
 
+    // Marks a key that a sheet brought with it as given.
+    void reserveSheetKey(std::uint16_t key) { issuedKeys_.insert(key); }
+
     // Lookups; -1 or null when nothing matches.
     int indexOfKey(std::uint16_t key) const;
     SheetKey* keyObjectFor(std::uint16_t key) const;

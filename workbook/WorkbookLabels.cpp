@@ -5,6 +5,7 @@
 #include "platform/foundation/TypedArchiver.h"
 #include "platform/foundation/TypedUnarchiver.h"
 #include "workbook/WorkbookAlerts.h"
+#include "workbook/WorkbookPanels.h"
 
 int WorkbookMgr::findLabelNamed(const std::string& name, CellAddress& first, CellAddress& last,
                                 std::uint16_t& sheet, int& grow) const {
@@ -69,6 +70,7 @@ void WorkbookMgr::deleteAllLabels() {
     });
     undoManager_.commitUndo();
     document_->labels.deleteAllLabels();
+    if (WorkbookPanels* panels = workbookPanels()) panels->reloadLabelPanel();
     if (Sheet* sheet = theSheet()) sheet->doRecalc();  // formulas that use labels change
 }
 
@@ -88,6 +90,7 @@ bool WorkbookMgr::restoreAllLabels(const ByteBuffer& snapshot, const std::string
     undoManager_.startUndo(undoName, redoName);
     undoManager_.registerRecord([this] { deleteAllLabels(); });
     undoManager_.commitUndo();
+    if (WorkbookPanels* panels = workbookPanels()) panels->reloadLabelPanel();
     if (Sheet* sheet = theSheet()) sheet->doRecalc();
     return true;
 }

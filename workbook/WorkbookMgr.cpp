@@ -2,6 +2,8 @@
 
 #include "workbook/WorkbookListener.h"
 
+#include <algorithm>
+
 std::unique_ptr<WorkbookMgr> WorkbookMgr::initNew(const std::string& bookName) {
     auto document = std::make_shared<WorkbookDocument>();
     document->workbookName = bookName;
@@ -11,6 +13,32 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::initNew(const std::string& bookName) {
     window->title_ = bookName;
     window->show(0);
     document->setChanged(false);  // naming the first sheet is not an edit
+    return window;
+}
+
+std::unique_ptr<WorkbookMgr> WorkbookMgr::initToSheetList(const std::string& bookName,
+                                                          std::vector<std::unique_ptr<Sheet>> sheets) {
+    std::erase(sheets, nullptr);
+    if (sheets.empty()) return initNew(bookName);
+    auto document = std::make_shared<WorkbookDocument>();
+    document->workbookName = bookName;
+    document->pathName = bookName;
+    auto window = std::make_unique<WorkbookMgr>(document);
+    for (auto& sheet : sheets) {
+        // A key already given in this workbook would make two sheets one.
+        if (sheet->sheetKey == 0 || document->indexOfKey(sheet->sheetKey) >= 0) {
+            sheet->sheetKey = 0;
+            sheet->setSheetKey(document->generateNewSheetKey());
+        } else {
+            document->reserveSheetKey(sheet->sheetKey);
+        }
+        const std::uint16_t key = sheet->sheetKey;
+        auto keyObject = std::make_shared<SheetKey>(key, std::move(sheet));
+        document->insertSheet(document->count(), keyObject);
+        keyObject->getSheet()->initFormats(document->namedFormatList);
+    }
+    window->title_ = bookName;
+    window->show(0);
     return window;
 }
 

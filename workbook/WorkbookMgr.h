@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Cells;
 class Label;
@@ -22,6 +23,10 @@ class WorkbookMgr {
 public:
     // A new workbook with one sheet, "Sheet 1", shown at A1.
     static std::unique_ptr<WorkbookMgr> initNew(const std::string& bookName);
+    // A new workbook on ready-made sheets (text import); an empty list
+    // gives a workbook with "Sheet 1". A sheet without a key gets one.
+    static std::unique_ptr<WorkbookMgr> initToSheetList(const std::string& bookName,
+                                                        std::vector<std::unique_ptr<Sheet>> sheets);
     // Another window on this workbook: it shares everything but the undo
     // history and starts on the sheet this window shows. Its title is the
     // workbook name and " - n", n the number of other windows.

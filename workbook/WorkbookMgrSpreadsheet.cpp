@@ -4,11 +4,13 @@
 #include "engine/ReferenceText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "workbook/WorkbookAlerts.h"
+#include "workbook/WorkbookPanels.h"
 
 void WorkbookMgr::selectSheet(int position) {
     Sheet* sheet = document_->sheetAt(position);
     if (!sheet) return;
     show(position);
+    if (WorkbookPanels* panels = workbookPanels()) panels->setSheetInspectorFormat(*sheet->getGlobalFormat(), *sheet);
     sheet->doRecalc();
     // The inspector panels follow the sheet the key window shows.
     const SheetKey* key = document_->sheetList()[static_cast<std::size_t>(position)].get();

@@ -5,6 +5,7 @@
 #include "engine/Sheet.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "workbook/WorkbookListener.h"
+#include "workbook/WorkbookPanels.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <gtest/gtest.h>
@@ -263,5 +264,56 @@ TEST_P(WindowReleaseOrder, SharedStateGoesOnceWithTheLastWindow) {
 INSTANTIATE_TEST_SUITE_P(AnyOrder, WindowReleaseOrder,
                          ::testing::Values(std::array<int, 3>{0, 1, 2}, std::array<int, 3>{2, 1, 0},
                                            std::array<int, 3>{1, 0, 2}, std::array<int, 3>{0, 2, 1}));
+
+}  // namespace
+
+namespace {
+
+TEST(WorkbookImportTest, ReadyMadeSheetsAllGetDistinctKeys) {
+    PinnedWorkbookWorld world;
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    for (std::uint16_t key : {0, 7, 7}) {
+        auto sheet = std::make_unique<Sheet>();
+        sheet->init();
+        sheet->name = "Imported " + std::to_string(sheets.size());
+        sheet->setSheetKey(key);
+        sheets.push_back(std::move(sheet));
+    }
+    auto book = WorkbookMgr::initToSheetList("text.txt", std::move(sheets));
+    const WorkbookDocument& doc = book->document();
+    ASSERT_EQ(doc.count(), 3);
+    std::set<std::uint16_t> keys;
+    for (const auto& key : doc.sheetList()) {
+        EXPECT_NE(key->key(), 0);
+        EXPECT_EQ(key->key(), key->getSheet()->sheetKey);
+        EXPECT_NE(key->getSheet()->bridge, nullptr);
+        keys.insert(key->key());
+    }
+    EXPECT_EQ(keys.size(), 3u);
+    EXPECT_EQ(doc.sheetList()[1]->key(), 7);
+    EXPECT_EQ(book->sheetIndex(), 0);
+    EXPECT_EQ(WorkbookMgr::initToSheetList("empty", {})->document().sheetList()[0]->sheetName(), "Sheet 1");
+}
+
+struct CountingPanels : WorkbookPanels {
+    int labelReloads = 0;
+    std::vector<const Sheet*> inspected;
+    void reloadLabelPanel() override { ++labelReloads; }
+    void setSheetInspectorFormat(GlobalFormat&, Sheet& sheet) override { inspected.push_back(&sheet); }
+};
+
+TEST(WorkbookPanelsTest, PanelsFollowSheetChangesAndLabelDeletes) {
+    PinnedWorkbookWorld world;
+    CountingPanels panels;
+    setWorkbookPanels(&panels);
+    auto book = WorkbookMgr::initNew("Book");
+    book->addSheet();
+    EXPECT_EQ(panels.inspected, std::vector<const Sheet*>{book->theSheet()});
+    book->addLabel("L", makeAddress(0, 0), makeAddress(0, 0), 1, 0);
+    book->deleteAllLabels();
+    book->undoMgr().undo();
+    EXPECT_EQ(panels.labelReloads, 2);
+    setWorkbookPanels(nullptr);
+}
 
 }  // namespace
