@@ -1,0 +1,62 @@
+#include "workbook/SheetBridge.h"
+
+#include "workbook/SheetKey.h"
+#include "workbook/WorkbookDocument.h"
+#include "workbook/WorkbookMgr.h"
+
+void SheetBridge::sheetChanged() {
+    const std::uint16_t key = key_.key();
+    document_.forEachWindow([key](WorkbookMgr& w) { w.noteSheetChanged(key); });
+}
+void SheetBridge::redrawAll() {
+    const std::uint16_t key = key_.key();
+    document_.forEachWindow([key](WorkbookMgr& w) { w.noteRedrawAll(key); });
+}
+void SheetBridge::redrawRect(const VRect& rect) {
+    const std::uint16_t key = key_.key();
+    document_.forEachWindow([key, &rect](WorkbookMgr& w) { w.noteRedrawRect(key, rect); });
+}
+void SheetBridge::updateRect(const VRect& rect) { redrawRect(rect); }
+void SheetBridge::redrawRange(CellAddress start, CellAddress end) {
+    const std::uint16_t key = key_.key();
+    document_.forEachWindow([key, start, end](WorkbookMgr& w) { w.noteRedrawRange(key, start, end); });
+}
+void SheetBridge::updateLayers(int layers) {
+    const std::uint16_t key = key_.key();
+    document_.forEachWindow([key, layers](WorkbookMgr& w) { w.noteUpdateLayers(key, layers); });
+}
+void SheetBridge::sheetChangedSize() {
+    const std::uint16_t key = key_.key();
+    document_.forEachWindow([key](WorkbookMgr& w) { w.noteSheetChangedSize(key); });
+}
+void SheetBridge::setChanged(int changed) {
+    if ((changed & 0xff) != 0) document_.setChanged(true);
+}
+
+std::uint16_t SheetBridge::sheetKey() const { return key_.key(); }
+const char* SheetBridge::sheetName() const {
+    const Sheet* sheet = key_.getSheet();
+    return sheet && sheet->name ? sheet->name->c_str() : "";
+}
+CellAddress SheetBridge::theCellAddress() const {
+    const Sheet* sheet = key_.getSheet();
+    return sheet ? sheet->currentCell : CellAddress{};
+}
+WorkbookMgr* SheetBridge::getBook() { return document_.firstWindow(); }
+Cells* SheetBridge::getCells() {
+    WorkbookMgr* window = document_.firstWindow();
+    Sheet* sheet = window ? window->theSheet() : key_.getSheet();
+    return sheet ? &sheet->cells : nullptr;
+}
+Sheet* SheetBridge::getSheetForKey(std::uint16_t key) { return document_.getSheetForKey(key); }
+Cells* SheetBridge::getCellsForKey(std::uint16_t key) { return document_.getCellsForKey(key); }
+const char* SheetBridge::getNameForKey(std::uint16_t key) { return document_.getNameForKey(key); }
+Sheet* SheetBridge::sheetWithName(const std::string& name) { return document_.sheetWithName(name); }
+Sheet* SheetBridge::readSheet(const std::string&, const std::string&, std::optional<std::string>&) {
+    return nullptr;  // workbook files are read by the document layer
+}
+const char* SheetBridge::patternAtIndex(int code) const { return document_.displayFormats.patternAtIndex(code); }
+const char* SheetBridge::nameAtIndex(int code) const { return document_.displayFormats.nameAtIndex(code); }
+const DisplayFormatter* SheetBridge::formatterAtIndex(int code) const {
+    return document_.displayFormats.formatterAtIndex(code);
+}

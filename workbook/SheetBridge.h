@@ -1,0 +1,50 @@
+#pragma once
+// The engine bridge of one sheet of a workbook. It answers the sheet's
+// questions from the workbook's shared state and passes its notices to every
+// window open on the workbook, so a sheet never holds a pointer to one
+// window that may close before the others.
+
+#include "engine/CellsInterface.h"
+
+class SheetKey;
+class WorkbookDocument;
+
+class SheetBridge final : public CellsInterface {
+public:
+    SheetBridge(WorkbookDocument& document, SheetKey& key) : document_(document), key_(key) {}
+
+    void sheetChanged() override;
+    void redrawAll() override;
+    void redrawRect(const VRect& rect) override;
+    void updateRect(const VRect& rect) override;
+    void redrawRange(CellAddress start, CellAddress end) override;
+    void updateLayers(int layers) override;
+    void sheetChangedSize() override;
+    void setChanged(int changed) override;
+
+    std::uint16_t sheetKey() const override;
+    const char* sheetName() const override;
+    CellAddress theCellAddress() const override;
+    WorkbookMgr* getBook() override;
+    Cells* getCells() override;
+    Sheet* getSheetForKey(std::uint16_t key) override;
+    Cells* getCellsForKey(std::uint16_t key) override;
+    const char* getNameForKey(std::uint16_t key) override;
+    Sheet* sheetWithName(const std::string& name) override;
+    Sheet* readSheet(const std::string& sheetName, const std::string& bookPath,
+                     std::optional<std::string>& name) override;
+    const char* patternAtIndex(int code) const override;
+    const char* nameAtIndex(int code) const override;
+    const DisplayFormatter* formatterAtIndex(int code) const override;
+
+    void prepareExecuteRpn() override {}
+    void finishedExecuteRpn() override {}
+    void beginRecalc() override {}
+    void showProgress(const char*) override {}
+    int shouldStop() override { return 0; }
+    void noteCommand(int, const CellAddress*, int) override {}
+
+private:
+    WorkbookDocument& document_;
+    SheetKey& key_;
+};

@@ -1,0 +1,3 @@
+#include "workbook/WorkbookListener.h"
+
+WorkbookListener::~WorkbookListener() = default;

@@ -1,0 +1,28 @@
+#pragma once
+// What a workbook window's views are told of changes to the workbook's
+// sheets. The window's controller forwards every notice of the sheets'
+// bridges to its listener; the key names the sheet the notice is about.
+
+#include "engine/CellAddress.h"
+#include "engine/Geometry.h"
+
+#include <cstdint>
+
+class WorkbookListener {
+public:
+    virtual ~WorkbookListener();
+
+    virtual void sheetChanged(std::uint16_t key) = 0;
+    virtual void redrawAll(std::uint16_t key) = 0;
+    virtual void redrawRect(std::uint16_t key, const VRect& rect) = 0;
+    virtual void redrawRange(std::uint16_t key, CellAddress start, CellAddress end) = 0;
+    virtual void sheetChangedSize(std::uint16_t key) = 0;
+    virtual void updateLayers(std::uint16_t key, int layers) = 0;
+    // The sheet list changed: a sheet was inserted or removed at a position.
+    virtual void sheetInserted(int position) = 0;
+    virtual void sheetRemoved(int position) = 0;
+    // The window now shows the sheet at this position.
+    virtual void sheetSelected(int position) = 0;
+    // The workbook's edited mark.
+    virtual void workbookChanged(bool changed) = 0;
+};

@@ -1,0 +1,127 @@
+#pragma once
+// The controller of one workbook window: which sheet the window shows, the
+// window's own undo history, and the commands on the sheet list and the
+// labels. The workbook itself (sheets, labels, display formats, tables) is
+// a WorkbookDocument shared by every window on it. This is the window-free
+// model; the views attach through a WorkbookListener.
+
+#include "workbook/MiscUndoManager.h"
+#include "workbook/WorkbookDocument.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Cells;
+class Label;
+class Sheet;
+class WorkbookListener;
+
+class WorkbookMgr {
+public:
+    // A new workbook with one sheet, "Sheet 1", shown at A1.
+    static std::unique_ptr<WorkbookMgr> initNew(const std::string& bookName);
+    // A new workbook on ready-made sheets (text import); an empty list
+    // gives a workbook with "Sheet 1". A sheet without a key gets one.
+    static std::unique_ptr<WorkbookMgr> initToSheetList(const std::string& bookName,
+                                                        std::vector<std::unique_ptr<Sheet>> sheets);
+    // Another window on this workbook: it shares everything but the undo
+    // history and starts on the sheet this window shows. Its title is the
+    // workbook name and " - n", n the number of other windows.
+    std::unique_ptr<WorkbookMgr> anotherWindow();
+
+    explicit WorkbookMgr(std::shared_ptr<WorkbookDocument> document);
+    ~WorkbookMgr();
+    WorkbookMgr(const WorkbookMgr&) = delete;
+    WorkbookMgr& operator=(const WorkbookMgr&) = delete;
+
+    WorkbookDocument& document() const { return *document_; }
+    const std::shared_ptr<WorkbookDocument>& sharedDocument() const { return document_; }
+    MiscUndoManager& undoMgr() { return undoManager_; }
+    const std::string& name() const { return document_->workbookName; }
+    const std::string& pathName() const { return document_->pathName; }
+    void setPathName(const std::string& path);
+    const std::string& windowTitle() const { return title_; }
+    bool isCopy() const { return isCopy_; }
+    void setListener(WorkbookListener* listener) { listener_ = listener; }
+
+    // While set, sheets cannot be added or removed.
+    void setFormulaEditMode(bool editing) { formulaEditMode_ = editing; }
+    bool formulaEditMode() const { return formulaEditMode_; }
+
+    // The sheet this window shows and its position.
+    Sheet* theSheet() const;
+    int sheetIndex() const;
+
+    // Keys and lookups.
+    std::uint16_t generateNewSheetKey() { return document_->generateNewSheetKey(); }
+    Cells* getCellsForKey(std::uint16_t key) const { return document_->getCellsForKey(key); }
+    Sheet* getSheetForKey(std::uint16_t key) const { return document_->getSheetForKey(key); }
+    const char* getNameForKey(std::uint16_t key) const { return document_->getNameForKey(key); }
+    bool hasSheetWithName(const std::string& name) const { return document_->hasSheetWithName(name); }
+    Sheet* sheetWithName(const std::string& name) const { return document_->sheetWithName(name); }
+
+    // Sheet list commands.
+    // Shows the sheet at the position and recalculates it; a position
+    // outside the list is ignored.
+    void selectSheet(int position);
+    // A new empty sheet after the current one, shown and undoable.
+    void addSheet();
+    // Removes the current sheet, undoably; refused (with an alert) for the
+    // last sheet of the workbook or while a formula is being edited.
+    void removeSheet();
+    // Puts a removed sheet back at the position and shows it, recording its
+    // removal as the reverse.
+    void restoreSheet(std::shared_ptr<SheetKey> key, int position);
+    // Shows the sheet with the key and selects start..end on it; nothing for
+    // a key not in the list.
+    void setRange(CellAddress start, CellAddress end, std::uint16_t key);
+    // A reference on the current sheet or a label name; false when the text
+    // is neither.
+    bool doGotoCell(const std::string& text);
+
+    // Labels.
+    Label& getLabels() const { return document_->labels; }
+    int findLabelNamed(const std::string& name, CellAddress& first, CellAddress& last, std::uint16_t& sheet,
+                       int& grow) const;
+    int findLabelNamed(const std::string& name, CellAddress& first, CellAddress& last,
+                       std::uint16_t& sheet) const;
+    int numberOfLabels() const;
+    const std::string* labelAt(int index) const;
+    void deleteLabel(const std::string& name);
+    const std::string* getLabelForRange(CellAddress first, CellAddress last, std::uint16_t sheet,
+                                        int& grow) const;
+    // Every name is accepted.
+    int checkLabels(const std::string& name) const;
+    int addLabel(const std::string& name, CellAddress first, CellAddress last, std::uint16_t sheet, int grow);
+    int changeLabel(const std::string& name, CellAddress first, CellAddress last, std::uint16_t sheet, int grow);
+    // Asks first; undoable.
+    void deleteAllLabels();
+    // Reads the labels back from a snapshot of deleteAllLabels; false, with
+    // the table unchanged, when the snapshot is damaged.
+    bool restoreAllLabels(const ByteBuffer& snapshot, const std::string& undoName, const std::string& redoName);
+
+    // Notices from the workbook, passed to the listener.
+    void noteSheetChanged(std::uint16_t key);
+    void noteRedrawAll(std::uint16_t key);
+    void noteRedrawRect(std::uint16_t key, const VRect& rect);
+    void noteRedrawRange(std::uint16_t key, CellAddress start, CellAddress end);
+    void noteUpdateLayers(std::uint16_t key, int layers);
+    void noteSheetChangedSize(std::uint16_t key);
+    void noteSheetInserted(int position);
+    void noteSheetRemoved(int position, std::uint16_t key);
+    void noteWorkbookChanged(bool changed);
+
+private:
+    void show(int position);
+
+    std::shared_ptr<WorkbookDocument> document_;
+    MiscUndoManager undoManager_;  // after document_: its records hold sheets of the document
+    WorkbookListener* listener_ = nullptr;
+    std::uint16_t shownKey_ = 0;
+    std::string title_;
+    bool isCopy_ = false;
+    bool formulaEditMode_ = false;
+};

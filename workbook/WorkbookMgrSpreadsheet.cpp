@@ -1,0 +1,96 @@
+// Sheet list commands and navigation of a workbook window.
+#include "workbook/WorkbookMgr.h"
+
+#include "engine/ReferenceText.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "workbook/WorkbookAlerts.h"
+#include "workbook/WorkbookPanels.h"
+
+void WorkbookMgr::selectSheet(int position) {
+    Sheet* sheet = document_->sheetAt(position);
+    if (!sheet) return;
+    show(position);
+    if (WorkbookPanels* panels = workbookPanels()) panels->setSheetInspectorFormat(*sheet->getGlobalFormat(), *sheet);
+    sheet->doRecalc();
+    // The inspector panels follow the sheet the key window shows.
+    const SheetKey* key = document_->sheetList()[static_cast<std::size_t>(position)].get();
+    NotificationCenter::defaultCenter().post("VornDidChangeSheet", this, {{"NewSheet", key}});
+}
+
+void WorkbookMgr::addSheet() {
+    if (formulaEditMode_) {
+        workbookAlert("", "Unable to add sheet until formula editing is finished");
+        return;
+    }
+    const int position = sheetIndex() + 1;
+    std::shared_ptr<SheetKey> key = document_->makeSheet(document_->nextSheetName());
+    document_->insertSheet(position, key);
+    document_->setChanged(true);
+    selectSheet(position);
+
+    undoManager_.startUndo("Undo Add Sheet", "Redo Add Sheet");
+    undoManager_.registerRecord([this, position] { selectSheet(position); });
+    undoManager_.registerRecord([this] { removeSheet(); });
+    undoManager_.commitUndo();
+}
+
+void WorkbookMgr::removeSheet() {
+    if (formulaEditMode_) {
+        workbookAlert("", "Unable to remove sheet until formula editing is finished");
+        return;
+    }
+    if (document_->count() <= 1) {
+        workbookAlert("WorkbookManager", "A workbook must contain at least one valid sheet");
+        return;
+    }
+    const int position = sheetIndex();
+    if (position < 0) return;
+    // The undo record keeps the sheet object itself, cells, key and all, in
+    // place of an archive of its records.
+    std::shared_ptr<SheetKey> removed = document_->removeSheetAt(position);
+    undoManager_.startUndo("Undo Delete Sheet", "Redo Delete Sheet");
+    undoManager_.registerRecord([this, removed, position] { restoreSheet(removed, position); });
+    undoManager_.commitUndo();
+    // removeSheetAt has moved this window to the sheet before; show it
+    // properly (and recalculate it).
+    selectSheet(sheetIndex());
+    document_->setChanged(true);
+}
+
+void WorkbookMgr::restoreSheet(std::shared_ptr<SheetKey> key, int position) {
+    if (!key) return;
+    const std::uint16_t sheetKey = key->key();
+    if (document_->indexOfKey(sheetKey) >= 0) return;  // already back
+    undoManager_.startUndo("Undo Delete Sheet", "Redo Delete Sheet");
+    document_->insertSheet(position, std::move(key));
+    const int at = document_->indexOfKey(sheetKey);
+    undoManager_.registerRecord([this, at] { selectSheet(at); });
+    undoManager_.registerRecord([this] { removeSheet(); });
+    undoManager_.commitUndo();
+    selectSheet(at);
+    document_->setChanged(true);
+}
+
+void WorkbookMgr::setRange(CellAddress start, CellAddress end, std::uint16_t key) {
+    const int position = document_->indexOfKey(key);
+    if (position < 0) return;
+    show(position);
+    Sheet* sheet = theSheet();
+    sheet->rangeStart = start;
+    sheet->rangeEnd = end;
+}
+
+bool WorkbookMgr::doGotoCell(const std::string& text) {
+    CellAddress first, last;
+    if (isValidAddress(std::string_view(text), first, last, 0)) {
+        setRange(first, last, shownKey_);
+        return true;
+    }
+    std::uint16_t key = 0;
+    int grow = 0;
+    if (findLabelNamed(text, first, last, key, grow)) {
+        setRange(first, last, key);
+        return document_->indexOfKey(key) >= 0;
+    }
+    return false;
+}

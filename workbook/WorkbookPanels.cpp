@@ -1,0 +1,10 @@
+#include "workbook/WorkbookPanels.h"
+
+namespace {
+WorkbookPanels* installedPanels = nullptr;
+}
+
+WorkbookPanels::~WorkbookPanels() = default;
+
+void setWorkbookPanels(WorkbookPanels* panels) { installedPanels = panels; }
+WorkbookPanels* workbookPanels() { return installedPanels; }

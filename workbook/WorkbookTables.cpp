@@ -1,0 +1,4 @@
+#include "workbook/WorkbookTables.h"
+
+ReportFormat::~ReportFormat() = default;
+ScriptRegistry::~ScriptRegistry() = default;
