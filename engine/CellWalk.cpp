@@ -15,7 +15,7 @@ std::size_t firstCellFrom(const _rowHeader& header, std::uint32_t column) {
 
 }  // namespace
 
-void CellWalk::begin(Cells* store, CellAddress start, CellAddress end) {
+void CellWalk::begin(Cells* store, CellAddress start, CellAddress end, bool countCells) {
     store_ = store;
     current_ = nullptr;
     count_ = 0;
@@ -31,7 +31,9 @@ void CellWalk::begin(Cells* store, CellAddress start, CellAddress end) {
 
     // Only the rows that exist in the range are looked at, each with two
     // binary searches, so a sparse sheet of any size is counted at once.
-    for (std::size_t r = store->firstRowIndexFrom(firstRow_); r < static_cast<std::size_t>(store->rowCount()); ++r) {
+    // A walk that only visits skips the count: it would be a second pass.
+    if (!countCells) count_ = -1;
+    for (std::size_t r = store->firstRowIndexFrom(firstRow_); countCells && r < static_cast<std::size_t>(store->rowCount()); ++r) {
         const _rowHeader& header = store->rowAt(static_cast<int>(r));
         if (static_cast<std::uint32_t>(header.row) > lastRow_) break;
         // Columns are at most maxCoord, so lastCol_ + 1 cannot wrap.

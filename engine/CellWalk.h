@@ -22,7 +22,8 @@ public:
     // The store whose cells are walked (this sheet's or the keyed sheet's);
     // null when the key named no sheet.
     Cells* cells() const { return store_; }
-    // The number of cells in the range when the walk began.
+    // The number of cells in the range when the walk began; -1 for a walk
+    // begun without counting.
     int count() const { return count_; }
     // The position of the current cell, from 0.
     int index() const { return index_; }
@@ -34,7 +35,7 @@ public:
 private:
     friend class Cells;
 
-    void begin(Cells* store, CellAddress start, CellAddress end);
+    void begin(Cells* store, CellAddress start, CellAddress end, bool countCells = true);
     ACell* settleFrom(std::size_t rowIndex, std::uint32_t firstColumn);
     ACell* relocate();
 

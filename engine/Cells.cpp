@@ -285,6 +285,11 @@ void Cells::beginRecalc() {
     if (bridge_) bridge_->beginRecalc();
 }
 
+void Cells::walkRange(CellAddress start, CellAddress end, std::uint16_t key, CellWalk& walk) {
+    Cells* store = start.isNone() || end.isNone() ? nullptr : storeForKey(key);
+    walk.begin(store, start, end, false);
+}
+
 int Cells::setupRange(CellAddress start, CellAddress end, std::uint16_t key, CellWalk& walk) {
     Cells* store = start.isNone() || end.isNone() ? nullptr : storeForKey(key);
     walk.begin(store, start, end);

@@ -191,6 +191,8 @@ public:
     // null) goes to first and index becomes 0.
     int setupRange(CellAddress start, CellAddress end, std::uint16_t key, CellWalk& walk, ACell** first, int& index);
     int setupRange(CellAddress start, CellAddress end, std::uint16_t key, CellWalk& walk);
+    // Begins a walk that only visits the cells, without counting them first.
+    void walkRange(CellAddress start, CellAddress end, std::uint16_t key, CellWalk& walk);
     // The next cell of the walk (null after the last) and its index.
     static void nextInRange(CellWalk& walk, ACell** cell, int& index);
 

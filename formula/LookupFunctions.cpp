@@ -59,7 +59,7 @@ void lookUp(Stack& stack, bool across) {
         const CellAddress end = across ? makeAddress(range.firstRow, range.lastCol)
                                        : makeAddress(range.lastRow, range.firstCol);
         CellWalk walk;
-        cells->setupRange(range.first(), end, 0, walk);
+        cells->walkRange(range.first(), end, 0, walk);
         for (ACell* cell = walk.current(); cell; cell = walk.next()) {
             const std::uint32_t line = across ? colOfAddress(cell->address) : rowOfAddress(cell->address);
             Value v;

@@ -4,20 +4,6 @@
 #include "engine/Cells.h"
 #include "formula/StackValue.h"
 
-void forEachCellValue(Cells* cells, CellAddress first, CellAddress second,
-                      const std::function<bool(const Value& value, int err)>& visit) {
-    if (!cells || first.isNone() || second.isNone()) return;
-    CellWalk walk;
-    cells->setupRange(first, second, 0, walk);
-    for (ACell* cell = walk.current(); cell; cell = walk.next()) {
-        Value v;
-        int err = 0;
-        cell->getValue(v, err, cells);
-        // The value only lends the cell's text, so nothing is freed here.
-        if (!visit(v, err)) return;
-    }
-}
-
 void getRange(StackValue& v, std::vector<double>& values, int& err) {
     err = 0;
     values.clear();

@@ -4,20 +4,33 @@
 // left to right, and each one's value is read as a formula reads it (a
 // stale formula is evaluated first).
 
+#include "engine/ACell.h"
 #include "engine/CellAddress.h"
+#include "engine/CellWalk.h"
+#include "engine/Cells.h"
+#include "formula/Value.h"
 
-#include <functional>
 #include <vector>
 
-class Cells;
 struct StackValue;
-struct Value;
 
 // Calls visit(value, err) for each existing cell of first..second on cells
 // (absolute marks ignored; a null store has no cells) until it returns
-// false. The value lends a cell's text for the call only.
-void forEachCellValue(Cells* cells, CellAddress first, CellAddress second,
-                      const std::function<bool(const Value& value, int err)>& visit);
+// false. The value lends a cell's text for the call only. A template, so the
+// visit of each cell of a long range is not an indirect call.
+template <typename Visit>
+void forEachCellValue(Cells* cells, CellAddress first, CellAddress second, Visit&& visit) {
+    if (!cells || first.isNone() || second.isNone()) return;
+    CellWalk walk;
+    cells->walkRange(first, second, 0, walk);
+    for (ACell* cell = walk.current(); cell; cell = walk.next()) {
+        Value v;
+        int err = 0;
+        cell->getValue(v, err, cells);
+        // The value only lends the cell's text, so nothing is freed here.
+        if (!visit(static_cast<const Value&>(v), err)) return;
+    }
+}
 
 // The numbers of a range operand, for the lists of holidays of the workday
 // functions: a number as it is, a text as 0; dates, errors and empty values

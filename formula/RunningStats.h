@@ -16,6 +16,8 @@ struct RunningStats {
     double maximum = std::numeric_limits<double>::infinity();  // infinity: unset
     double mean = 0.0;
     double squaredDeviations = 0.0;
+    // Whether the spread is wanted: its update costs a division per number.
+    bool keepSpread = true;
 
     void add(double x) {
         ++count;
@@ -23,6 +25,7 @@ struct RunningStats {
         product *= x;
         if (count == 1 || x < minimum) minimum = x;
         if (count == 1 || x > maximum) maximum = x;
+        if (!keepSpread) return;
         const double delta = x - mean;
         mean += delta / static_cast<double>(count);
         squaredDeviations += delta * (x - mean);

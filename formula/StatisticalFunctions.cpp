@@ -50,6 +50,8 @@ struct AggregateWalk {
 void Stack::doSumFunc(int opcode, int count, int atForm) {
     AggregateWalk walk;
     walk.textsCount = atForm != 0;
+    const Aggregate aggregate = aggregateOf(opcode);
+    walk.stats.keepSpread = aggregate == Aggregate::Variance || aggregate == Aggregate::Deviation;
     // The last argument comes off the stack first; every argument is taken,
     // also after an error, so the first error in this order is the one kept.
     for (int i = 0; i < count; ++i) {
@@ -72,7 +74,7 @@ void Stack::doSumFunc(int opcode, int count, int atForm) {
     }
     if (walk.error) return pushError(walk.error);
     const RunningStats& s = walk.stats;
-    switch (aggregateOf(opcode)) {
+    switch (aggregate) {
     case Aggregate::Sum: return pushNumber(s.sum);
     case Aggregate::Count: return pushNumber(static_cast<double>(s.count));
     case Aggregate::Average: return pushNumber(s.average());
