@@ -94,6 +94,23 @@ ACell* CellWalk::next() {
         atCol_ = colOfAddress(current_->address);
         return current_;
     }
-    current_ = settleFrom(row_ + 1, firstCol_);
+    // The next row's first cell, when it lies in the range, needs no search:
+    // the common case of a column or a block of filled cells.
+    const std::size_t nextRow = row_ + 1;
+    if (nextRow < static_cast<std::size_t>(store_->rowCount())) {
+        _rowHeader& following = store_->rowAt(static_cast<int>(nextRow));
+        if (static_cast<std::uint32_t>(following.row) <= lastRow_ && !following.cells.empty()) {
+            const std::uint32_t column = colOfAddress(following.cells[0].address);
+            if (column >= firstCol_ && column <= lastCol_) {
+                row_ = nextRow;
+                cell_ = 0;
+                atRow_ = static_cast<std::uint32_t>(following.row);
+                atCol_ = column;
+                current_ = &following.cells[0];
+                return current_;
+            }
+        }
+    }
+    current_ = settleFrom(nextRow, firstCol_);
     return current_;
 }

@@ -23,13 +23,16 @@ void forEachCellValue(Cells* cells, CellAddress first, CellAddress second, Visit
     if (!cells || first.isNone() || second.isNone()) return;
     CellWalk walk;
     cells->walkRange(first, second, 0, walk);
+    // One value serves every cell, emptied before each read (a read that
+    // stops at a circular reference sets nothing).
+    Value v;
     for (ACell* cell = walk.current(); cell; cell = walk.next()) {
-        Value v;
         int err = 0;
+        v.free();
         cell->getValue(v, err, cells);
-        // The value only lends the cell's text, so nothing is freed here.
-        if (!visit(static_cast<const Value&>(v), err)) return;
+        if (!visit(static_cast<const Value&>(v), err)) break;
     }
+    v.free();
 }
 
 // The numbers of a range operand, for the lists of holidays of the workday
