@@ -20,6 +20,18 @@
 
 namespace {
 
+// The operands of LEFT(, RIGHT( and REPT(: a text, then a count (popped
+// first). Gives the count's error, else the text's, else 0.
+int popTextAndCount(Stack& stack, TextOperand& text, NumberOperand& count) {
+    OperandValue countOperand, textOperand;
+    stack.pop(countOperand);
+    stack.pop(textOperand);
+    count.fetch(countOperand);
+    text.fetch(textOperand);
+    if (count.err) return count.err;
+    return text.err;
+}
+
 // REPT( gives at most this many copies, and never a text longer than
 // kMaxReptBytes: a long text repeated would otherwise take memory without
 // bound.
@@ -128,15 +140,9 @@ void Stack::doStringStuff(int opcode) {
 }
 
 void Stack::doLeftRightStringFunc(int opcode) {
-    OperandValue countOperand, textOperand;
-    pop(countOperand);
-    pop(textOperand);
     NumberOperand count;
-    count.fetch(countOperand);
     TextOperand text;
-    text.fetch(textOperand);
-    if (count.err) return pushError(count.err);
-    if (text.err) return pushError(text.err);
+    if (const int err = popTextAndCount(*this, text, count)) return pushError(err);
     if (!text.isText() || text.text().empty()) return pushError(kErrGeneral);
     double n = 0.0;
     if (!wholeCount(count.number, n)) return pushError(kErrGeneral);
@@ -233,15 +239,9 @@ void Stack::doReplaceFunc() {
 }
 
 void Stack::doReptFunc() {
-    OperandValue countOperand, textOperand;
-    pop(countOperand);
-    pop(textOperand);
     NumberOperand count;
-    count.fetch(countOperand);
     TextOperand text;
-    text.fetch(textOperand);
-    if (count.err) return pushError(count.err);
-    if (text.err) return pushError(text.err);
+    if (const int err = popTextAndCount(*this, text, count)) return pushError(err);
     if (!text.isText()) return pushError(kErrGeneral);
     const double wanted = std::trunc(count.number);
     if (std::isnan(wanted)) return pushError(kErrGeneral);
