@@ -69,6 +69,17 @@ public:
     virtual const char* nameAtIndex(int code) const = 0;
     virtual const DisplayFormatter* formatterAtIndex(int code) const = 0;
 
+    // The workbook's label of that name (names match exactly): its two
+    // corners and the key of its sheet. A bridge without labels finds none.
+    virtual bool findLabel(const std::string& name, CellAddress& first, CellAddress& second,
+                           std::uint16_t& key) {
+        (void)name;
+        (void)first;
+        (void)second;
+        (void)key;
+        return false;
+    }
+
     // Hooks.
     virtual void prepareExecuteRpn() = 0;
     virtual void finishedExecuteRpn() = 0;

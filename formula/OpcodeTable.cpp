@@ -27,17 +27,8 @@ namespace {
 
 using Table = std::array<OpcodeEntry, kMaxOpcode + 1>;
 
-// Operators not written yet take their two operands.
-void operatorNotBuilt(Stack& stack, EvalCall&) {
-    stack.dropValues(2);
-    stack.pushError(kErrFunction);
-}
-
-// A label reference not written yet: steps over the label name and its four
-// constraint values.
-void labelNotBuilt(Stack& stack, EvalCall& call) {
-    *call.position += paddedTextSize(operandTextLength(call)) + kRpnConstraintsSize;
-    stack.pushError(kErrFunction);
+void pushLabelReference(Stack& stack, EvalCall& call) {
+    stack.doPushLabelFunc(call.program, call.length, *call.position, call.cells, call.cell);
 }
 
 // A macro variable not written yet: steps over the variable name.
@@ -85,7 +76,7 @@ constexpr Table buildTable() {
     constexpr ArgCounts none = anyCount();
 
     // Operands read by handlers that advance the position themselves.
-    b.set({kOpLabel}, labelNotBuilt, none);        // doPushLabelFunc(program, position, cells, cell)
+    b.set({kOpLabel}, pushLabelReference, none);
     b.set({kOpVariable}, variableNotBuilt, none);  // doPushVarFunc(program, position)
 
     // Constants.
@@ -119,7 +110,8 @@ constexpr Table buildTable() {
     b.set({kOpEqual, kOpGreater, kOpGreaterEqual, kOpLess, kOpLessEqual, kOpNotEqual},
           [](Stack& s, EvalCall& c) { s.doCompareFunc(c.opcode); }, none);
     b.set({kOpConcat}, [](Stack& s, EvalCall&) { s.doConcatFunc(); }, none);
-    b.set({kOpSheetLink}, operatorNotBuilt, none);  // doLinkFunc(cells, oldName, newName)
+    b.set({kOpSheetLink}, [](Stack& s, EvalCall& c) { s.doLinkFunc(c.cells, c.linkOldName, c.linkNewName); },
+          none);
 
     // Functions.
     b.set({1, 38, 39, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 65, 67, 178, 179},
@@ -144,7 +136,7 @@ constexpr Table buildTable() {
     b.set({kOpIsErr, kOpIsNA}, [](Stack& s, EvalCall& c) { s.doIsErrorFunc(c.opcode); }, exactly(1));
     b.set({62}, [](Stack& s, EvalCall&) { s.doIsRefFunc(); }, exactly(1));
     b.set({63, 102}, [](Stack& s, EvalCall& c) { s.doIndexFunc(c.opcode); }, exactly(3));
-    b.set({66}, notBuilt, exactly(1));                      // doIndirectFunc(cells)
+    b.set({66}, [](Stack& s, EvalCall& c) { s.doIndirectFunc(c.cells); }, exactly(1));
     b.set({69}, [](Stack& s, EvalCall&) { s.doCleanFunc(); }, exactly(1));
     b.set({70}, [](Stack& s, EvalCall&) { s.doCodeFunc(); }, exactly(1));
     b.set({72}, [](Stack& s, EvalCall&) { s.doStringFindFunc(); }, exactly(3));

@@ -23,6 +23,8 @@
 #include "formula/VornTime.h"
 #include "platform/foundation/Zone.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 class ACell;
@@ -268,6 +270,24 @@ public:
     // Cell information: CELL( and CELLPOINTER(, and the FILENAME constant.
     void doCellPtrFunc(int opcode, Cells* cells);
     void doFileNameFunc(Cells* cells);
+
+    // References to other sheets and through labels. A sheet is found
+    // through the bridge of the formula's store; every failure pushes one
+    // error value.
+    // The sheet-link operator: the sheet text below the reference; the
+    // reference is bound to that sheet's store. oldName and newName (either
+    // may be null) receive the texts for rewriting the formula when the
+    // sheet was found under another name.
+    void doLinkFunc(Cells* cells, std::string* oldName, std::string* newName);
+    // INDIRECT( and @@(: an address, a range or a label name as text,
+    // optionally on a sheet given as "<<sheet>>" before it.
+    void doIndirectFunc(Cells* cells);
+    // A label reference: reads the label operand of the program at position
+    // (name, padding and four constraint values) and moves position past it,
+    // and past a following sheet-link instruction whose sheet text it takes.
+    // A position past length afterwards means the operand does not fit.
+    void doPushLabelFunc(const std::uint8_t* program, std::size_t length, std::size_t& position, Cells* cells,
+                         ACell* cell);
 
 private:
     // The slot the next push fills, emptied; the spill slot when full.

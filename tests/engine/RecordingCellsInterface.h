@@ -2,7 +2,8 @@
 // A workbook stand-in behind a sheet's bridge that writes down every notice
 // and hook call as a line of text and answers questions from what a test
 // puts into it: display formats (the built-in table unless replaced), sheets
-// and stores by key and by name, a sheet read from a file, the stop answer.
+// and stores by key and by name, labels, a sheet read from a file, the stop
+// answer.
 
 #include "engine/Cells.h"
 #include "engine/CellsInterface.h"
@@ -35,6 +36,13 @@ public:
     std::optional<std::string> nameFromFile;
     std::vector<std::string> fileReads;  // "sheet|book" of each readSheet
     int stopAnswer = 0;
+    // The workbook's labels by name: corners and the key of their sheet.
+    struct LabelEntry {
+        CellAddress first;
+        CellAddress second;
+        std::uint16_t key = 0;
+    };
+    std::map<std::string, LabelEntry> labels;
 
     RecordingCellsInterface() { DisplayFormatTable::fillBuiltIn(formats); }
 
@@ -63,6 +71,14 @@ public:
         fileReads.push_back(sheet + "|" + bookPath);
         n = nameFromFile;
         return sheetFromFile;
+    }
+    bool findLabel(const std::string& n, CellAddress& first, CellAddress& second, std::uint16_t& k) override {
+        const auto it = labels.find(n);
+        if (it == labels.end()) return false;
+        first = it->second.first;
+        second = it->second.second;
+        k = it->second.key;
+        return true;
     }
     const char* patternAtIndex(int code) const override { return formats.patternAtIndex(code); }
     const char* nameAtIndex(int code) const override { return formats.nameAtIndex(code); }
