@@ -60,3 +60,8 @@ const char* SheetBridge::nameAtIndex(int code) const { return document_.displayF
 const DisplayFormatter* SheetBridge::formatterAtIndex(int code) const {
     return document_.displayFormats.formatterAtIndex(code);
 }
+
+bool SheetBridge::findLabel(const std::string& name, CellAddress& first, CellAddress& second,
+                            std::uint16_t& key) {
+    return document_.labels.findLabel(name, first, second, key) == 1;
+}

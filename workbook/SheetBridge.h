@@ -31,6 +31,8 @@ public:
     Cells* getCellsForKey(std::uint16_t key) override;
     const char* getNameForKey(std::uint16_t key) override;
     Sheet* sheetWithName(const std::string& name) override;
+    bool findLabel(const std::string& name, CellAddress& first, CellAddress& second,
+                   std::uint16_t& key) override;
     Sheet* readSheet(const std::string& sheetName, const std::string& bookPath,
                      std::optional<std::string>& name) override;
     const char* patternAtIndex(int code) const override;

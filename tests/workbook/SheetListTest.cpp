@@ -3,6 +3,7 @@
 #include "engine/ACell.h"
 #include "engine/CellsInterface.h"
 #include "engine/Sheet.h"
+#include "formula/FormulaErrorCode.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "workbook/WorkbookListener.h"
 #include "workbook/WorkbookPanels.h"
@@ -317,3 +318,24 @@ TEST(WorkbookPanelsTest, PanelsFollowSheetChangesAndLabelDeletes) {
 }
 
 }  // namespace
+
+TEST(WorkbookLabelsInFormulasTest, AFormulaReadsALabelOfItsWorkbook) {
+    PinnedWorkbookWorld world;
+    std::unique_ptr<WorkbookMgr> book = WorkbookMgr::initNew("UNTITLED-1");
+    WorkbookDocument& doc = book->document();
+    SheetKey& key = *doc.sheetList()[0];
+    Sheet* sheet = key.getSheet();
+    const CellAddress a1 = makeAddress(0, 0), b1 = makeAddress(0, 1), c1 = makeAddress(0, 2);
+    ASSERT_EQ(sheet->enterCellString("5", a1, 0, nullptr, nullptr), 1);
+    doc.labels.addLabelNamed("Total", a1, a1, key.key(), 0);
+    sheet->enterCellString("=Total*2", b1, 0, nullptr, nullptr);
+    sheet->enterCellString("=Missing*2", c1, 0, nullptr, nullptr);
+
+    double n = 0.0;
+    int err = 0;
+    sheet->cells.findCell(b1)->getNumber(n, err, &sheet->cells);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(n, 10.0);
+    sheet->cells.findCell(c1)->getNumber(n, err, &sheet->cells);
+    EXPECT_EQ(err, kErrLabel);
+}
