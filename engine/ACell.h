@@ -229,6 +229,8 @@ public:
     void calcBleed(Cells* store);
 
 private:
+    // Empties a constant (not a formula) cell whose value has that type.
+    void clearConstantOfType(int type);
     template <class Change>
     void changeFormat(Change change);
     void setOwnDisplayString(const char* text);

@@ -92,21 +92,17 @@ void ACell::convertStrToNum(Cells*) {
     setDisplayString(getFormat().displayFormat);
 }
 
-void ACell::clearNumericInput() {
-    if (value.type != kValueNumber || hasFormula()) return;
+void ACell::clearConstantOfType(int type) {
+    if (value.type != type || hasFormula()) return;
     value.free();
     input.free();
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
 
-void ACell::clearStringInput() {
-    if (value.type != kValueString || hasFormula()) return;
-    value.free();
-    input.free();
-    resetBleed();
-    setDisplayString(getFormat().displayFormat);
-}
+void ACell::clearNumericInput() { clearConstantOfType(kValueNumber); }
+
+void ACell::clearStringInput() { clearConstantOfType(kValueString); }
 
 void ACell::clearData() {
     leaveFormulaList();
