@@ -23,6 +23,22 @@
 
 namespace {
 
+// The nearest filled neighbour, d columns away, ends a spill on its side:
+// the spill stops before it, and what the neighbour itself spills toward this
+// cell is taken off; a neighbour spill that would reach this cell is cut to
+// end just before it, leaving this side nothing.
+template <class CutSpill>
+void limitByNeighbour(std::int64_t d, unsigned neighbourSpill, CutSpill cutSpill, std::int64_t& limit) {
+    if (limit >= d) limit = d - 1;
+    if (neighbourSpill == kBleedUnknown) return;
+    if (neighbourSpill < d) {
+        limit -= neighbourSpill;
+    } else {
+        cutSpill(static_cast<unsigned>(d - 1));
+        limit = 0;
+    }
+}
+
 // The formatter General uses for a number typed as a percentage, with an
 // exponent or with a currency sign.
 int generalFormatFor(unsigned dfType) {
@@ -213,16 +229,8 @@ void ACell::calcBleed(Cells* store) {
             ACell& neighbour = row[j];
             if (neighbour.value.isEmpty()) continue;
             const std::int64_t d = column - colOfAddress(neighbour.address);
-            if (left >= d) left = d - 1;
-            const unsigned spill = neighbour.theFlags.rBleed();
-            if (spill != kBleedUnknown) {
-                if (spill < d) {
-                    left -= spill;
-                } else {
-                    neighbour.theFlags.setRBleed(static_cast<unsigned>(d - 1));
-                    left = 0;
-                }
-            }
+            limitByNeighbour(d, neighbour.theFlags.rBleed(),
+                             [&](unsigned cut) { neighbour.theFlags.setRBleed(cut); }, left);
             break;
         }
         const std::size_t after = self < row.size() && colOfAddress(row[self].address) == column ? self + 1 : self;
@@ -230,16 +238,8 @@ void ACell::calcBleed(Cells* store) {
             ACell& neighbour = row[j];
             if (neighbour.value.isEmpty()) continue;
             const std::int64_t d = colOfAddress(neighbour.address) - column;
-            if (right >= d) right = d - 1;
-            const unsigned spill = neighbour.theFlags.lBleed();
-            if (spill != kBleedUnknown) {
-                if (spill < d) {
-                    right -= spill;
-                } else {
-                    neighbour.theFlags.setLBleed(static_cast<unsigned>(d - 1));
-                    right = 0;
-                }
-            }
+            limitByNeighbour(d, neighbour.theFlags.lBleed(),
+                             [&](unsigned cut) { neighbour.theFlags.setLBleed(cut); }, right);
             break;
         }
     }
