@@ -104,6 +104,10 @@ public:
     void removeFormulaCell(CellAddress address);
     int getFormNum(const ACell* cell) const;
     const FormulaList& formulaList() const { return formulas_; }
+    // Relinks every formula of the list after a rename (Input::updateIfLinked;
+    // the names as the formulas write them) and makes the rewritten ones
+    // stale. Returns how many were rewritten.
+    int updateLinked(const char* oldName, const char* newName);
 
     // Formats.
     int addFormat(const Format& format) { return formats_.addFormat(format); }

@@ -63,6 +63,13 @@ struct Input {
     // and compiles it again; returns what parseRpn returns.
     int redoInput();
 
+    // After a rename: replaces every occurrence of oldName that names the
+    // sheet or workbook of a reference (a quoted sheet name, or a workbook
+    // path in brackets, as the formula writes them; see Relink.h) by
+    // newName and compiles the text again. Returns 1 when the text changed;
+    // a rewrite that would not compile is dropped and the formula kept.
+    int updateIfLinked(const char* oldName, const char* newName);
+
     // Replaces this content by a copy of other's: the whole flags word, an
     // owned copy of the text when other owns one, an owned copy of the
     // program when there is one.
