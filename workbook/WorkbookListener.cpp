@@ -1,3 +1,4 @@
 #include "workbook/WorkbookListener.h"
 
 WorkbookListener::~WorkbookListener() = default;
+void WorkbookListener::sheetRenamed(int, const std::string&) {}

@@ -7,6 +7,7 @@
 #include "engine/Geometry.h"
 
 #include <cstdint>
+#include <string>
 
 class WorkbookListener {
 public:
@@ -23,6 +24,10 @@ public:
     virtual void sheetRemoved(int position) = 0;
     // The window now shows the sheet at this position.
     virtual void sheetSelected(int position) = 0;
+    // The tab of the sheet at this position shows this name (a new name, or
+    // the old one again after a refused rename). Windows without tabs need
+    // not listen.
+    virtual void sheetRenamed(int position, const std::string& name);
     // The workbook's edited mark.
     virtual void workbookChanged(bool changed) = 0;
 };

@@ -53,6 +53,7 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::anotherWindow() {
 WorkbookMgr::WorkbookMgr(std::shared_ptr<WorkbookDocument> document) : document_(std::move(document)) {
     undoManager_.setLevelsOfUndo(16);
     document_->attach(this);
+    observeWorkbookRenames();
 }
 
 WorkbookMgr::~WorkbookMgr() {

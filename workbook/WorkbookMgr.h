@@ -7,6 +7,7 @@
 
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookDocument.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <cstdint>
 #include <memory>
@@ -114,8 +115,30 @@ public:
     void noteSheetRemoved(int position, std::uint16_t key);
     void noteWorkbookChanged(bool changed);
 
+    // Sheet tabs, renaming and relinking.
+    // The user has finished editing the name on tab `index` (the tab view
+    // already shows it). Only the current sheet's tab may be renamed, and
+    // the name must be neither empty nor another sheet's: otherwise an alert
+    // says why and the tab shows the sheet's name again. A new name goes to
+    // every window's tab; the report print ranges and every formula of the
+    // workbook that names the sheet follow it; "VornSheetNameChanged" is
+    // posted. Renaming keeps no undo. True when the sheet took the name.
+    bool nameChangedAt(int index, const std::string& newName);
+    // This window's tab at the index shows the name.
+    void updateTabName(const std::string& name, int index);
+    // Another workbook was saved under a new path ("VornWorkbookNameChanged",
+    // "OldName" and "NewName" the paths): formulas of this workbook that
+    // name it by its old path name the new one. A workbook's own save, from
+    // any of its windows, is ignored.
+    void changeLinked(const Notification& notification);
+
 private:
     void show(int position);
+
+    // Sheet tabs, renaming and relinking.
+    void observeWorkbookRenames();
+    void refuseSheetName(int index, const std::string& title, const std::string& message);
+    NotificationObserver workbookRenames_;
 
     std::shared_ptr<WorkbookDocument> document_;
     MiscUndoManager undoManager_;  // after document_: its records hold sheets of the document
