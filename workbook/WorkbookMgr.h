@@ -135,11 +135,6 @@ public:
 private:
     void show(int position);
 
-    // Sheet tabs, renaming and relinking.
-    void observeWorkbookRenames();
-    void refuseSheetName(int index, const std::string& title, const std::string& message);
-    NotificationObserver workbookRenames_;
-
     std::shared_ptr<WorkbookDocument> document_;
     MiscUndoManager undoManager_;  // after document_: its records hold sheets of the document
     WorkbookListener* listener_ = nullptr;
@@ -147,4 +142,9 @@ private:
     std::string title_;
     bool isCopy_ = false;
     bool formulaEditMode_ = false;
+
+    // Sheet tabs, renaming and relinking.
+    void observeWorkbookRenames();
+    void refuseSheetName(int index, const std::string& title, const std::string& message);
+    NotificationObserver workbookRenames_;  // last: it goes first
 };

@@ -180,6 +180,13 @@ TEST_F(SheetRenameTest, SavingAnotherWorkbookUnderANewPathRelinksFormulasNamingI
                                              {{"OldName", std::string("/home/u/new.vorn")},
                                               {"NewName", std::string("/home/u/third.vorn")}});
     EXPECT_EQ(text(0, 2, 0), "=[/home/u/new.vorn]\"Prices\"!A1*2");
+
+    // A closed window no longer listens; the one left relinks.
+    second.reset();
+    NotificationCenter::defaultCenter().post("VornWorkbookNameChanged", other.get(),
+                                             {{"OldName", std::string("/home/u/new.vorn")},
+                                              {"NewName", std::string("/home/u/third.vorn")}});
+    EXPECT_EQ(text(0, 2, 0), "=[/home/u/third.vorn]\"Prices\"!A1*2");
 }
 
 }  // namespace
