@@ -174,8 +174,9 @@ void SheetPass::paintCovering() {
         const Format& format = s.cell->getFormat();
         VRect r{s.textRect.x + gridWidth, s.textRect.y + gridWidth, s.textRect.width - gridWidth,
                 s.textRect.height - gridWidth};
+        if (!intersectionRect(rect, &r)) return;
         dpsc->setcolor(format.otherInfo2.hasBkg() ? format.bkgColor : ground);
-        fillClipped(r, rect);
+        fill(r);
     };
     for (int i = 0; i < layout.rowCount(); ++i) {
         const PaintSlot& left = layout.slot(i, 0);
@@ -218,25 +219,6 @@ void SheetPass::paintBorders() {
     }
 }
 
-// The cell that stands in for every slot without a cell of its own: no
-// value, the store's default format, no spill.
-struct BlankCell {
-    explicit BlankCell(Cells* cells) {
-        cell.init(makeAddress(0, 0));
-        cell.setOwners(cells, nullptr);
-        cell.theFlags.setRBleed(0);
-        cell.theFlags.setLBleed(0);
-    }
-    ~BlankCell() {
-        // It owns nothing in the store, so it leaves the store out of its end.
-        cell.input.myCells = nullptr;
-        cell.free();
-    }
-    BlankCell(const BlankCell&) = delete;
-    BlankCell& operator=(const BlankCell&) = delete;
-    ACell cell;
-};
-
 } // namespace
 
 GraphDrawRoutines setGraphDrawRoutines(GraphDrawRoutines routines) {
@@ -257,7 +239,7 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
     pass.cells = cells;
     const GlobalFormat& sheet = cells->sheetDefaults();
     pass.gridWidth = sheet.hasGrid ? 1.0 : 0.0;
-    BlankCell blank(cells);
+    PainterBlankCell blank(cells);
 
     dpsc->gsave();
     dpsc->rectclip(f(rect.x), f(rect.y), f(rect.width), f(rect.height));
