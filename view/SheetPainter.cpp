@@ -9,6 +9,7 @@
 #include "view/SheetPainterLayout.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -52,7 +53,6 @@ struct SheetPass {
 };
 
 void SheetPass::collectGraphs() {
-    graphs.reserve(static_cast<std::size_t>(cells->graphCount()) + 5);
     for (Graph& graph : cells->graphs()) {
         const bool wanted = onlyGraph == -1 || graph.number == onlyGraph || graph.type > 255 ||
                             graph.type == kGraphImageEPS || graph.type == kGraphImageBitmap;
@@ -241,10 +241,26 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
     pass.gridWidth = sheet.hasGrid ? 1.0 : 0.0;
     PainterBlankCell blank(cells);
 
+    // The working data first, so that a rectangle too large for memory
+    // draws nothing rather than half a sheet.
+    const bool fullRedraw = onlyGraph == -1;
+    std::unique_ptr<CellTextBuffers> buffers;
+    try {
+        if (fullRedraw) {
+            buffers = std::make_unique<CellTextBuffers>();
+            CellAddress first = ul;
+            CellAddress second = lr;
+            sortRange(first, second);
+            pass.layout.build(rect, cells, &blank.cell, first, second);
+        }
+        pass.graphs.reserve(static_cast<std::size_t>(cells->graphCount()) + 5);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+
     dpsc->gsave();
     dpsc->rectclip(f(rect.x), f(rect.y), f(rect.width), f(rect.height));
 
-    const bool fullRedraw = onlyGraph == -1;
     if (fullRedraw) {
         if (sheet.hasClearBkg) {
             pass.ground = kWhiteColorWord;
@@ -266,21 +282,14 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
     pass.collectGraphs();
     pass.paintGraphs(2, false);
 
-    if (fullRedraw) {
-        CellAddress first = ul;
-        CellAddress second = lr;
-        sortRange(first, second);
-        pass.layout.build(rect, cells, &blank.cell, first, second);
-        if (pass.layered) {
-            pass.paintLayeredBackgrounds();
-            pass.paintShading();
-        }
+    if (fullRedraw && pass.layered) {
+        pass.paintLayeredBackgrounds();
+        pass.paintShading();
     }
     if (pass.layered) pass.paintGraphs(1, false);
     if (fullRedraw) {
         if (sheet.hasGrid) pass.paintGrid();
         if (!pass.layered) pass.paintCovering();
-        auto buffers = std::make_unique<CellTextBuffers>();
         pass.paintText(*buffers);
         pass.paintBorders();
     }
