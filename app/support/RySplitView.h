@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -68,8 +69,10 @@ private:
     void finishDrag();
 
     QImage dividerIcon_;
-    QWidget* topView_ = nullptr;
-    QWidget* bottomView_ = nullptr;
+    // Guarded: a view its owner deletes leaves an empty place, not a
+    // dangling one.
+    QPointer<QWidget> topView_;
+    QPointer<QWidget> bottomView_;
     RySplitViewDelegate* delegate_ = nullptr;
     bool hasEditor_ = false;
     bool needsEditor_ = true;

@@ -83,17 +83,19 @@ protected:
 
     // Paints into an image of the rectangle's size, first filled magenta so
     // that what the painter leaves out shows.
-    QImage render(const VRect& rect) {
+    QImage render(const VRect& rect, int expected = -1) {
         QImage image(static_cast<int>(rect.width), static_cast<int>(rect.height), QImage::Format_RGB32);
-        image.fill(QColor(255, 0, 255));
+        image.fill(magenta);
         {
             ImageContext context(&image);
             DrawingContext::setCurrent(&context);
-            EXPECT_EQ(drawSheet(rect, CellAddress::none(), CellAddress::none(), -1, -1, 1, &cells), -1);
+            EXPECT_EQ(drawSheet(rect, CellAddress::none(), CellAddress::none(), -1, -1, 1, &cells), expected);
             DrawingContext::setCurrent(&recording);
         }
         return image;
     }
+
+    static constexpr QRgb magenta = qRgb(255, 0, 255);
 
     // Whether any pixel of the box (left, top, right, bottom, inclusive) is
     // dark, as glyphs are.
@@ -110,6 +112,10 @@ TEST_F(SheetPainterTest, DrawingSwitchOffSendsNothingAndReturnsZero) {
     cells.setShouldDraw(0);
     EXPECT_EQ(drawSheet(VRect{0, 0, 144, 36}, CellAddress::none(), CellAddress::none(), -1, -1, 1, &cells), 0);
     EXPECT_EQ(flushed(), "");
+    const QImage untouched = render(VRect{0, 0, 144, 36}, 0);
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 144; ++x) ASSERT_EQ(untouched.pixel(x, y), magenta) << x << "," << y;
+
     cells.setShouldDraw(1);
     EXPECT_EQ(drawSheet(VRect{0, 0, 144, 36}, CellAddress::none(), CellAddress::none(), -1, -1, 1, &cells), -1);
     EXPECT_NE(flushed(), "");
@@ -162,6 +168,12 @@ TEST_F(SheetPainterTest, NumberTooWideForItsColumnShowsHashes) {
     const std::string out = paint(VRect{0, 0, 30, 18});
     EXPECT_NE(out.find(run(5.5, 14, "###")), std::string::npos) << out;
     EXPECT_EQ(out.find("12345"), std::string::npos) << out;
+
+    // The digits, right-aligned and clipped, would reach the cell's left
+    // edge; the hashes start at 5.5.
+    const QImage image = render(VRect{0, 0, 30, 18});
+    EXPECT_TRUE(hasInk(image, 7, 4, 27, 15));
+    EXPECT_FALSE(hasInk(image, 1, 1, 4, 17));
 }
 
 TEST_F(SheetPainterTest, LongStringSpillsIntoEmptyNeighboursAndIsCutByAFilledOne) {
@@ -188,6 +200,7 @@ TEST_F(SheetPainterTest, SpillCellsBesideThePaintedColumnsAreDrawnClippedToTheir
     putText(at(1, 4), longText);   // column 4, right-aligned, spills back over 3 and 2
     cells.setCellToAlignment(at(1, 4), 2);
     putText(at(2, 0), "short");    // ends in its own column: not a spill cell
+    cells.newCell(at(0, 1));       // an empty cell on the way is passed over
     const std::string out = paint(VRect{150, 0, 60, 54});
     EXPECT_NE(out.find(clipped({1, 1, 215, 17}, run(3, 14, longText))), std::string::npos) << out;
     // 145 + 215 - 2 - 150.

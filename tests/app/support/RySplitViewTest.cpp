@@ -187,3 +187,13 @@ TEST_F(RySplitViewTest, KnobIsDrawnAboveTheBottomViewEvenWithoutItsImageFile) {
             if (qGray(picture.pixel(x, y)) < 128) drawn = true;
     EXPECT_TRUE(drawn);
 }
+
+TEST_F(RySplitViewTest, AViewDeletedByItsOwnerLeavesItsPlaceEmpty) {
+    delete top;
+    EXPECT_EQ(split.topView(), nullptr);
+    split.setFrame(QRect(0, 0, 300, 200));
+    EXPECT_EQ(split.frameOf(bottom), QRectF(1, 2, 298, 187));
+    drag({149, 192}, {149, 105});
+    EXPECT_EQ(split.frameOf(bottom), QRectF(1, 2, 298, 97));
+    EXPECT_EQ(delegate.calls, 1);
+}
