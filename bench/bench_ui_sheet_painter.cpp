@@ -107,4 +107,23 @@ void BM_PaintFullSheetViewStreamOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFullSheetViewStreamOnly)->Unit(benchmark::kMillisecond);
 
+// A view whose rows from the second on are a million hidden ones: the
+// working data holds only the rows shown, and the walk over the hidden
+// block is all the extra cost.
+void BM_PaintViewOverAMillionHiddenRows(benchmark::State& state) {
+    Screen& s = screen();
+    Sheet sheet;
+    sheet.init();
+    sheet.cells.sheetDefaults().numRows = 2000000;
+    for (int r = 1; r <= 1000000; ++r) sheet.cells.rowSizes().hide(r, 1);
+    for (int r = 0; r < 1000100; r += 1000) sheet.setCellString("12.5", makeAddress(static_cast<std::uint32_t>(r), 0), 0, nullptr, nullptr, 0, 0);
+    DiscardingContext context;
+    DrawingContext::setCurrent(&context);
+    for (auto _ : state) drawSheet(kView, CellAddress::none(), CellAddress::none(), -1, -1, 1, &sheet.cells);
+    DrawingContext::setCurrent(nullptr);
+    sheet.free();
+    (void)s;
+}
+BENCHMARK(BM_PaintViewOverAMillionHiddenRows)->Unit(benchmark::kMillisecond);
+
 }  // namespace
