@@ -4,6 +4,7 @@
 #include "app/support/ResourceManager.h"
 #include "app/support/ResourceStrings.h"
 #include "platform/kit/ResourceLocator.h"
+#include "workbook/WorkbookDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,18 @@ TEST(ResourceManager, SharedInstanceIsTheSourceOfNewWorkbookTables) {
     shared.replaceFormat(20, old);
     EXPECT_EQ(table.count(), static_cast<int>(shared.displayFormats().size()));
     EXPECT_STREQ(table.patternAtIndex(20), "%H.%M");
+}
+
+TEST(ResourceManager, ANewWorkbookTakesTheLaunchPatterns) {
+    ResourceManager& shared = ResourceManager::shared();
+    const std::string old = shared.displayFormats()[15];
+    shared.replaceFormat(15, "%d.%m.%Y");
+    WorkbookDocument book;
+    shared.replaceFormat(15, old);
+    ASSERT_EQ(book.displayFormats.count(), 37);
+    EXPECT_STREQ(book.displayFormats.patternAtIndex(15), "%d.%m.%Y");
+    EXPECT_TRUE(book.displayFormats.formatterAtIndex(15)->isDateFormatter());
+    EXPECT_STREQ(book.displayFormats.nameAtIndex(0), "General");
 }
 
 }  // namespace
