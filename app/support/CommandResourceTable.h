@@ -4,8 +4,6 @@
 // as the command table names them (".tiff"); the program ships them as PNG
 // under the same name (see imageResourceName).
 
-#include <string_view>
-
 inline constexpr int kNumIcons = 232;  // rows 0..231; row 0 is empty
 
 struct CommandResource {
@@ -17,14 +15,11 @@ struct CommandResource {
 // The row of a command id, or null for 0, 71, 226 and ids past the table.
 const CommandResource* commandResource(int command);
 
-// Calls visit for every row, in id order.
-template <typename Visit>
-void forEachCommandResource(Visit visit);
-
 // Every row, in id order (for the icon checks and the icon generator).
 const CommandResource* commandResourcesBegin();
 const CommandResource* commandResourcesEnd();
 
+// Calls visit for every row, in id order.
 template <typename Visit>
 void forEachCommandResource(Visit visit) {
     for (const CommandResource* row = commandResourcesBegin(); row != commandResourcesEnd(); ++row) visit(*row);

@@ -15,7 +15,6 @@
 #include <QCursor>
 #include <QImage>
 
-#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
