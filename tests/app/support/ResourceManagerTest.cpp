@@ -232,6 +232,19 @@ TEST(ResourceManager, DamagedDisplayFormatResourcesFallBackToTheBuiltInList) {
     }
 }
 
+TEST(ResourceManager, EveryPatternGetsAFormatterWhateverElseTheResourcesHold) {
+    // A workbook's table needs one formatter per pattern, so no resource
+    // can stand in for the formatters.
+    TempResources dir;
+    dir.write("DisplayFormatters", "anything");
+    dir.write("DisplayFormatters.strings", "( \"x\" )");
+    ResourceManager resources(dir.path());
+    DisplayFormatTable table;
+    resources.getDefaultDisplayFormat(table);
+    ASSERT_EQ(table.count(), 37);
+    for (int i = 0; i < table.count(); ++i) EXPECT_NE(table.formatterAtIndex(i), nullptr) << i;
+}
+
 TEST(ResourceManager, ShippedDisplayFormatTablesMatchTheBuiltInList) {
     ResourceManager shipped(shippedResources());
     ResourceManager builtIn(std::nullopt);
