@@ -1,6 +1,7 @@
 #include "engine/DisplayFormatTable.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,11 @@ constexpr BuiltInFormat kBuiltInFormats[] = {
     {"Date09", "%Y/%m/%d %H:%M:%S %Z"},
 };
 
+DisplayFormatTable::DefaultsSource& defaultsSource() {
+    static DisplayFormatTable::DefaultsSource source;
+    return source;
+}
+
 bool inside(int position, std::size_t count) {
     return position >= 0 && static_cast<std::size_t>(position) < count;
 }
@@ -96,4 +102,13 @@ const DisplayFormatTable& DisplayFormatTable::builtIn() {
         return t;
     }();
     return table;
+}
+
+void DisplayFormatTable::setDefaultsSource(DefaultsSource source) { defaultsSource() = std::move(source); }
+
+void DisplayFormatTable::fillDefaults(DisplayFormatTable& table) {
+    if (defaultsSource())
+        defaultsSource()(table);
+    else
+        fillBuiltIn(table);
 }

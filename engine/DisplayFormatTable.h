@@ -7,6 +7,7 @@
 
 #include "engine/DisplayFormatter.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ public:
     static void fillBuiltIn(DisplayFormatTable& table);
     // One shared table of the built-in formats, made on first use.
     static const DisplayFormatTable& builtIn();
+
+    // What a new workbook's table starts with: the formats the installed
+    // source appends (the application's resource manager, whose list may
+    // come from the program's resources and carries the user's date, time
+    // and currency patterns), or the built-in formats while none is
+    // installed. An empty source removes it.
+    using DefaultsSource = std::function<void(DisplayFormatTable&)>;
+    static void setDefaultsSource(DefaultsSource source);
+    static void fillDefaults(DisplayFormatTable& table);
 
 private:
     std::vector<std::string> patterns_;

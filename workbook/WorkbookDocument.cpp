@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 WorkbookDocument::WorkbookDocument() {
-    DisplayFormatTable::fillBuiltIn(displayFormats);
+    DisplayFormatTable::fillDefaults(displayFormats);
     tables.reports.reserve(16);
 }
 
