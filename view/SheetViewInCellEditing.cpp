@@ -121,10 +121,12 @@ SheetView* SheetView::setViewMode(int mode) {
         if (mode != 0) {
             field->setBordered(true);
             field->setAutoresizingMask(kFieldAboveSheetMask);
-            if (editFieldPlacer_)
+            if (editFieldPlacer_) {
                 editFieldPlacer_(field);
-            else
-                field->removeFromSuperview();
+            } else {
+                if (field->parentWidget() == this) field->removeFromSuperview();
+                field->show();
+            }
         } else {
             field->setScrollable(true);
             field->setBordered(false);
