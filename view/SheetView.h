@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -178,6 +179,11 @@ public:
     SheetView* reloadCurrentCell();
     SheetView* setupCellFormatPanel();
 
+    // ---- In-cell editing: placing the field above the sheet --------------
+    // How the window lays the entry field above the sheet when the input
+    // mode is not 0; without one the field stays in the window as it is.
+    void setEditFieldPlacer(std::function<void(TbEditView*)> placer);
+
     // ---- Clipboard commands the entry field passes on --------------------
 
     void copy(QObject* sender) override;
@@ -286,4 +292,9 @@ private:
     int tag_ = 0;
     std::vector<NotificationObserver> undoObservers_;
     std::vector<NotificationObserver> fieldObservers_;
+
+    // ---- In-cell editing -------------------------------------------------
+    // Files "Undo Cell Edit" with the text that puts the cell back.
+    void recordCellEdit(CellAddress cell, std::string oldText);
+    std::function<void(TbEditView*)> editFieldPlacer_;
 };
