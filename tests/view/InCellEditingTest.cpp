@@ -110,6 +110,17 @@ TEST_F(InCellEditingTest, UndoingAnEntryIntoAnEmptyCellEmptiesItAgain) {
     EXPECT_EQ(cellText(C4), "");
 }
 
+TEST_F(InCellEditingTest, AnUndoStepOutlivingItsViewDoesNothing) {
+    start(0, B2);
+    type("4");
+    key(Qt::Key_Return);
+    ASSERT_EQ(undo().numberOfUndos(), 1u);
+    delete view;
+    view = nullptr;
+    undo().undo();
+    EXPECT_EQ(cellText(B2), "4");
+}
+
 TEST_F(InCellEditingTest, MovingWithoutTypingCommitsNothing) {
     sheet->enterCellString("5", B2, 0, nullptr, nullptr);
     start(0, B2);
@@ -169,6 +180,20 @@ TEST_F(InCellEditingTest, PlusEntersFormulaModeOnceAndAPickedCellIsInserted) {
     key(Qt::Key_Return);
     EXPECT_EQ(cellText(B2), "+C4*2");
     EXPECT_EQ(undo().numberOfUndos(), 1u);
+}
+
+TEST_F(InCellEditingTest, AClickOnACellWhileAFormulaIsTypedInsertsItsReference) {
+    start(0, B2);
+    type("+");
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    VRect rect;
+    sheet->getRectForCell(&rect, C4);
+    const QPointF centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre.toPoint());
+    EXPECT_EQ(field->stringValue(), "+C4");
+    EXPECT_EQ(view->theCellAddress(), B2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(cellText(B2), "+C4");
 }
 
 TEST_F(InCellEditingTest, EscapeAbandonsTheTextOnlyWithTheSetting) {
