@@ -50,10 +50,7 @@ SheetView* SheetView::attachEditor() {
             makeFirstResponder(this);
         } else {
             editorOnSheet = 1;
-            VRect cell;
-            theSheet->getRectForCell(&cell, address);
-            field->setFrame(VRect{cell.x + 1, cell.y + 1, cell.width - 1, cell.height - 1});
-            field->setBordered(false);
+            placeFieldOverCurrentCell();
             field->addToView(this);
         }
     }
