@@ -148,7 +148,7 @@ int codeOf(Press press, bool rangeSelected) {
     case Press::AltReturn: return key(Qt::Key_Return, Qt::AltModifier);
     case Press::Enter: return key(Qt::Key_Enter, Qt::KeypadModifier);
     case Press::ShiftEnter: return key(Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier);
-    case Press::ReturnEndsEntry: return endKeyToCode(kReturnTextMovement, rangeSelected);
+    case Press::ReturnEndsEntry: return endKeyToCode(kMovementReturn, rangeSelected);
     }
     return -2;
 }
@@ -168,10 +168,10 @@ TEST_F(SheetViewMotionTest, ReturnAndEnterFollowTheirSettings) {
 TEST_F(SheetViewMotionTest, ReturnAtTheEndOfAnEntryWalksTheSelectionWithSettingThree) {
     whatReturnDoes = 3;
     makeCurrent(at(2, 2));
-    view->codeDown(kReturnTextMovement);
+    view->codeDown(kMovementReturn);
     EXPECT_EQ(view->theCellAddress(), at(2, 2));
     view->setRange(at(1, 1), at(2, 2), at(1, 1), 0);
-    view->codeDown(kReturnTextMovement);
+    view->codeDown(kMovementReturn);
     EXPECT_EQ(view->theCellAddress(), at(1, 2));
     // Return pressed on the sheet itself moves down.
     QTest::keyClick(view, Qt::Key_Return);
@@ -208,4 +208,26 @@ TEST_F(SheetViewMotionTest, APrintableKeyStartsAnEntryInTheField) {
     EXPECT_EQ(field->stringValue(), "7");
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(view->theCellAddress(), at(1, 1));
+}
+
+TEST_F(SheetViewMotionTest, ARefusedEntryKeepsTheSheetsCurrentCellWithTheCursor) {
+    // Accepted: the entry goes in and both the cursor and the sheet move on.
+    makeCurrent(at(1, 1));
+    // The first key starts the entry and hands the focus to the field.
+    QTest::keyClick(view, Qt::Key_1);
+    QTest::keyClicks(field, "2");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(sheet->getCellString(at(1, 1)), "12");
+    EXPECT_EQ(view->theCellAddress(), at(2, 1));
+    EXPECT_EQ(sheet->currentCell, at(2, 1));
+
+    // Refused by the protected sheet: the cursor stays, and the sheet's
+    // current cell stays with it rather than taking the requested cell.
+    sheet->setProtected(1);
+    QTest::keyClick(view, Qt::Key_3);
+    QTest::keyClicks(field, "4");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(sheet->getCellString(at(2, 1)), "");
+    EXPECT_EQ(view->theCellAddress(), at(2, 1));
+    EXPECT_EQ(sheet->currentCell, at(2, 1));
 }
