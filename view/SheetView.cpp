@@ -406,6 +406,9 @@ bool SheetView::columnHidden(std::int64_t column) const {
 // ---- Events --------------------------------------------------------------
 
 void SheetView::keyPressEvent(QKeyEvent* event) {
+    // Keys the sheet has no use for go on to the window.
+    const bool graphDelete = selectedGraph != -1 && event->key() == Qt::Key_Backspace;
+    if (!graphDelete && eventToCode(event, rangeSelected()) == kMotionIgnore) return QWidget::keyPressEvent(event);
     keyDown(event);
     event->accept();
 }
