@@ -24,17 +24,6 @@ void readEscToAbandon(const UserDefaults& defaults) {
 
 namespace {
 
-// End-of-editing movements: the keys that end an entry, and the arrows the
-// field turns into movements of their own.
-constexpr int kOtherTextMovement = 0;
-constexpr int kReturnTextMovement = 16;
-constexpr int kTabTextMovement = 17;
-constexpr int kBacktabTextMovement = 18;
-constexpr int kLeftTextMovement = 19;
-constexpr int kRightTextMovement = 20;
-constexpr int kUpTextMovement = 21;
-constexpr int kDownTextMovement = 22;
-
 constexpr const char* kInFormulaMode = "EditorInFormulaMode";
 constexpr const char* kExitingFormulaMode = "EditorExitingFormulaMode";
 

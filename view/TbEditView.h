@@ -30,6 +30,19 @@ extern int escToAbandon;
 // Sets escToAbandon from the settings (launch and the preferences panel).
 void readEscToAbandon(const UserDefaults& defaults);
 
+// End-of-editing movements: the keys that end an entry in the field, and the
+// arrows the field turns into movements of their own.
+enum TextMovement : int {
+    kOtherTextMovement = 0,
+    kReturnTextMovement = 16,
+    kTabTextMovement = 17,
+    kBacktabTextMovement = 18,
+    kLeftTextMovement = 19,
+    kRightTextMovement = 20,
+    kUpTextMovement = 21,
+    kDownTextMovement = 22,
+};
+
 // The commands of the field editor that the field decides itself.
 enum class FieldEditorCommand { moveDown, moveUp, moveRight, moveLeft, complete, other };
 
@@ -38,8 +51,7 @@ enum class FieldEditorCommand { moveDown, moveUp, moveRight, moveLeft, complete,
 class TbEditViewDelegate {
 public:
     virtual ~TbEditViewDelegate() = default;
-    // The end of an entry, as an end-of-editing movement (16 Return, 17 Tab,
-    // 18 back-tab, 19-22 left, right, up, down).
+    // The end of an entry, as an end-of-editing movement.
     virtual void codeDown(int movement) = 0;
     // 0 when the current cell may not be edited.
     virtual int canEdit() = 0;
