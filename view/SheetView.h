@@ -67,19 +67,10 @@ enum CellMotionCode : int {
     kMotionClear = 275,
 };
 
-// The movements with which the entry field ends editing (the text-movement
-// codes of a field editor), plus the two page motions.
-enum TextMovement : int {
-    kMovementReturn = 16,
-    kMovementTab = 17,
-    kMovementBacktab = 18,
-    kMovementLeft = 19,
-    kMovementRight = 20,
-    kMovementUp = 21,
-    kMovementDown = 22,
-    kMovementPageUp = 23,
-    kMovementPageDown = 24,
-};
+// Movements beyond those of the entry field (TextMovement): the two page
+// motions.
+inline constexpr int kPageUpTextMovement = 23;
+inline constexpr int kPageDownTextMovement = 24;
 
 // A delta of this size means "the home cell" (in both coordinates) or "the
 // selection's first row or column" (in one).

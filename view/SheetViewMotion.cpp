@@ -109,15 +109,15 @@ int eventToCode(const QKeyEvent* event, bool rangeSelected) {
 
 int endKeyToCode(int movement, bool rangeSelected) {
     switch (movement) {
-    case kMovementReturn: return returnAtEndOfEditing(whatReturnDoes, rangeSelected);
-    case kMovementTab: return kMotionRight;
-    case kMovementBacktab: return kMotionLeft;
-    case kMovementLeft: return kMotionLeft;
-    case kMovementRight: return kMotionRight;
-    case kMovementUp: return kMotionUp;
-    case kMovementDown: return kMotionDown;
-    case kMovementPageUp: return kMotionPageUp;
-    case kMovementPageDown: return kMotionPageDown;
+    case kReturnTextMovement: return returnAtEndOfEditing(whatReturnDoes, rangeSelected);
+    case kTabTextMovement: return kMotionRight;
+    case kBacktabTextMovement: return kMotionLeft;
+    case kLeftTextMovement: return kMotionLeft;
+    case kRightTextMovement: return kMotionRight;
+    case kUpTextMovement: return kMotionUp;
+    case kDownTextMovement: return kMotionDown;
+    case kPageUpTextMovement: return kMotionPageUp;
+    case kPageDownTextMovement: return kMotionPageDown;
     default: return kMotionIgnore;
     }
 }

@@ -148,7 +148,7 @@ int codeOf(Press press, bool rangeSelected) {
     case Press::AltReturn: return key(Qt::Key_Return, Qt::AltModifier);
     case Press::Enter: return key(Qt::Key_Enter, Qt::KeypadModifier);
     case Press::ShiftEnter: return key(Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier);
-    case Press::ReturnEndsEntry: return endKeyToCode(kMovementReturn, rangeSelected);
+    case Press::ReturnEndsEntry: return endKeyToCode(kReturnTextMovement, rangeSelected);
     }
     return -2;
 }
@@ -168,10 +168,10 @@ TEST_F(SheetViewMotionTest, ReturnAndEnterFollowTheirSettings) {
 TEST_F(SheetViewMotionTest, ReturnAtTheEndOfAnEntryWalksTheSelectionWithSettingThree) {
     whatReturnDoes = 3;
     makeCurrent(at(2, 2));
-    view->codeDown(kMovementReturn);
+    view->codeDown(kReturnTextMovement);
     EXPECT_EQ(view->theCellAddress(), at(2, 2));
     view->setRange(at(1, 1), at(2, 2), at(1, 1), 0);
-    view->codeDown(kMovementReturn);
+    view->codeDown(kReturnTextMovement);
     EXPECT_EQ(view->theCellAddress(), at(1, 2));
     // Return pressed on the sheet itself moves down.
     QTest::keyClick(view, Qt::Key_Return);
