@@ -4,6 +4,8 @@
 
 #include "engine/AddressMoves.h"
 #include "engine/Sheet.h"
+#include "engine/pFont.h"
+#include "platform/dps/PostScriptFonts.h"
 #include "platform/dps/DrawingContext.h"
 #include "platform/dps/PainterContext.h"
 #include "view/DPSChat.h"
@@ -389,6 +391,13 @@ SheetView* SheetView::changedSizes() {
         theSheet->getRectForCell(&cell, address);
         scrollRectToVisible(VRect{cell.x, cell.y, cell.width + 1, cell.height + 1});
     }
+    if (field) {
+        // The field over the cell writes in the cell's font; above the sheet
+        // in the user's font.
+        const pFont* font = editorOnSheet && !address.isNone() ? theSheet->cells.fontForCell(address) : nullptr;
+        field->setFont(font ? postScriptQFont(font->getName(), font->getSize(), true)
+                            : postScriptQFont("Helvetica", 12.0, true));
+    }
     update();
     return this;
 }
@@ -406,6 +415,9 @@ bool SheetView::columnHidden(std::int64_t column) const {
 // ---- Events --------------------------------------------------------------
 
 void SheetView::keyPressEvent(QKeyEvent* event) {
+    // Keys the sheet has no use for go on to the window.
+    const bool graphDelete = selectedGraph != -1 && event->key() == Qt::Key_Backspace;
+    if (!graphDelete && eventToCode(event, rangeSelected()) == kMotionIgnore) return QWidget::keyPressEvent(event);
     keyDown(event);
     event->accept();
 }

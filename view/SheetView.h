@@ -67,7 +67,8 @@ enum CellMotionCode : int {
     kMotionClear = 275,
 };
 
-// Movements beyond those of the entry field: the two page motions.
+// Movements beyond those of the entry field (TextMovement): the two page
+// motions.
 inline constexpr int kPageUpTextMovement = 23;
 inline constexpr int kPageDownTextMovement = 24;
 

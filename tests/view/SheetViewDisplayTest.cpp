@@ -4,12 +4,17 @@
 // and text running on over empty neighbours.
 
 #include "SheetViewTestSupport.h"
+#include "ViewTestSupport.h"
 
 #include "engine/Sheet.h"
 #include "platform/dps/PainterContext.h"
+#include "platform/dps/RecordingContext.h"
+#include "view/DPSChat.h"
+#include "view/DrawingGlobals.h"
+#include "view/SheetPainter.h"
 
-#include <QImage>
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #include <algorithm>
@@ -169,4 +174,21 @@ TEST_F(SheetViewDisplayTest, ACurrentCellInAHiddenRowMovesUpToAVisibleOne) {
     sheet->cells.rowSizes().hide(4, 1);
     view->changedSizes();
     EXPECT_EQ(view->theCellAddress(), at(3, 3));
+}
+
+TEST_F(SheetViewDisplayTest, PrintingShowsNeitherTheSelectionNorTheCursorFrame) {
+    view->setRange(at(1, 1), at(2, 3), at(1, 1), 0);
+    const VRect area{0, 0, 300, 100};
+    const auto sent = [&](bool screen, bool throughView) {
+        RecordingContext recording(screen);
+        CurrentContextScope scope(&recording);
+        if (throughView)
+            view->drawSelf(area, 1, -1);
+        else
+            drawSheet(area, CellAddress::none(), CellAddress::none(), -1, -1, 0, &sheet->cells);
+        dpsc->flush();
+        return recordedSequences(recording);
+    };
+    EXPECT_EQ(sent(false, true), sent(false, false));
+    EXPECT_NE(sent(true, true), sent(false, false));
 }

@@ -209,3 +209,88 @@ TEST_F(SheetViewMotionTest, APrintableKeyStartsAnEntryInTheField) {
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(view->theCellAddress(), at(1, 1));
 }
+
+TEST_F(SheetViewMotionTest, ARefusedEntryKeepsTheSheetsCurrentCellWithTheCursor) {
+    // Accepted: the entry goes in and both the cursor and the sheet move on.
+    makeCurrent(at(1, 1));
+    // The first key starts the entry and hands the focus to the field.
+    QTest::keyClick(view, Qt::Key_1);
+    QTest::keyClicks(field, "2");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(sheet->getCellString(at(1, 1)), "12");
+    EXPECT_EQ(view->theCellAddress(), at(2, 1));
+    EXPECT_EQ(sheet->currentCell, at(2, 1));
+
+    // Refused by the protected sheet: the cursor stays, and the sheet's
+    // current cell stays with it rather than taking the requested cell.
+    sheet->setProtected(1);
+    QTest::keyClick(view, Qt::Key_3);
+    QTest::keyClicks(field, "4");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(sheet->getCellString(at(2, 1)), "");
+    EXPECT_EQ(view->theCellAddress(), at(2, 1));
+    EXPECT_EQ(sheet->currentCell, at(2, 1));
+}
+
+TEST_F(SheetViewMotionTest, HiddenRowsArePassedOverAndAllHiddenBelowKeepsTheRow) {
+    sheet->cells.rowSizes().hide(5, 1);
+    makeCurrent(at(4, 2));
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->theCellAddress(), at(6, 2));
+    for (int row = 7; row < view->totalRows(); ++row) sheet->cells.rowSizes().hide(row, 1);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->theCellAddress(), at(6, 2));
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(view->theCellAddress(), at(4, 2));
+}
+
+TEST_F(SheetViewMotionTest, TabSkipsProtectedCellsOfTheSelection) {
+    sheet->cells.setCellToMode(at(1, 1), 5);
+    sheet->setProtected(1);
+    sheet->setSkipProtected(1);
+    view->setRange(at(0, 0), at(2, 2), at(0, 0), 0);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->theCellAddress(), at(1, 1));
+    // The only editable cell: the walk comes round to it again.
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->theCellAddress(), at(1, 1));
+}
+
+TEST_F(SheetViewMotionTest, SetRangeOrdersTheCornersAndKeepsACurrentCellInside) {
+    makeCurrent(at(2, 2));
+    view->setRange(at(3, 3), at(1, 1), CellAddress::none(), 0);
+    EXPECT_EQ(view->upperLeftCorner(), at(1, 1));
+    EXPECT_EQ(view->lowerRightCorner(), at(3, 3));
+    EXPECT_EQ(view->theCellAddress(), at(2, 2));
+    view->setRange(at(1, 1), at(1, 1), CellAddress::none(), 0);
+    EXPECT_TRUE(view->upperLeftCorner().isNone());
+    EXPECT_TRUE(view->lowerRightCorner().isNone());
+    EXPECT_EQ(view->theCellAddress(), at(1, 1));
+}
+
+TEST_F(SheetViewMotionTest, PageDownMovesByTheVisibleRowsAndStopsOnePastTheEnd) {
+    makeCurrent(at(0, 0));
+    const VRect visible = view->visibleRect();
+    const CellAddress bottom = sheet->pointToAddress(VPoint{visible.x, visible.maxY()});
+    const std::uint32_t page = rowOfAddress(bottom) - rowOfAddress(view->corner());
+    ASSERT_GT(page, 1u);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(view->theCellAddress(), at(page, 0));
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_EQ(view->theCellAddress(), at(0, 0));
+
+    const int rows = view->totalRows();
+    makeCurrent(at(std::uint32_t(rows - 2), 0));
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(view->theCellAddress(), at(std::uint32_t(rows), 0));
+    EXPECT_GT(view->totalRows(), rows);
+}
+
+TEST_F(SheetViewMotionTest, EscapeOnTheSheetPutsTheCellsTextBackIntoTheField) {
+    sheet->enterCellString("hello", at(1, 1), 0, nullptr, nullptr);
+    makeCurrent(at(1, 1));
+    field->setString("something else", 0);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(field->stringValue(), "hello");
+    EXPECT_EQ(view->theCellAddress(), at(1, 1));
+}
