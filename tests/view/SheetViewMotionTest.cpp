@@ -256,6 +256,24 @@ TEST_F(SheetViewMotionTest, TabSkipsProtectedCellsOfTheSelection) {
     EXPECT_EQ(view->theCellAddress(), at(1, 1));
 }
 
+TEST_F(SheetViewMotionTest, SkippingProtectedCellsOfAHugeSelectionWalksOnlyItsCells) {
+    GlobalFormat* format = sheet->getGlobalFormat();
+    format->numRows = 1000000;
+    format->numCols = 2000;
+    sheet->cells.rowSizes().recalcStarts();
+    sheet->cells.columnSizes().recalcStarts();
+    sheet->cells.setCellToMode(at(900000, 1500), 5);
+    sheet->cells.setCellToMode(at(3, 7), 0);  // an existing but protected cell
+    sheet->setProtected(1);
+    sheet->setSkipProtected(1);
+    view->setRange(at(0, 0), at(999999, 1999), at(0, 0), 0);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->theCellAddress(), at(900000, 1500));
+    // On from there the walk wraps round to the same cell.
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->theCellAddress(), at(900000, 1500));
+}
+
 TEST_F(SheetViewMotionTest, SetRangeOrdersTheCornersAndKeepsACurrentCellInside) {
     makeCurrent(at(2, 2));
     view->setRange(at(3, 3), at(1, 1), CellAddress::none(), 0);
