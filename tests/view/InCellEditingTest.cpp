@@ -121,6 +121,26 @@ TEST_F(InCellEditingTest, AnUndoStepOutlivingItsViewDoesNothing) {
     EXPECT_EQ(cellText(B2), "4");
 }
 
+TEST_F(InCellEditingTest, UndoPutsTheTextBackOnTheSheetItWasTypedOn) {
+    WorkbookDocument& document = book->document();
+    document.insertSheet(1, document.makeSheet("Sheet 2"));
+    Sheet* second = document.sheetAt(1);
+    ASSERT_NE(second, nullptr);
+    start(0, B2);
+    type("8");
+    key(Qt::Key_Return);
+    second->enterCellString("other", B2, 0, nullptr, nullptr);
+    view->setCellNum(nullptr, book.get(), field, second, modeField);
+    view->setCellAd(A1);
+
+    undo().undo();
+    EXPECT_EQ(sheet->getCellString(B2), "");
+    EXPECT_EQ(second->getCellString(B2), "other");
+    undo().redo();
+    EXPECT_EQ(sheet->getCellString(B2), "8");
+    EXPECT_EQ(second->getCellString(B2), "other");
+}
+
 TEST_F(InCellEditingTest, MovingWithoutTypingCommitsNothing) {
     sheet->enterCellString("5", B2, 0, nullptr, nullptr);
     start(0, B2);
