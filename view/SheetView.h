@@ -1,0 +1,287 @@
+#pragma once
+// The interactive view of one sheet in a workbook window. It knows the
+// current cell and the selected range, paints the sheet through drawSheet,
+// moves the selection highlight by redrawing only what changed, turns keys
+// into motions of the current cell, ties the window's entry field to the
+// current cell and turns mouse presses into selections and formula picks.
+//
+// The operations are spread over several files of this class, one concern
+// each: set-up and redisplay (SheetView.cpp), keyboard motion and the current
+// cell (SheetViewMotion.cpp), in-cell editing (SheetViewInCellEditing.cpp),
+// mouse selection (SheetViewMouse.cpp). All of them work on the one field
+// list below, kept in the order the view record and the printing code know.
+//
+// Coordinates are the sheet's own: y grows downwards, A1 at the top left, so
+// Qt's widget coordinates are used as they are.
+
+#include "engine/CellAddress.h"
+#include "engine/Geometry.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Graph;
+class MiscUndoManager;
+class QImage;
+class QKeyEvent;
+class QMouseEvent;
+class QPaintEvent;
+class ReportFormat;
+class Sheet;
+class TbEditView;
+class WorkbookMgr;
+
+// The width and height of the drag image, in points.
+struct ViewSize {
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// Cell-motion codes: 0 ignores a key, -1 types it into the entry field.
+enum CellMotionCode : int {
+    kMotionIgnore = 0,
+    kMotionTypeIntoField = -1,
+    kMotionToFirstColumn = 256,
+    kMotionLeft = 257,
+    kMotionToLastColumn = 258,
+    kMotionRight = 259,
+    kMotionToFirstRow = 260,
+    kMotionUp = 261,
+    kMotionToLastRow = 262,
+    kMotionDown = 263,
+    kMotionStay = 264,
+    kMotionSetHome = 265,
+    kMotionHome = 266,
+    kMotionAltReturn = 267,
+    kMotionShiftReturn = 268,
+    kMotionPageUp = 271,
+    kMotionPageDown = 272,
+    kMotionReloadField = 273,
+    kMotionClear = 275,
+};
+
+// The movements with which the entry field ends editing: the text-movement
+// codes of the field editor, plus the two page motions.
+enum TextMovement : int {
+    kMovementReturn = 16,
+    kMovementTab = 17,
+    kMovementBacktab = 18,
+    kMovementLeft = 19,
+    kMovementRight = 20,
+    kMovementUp = 21,
+    kMovementDown = 22,
+    kMovementPageUp = 23,
+    kMovementPageDown = 24,
+};
+
+// A delta of this size means "the home cell" (in both coordinates) or "the
+// selection's first row or column" (in one).
+inline constexpr std::int64_t kHomeDelta = static_cast<std::int64_t>(maxCoord) + 1;
+
+// The cell-motion code of a key delivered to the sheet view.
+int eventToCode(const QKeyEvent* event, bool rangeSelected);
+// The cell-motion code of a movement that ended editing; 0 for one not known.
+int endKeyToCode(int movement, bool rangeSelected);
+
+class SheetView : public QWidget {
+public:
+    explicit SheetView(QWidget* parent = nullptr);
+    ~SheetView() override;
+    SheetView(const SheetView&) = delete;
+    SheetView& operator=(const SheetView&) = delete;
+
+    // ---- Set-up, state and redisplay -------------------------------------
+
+    // The enclosing scroll view; scrolling into view goes through it when it
+    // is a QAbstractScrollArea, else the view scrolls nothing.
+    void setScroller(QWidget* scroll);
+    // Wires the view to a window's fields and shows the sheet. Does not
+    // redraw; the caller sets the current cell and redraws.
+    SheetView* setCellNum(QWidget* cellNumField, WorkbookMgr* theMgr, TbEditView* entryField, Sheet* sheet,
+                          QWidget* modeNameField);
+
+    WorkbookMgr* theMgr() const { return wrkbookMgr; }
+    // The sheet shown (the field theSheet).
+    Sheet* sheet() const { return theSheet; }
+    CellAddress theCellAddress() const { return address; }
+    TbEditView* theEditField() const { return field; }
+    // The entry field while it lies over the current cell, else null.
+    TbEditView* theSheetEditField() const;
+    int totalRows() const;
+    int totalColumns() const;
+    SheetView* setCellNumInfo() { return this; }
+    // The cell under the top-left corner of the visible rectangle.
+    CellAddress corner() const;
+    // The selected range, or the current cell twice.
+    SheetView* getCurrentRange(CellAddress& start, CellAddress& end) const;
+    void selectAll(QObject* sender);
+
+    // The workbook's input mode: 0 edits in the cell, anything else in the
+    // entry field above the sheet. setViewMode changes it.
+    int inputMode() const { return inputMode_; }
+
+    // Formula editing in this window's entry field, or in another window's.
+    void beginFormulaEdit();
+    void endFormulaEdit();
+    void setOtherEditing(bool flag);
+    // Clicks and keys go to the view only when no formula is being typed.
+    bool acceptsFirstResponder() const;
+
+    // Painting: rect in view coordinates; mode 0 draws no selection.
+    void drawRect(const VRect& rect);
+    SheetView* drawSelf(const VRect& rect, int mode, int onlyGraph);
+    void display();
+    void doHighlight(CellAddress newUl, CellAddress newLr);
+    void quickDisplayRange(CellAddress first, CellAddress second);
+    void quickDisplayRangeGetRect(CellAddress first, CellAddress second, VRect* getRect);
+    void quickDisplayAddress(CellAddress cell, VRect* getRect);
+    void displayAddress(CellAddress cell);
+    SheetView* displayRange(CellAddress first, CellAddress second);
+    SheetView* drawVornCell(CellAddress cell);
+    SheetView* drawVornRange(const CellAddress* range);
+    SheetView* changedSizes();
+    // The part of the view that can be seen (the whole view outside a
+    // scroll view).
+    VRect visibleRect() const;
+    // Marks a rectangle of view coordinates for painting, clipped to the view.
+    void setNeedsDisplayInRect(const VRect& rect);
+    void scrollRectToVisible(const VRect& rect);
+    void scrollPoint(const VPoint& point);
+
+    // ---- Keyboard motion and the current cell ----------------------------
+
+    void keyDown(QKeyEvent* event);
+    void codeDown(int movement);
+    SheetView* moveOnCode(int code);
+    SheetView* moveCellBy(std::int64_t dc, std::int64_t dr);
+    CellAddress nextUnprotectedCell(CellAddress cell);
+    SheetView* setCellAd(CellAddress cell);
+    SheetView* setRange(CellAddress ul, CellAddress lr, CellAddress andCell, int jump);
+    SheetView* setRangeMode(QObject* sender);
+    int weAreNext();
+    SheetView* selectedCell() { return this; }
+    std::optional<std::string> title() const;
+    int tag() const;
+    void setTag(int value) { tag_ = value; }
+    CellAddress homeCell() const { return home; }
+    void setHome(CellAddress cell) { home = cell; }
+    CellAddress upperLeftCorner() const { return upperLeft; }
+    CellAddress lowerRightCorner() const { return lowerRight; }
+
+    // ---- In-cell editing -------------------------------------------------
+
+    SheetView* attachEditor();
+    bool unattachEditor(int* errorStart, int* errorEnd, int* changed);
+    int canEdit();
+    QWidget* choiceResponder();
+    SheetView* setViewMode(int mode);
+    SheetView* forceEnter();
+    SheetView* forceEnter(const char* text);
+    void _setCell(CellAddress cell, const std::string& toString);
+    void discardEdit(QObject* sender);
+    SheetView* reloadCurrentCell();
+    SheetView* setupCellFormatPanel();
+
+    // ---- Clipboard commands the entry field passes on --------------------
+
+    void copy(QObject* sender);
+    void cut(QObject* sender);
+    void clear(QObject* sender);
+    // Non-zero when cells were pasted; 0 lets the entry field paste text.
+    int tryAndPaste(QObject* sender);
+
+    // ---- Mouse selection -------------------------------------------------
+
+    void mouseDown(QMouseEvent* event);
+    void mouseDragged(QMouseEvent* event);
+    void mouseUp(QMouseEvent* event);
+    void setupSelect(CellAddress anchor, CellAddress moving, CellAddress onTopOf);
+    void nextSelection(CellAddress cell);
+    void endSelection(CellAddress anchor, CellAddress moving, Qt::KeyboardModifiers withEvent, bool shiftMask);
+    void setPostSelection(bool on) { postSelection = on; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void regUndo();
+    void unregUndo();
+    void makeFirstResponder(QWidget* responder);
+    void loadFieldFromCurrentCell();
+    void postSelectionText(const std::string& reference);
+
+    Sheet* theSheet = nullptr;
+    WorkbookMgr* wrkbookMgr = nullptr;
+    QWidget* cellNum = nullptr;
+    TbEditView* text = nullptr;
+    TbEditView* field = nullptr;
+    QObject* input = nullptr;
+    QWidget* modeName = nullptr;
+    QWidget* scroller = nullptr;
+    CellAddress address = CellAddress::none();
+    CellAddress upperLeft = CellAddress::none();
+    CellAddress lowerRight = CellAddress::none();
+    CellAddress hlUl = CellAddress::none();
+    CellAddress hlLr = CellAddress::none();
+    int editorOnSheet = 0;
+    CellAddress home{};
+    int editing = 0;
+    CellAddress oldUl = CellAddress::none();
+    CellAddress oldLr = CellAddress::none();
+    CellAddress downIn = CellAddress::none();
+    CellAddress tmpUl = CellAddress::none();
+    CellAddress tmpLr = CellAddress::none();
+    int dragType = 0;
+    int rcDrag = 0;
+    std::unique_ptr<QImage> tmpWindow;
+    ViewSize tmpWindowSize;
+    // Printing state.
+    ReportFormat* reportFormat = nullptr;
+    int numPages = 0;
+    int maxPages = 0;
+    std::vector<VRect> pageRects;
+    std::vector<double> pageScales;
+    std::vector<std::vector<Graph*>> pageGraphs;
+    std::vector<Sheet*> pageSheets;
+    int savedGrid = 0;
+    Sheet* savedSheet = nullptr;
+    int currentPage = 0;
+    int printDone = 0;
+    CellAddress printUl = CellAddress::none();
+    CellAddress printLr = CellAddress::none();
+    int selectedGraph = -1;
+    int graphToDraw = -1;
+    Graph* tgraph = nullptr;
+    std::optional<double> myTime;
+    char formulaEditMode = 0;
+    Sheet* editSheet = nullptr;
+    char otherEditingFormula = 0;
+    char shouldNotify = 0;
+    char moveGraph = 0;
+    VRect gRect;
+    VPoint lnp;
+    VPoint fnp;
+    Graph* dGraph = nullptr;
+    int isCorner = 0;
+    char inUndo = 0;
+    char postSelection = 0;
+    MiscUndoManager* undoManager = nullptr;
+
+    // Beyond the shared field list: the workbook's input mode, the view's
+    // own tag, and the observations that end with the view.
+    int inputMode_ = 0;
+    int tag_ = 0;
+    std::vector<NotificationObserver> undoObservers_;
+    std::vector<NotificationObserver> fieldObservers_;
+};
