@@ -86,7 +86,7 @@ void Ruler::resetCursorRects() {
     if (visible.isEmpty()) return;
     const VRect v{double(visible.x()), double(visible.y()), double(visible.width()), double(visible.height())};
     if (orientation_ == 1) {
-        syncBarRect_ = VRect{width() - double(borderWid_), v.y, double(borderWid_), v.height};
+        syncBarRect_ = VRect{QWidget::width() - double(borderWid_), v.y, double(borderWid_), v.height};
     } else {
         syncBarRect_ = VRect{v.x, height() - double(borderWid_), v.width, double(borderWid_)};
     }
@@ -157,6 +157,7 @@ void Ruler::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void Ruler::mouseDown(QMouseEvent* event) {
+    resetCursorRects();
     const QPointF p = event->position();
     SyncScrollView* scroll = scrollView();
     if (contains(syncBarRect_, p)) {
@@ -195,12 +196,13 @@ void Ruler::mouseMoveEvent(QMouseEvent* event) {
     }
     // The zones of the cursors: the split bar, and 3 points around each
     // edge, which are where a press grabs it.
+    resetCursorRects();
     if (contains(syncBarRect_, p)) {
         setCursor(viewCursor(orientation_ == 1 ? 0 : 3));
         return;
     }
     const double across = orientation_ == 1 ? p.x() : p.y();
-    const double limit = (orientation_ == 1 ? width() : height()) - 4.0;
+    const double limit = (orientation_ == 1 ? QWidget::width() : height()) - 4.0;
     if (across < limit && edgeAt(along(p)) >= 0) {
         setCursor(viewCursor(orientation_ == 1 ? 2 : 1));
     } else {
@@ -299,7 +301,7 @@ void Ruler::drawEdgeLine(double position) {
     dpsc->setinstance(1);
     if (orientation_ == 1) {
         dpsc->setcolor(0);
-        dpsc->rectfill(0, at, float(width()), 1);
+        dpsc->rectfill(0, at, float(QWidget::width()), 1);
     } else {
         dpsc->setcolor(0xffffff);
         dpsc->rectfill(at, 0, 1, float(height()));

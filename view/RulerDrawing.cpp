@@ -52,7 +52,7 @@ void Ruler::drawRect(const VRect& r) {
 
 void Ruler::drawHorizontal(const VRect& r) {
     const bool screen = onScreen();
-    const auto bw = static_cast<float>(width());
+    const auto bw = static_cast<float>(QWidget::width());
     const auto bh = static_cast<float>(height());
     if (screen) {
         dpsc->setcolor(kRulerGrey);
@@ -104,7 +104,7 @@ void Ruler::drawHorizontal(const VRect& r) {
 
 void Ruler::drawVertical(const VRect& r) {
     const bool screen = onScreen();
-    const auto bw = static_cast<float>(width());
+    const auto bw = static_cast<float>(QWidget::width());
     const auto bh = static_cast<float>(height());
     if (screen) {
         dpsc->setcolor(kRulerGrey);
