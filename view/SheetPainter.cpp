@@ -9,6 +9,7 @@
 #include "view/SheetPainterLayout.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -52,7 +53,6 @@ struct SheetPass {
 };
 
 void SheetPass::collectGraphs() {
-    graphs.reserve(static_cast<std::size_t>(cells->graphCount()) + 5);
     for (Graph& graph : cells->graphs()) {
         const bool wanted = onlyGraph == -1 || graph.number == onlyGraph || graph.type > 255 ||
                             graph.type == kGraphImageEPS || graph.type == kGraphImageBitmap;
@@ -174,8 +174,9 @@ void SheetPass::paintCovering() {
         const Format& format = s.cell->getFormat();
         VRect r{s.textRect.x + gridWidth, s.textRect.y + gridWidth, s.textRect.width - gridWidth,
                 s.textRect.height - gridWidth};
+        if (!intersectionRect(rect, &r)) return;
         dpsc->setcolor(format.otherInfo2.hasBkg() ? format.bkgColor : ground);
-        fillClipped(r, rect);
+        fill(r);
     };
     for (int i = 0; i < layout.rowCount(); ++i) {
         const PaintSlot& left = layout.slot(i, 0);
@@ -218,25 +219,6 @@ void SheetPass::paintBorders() {
     }
 }
 
-// The cell that stands in for every slot without a cell of its own: no
-// value, the store's default format, no spill.
-struct BlankCell {
-    explicit BlankCell(Cells* cells) {
-        cell.init(makeAddress(0, 0));
-        cell.setOwners(cells, nullptr);
-        cell.theFlags.setRBleed(0);
-        cell.theFlags.setLBleed(0);
-    }
-    ~BlankCell() {
-        // It owns nothing in the store, so it leaves the store out of its end.
-        cell.input.myCells = nullptr;
-        cell.free();
-    }
-    BlankCell(const BlankCell&) = delete;
-    BlankCell& operator=(const BlankCell&) = delete;
-    ACell cell;
-};
-
 } // namespace
 
 GraphDrawRoutines setGraphDrawRoutines(GraphDrawRoutines routines) {
@@ -257,12 +239,28 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
     pass.cells = cells;
     const GlobalFormat& sheet = cells->sheetDefaults();
     pass.gridWidth = sheet.hasGrid ? 1.0 : 0.0;
-    BlankCell blank(cells);
+    PainterBlankCell blank(cells);
+
+    // The working data first, so that a rectangle too large for memory
+    // draws nothing rather than half a sheet.
+    const bool fullRedraw = onlyGraph == -1;
+    std::unique_ptr<CellTextBuffers> buffers;
+    try {
+        if (fullRedraw) {
+            buffers = std::make_unique<CellTextBuffers>();
+            CellAddress first = ul;
+            CellAddress second = lr;
+            sortRange(first, second);
+            pass.layout.build(rect, cells, &blank.cell, first, second);
+        }
+        pass.graphs.reserve(static_cast<std::size_t>(cells->graphCount()) + 5);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 
     dpsc->gsave();
     dpsc->rectclip(f(rect.x), f(rect.y), f(rect.width), f(rect.height));
 
-    const bool fullRedraw = onlyGraph == -1;
     if (fullRedraw) {
         if (sheet.hasClearBkg) {
             pass.ground = kWhiteColorWord;
@@ -284,21 +282,14 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
     pass.collectGraphs();
     pass.paintGraphs(2, false);
 
-    if (fullRedraw) {
-        CellAddress first = ul;
-        CellAddress second = lr;
-        sortRange(first, second);
-        pass.layout.build(rect, cells, &blank.cell, first, second);
-        if (pass.layered) {
-            pass.paintLayeredBackgrounds();
-            pass.paintShading();
-        }
+    if (fullRedraw && pass.layered) {
+        pass.paintLayeredBackgrounds();
+        pass.paintShading();
     }
     if (pass.layered) pass.paintGraphs(1, false);
     if (fullRedraw) {
         if (sheet.hasGrid) pass.paintGrid();
         if (!pass.layered) pass.paintCovering();
-        auto buffers = std::make_unique<CellTextBuffers>();
         pass.paintText(*buffers);
         pass.paintBorders();
     }

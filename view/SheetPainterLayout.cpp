@@ -70,6 +70,20 @@ void placeSpillSlot(PaintSlot& slot, Size& columns, const PaintLine& row) {
 
 } // namespace
 
+PainterBlankCell::PainterBlankCell(Cells* cells) {
+    cell.init(makeAddress(0, 0));
+    cell.setOwners(cells, nullptr);
+    cell.theFlags.setRBleed(0);
+    cell.theFlags.setLBleed(0);
+}
+
+PainterBlankCell::~PainterBlankCell() {
+    // It was never in the store, so its end must not touch the store's
+    // lists (A1 may well be a formula cell there).
+    cell.input.myCells = nullptr;
+    cell.free();
+}
+
 void ensureBleed(ACell* cell, Cells* cells) {
     if (cell->theFlags.rBleed() == kBleedUnknown) cell->calcBleed(cells);
 }

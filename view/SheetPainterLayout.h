@@ -61,6 +61,17 @@ private:
     std::vector<PaintSlot> slots_;
 };
 
+// The cell that stands in for every slot without a cell of its own: no
+// value, the store's default format (so its background and borders), no
+// spill. It lives for one painting pass.
+struct PainterBlankCell {
+    explicit PainterBlankCell(Cells* cells);
+    ~PainterBlankCell();
+    PainterBlankCell(const PainterBlankCell&) = delete;
+    PainterBlankCell& operator=(const PainterBlankCell&) = delete;
+    ACell cell;
+};
+
 // Whether the cell holds no value (the store's mark of a record without one).
 inline bool isEmptyCell(const ACell* cell) { return cell->value.isEmpty(); }
 

@@ -17,10 +17,12 @@
 #include "engine/CellAddress.h"
 #include "engine/Geometry.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "view/TbEditView.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +36,6 @@ class QMouseEvent;
 class QPaintEvent;
 class ReportFormat;
 class Sheet;
-class TbEditView;
 class WorkbookMgr;
 
 // The width and height of the drag image, in points.
@@ -66,19 +67,10 @@ enum CellMotionCode : int {
     kMotionClear = 275,
 };
 
-// The movements with which the entry field ends editing: the text-movement
-// codes of the field editor, plus the two page motions.
-enum TextMovement : int {
-    kMovementReturn = 16,
-    kMovementTab = 17,
-    kMovementBacktab = 18,
-    kMovementLeft = 19,
-    kMovementRight = 20,
-    kMovementUp = 21,
-    kMovementDown = 22,
-    kMovementPageUp = 23,
-    kMovementPageDown = 24,
-};
+// Movements beyond those of the entry field (TextMovement): the two page
+// motions.
+inline constexpr int kPageUpTextMovement = 23;
+inline constexpr int kPageDownTextMovement = 24;
 
 // A delta of this size means "the home cell" (in both coordinates) or "the
 // selection's first row or column" (in one).
@@ -89,7 +81,7 @@ int eventToCode(const QKeyEvent* event, bool rangeSelected);
 // The cell-motion code of a movement that ended editing; 0 for one not known.
 int endKeyToCode(int movement, bool rangeSelected);
 
-class SheetView : public QWidget {
+class SheetView : public QWidget, public TbEditViewDelegate {
 public:
     explicit SheetView(QWidget* parent = nullptr);
     ~SheetView() override;
@@ -119,7 +111,7 @@ public:
     // The cell under the top-left corner of the visible rectangle.
     CellAddress corner() const;
     // The selected range, or the current cell twice.
-    SheetView* getCurrentRange(CellAddress& start, CellAddress& end) const;
+    void getCurrentRange(CellAddress& start, CellAddress& end) const;
     void selectAll(QObject* sender);
 
     // The workbook's input mode: 0 edits in the cell, anything else in the
@@ -157,7 +149,7 @@ public:
     // ---- Keyboard motion and the current cell ----------------------------
 
     void keyDown(QKeyEvent* event);
-    void codeDown(int movement);
+    void codeDown(int movement) override;
     SheetView* moveOnCode(int code);
     SheetView* moveCellBy(std::int64_t dc, std::int64_t dr);
     CellAddress nextUnprotectedCell(CellAddress cell);
@@ -178,23 +170,28 @@ public:
 
     SheetView* attachEditor();
     bool unattachEditor(int* errorStart, int* errorEnd, int* changed);
-    int canEdit();
+    int canEdit() override;
     QWidget* choiceResponder();
     SheetView* setViewMode(int mode);
     SheetView* forceEnter();
     SheetView* forceEnter(const char* text);
     void _setCell(CellAddress cell, const std::string& toString);
-    void discardEdit(QObject* sender);
+    void discardEdit(QObject* sender) override;
     SheetView* reloadCurrentCell();
     SheetView* setupCellFormatPanel();
 
+    // ---- In-cell editing: placing the field above the sheet --------------
+    // How the window lays the entry field above the sheet when the input
+    // mode is not 0; without one the field stays in the window as it is.
+    void setEditFieldPlacer(std::function<void(TbEditView*)> placer);
+
     // ---- Clipboard commands the entry field passes on --------------------
 
-    void copy(QObject* sender);
-    void cut(QObject* sender);
+    void copy(QObject* sender) override;
+    void cut(QObject* sender) override;
     void clear(QObject* sender);
     // Non-zero when cells were pasted; 0 lets the entry field paste text.
-    int tryAndPaste(QObject* sender);
+    int tryAndPaste(QObject* sender) override;
 
     // ---- Mouse selection -------------------------------------------------
 
@@ -218,8 +215,20 @@ private:
     void regUndo();
     void unregUndo();
     void makeFirstResponder(QWidget* responder);
-    void loadFieldFromCurrentCell();
     void postSelectionText(const std::string& reference);
+    bool rangeSelected() const { return !upperLeft.isNone(); }
+    bool rowHidden(std::int64_t row) const;
+    bool columnHidden(std::int64_t column) const;
+    void endSearch(CellAddress& cell, int direction) const;
+
+    // What the view asks of its entry field (SheetViewField.cpp).
+    void wireField();
+    void loadFieldFromCurrentCell();
+    void loadFieldAndSelectAll();
+    bool fieldEditsFormula() const;
+    void fieldInsertReference(const std::string& reference);
+    void fieldStartEntry(QKeyEvent* event);
+    void placeFieldOverCurrentCell();
 
     Sheet* theSheet = nullptr;
     WorkbookMgr* wrkbookMgr = nullptr;
@@ -284,4 +293,9 @@ private:
     int tag_ = 0;
     std::vector<NotificationObserver> undoObservers_;
     std::vector<NotificationObserver> fieldObservers_;
+
+    // ---- In-cell editing -------------------------------------------------
+    // Files "Undo Cell Edit" with the text that puts the cell back.
+    void recordCellEdit(CellAddress cell, std::string oldText);
+    std::function<void(TbEditView*)> editFieldPlacer_;
 };

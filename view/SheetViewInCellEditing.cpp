@@ -1,49 +1,207 @@
 // Tying the entry field to the current cell: where the field sits, when its
-// text is entered into the cell, and the undo of an entry.
+// text is entered into the cell, how an entry is undone, redone and
+// abandoned, and what the mode field shows.
 //
-// For now the field is never laid over the cell and nothing is committed:
-// every entry ends as accepted, so the current cell always moves.
+// In input mode 0 the field, without a border, lies over the current cell
+// (unless the cell takes formulas only); in any other mode it sits with a
+// border in the window above the sheet.
 
 #include "view/SheetView.h"
 
+#include "engine/Format.h"
 #include "engine/Sheet.h"
+#include "view/TbEditView.h"
+#include "workbook/MiscUndoManager.h"
 
-SheetView* SheetView::attachEditor() { return this; }
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* kUndoCellEdit = "Undo Cell Edit";
+constexpr const char* kRedoCellEdit = "Redo Cell Edit";
+
+// Width sizable and a flexible bottom margin: the field keeps its place
+// above the sheet as the window grows.
+constexpr int kFieldAboveSheetMask = 10;
+
+// What the window's mode field calls each cell mode.
+constexpr std::array<const char*, 8> kModeNames{"Any", "Formula", "Number", "Text",
+                                                "Date", "Unprotected", "Text", "Text"};
+
+void setWidgetText(QWidget* widget, const char* text) {
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(QString::fromUtf8(text));
+    else if (auto* line = qobject_cast<QLineEdit*>(widget))
+        line->setText(QString::fromUtf8(text));
+}
+
+}  // namespace
+
+SheetView* SheetView::attachEditor() {
+    if (!editorOnSheet && !address.isNone() && inputMode_ == 0 && theSheet && field) {
+        if (theSheet->cells.modeForCell(address) == kModeFormula) {
+            // Such a cell is entered through the field above the sheet only.
+            makeFirstResponder(this);
+        } else {
+            editorOnSheet = 1;
+            VRect cell;
+            theSheet->getRectForCell(&cell, address);
+            field->setFrame(VRect{cell.x + 1, cell.y + 1, cell.width - 1, cell.height - 1});
+            field->setBordered(false);
+            field->addToView(this);
+        }
+    }
+    // Qt keeps the cursor shapes of the view and the field itself: nothing
+    // to reset here.
+    return this;
+}
 
 bool SheetView::unattachEditor(int* errorStart, int* errorEnd, int* changed) {
     if (errorStart) *errorStart = 0;
     if (errorEnd) *errorEnd = 0;
     if (changed) *changed = 0;
-    return true;
+    bool answer = true;
+    const bool fieldInUse = inputMode_ != 0 || editorOnSheet;
+    if (!address.isNone() && theSheet && field && fieldInUse && field->didEdit() && !formulaEditMode) {
+        if (changed) *changed = 1;
+        field->setIsEditing(false);
+        std::string oldText = theSheet->getCellString(address);
+        const std::string entry = field->stringValue();
+        int start = 0;
+        int end = 0;
+        answer = theSheet->enterCellString(entry.c_str(), address, inputMode_, &start, &end) != 0;
+        if (errorStart) *errorStart = start;
+        if (errorEnd) *errorEnd = end;
+        // A refusal that left the cell as it was (a protected cell) is no
+        // step to undo: recording one would only throw away the redo list.
+        // A formula that failed to compile is kept as typed, so that entry
+        // changed the cell and can be undone like any other.
+        if (answer || theSheet->getCellString(address) != oldText) recordCellEdit(address, std::move(oldText));
+    }
+    if (editorOnSheet) {
+        if (field) field->removeFromSuperview();
+        editorOnSheet = 0;
+    }
+    return answer;
 }
 
-int SheetView::canEdit() { return 1; }
+void SheetView::recordCellEdit(CellAddress cell, std::string oldText) {
+    if (!undoManager) return;
+    undoManager->startUndo(kUndoCellEdit, kRedoCellEdit);
+    // The history may outlive the window's view.
+    undoManager->registerRecord([view = QPointer<SheetView>(this), cell, text = std::move(oldText)] {
+        if (view) view->_setCell(cell, text);
+    });
+    undoManager->commitUndo();
+}
 
-QWidget* SheetView::choiceResponder() { return this; }
+int SheetView::canEdit() {
+    if (!theSheet || !theSheet->isProtected()) return 1;
+    return theSheet->cells.modeForCell(address) == kModeUnprotected ? 1 : 0;
+}
 
-SheetView* SheetView::setViewMode(int mode) {
-    inputMode_ = mode;
+QWidget* SheetView::choiceResponder() {
+    if (selectedGraph != -1) return this;
+    if (editorOnSheet && field) return field;
     return this;
 }
 
-SheetView* SheetView::forceEnter() { return this; }
+SheetView* SheetView::setViewMode(int mode) {
+    int errorStart = 0;
+    int errorEnd = 0;
+    const bool accepted = unattachEditor(&errorStart, &errorEnd, nullptr);
+    inputMode_ = mode;
+    if (field) {
+        if (mode != 0) {
+            field->setBordered(true);
+            field->setAutoresizingMask(kFieldAboveSheetMask);
+            if (editFieldPlacer_) {
+                editFieldPlacer_(field);
+            } else {
+                if (field->parentWidget() == this) field->removeFromSuperview();
+                field->show();
+            }
+        } else {
+            field->setScrollable(true);
+            field->setBordered(false);
+            field->removeFromSuperview();
+        }
+    }
+    attachEditor();
+    if (!editorOnSheet) {
+        makeFirstResponder(this);
+    } else if (field && theSheet) {
+        const std::string entry = theSheet->getCellString(address);
+        field->setString(entry.c_str(), 0);
+        // A formula that failed to compile shows where it failed.
+        if (!accepted) field->selectRange(errorStart, errorEnd);
+    }
+    return this;
+}
+
+void SheetView::setEditFieldPlacer(std::function<void(TbEditView*)> placer) {
+    editFieldPlacer_ = std::move(placer);
+}
+
+SheetView* SheetView::forceEnter() {
+    if (address.isNone() || !theSheet || !field) return this;
+    if (!(inputMode_ != 0 || editorOnSheet) || !field->didEdit()) return this;
+    field->setIsEditing(false);
+    const std::string entry = field->stringValue();
+    theSheet->enterCellString(entry.c_str(), address, inputMode_, nullptr, nullptr);
+    return this;
+}
 
 SheetView* SheetView::forceEnter(const char* entry) {
     if (address.isNone() || !theSheet || !entry) return this;
-    int errorStart = 0;
-    int errorEnd = 0;
-    theSheet->enterCellString(entry, address, inputMode_, &errorStart, &errorEnd);
+    theSheet->enterCellString(entry, address, inputMode_, nullptr, nullptr);
+    if (field) field->setString(entry, 0);
+    makeFirstResponder(this);
     return this;
 }
 
 void SheetView::_setCell(CellAddress cell, const std::string& toString) {
-    if (!theSheet) return;
+    if (!theSheet || cell.isNone()) return;
+    const bool replaying = inUndo || (undoManager && (undoManager->isUndoing() || undoManager->isRedoing()));
+    // The reverse goes in first; while an undo runs the manager files it as
+    // the redo step, and while a redo runs as the undo step.
+    if (replaying) recordCellEdit(cell, theSheet->getCellString(cell));
     theSheet->enterCellString(toString.c_str(), cell, inputMode_, nullptr, nullptr);
+    if (field) field->setIsEditing(false);
     setCellAd(cell);
 }
 
-void SheetView::discardEdit(QObject*) {}
+void SheetView::discardEdit(QObject*) {
+    if (field) {
+        field->setIsEditing(false);
+        const std::string entry =
+            theSheet && !address.isNone() ? theSheet->getCellString(address) : std::string();
+        field->setStringValue(entry);
+    }
+    makeFirstResponder(this);
+}
 
-SheetView* SheetView::reloadCurrentCell() { return this; }
+SheetView* SheetView::reloadCurrentCell() {
+    if (field && theSheet && !address.isNone()) {
+        const std::string entry = theSheet->getCellString(address);
+        field->setString(entry.c_str(), 0);
+    }
+    makeFirstResponder(choiceResponder());
+    return this;
+}
 
-SheetView* SheetView::setupCellFormatPanel() { return this; }
+SheetView* SheetView::setupCellFormatPanel() {
+    // The cell format inspector takes the format from here once it exists;
+    // until then only the mode field follows the current cell.
+    if (!theSheet || address.isNone() || !modeName) return this;
+    const int mode = theSheet->cells.modeForCell(address);
+    const bool known = mode >= 0 && mode < static_cast<int>(kModeNames.size());
+    setWidgetText(modeName, known ? kModeNames[static_cast<std::size_t>(mode)] : "");
+    return this;
+}
