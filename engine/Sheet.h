@@ -24,7 +24,6 @@
 class CellsInterface;
 class Pasteboard;
 class SheetView;
-class VornArchiver;
 class WorkbookMgr;
 
 // Action codes a sheet's commands report to the bridge's noteCommand hook.
@@ -169,12 +168,8 @@ public:
     void doRecalc();
     void doRecalc(CellAddress start, CellAddress end);
 
-    // Document operations, built with the document layer: writing the sheet
-    // record and the store to a workbook archive, setting up and reading a
-    // sheet from one (a stored "recalculating" flag is not taken over), and
-    // the cell archive on pasteboards.
-    void save(VornArchiver& archiver);
-    void initAndLoad(VornArchiver& archiver, WorkbookMgr* book);
+    // The cell archive on pasteboards, built with the document layer (the
+    // sheet's own records are document/SheetRecords).
     void copyRangeToBoard(CellAddress first, CellAddress last, Pasteboard* board,
                           const std::vector<std::string>& types);
     void pasteRangeFrom(CellAddress first, CellAddress last, Pasteboard* board);

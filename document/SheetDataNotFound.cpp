@@ -1,0 +1,5 @@
+#include "document/SheetRecords.h"
+
+SheetDataNotFound::SheetDataNotFound() : ArchiveError(kSheetDataNotFound) {}
+
+SheetDataNotFound::~SheetDataNotFound() = default;
