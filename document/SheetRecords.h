@@ -70,7 +70,7 @@ struct SheetRecords {
     static std::unique_ptr<Sheet> initAndLoad(VornArchiver& archiver, WorkbookMgr* book);
 
     // The store's records, 20 first and 33 last.
-    static void write(const Cells& cells, VornArchiver& archiver);
+    static void write(Cells& cells, VornArchiver& archiver);
     // Reads a store's records up to and including record 33 into cells,
     // which must have been initialised and belong to a sheet being loaded.
     // On an error the store may hold part of what was read: the caller

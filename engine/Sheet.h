@@ -60,6 +60,10 @@ public:
     // Non-zero only while doRecalc runs. Run-time state: a sheet being set
     // up or joining a workbook starts with it cleared, whatever a file held.
     int recalculating = 0;
+    // Non-zero makes Copy also offer the page-layout pasteboard type.
+    int pageLayoutOffer = 0;
+    // Kept as stored, 0 for a new sheet.
+    int reservedWord = 0;
     CellAddress rangeStart = CellAddress::none();
     CellAddress rangeEnd = CellAddress::none();
     WorkbookMgr* owningBook = nullptr;  // not owned

@@ -1,5 +1,0 @@
-#include "document/SheetRecords.h"
-
-SheetDataNotFound::SheetDataNotFound() : ArchiveError(kSheetDataNotFound) {}
-
-SheetDataNotFound::~SheetDataNotFound() = default;
