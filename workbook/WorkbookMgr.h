@@ -130,6 +130,10 @@ public:
     // contents. Nothing happens for a workbook never saved.
     bool revertToSaved();
 
+    // Every record of the workbook, in file order, into an archive opened for
+    // writing (save opens the file and finishes it).
+    void writeWorkbook(VornArchiver& archiver);
+
     // The records the workbook writes itself.
     ByteBuffer _writeSheetIndexRecord(int index) const;
     // The offset of the sheet's start record when the index record is that
@@ -171,7 +175,6 @@ public:
 
 private:
     void show(int position);
-    void writeWorkbook(VornArchiver& archiver);
     void takeOverLoaded(WorkbookMgr& loaded);
 
     std::shared_ptr<WorkbookDocument> document_;
