@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -147,23 +149,69 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::openWorkbookFile(const std::string& pa
     return nullptr;
 }
 
+namespace {
+
+// How many of each workbook record a file of this program holds; a file
+// with more or fewer has lost or gained a record on the way.
+struct ExpectedRecord {
+    BookRecord type;
+    int count;
+};
+constexpr ExpectedRecord kBookRecords[] = {
+    {BookRecord::Workbook, 1},      {BookRecord::Window, 1},      {BookRecord::SheetView, 1},
+    {BookRecord::CommandButton, 2}, {BookRecord::DisplayFormatTable, 1}, {BookRecord::NumberSeparators, 1},
+    {BookRecord::NamedRanges, 1},   {BookRecord::Extracts, 1},    {BookRecord::Scenarios, 1},
+    {BookRecord::Queries, 1},       {BookRecord::Scripts, 1},     {BookRecord::ReportFormats, 1},
+};
+
+bool isSheetRecordType(std::uint32_t type) {
+    switch (type) {
+    case kSheetRecord: case kGraphRecord: case kRowCellsRecord: case kGlobalFormatRecord: case kFontRecord:
+    case kFormatRecord: case kRowSizeRecord: case kColumnSizeRecord: case kRowTableRecord:
+    case kRowHeaderRecord: case kPrintSettingsRecord: case kStoreEndRecord: case kSheetEndRecord:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<ByteBuffer>& keptSlot(KeptBookRecords& kept, BookRecord type) {
+    switch (type) {
+    case BookRecord::Extracts: return kept.extracts;
+    case BookRecord::Scenarios: return kept.scenarios;
+    case BookRecord::Queries: return kept.queries;
+    case BookRecord::Scripts: return kept.scripts;
+    default: return kept.reports;
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, const std::string& path) {
     // Everything is built aside and handed out only when the whole file has
     // been read: a damaged file opens nothing.
     auto document = std::make_shared<WorkbookDocument>();
     auto window = std::make_unique<WorkbookMgr>(document);
     std::set<std::uint16_t> keys;
-    int buttons = 0;
-    bool first = true;
+    std::map<std::uint32_t, int> seen;
+    std::vector<ByteBuffer> indexRecords;
+    std::vector<std::uint64_t> sheetStarts;
 
     for (bool done = false; !done;) {
         if (archiver.atEnd()) throw FileIOError(path + " ends before its end record");
+        const std::uint64_t at = archiver.currentOffset();
         std::uint32_t type = 0;
         std::optional<ByteBuffer> body = archiver.readARecord(type);
-        if (first && type != recordType(BookRecord::Head))
+        if (at == 0 && type != recordType(BookRecord::Head))
             throw FileIOError(path + " is not a Vorn workbook: it does not start with a head record");
-        first = false;
+        ++seen[type];
         switch (static_cast<BookRecord>(type)) {
+        case BookRecord::Head:
+            if (at != 0) throw ArchiveError("a second head record at offset " + std::to_string(at));
+            break;
+        case BookRecord::SheetIndex:
+            indexRecords.push_back(requireBody(body, "sheet index"));
+            break;
         case BookRecord::Workbook:
             window->_readWorkbookRecord(requireBody(body, "workbook"), nullptr);
             break;
@@ -177,8 +225,7 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, co
             const ByteBuffer& record = requireBody(body, "command button");
             checkKeptRecord(record, "command button");
             // The first is the first button's, every later one the second's.
-            window->commandRecords[buttons == 0 ? 0 : 1] = record;
-            ++buttons;
+            window->commandRecords[seen[type] == 1 ? 0 : 1] = record;
             break;
         }
         case BookRecord::DisplayFormatTable:
@@ -197,16 +244,11 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, co
         case BookRecord::ReportFormats: {
             const ByteBuffer& record = requireBody(body, "workbook table");
             checkKeptRecord(record, "workbook table");
-            KeptBookRecords& kept = document->keptRecords;
-            std::optional<ByteBuffer>* slot = type == recordType(BookRecord::Extracts)    ? &kept.extracts
-                                              : type == recordType(BookRecord::Scenarios) ? &kept.scenarios
-                                              : type == recordType(BookRecord::Queries)   ? &kept.queries
-                                              : type == recordType(BookRecord::Scripts)   ? &kept.scripts
-                                                                                          : &kept.reports;
-            *slot = record;
+            keptSlot(document->keptRecords, static_cast<BookRecord>(type)) = record;
             break;
         }
         case BookRecord::SheetStart: {
+            sheetStarts.push_back(at);
             std::unique_ptr<Sheet> sheet = SheetRecords::initAndLoad(archiver, window.get());
             const std::uint16_t key = sheet->sheetKey;
             // Labels and references name sheets by key: two sheets with one
@@ -221,13 +263,32 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, co
             done = true;
             break;
         default:
-            // The head, the sheet index (not needed to load a whole book) and
-            // any record of a type this program does not know.
+            // A sheet's record outside a sheet means the sheet's start was
+            // lost; a record of a type this program does not know is skipped.
+            if (isSheetRecordType(type))
+                throw ArchiveError("a record of type " + std::to_string(type) + " at offset " +
+                                   std::to_string(at) + " outside any sheet");
             break;
         }
     }
 
+    for (const ExpectedRecord& expected : kBookRecords)
+        if (seen[recordType(expected.type)] != expected.count)
+            throw ArchiveError("the workbook has " + std::to_string(seen[recordType(expected.type)]) +
+                               " records of type " + std::to_string(recordType(expected.type)) + " in place of " +
+                               std::to_string(expected.count));
     if (document->count() == 0) throw ArchiveError("the workbook holds no sheet");
+    // Each sheet has its index record, naming it and where it starts.
+    if (indexRecords.size() != static_cast<std::size_t>(document->count()))
+        throw ArchiveError(std::to_string(indexRecords.size()) + " sheet index records for " +
+                           std::to_string(document->count()) + " sheets");
+    for (int i = 0; i < document->count(); ++i) {
+        const Sheet* sheet = document->sheetAt(i);
+        const std::string name = sheet->name ? *sheet->name : std::string();
+        if (_readIndexRecord(indexRecords[static_cast<std::size_t>(i)], name) != sheetStarts[static_cast<std::size_t>(i)])
+            throw ArchiveError("the sheet index record of \"" + name + "\" does not point at its sheet");
+    }
+
     // The path the book was opened from, not the one it was last saved
     // under: a copied or moved file must not save over the original.
     window->setPathName(path);

@@ -194,7 +194,7 @@ TEST_F(WorkbookFileTest, ACutFileIsRefusedWithOneAlert) {
     }
 }
 
-TEST_F(WorkbookFileTest, FlippedRecordHeadersNeverOpenHalfAWorkbook) {
+TEST_F(WorkbookFileTest, AFileWithAFlippedRecordHeaderIsRefusedWithOneAlert) {
     const ByteBuffer file = savedSample();
     const std::string damaged = folder.file("damaged.vorn3");
     for (const FileRecord& record : recordsOf(file)) {
@@ -203,20 +203,11 @@ TEST_F(WorkbookFileTest, FlippedRecordHeadersNeverOpenHalfAWorkbook) {
             bad[record.offset + byte] ^= 0xFF;
             writeWholeFile(damaged, bad);
             world.alerts.clear();
-            auto loaded = WorkbookMgr::openWorkbookFile(damaged);
-            // A record whose type turns unknown is skipped, as any unknown
-            // record is; but every wrong length, and a lost record that the
-            // workbook needs, refuses the whole file.
-            const bool isLength = byte >= 4;
-            if (isLength || record.type == 9 || record.type == 10 || record.type == 32 || record.type == 31) {
-                EXPECT_EQ(loaded, nullptr) << "record " << record.type << " at " << record.offset << " byte " << byte;
-            }
-            if (!loaded) {
-                EXPECT_EQ(world.alerts.size(), 1u);
-            } else {
-                EXPECT_TRUE(world.alerts.empty());
-                EXPECT_GT(loaded->document().count(), 0);
-            }
+            // A wrong length misframes everything after it; a type turned
+            // unknown loses a record the workbook needs.
+            EXPECT_EQ(WorkbookMgr::openWorkbookFile(damaged), nullptr)
+                << "record " << record.type << " at " << record.offset << " byte " << byte;
+            EXPECT_EQ(world.alerts.size(), 1u);
         }
     }
 }
