@@ -155,6 +155,7 @@ public:
     int inputMode() const { return theMode_; }
     void setProperMode(int mode) { theMode_ = mode; }
     bool hasTop() const { return hasTop_; }
+    void setHasTop(bool shown) { hasTop_ = shown; }
     bool isTemplate() const { return isTemplate_; }
 
     // Window state that the document window fills before a save and applies
