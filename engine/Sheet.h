@@ -24,7 +24,6 @@
 class CellsInterface;
 class Pasteboard;
 class SheetView;
-class VornArchiver;
 class WorkbookMgr;
 
 // Action codes a sheet's commands report to the bridge's noteCommand hook.
@@ -61,6 +60,10 @@ public:
     // Non-zero only while doRecalc runs. Run-time state: a sheet being set
     // up or joining a workbook starts with it cleared, whatever a file held.
     int recalculating = 0;
+    // Non-zero makes Copy also offer the page-layout pasteboard type.
+    int pageLayoutOffer = 0;
+    // Kept as stored, 0 for a new sheet.
+    int reservedWord = 0;
     CellAddress rangeStart = CellAddress::none();
     CellAddress rangeEnd = CellAddress::none();
     WorkbookMgr* owningBook = nullptr;  // not owned
@@ -130,6 +133,18 @@ public:
     std::int64_t totalWidth();
     std::int64_t totalHeight();
 
+    // Row heights and column widths. The rows (columns) from the second
+    // corner's back to the first's get the size; then the start tables are
+    // worked out again. With report: hook code 6 and the size notice to the
+    // workbook, which updates the rulers and redraws.
+    void setRowSizeOfRange(int size, CellAddress start, CellAddress end, int report);
+    void setColSizeOfRange(int size, CellAddress start, CellAddress end, int report);
+    // Best fit: each row (column) takes what its contents need
+    // (Cells::getMaxRowSize, getMaxColSize); one with nothing measured is
+    // left alone, one that needs 0 goes back to the default size.
+    void setMaxRowSizeOfRange(CellAddress start, CellAddress end, int report);
+    void setMaxColSizeOfRange(CellAddress start, CellAddress end, int report);
+
     // Current cell and range; the no-cell address changes nothing.
     void setCellAddress(CellAddress address);
     void setRange(CellAddress start, CellAddress end);
@@ -169,12 +184,8 @@ public:
     void doRecalc();
     void doRecalc(CellAddress start, CellAddress end);
 
-    // Document operations, built with the document layer: writing the sheet
-    // record and the store to a workbook archive, setting up and reading a
-    // sheet from one (a stored "recalculating" flag is not taken over), and
-    // the cell archive on pasteboards.
-    void save(VornArchiver& archiver);
-    void initAndLoad(VornArchiver& archiver, WorkbookMgr* book);
+    // The cell archive on pasteboards, built with the document layer (the
+    // sheet's own records are document/SheetRecords).
     void copyRangeToBoard(CellAddress first, CellAddress last, Pasteboard* board,
                           const std::vector<std::string>& types);
     void pasteRangeFrom(CellAddress first, CellAddress last, Pasteboard* board);
@@ -203,4 +214,6 @@ private:
     void joinBook(WorkbookMgr* book, CellsInterface* bookBridge);
     void recalcWithin(CellAddress start, CellAddress end);
     void noteCommand(int code, const CellAddress* addresses, int count);
+    template <class Apply>
+    void changeSizes(int axis, CellAddress start, CellAddress end, int report, Apply apply);
 };

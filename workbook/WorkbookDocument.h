@@ -10,6 +10,7 @@
 
 #include "engine/DisplayFormatTable.h"
 #include "engine/Format.h"
+#include "workbook/KeptRecords.h"
 #include "workbook/Label.h"
 #include "workbook/SheetKey.h"
 #include "workbook/WorkbookTables.h"
@@ -84,6 +85,8 @@ public:
     // Handed to every new sheet's format set-up; nothing fills it yet.
     std::vector<Format> namedFormatList;
     WorkbookTables tables;
+    // Records of the tables whose owners are not built, as last read.
+    KeptBookRecords keptRecords;
     std::vector<std::shared_ptr<SheetKey>> externalSheetList;
     std::string workbookName;
     std::string pathName;

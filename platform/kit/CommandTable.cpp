@@ -1,0 +1,31 @@
+#include "platform/kit/CommandTable.h"
+
+#include "platform/foundation/Log.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Sorted, so that a lookup is a binary search.
+constexpr std::array<std::string_view, 21> kCommands = {
+    "addSheet:",    "anotherWindow:", "changeView:", "clear:",         "close:",  "copy:",    "cut:",
+    "newDocument:", "open:",          "paste:",      "redo:",          "redrawAll:", "removeSheet:", "retile:",
+    "revertToSaved:", "save:",        "saveAs:",     "selectAll:",     "showHideRulers:", "terminate:", "undo:",
+};
+
+}  // namespace
+
+std::span<const std::string_view> commandNames() { return kCommands; }
+
+bool isCommandName(std::string_view name) { return std::binary_search(kCommands.begin(), kCommands.end(), name); }
+
+CommandResponder::~CommandResponder() = default;
+
+bool sendCommand(std::span<CommandResponder* const> chain, const std::string& name, QObject* sender) {
+    if (!isCommandName(name)) return false;
+    for (CommandResponder* responder : chain)
+        if (responder && responder->performCommand(name, sender)) return true;
+    vornLog("%s: command not recognised", name.c_str());
+    return false;
+}
