@@ -1,3 +1,4 @@
 #include "engine/DateSettings.h"
 
 std::string dateFormatString = "%a %d %b, %Y";
+std::string timeFormatString = "%H:%M:%S";

@@ -6,3 +6,6 @@
 #include <string>
 
 extern std::string dateFormatString;
+// The user's time pattern (display-format slot 20), set with the date
+// pattern.
+extern std::string timeFormatString;

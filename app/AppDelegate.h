@@ -1,0 +1,140 @@
+#pragma once
+// The application delegate: it readies the process before the first event
+// (resources, drawing objects, the settings globals, the display formats new
+// workbooks start with), keeps the list of open workbook windows and the
+// front one, makes workbooks for New and Open, finds the sheets of other
+// open workbooks for formulas that link to them, pushes changed settings
+// into every workbook, and decides whether the program may quit.
+//
+// It is the host of every document window (it owns them, and takes the
+// commands that no window performs) and the engine's application services.
+// One delegate serves the program; the program makes it after its
+// application object and installs it by launching it.
+//
+// Launch (AppDelegateLaunch.cpp), the workbook list and lookups
+// (AppDelegate.cpp), New and Open (AppDelegateOpen.cpp) and quitting
+// (AppDelegateQuit.cpp) are files of their own.
+
+#include "app/MainMenu.h"
+#include "engine/ApplicationServices.h"
+#include "workbook/window/WorkbookWindowHost.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMainWindow;
+class UserDefaults;
+class WorkbookWindow;
+struct Zone;
+
+class AppDelegate : public WorkbookWindowHost, public ApplicationServices {
+public:
+    // A delegate reading the given settings (the program's own by default).
+    explicit AppDelegate(UserDefaults* defaults = nullptr);
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // ---- Launch ------------------------------------------------------------
+    // Both steps, in order, and the menu window shown: what the program does
+    // before it runs its event loop. No workbook is opened.
+    void launch();
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    // The window that carries the main menu while no workbook is open.
+    QMainWindow* menuWindow() const { return menuWindow_.get(); }
+    MainMenu& mainMenu() { return *menu_; }
+
+    Zone* uniqueZone() const { return uniqueZone_; }
+    Zone* updateZone() const { return updateZone_; }
+    Zone* toolZone() const { return toolZone_; }
+
+    // ---- Workbooks -----------------------------------------------------------
+    // A new workbook, titled by uniqueBookName, in a window of its own.
+    WorkbookWindow* newDocument();
+    // The Open panel, then openFiles with what was chosen.
+    void open();
+    // Opens each file in turn: an open workbook of that path comes to the
+    // front; a file of a kind nothing here reads is refused with a message
+    // naming its kind; any other is loaded as a workbook. A failure does not
+    // stop the files after it.
+    void openFiles(const std::vector<std::string>& paths);
+    // Loads one workbook file; null (after the loader's alert) when it
+    // cannot be read.
+    WorkbookWindow* openVornFile(const std::string& path);
+    // The open workbook window on the file at path (the same file by any
+    // spelling of its path), or null.
+    WorkbookWindow* windowForPath(const std::string& path) const;
+
+    // The Open panel: the chosen paths, none when cancelled. Tests put their
+    // own in place of the file dialog.
+    using OpenPanel = std::function<std::vector<std::string>()>;
+    static void setOpenPanel(OpenPanel panel);
+
+    // The open workbook windows, in the order they were opened.
+    const std::vector<WorkbookWindow*>& openSheets() const { return openSheets_; }
+    void addBook(WorkbookWindow* window) override;
+    void deleteWindowFromList(WorkbookWindow* window);
+    void workbookHasClosed(WorkbookWindow* window) override;
+    void setTopManager(WorkbookWindow* window) override;
+    WorkbookWindow* topManager() const override { return topManager_; }
+    QAction* buttonItem() const override;
+    UndoMenuTitles* undoMenuTitles() const override;
+
+    // The title of a new workbook: "Untitled" while no open workbook's name
+    // begins with it, else the lowest "Untitled<n>" (n from 1) no open
+    // workbook bears, so two open workbooks never share a title.
+    std::string uniqueBookName() const;
+
+    // Finds sheetName in the open workbook whose name, or else whose path,
+    // is book: by name it answers the workbook's path, by path none.
+    std::optional<std::string> getSheet(Sheet*& sheet, const std::string& sheetName,
+                                        const std::string& book) override;
+
+    // Puts the current currency, time and date patterns into every open
+    // workbook's display formats and rebuilds their formatters.
+    void updateFormats();
+
+    // ---- Commands ------------------------------------------------------------
+    // A menu command: offered to the front workbook window (which passes on
+    // what it does not perform to this delegate), or to the delegate alone
+    // while no workbook window is in front.
+    bool sendMenuCommand(const std::string& name, QObject* sender);
+    bool performCommand(const std::string& name, QObject* sender) override;
+
+    // ---- Quitting ------------------------------------------------------------
+    // Whether the program may quit now. With unsaved workbooks it asks:
+    // "Review Unsaved" asks to save each; "Cancel" (there or in the review)
+    // keeps everything open; "Quit Anyway" quits. A workbook still unsaved
+    // after the review (its save failed or was cancelled) keeps the program
+    // running.
+    bool applicationShouldTerminate();
+    // Closes every workbook window without asking and empties the list.
+    void applicationWillTerminate();
+    // Quit: asks, and when the answer is yes closes everything and ends the
+    // event loop. True when the program is quitting.
+    bool terminate();
+    bool isTerminating() const { return terminating_; }
+
+private:
+    void dispatchFromMenu(const std::string& name, QObject* sender);
+    void giveMenuBar(WorkbookWindow* window);
+
+    UserDefaults* defaults_;
+    std::unique_ptr<MainMenu> menu_;
+    std::unique_ptr<QMainWindow> menuWindow_;
+    std::vector<WorkbookWindow*> openSheets_;
+    // Closed windows waiting for their deferred deletion.
+    std::vector<QPointer<WorkbookWindow>> closing_;
+    WorkbookWindow* topManager_ = nullptr;
+    Zone* uniqueZone_ = nullptr;
+    Zone* updateZone_ = nullptr;
+    Zone* toolZone_ = nullptr;
+    bool launched_ = false;
+    bool terminating_ = false;
+};

@@ -1,0 +1,77 @@
+// What the program readies before its first event: the zones, the shared
+// resource manager, the byte order of files, the drawing objects over the
+// installed fonts, the settings globals and the display formats every new
+// workbook starts with; then it takes its place as the windows' host and the
+// engine's application services. Launch opens no workbook.
+#include "app/AppDelegate.h"
+
+#include "app/AppSettings.h"
+#include "app/support/ResourceManager.h"
+#include "document/ArchiveHead.h"
+#include "engine/DateSettings.h"
+#include "engine/NumberSettings.h"
+#include "platform/foundation/Environment.h"
+#include "platform/foundation/Zone.h"
+#include "platform/kit/AlertPanel.h"
+#include "view/DrawingGlobals.h"
+#include "view/QtFontProvider.h"
+#include "workbook/WorkbookAlerts.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+namespace {
+
+// Slots of the built-in display formats that carry the user's patterns.
+constexpr int kDateSlot = 15;
+constexpr int kTimeSlot = 20;
+constexpr int kCurrencySlot = 31;
+
+QtFontProvider& programFonts() {
+    // Font handles outlive every window and every drawing object.
+    static auto* fonts = new QtFontProvider;
+    return *fonts;
+}
+
+}  // namespace
+
+void AppDelegate::launch() {
+    applicationWillFinishLaunching();
+    applicationDidFinishLaunching();
+    menuWindow_->show();
+    menuWindow_->raise();
+    menuWindow_->activateWindow();
+}
+
+void AppDelegate::applicationWillFinishLaunching() {
+    uniqueZone_ = defaultZone();
+    updateZone_ = defaultZone();
+    toolZone_ = nullptr;
+    // Made now, so that the first window already finds its icons and the
+    // display formats come from the program's resources.
+    (void)ResourceManager::shared().getHelp(0);
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    fileEndian = myEndian;
+    openSheets_.clear();
+
+    FontProvider::setCurrent(&programFonts());
+    createDrawingObjects();
+    menu_->setHasFrontWorkbook(topManager_ != nullptr);
+
+    readSettingsGlobals(*defaults_);
+    ResourceManager& resources = ResourceManager::shared();
+    resources.replaceFormat(kCurrencySlot, currencyFormatString);
+    resources.replaceFormat(kTimeSlot, timeFormatString);
+    resources.replaceFormat(kDateSlot, dateFormatString);
+
+    setWorkbookAlertHandler([](const std::string& title, const std::string& message, const std::string& defaultButton,
+                               const std::string& alternateButton, const std::string& otherButton) {
+        return runAlert(title, message, defaultButton, alternateButton, otherButton);
+    });
+    Environment::shared().setBeepHandler([] { QApplication::beep(); });
+    setWorkbookWindowHost(this);
+    ApplicationServices::setCurrent(this);
+    launched_ = true;
+}

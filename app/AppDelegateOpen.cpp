@@ -1,0 +1,93 @@
+// New and Open: a new untitled workbook, and workbook files chosen in the
+// Open panel, each loaded into a window of its own.
+#include "app/AppDelegate.h"
+
+#include "app/OpenFileTypes.h"
+#include "platform/kit/AlertPanel.h"
+#include "workbook/WorkbookMgr.h"
+#include "workbook/window/WorkbookWindow.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::vector<std::string> fileDialogOpenPanel() {
+    QStringList patterns;
+    for (std::string_view extension : openPanelExtensions())
+        patterns << QStringLiteral("*.") + QString::fromUtf8(extension.data(), qsizetype(extension.size()));
+    const QString filter = QStringLiteral("Vorn workbooks (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+    const QStringList chosen = QFileDialog::getOpenFileNames(nullptr, QStringLiteral("Open"), QString(), filter);
+    std::vector<std::string> paths;
+    for (const QString& path : chosen) paths.push_back(path.toStdString());
+    return paths;
+}
+
+AppDelegate::OpenPanel& openPanel() {
+    static AppDelegate::OpenPanel panel = fileDialogOpenPanel;
+    return panel;
+}
+
+// One spelling of a file's path for comparing: absolute, without "." and
+// ".." parts and, as far as the file exists, with links resolved.
+std::filesystem::path comparablePath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    if (!error) return canonical;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? std::filesystem::path(path) : absolute).lexically_normal();
+}
+
+}  // namespace
+
+void AppDelegate::setOpenPanel(OpenPanel panel) { openPanel() = panel ? std::move(panel) : fileDialogOpenPanel; }
+
+WorkbookWindow* AppDelegate::newDocument() {
+    // The window registers itself through addBook.
+    return WorkbookWindow::initNew(uniqueBookName());
+}
+
+void AppDelegate::open() {
+    const std::vector<std::string> paths = openPanel()();
+    if (!paths.empty()) openFiles(paths);
+}
+
+void AppDelegate::openFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        // A second load of an open file would make two workbooks of one
+        // file, each saving over the other.
+        if (WorkbookWindow* open = windowForPath(path)) {
+            open->show();
+            open->raise();
+            open->activateWindow();
+            continue;
+        }
+        const OpenFileType type = openFileTypeOf(path);
+        if (type.kind == OpenFileKind::unreadable) {
+            runAlert("Vorn", unreadableFileMessage(path, type));
+            continue;
+        }
+        openVornFile(path);
+    }
+}
+
+WorkbookWindow* AppDelegate::openVornFile(const std::string& path) {
+    // The loader tells the user itself when the file cannot be read; the
+    // window registers itself through addBook.
+    return WorkbookWindow::openWorkbookFile(path);
+}
+
+WorkbookWindow* AppDelegate::windowForPath(const std::string& path) const {
+    const std::filesystem::path wanted = comparablePath(path);
+    for (WorkbookWindow* window : openSheets_) {
+        const WorkbookMgr& mgr = window->mgr();
+        // A workbook never saved has its title for a path, not a file.
+        if (!mgr.document().hasName || mgr.pathName().empty()) continue;
+        if (comparablePath(mgr.pathName()) == wanted) return window;
+    }
+    return nullptr;
+}

@@ -1,0 +1,156 @@
+#include "app/MainMenu.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QObject>
+
+#include <array>
+
+namespace {
+
+struct ItemSpec {
+    const char* menu;
+    const char* title;  // null: a separator
+    const char* command;
+    QKeySequence shortcut;
+    bool needsWorkbook;
+};
+
+const char* const kMenuTitles[] = {"&File", "&Edit", "F&ormat", "&Sheet", "&Data", "&Tools", "&Window", "&Help"};
+
+// The menu, in order. Commands the program does not perform yet have no
+// item; a menu that ends up empty stays out of the bar.
+const std::vector<ItemSpec>& itemSpecs() {
+    static const std::vector<ItemSpec> specs = {
+        {"&File", "&New", "newDocument:", QKeySequence::New, false},
+        {"&File", "&Open...", "open:", QKeySequence::Open, false},
+        {"&File", nullptr, nullptr, {}, false},
+        {"&File", "&Save", "save:", QKeySequence::Save, true},
+        {"&File", "Save &As...", "saveAs:", QKeySequence(QStringLiteral("Ctrl+Shift+S")), true},
+        {"&File", "&Revert to Saved", "revertToSaved:", {}, true},
+        {"&File", nullptr, nullptr, {}, false},
+        {"&File", "&Close", "close:", QKeySequence(QStringLiteral("Ctrl+W")), true},
+        {"&File", nullptr, nullptr, {}, false},
+        {"&File", "&Quit", "terminate:", QKeySequence(QStringLiteral("Ctrl+Q")), false},
+
+        {"&Edit", "&Undo", "undo:", QKeySequence(QStringLiteral("Ctrl+Z")), true},
+        {"&Edit", "&Redo", "redo:", QKeySequence(QStringLiteral("Ctrl+Shift+Z")), true},
+        {"&Edit", nullptr, nullptr, {}, false},
+        {"&Edit", "Cu&t", "cut:", QKeySequence(QStringLiteral("Ctrl+X")), true},
+        {"&Edit", "&Copy", "copy:", QKeySequence(QStringLiteral("Ctrl+C")), true},
+        {"&Edit", "&Paste", "paste:", QKeySequence(QStringLiteral("Ctrl+V")), true},
+        // No key: Delete belongs to the sheet and the entry field.
+        {"&Edit", "Cl&ear", "clear:", {}, true},
+        {"&Edit", nullptr, nullptr, {}, false},
+        {"&Edit", "Select &All", "selectAll:", QKeySequence(QStringLiteral("Ctrl+A")), true},
+
+        {"&Sheet", "&Add Sheet", "addSheet:", {}, true},
+        {"&Sheet", "&Remove Sheet", "removeSheet:", {}, true},
+
+        {"&Window", "&New Window", "anotherWindow:", {}, true},
+        {"&Window", nullptr, nullptr, {}, false},
+        {"&Window", "Hide &Button Bar", "retile:", {}, true},
+        {"&Window", "Show/Hide R&ulers", "showHideRulers:", {}, true},
+        {"&Window", "Re&draw", "redrawAll:", {}, true},
+    };
+    return specs;
+}
+
+}  // namespace
+
+struct MainMenu::Menu {
+    QString title;
+    std::vector<QAction*> entries;  // null: a separator
+};
+
+MainMenu::MainMenu(Dispatcher dispatcher) : dispatcher_(std::move(dispatcher)), owner_(std::make_unique<QObject>()) {
+    for (const char* title : kMenuTitles) menus_.push_back(Menu{QString::fromUtf8(title), {}});
+    for (const ItemSpec& spec : itemSpecs()) {
+        Menu* menu = nullptr;
+        for (Menu& candidate : menus_)
+            if (candidate.title == QString::fromUtf8(spec.menu)) menu = &candidate;
+        if (!menu) continue;
+        if (!spec.title) {
+            menu->entries.push_back(nullptr);
+            continue;
+        }
+        auto* item = new QAction(QString::fromUtf8(spec.title), owner_.get());
+        const std::string command = spec.command;
+        item->setProperty("command", QString::fromStdString(command));
+        if (!spec.shortcut.isEmpty()) item->setShortcut(spec.shortcut);
+        QObject::connect(item, &QAction::triggered, item, [this, item, command] {
+            if (dispatcher_) dispatcher_(command, item);
+        });
+        menu->entries.push_back(item);
+        items_.push_back(item);
+        if (spec.needsWorkbook) workbookItems_.push_back(item);
+        if (command == "undo:") undoItem_ = item;
+        if (command == "redo:") redoItem_ = item;
+        if (command == "retile:") buttonItem_ = item;
+    }
+    setHasFrontWorkbook(false);
+}
+
+MainMenu::~MainMenu() = default;
+
+QMenuBar* MainMenu::makeMenuBar(QWidget* parent) const {
+    auto* bar = new QMenuBar(parent);
+    for (const Menu& menu : menus_) {
+        if (menu.entries.empty()) continue;
+        QMenu* shown = bar->addMenu(menu.title);
+        for (QAction* entry : menu.entries) {
+            if (entry) shown->addAction(entry);
+            else shown->addSeparator();
+        }
+    }
+    return bar;
+}
+
+QAction* MainMenu::itemFor(const std::string& command) const {
+    const QString name = QString::fromStdString(command);
+    for (QAction* item : items_)
+        if (item->property("command").toString() == name) return item;
+    return nullptr;
+}
+
+void MainMenu::setHasFrontWorkbook(bool hasFront) {
+    hasFront_ = hasFront;
+    for (QAction* item : workbookItems_)
+        if (item != undoItem_ && item != redoItem_) item->setEnabled(hasFront);
+    if (!hasFront) {
+        setUndoTitle({});
+        setRedoTitle({});
+        setUndoEnabled(false);
+        setRedoEnabled(false);
+        if (buttonItem_) buttonItem_->setText(QStringLiteral("Hide Button Bar"));
+    }
+}
+
+namespace {
+
+// A title given by the undo manager, shown as it reads (an "&" in it is not
+// a mnemonic); the plain title keeps its key letter.
+QString itemTitle(const std::string& title, const char* plain, const QString& plainShown) {
+    if (title.empty() || title == plain) return plainShown;
+    return QString::fromStdString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
+void MainMenu::setUndoTitle(const std::string& title) {
+    if (undoItem_) undoItem_->setText(itemTitle(title, "Undo", QStringLiteral("&Undo")));
+}
+
+void MainMenu::setRedoTitle(const std::string& title) {
+    if (redoItem_) redoItem_->setText(itemTitle(title, "Redo", QStringLiteral("&Redo")));
+}
+
+void MainMenu::setUndoEnabled(bool enabled) {
+    if (undoItem_) undoItem_->setEnabled(enabled && hasFront_);
+}
+
+void MainMenu::setRedoEnabled(bool enabled) {
+    if (redoItem_) redoItem_->setEnabled(enabled && hasFront_);
+}

@@ -1,0 +1,7 @@
+#include "document/DocumentSettings.h"
+
+int copyEPSData = 0;
+int copyASCIIData = 0;
+int copyTabularData = 1;
+int makeBackup = 1;
+int shortSuffix = 0;
