@@ -1,0 +1,40 @@
+#pragma once
+// A launched application delegate over a settings file of its own in a
+// temporary folder, with every alert answered by a test responder and the
+// file panels replaced.
+
+#include "app/AppDelegate.h"
+#include "platform/kit/TestAlertResponder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class WorkbookWindow;
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    // The program's settings as a new run finds them: the shipped table
+    // under what the settings file holds.
+    void startSettings();
+    // A new delegate, launched, in place of the one there is.
+    void relaunch();
+    // Runs what is pending, deferred deletions included.
+    static void settle();
+
+    std::string pathIn(const std::string& name) const;
+    WorkbookWindow* newWorkbook();
+    // Enters text into A1 of the window's sheet, as a user's entry would.
+    static void editA1(WorkbookWindow* window, const char* text);
+
+    QTemporaryDir folder;
+    QString iniPath;
+    TestAlertResponder alerts;
+    std::unique_ptr<AppDelegate> delegate;
+};
