@@ -91,6 +91,9 @@ WorkbookWindow* WorkbookWindow::setupWindow() {
     scroll_->attachSheetView(view_);
     scroll_->setupWorkbookRulers();
     scroll_->setGeometry(sheetArea);
+    // The keyboard belongs to the sheet view or the entry field: a press on
+    // the cells must not hand it to the scroll view around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setAutoFillBackground(true);
     QPalette palette = scroll_->palette();
     palette.setColor(QPalette::Window, nib_.backView->color());
