@@ -101,14 +101,21 @@ void WorkbookWindow::showSheet(Sheet* sheet) {
     Sheet* old = view_->sheet();
     if (old == sheet) return;
     // Each sheet keeps its own current cell while another one is shown.
-    if (old && !view_->theCellAddress().isNone()) old->currentCell = view_->theCellAddress();
+    if (old && !view_->theCellAddress().isNone()) {
+        old->currentCell = view_->theCellAddress();
+        old->rangeStart = view_->upperLeftCorner();
+        old->rangeEnd = view_->lowerRightCorner();
+    }
     view_->setCellNum(nib_.address, mgr_.get(), nib_.text, sheet, nib_.modeName);
     scroll_->setSheet(sheet);
     if (Ruler* ruler = scroll_->horRuler()) ruler->setSheet(sheet);
     if (Ruler* ruler = scroll_->vertRuler()) ruler->setSheet(sheet);
     scroll_->updateRuler();
     scroll_->updateSplits();
-    view_->setCellAd(sheet->currentCell);
+    // A selection of the sheet shown before must not stay behind.
+    const bool ranged = !sheet->rangeStart.isNone() && !sheet->rangeEnd.isNone();
+    const CellAddress current = sheet->currentCell;
+    view_->setRange(ranged ? sheet->rangeStart : current, ranged ? sheet->rangeEnd : current, current, 0);
     updateAddressField();
     scroll_->redisplay();
 }
