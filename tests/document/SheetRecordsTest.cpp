@@ -365,6 +365,30 @@ TEST(SheetRecords, AnEmptySheetWritesAnEmptyRowTableAndReadsBackWithoutRows) {
     FontProvider::setCurrent(nullptr);
 }
 
+// A deleted sheet kept for undo: the head, the sheet's records and its end
+// record in a memory archive, read back after the head.
+TEST_F(SheetFileTest, ASheetKeptInAMemoryArchiveComesBackWhole) {
+    VornArchiver out;
+    out.openMemoryForWriting();
+    SheetRecords::save(costs(), out);
+    out.writeARecord({}, kSheetEndRecord);
+    out.finishWriteAndClose();
+
+    VornArchiver in;
+    in.openMemoryForReading(out.getMemoryData());
+    std::uint32_t type = 0;
+    in.readARecord(type);
+    ASSERT_EQ(type, kBOFRecordType);
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    sheets.push_back(SheetRecords::initAndLoad(in, nullptr));
+    EXPECT_TRUE(in.atEnd());
+    auto loaded = bookOf(std::move(sheets));
+    Sheet& back = *loaded->document().sheetAt(0);
+    for (const char* where : {"A1", "A2", "B1", "C1"}) EXPECT_EQ(describe(back, where), describe(costs(), where)) << where;
+    // Alone in a workbook, the formula keeps its text; the sheet it reads is not there.
+    EXPECT_EQ(back.getCellString(at("C2")), "=\"Main\"!A1*100");
+}
+
 // Graph records are kept as they came and written back unchanged, in their
 // place after the print settings.
 TEST_F(SheetFileTest, GraphRecordsAreKeptAsTheyWereRead) {
