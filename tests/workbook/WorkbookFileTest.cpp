@@ -70,7 +70,14 @@ TEST_F(WorkbookFileTest, SavesLoadsAndSavesAgainToTheSameBytes) {
     EXPECT_FALSE(doc.hasChanged());
 
     ASSERT_TRUE(loaded->save(false));
-    EXPECT_EQ(readWholeFile(path), first);
+    const ByteBuffer second = readWholeFile(path);
+    const std::vector<FileRecord> before = recordsOf(first);
+    const std::vector<FileRecord> after = recordsOf(second);
+    ASSERT_EQ(typesOf(before), typesOf(after));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i].body, after[i].body) << "record " << i << " of type " << before[i].type << "\n"
+;
+    EXPECT_EQ(second, first);
 }
 
 TEST_F(WorkbookFileTest, RecordsFollowTheFileOrderAndIndexRecordsPointAtTheirSheets) {
@@ -170,14 +177,16 @@ TEST_F(WorkbookFileTest, AStoredSheetIndexOutsideTheListIsClamped) {
 }
 
 TEST_F(WorkbookFileTest, AFileWithoutSheetsIsRefused) {
-    auto book = WorkbookMgr::initNew("UNTITLED-1");
-    {
-        VornArchiver archiver;
-        ASSERT_TRUE(archiver.openVornFileForWriting(path, false));
-        archiver.writeARecord(book->_writeWorkbookRecord(), recordType(BookRecord::Workbook));
-        archiver.writeARecord({}, recordType(BookRecord::EndOfFile));
-        archiver.finishWriteAndClose();
+    std::vector<FileRecord> records;
+    bool inSheet = false;
+    for (FileRecord& record : recordsOf(savedSample())) {
+        if (record.type == 9) inSheet = true;
+        if (!inSheet && record.type != 1) records.push_back(std::move(record));
+        if (record.type == 10) inSheet = false;
     }
+    ASSERT_EQ(records.back().type, 32u);
+    writeWholeFile(path, fileOf(records));
+    world.alerts.clear();
     EXPECT_EQ(WorkbookMgr::openWorkbookFile(path), nullptr);
     ASSERT_EQ(world.alerts.size(), 1u);
     EXPECT_NE(world.alerts[0].find("no sheet"), std::string::npos) << world.alerts[0];
