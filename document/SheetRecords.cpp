@@ -200,7 +200,9 @@ private:
     void take(std::uint32_t type, std::optional<ByteBuffer>& body) {
         switch (type) {
         case kGraphRecord:
-            // Kept as it came: no reader of graphs is built yet.
+            // Kept as it came, as long as it is a whole record: no reader of
+            // graphs is built yet.
+            if (body) (void)TypedUnarchiver{*body};  // checks the stream as a whole
             cells_.keptGraphRecords().push_back(body ? std::move(*body) : ByteBuffer());
             return;
         case kGlobalFormatRecord: {

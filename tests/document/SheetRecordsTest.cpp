@@ -567,6 +567,11 @@ TEST_F(SheetFileTest, DamagedSheetsAreRefusedWithOneError) {
          [](std::vector<Record>& r) { r.insert(r.begin() + static_cast<std::ptrdiff_t>(indexOf(r, kRowTableRecord)), {99, {}}); },
          "record 99"},
         {"the store's end missing", drop(kStoreEndRecord), "record 10"},
+        {"a graph record that is no whole record",
+         [](std::vector<Record>& r) {
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(indexOf(r, kStoreEndRecord)), {kGraphRecord, {'i', 1, 2}});
+         },
+         ""},
         {"the sheet's end missing", drop(kSheetEndRecord), "record 32"},
         {"a body cut short",
          [](std::vector<Record>& r) { r[indexOf(r, kGlobalFormatRecord)].body.resize(10); },
