@@ -255,8 +255,7 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, co
             // key would be one sheet to them.
             if (key == 0 || !keys.insert(key).second)
                 throw ArchiveError("two sheets of the workbook have the key " + std::to_string(key));
-            document->reserveSheetKey(key);
-            document->insertSheet(document->count(), std::make_shared<SheetKey>(key, std::move(sheet)));
+            document->appendLoadedSheet(std::make_shared<SheetKey>(key, std::move(sheet)));
             break;
         }
         case BookRecord::EndOfFile:
