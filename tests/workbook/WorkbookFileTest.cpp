@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <sys/resource.h>
 
@@ -218,6 +219,55 @@ TEST_F(WorkbookFileTest, AFileWithAFlippedRecordHeaderIsRefusedWithOneAlert) {
                 << "record " << record.type << " at " << record.offset << " byte " << byte;
             EXPECT_EQ(world.alerts.size(), 1u);
         }
+    }
+}
+
+// Whole records changed, removed or added: each case with the alert it
+// gives, or none when the file still loads.
+TEST_F(WorkbookFileTest, WholeRecordsOutOfPlaceAreRefusedOrSkipped) {
+    const std::vector<FileRecord> saved = recordsOf(savedSample());
+    auto indexOf = [&saved](std::uint32_t type, int nth) {
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            if (saved[i].type == type && nth-- == 0) return i;
+        throw std::runtime_error("no such record");
+    };
+    using Edit = std::function<void(std::vector<FileRecord>&)>;
+    struct Case {
+        const char* what;
+        Edit edit;
+        const char* alert;  // start of the one alert; null: loads without one
+    };
+    const Case cases[] = {
+        {"a sheet start without its sheet", [&](auto& r) { r.erase(r.begin() + indexOf(8, 0)); },
+         "Loading Sheet:|Sheet Data Not Found!"},
+        {"two sheets with one key",
+         [&](auto& r) {
+             std::copy_n(r[indexOf(8, 0)].body.begin() + 1, 2, r[indexOf(8, 1)].body.begin() + 1);
+         },
+         "File IO Error:|"},
+        {"a lost sheet index", [&](auto& r) { r.erase(r.begin() + indexOf(1, 2)); }, "File IO Error:|"},
+        {"a second workbook record", [&](auto& r) { r.insert(r.begin() + indexOf(2, 0), r[indexOf(2, 0)]); },
+         "File IO Error:|"},
+        {"a sheet record outside a sheet", [&](auto& r) { r.insert(r.begin() + indexOf(2, 0), r[indexOf(24, 0)]); },
+         "File IO Error:|"},
+        {"a record of an unknown type", [&](auto& r) { r.insert(r.begin() + indexOf(2, 0), FileRecord{0, 77, {}}); },
+         nullptr},
+        {"bytes after the end record", [&](auto& r) { r.push_back(FileRecord{0, 2, {1, 2, 3}}); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<FileRecord> records = saved;
+        c.edit(records);
+        writeWholeFile(path, fileOf(records));
+        world.alerts.clear();
+        auto loaded = WorkbookMgr::openWorkbookFile(path);
+        if (!c.alert) {
+            EXPECT_NE(loaded, nullptr) << c.what;
+            EXPECT_TRUE(world.alerts.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(loaded, nullptr) << c.what;
+        ASSERT_EQ(world.alerts.size(), 1u) << c.what;
+        EXPECT_EQ(world.alerts[0].rfind(c.alert, 0), 0u) << c.what << ": " << world.alerts[0];
     }
 }
 
