@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <cstring>
 #include <sys/resource.h>
 
@@ -466,6 +467,34 @@ TEST_F(WorkbookFileTest, DisplayFormatsKeepTheirKindAndSeparators) {
     bad.encodeChar(0);
     bad.encodeString(".");
     EXPECT_THROW(other->_readAncilliaryDisplayFormatData(bad.takeData()), ArchiveError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkbookWindowRecordTest, ReadsBackWhatItWroteAndRefusesWhatNoWindowHas) {
+    WorkbookWindowRecord window;
+    window.frame = {10, 20, 640, 400};
+    window.vSplitBase = makeAddress(0, 3);
+    window.vSplitSize = 120;
+    EXPECT_EQ(WorkbookWindowRecord::read(window.write()), window);
+    EXPECT_FALSE(WorkbookWindowRecord::read(WorkbookWindowRecord{}.write()).hasHSplit());
+
+    const ByteBuffer whole = window.write();
+    auto damaged = [](auto change) {
+        WorkbookWindowRecord bad;
+        change(bad);
+        return bad.write();
+    };
+    const ByteBuffer cases[] = {
+        damaged([](WorkbookWindowRecord& w) { w.frame.width = std::numeric_limits<float>::infinity(); }),
+        damaged([](WorkbookWindowRecord& w) { w.frame.height = -1; }),
+        damaged([](WorkbookWindowRecord& w) { w.hSplitBase = CellAddress{0x8000000000000001ull}; }),
+        damaged([](WorkbookWindowRecord& w) { w.vSplitSize = -4; }),
+        ByteBuffer(whole.begin(), whole.end() - 6),
+    };
+    for (const ByteBuffer& body : cases) EXPECT_THROW(WorkbookWindowRecord::read(body), ArchiveError);
 }
 
 }  // namespace
