@@ -131,10 +131,6 @@ std::unique_ptr<WorkbookMgr> makeSampleWorkbook(const std::string& path) {
     book->sheetViewRecord.home = makeAddress(0, 0);
     book->sheetViewRecord.visibleRect = {0, 0, 500, 300};
 
-    // A formula's stored program remembers whether the cells it read existed
-    // when it last ran: a workbook recalculated after its last entry stores
-    // what a loaded one recalculates to.
-    for (int i = 0; i < doc.count(); ++i) doc.sheetAt(i)->doRecalc();
     book->selectSheet(1);
     book->setPathName(path);
     return book;
