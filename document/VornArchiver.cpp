@@ -106,27 +106,46 @@ void VornArchiver::openMemoryForWriting() {
 
 void VornArchiver::openMemoryForReading(ByteBuffer data) {
     mode_ = 1;
+    pending_.reset();
     reader_.emplace(std::move(data));
     state_ = State::MemoryReading;
 }
 
+VornArchiver::PendingRecord VornArchiver::readMemoryRecord() {
+    PendingRecord record;
+    record.type = reader_->decodeUInt();
+    const std::uint32_t length = reader_->decodeUInt();
+    if (length == 0) return record;
+    record.body = reader_->decodeData();
+    if (record.body->size() != length)
+        throw ArchiveError("a record of type " + std::to_string(record.type) + " says it holds " +
+                           std::to_string(length) + " bytes but holds " + std::to_string(record.body->size()));
+    return record;
+}
+
 std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
     if (state_ == State::MemoryReading) {
-        const std::uint32_t recordType = reader_->decodeUInt();
-        const std::uint32_t length = reader_->decodeUInt();
-        if (length == 0) {
-            type = recordType;
-            return std::nullopt;
-        }
-        ByteBuffer body = reader_->decodeData();
-        if (body.size() != length)
-            throw ArchiveError("a record of type " + std::to_string(recordType) + " says it holds " +
-                               std::to_string(length) + " bytes but holds " + std::to_string(body.size()));
-        type = recordType;
-        return body;
+        PendingRecord record = pending_ ? std::move(*pending_) : readMemoryRecord();
+        pending_.reset();
+        type = record.type;
+        return std::move(record.body);
     }
     if (state_ != State::FileReading) throw FileIOError("the archive is not open for reading");
 
+    std::uint32_t length = 0;
+    readFileHeader(type, length);
+    const std::uint64_t bodyAt = position_ + header_length;
+    if (length == 0) {
+        position_ = bodyAt;
+        return std::nullopt;
+    }
+    ByteBuffer body(length);
+    source_->read(bodyAt, body.data(), body.size());
+    position_ = bodyAt + length;
+    return body;
+}
+
+void VornArchiver::readFileHeader(std::uint32_t& type, std::uint32_t& length) const {
     const std::uint64_t size = source_->size();
     if (position_ >= size)
         throw FileIOError(name_ + " ends before the record expected at offset " + std::to_string(position_));
@@ -141,23 +160,27 @@ std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
         throw FileIOError(name_ + " is damaged: the record of type " + std::to_string(header.type) +
                           " at offset " + std::to_string(position_) + " claims " + std::to_string(header.length) +
                           " bytes, but only " + std::to_string(left) + " follow");
-    const std::uint64_t bodyAt = position_ + header_length;
-    if (header.length == 0) {
-        position_ = bodyAt;
-        type = header.type;
-        return std::nullopt;
-    }
-    ByteBuffer body(header.length);
-    source_->read(bodyAt, body.data(), body.size());
-    position_ = bodyAt + header.length;
     type = header.type;
-    return body;
+    length = header.length;
+}
+
+std::optional<std::uint32_t> VornArchiver::peekRecordType() {
+    if (atEnd()) return std::nullopt;
+    if (state_ == State::MemoryReading) {
+        if (!pending_) pending_ = readMemoryRecord();
+        return pending_->type;
+    }
+    if (state_ != State::FileReading) throw FileIOError("the archive is not open for reading");
+    std::uint32_t type = 0;
+    std::uint32_t length = 0;
+    readFileHeader(type, length);
+    return type;
 }
 
 bool VornArchiver::atEnd() const {
     switch (state_) {
     case State::FileReading: return position_ >= source_->size();
-    case State::MemoryReading: return reader_->atEnd();
+    case State::MemoryReading: return !pending_ && reader_->atEnd();
     default: return true;
     }
 }
@@ -252,6 +275,7 @@ void VornArchiver::finishWriteAndClose() {
         break;
     case State::MemoryReading:
         reader_.reset();
+        pending_.reset();
         break;
     case State::Closed:
         return;

@@ -55,6 +55,9 @@ public:
     // The next record: its type through type, its body as the result, none
     // when the record has no body.
     std::optional<ByteBuffer> readARecord(std::uint32_t& type);
+    // The type of the next record, leaving it to be read; none when no
+    // record follows. A damaged record raises as readARecord would.
+    std::optional<std::uint32_t> peekRecordType();
     // True when no record follows (file: the position is at or past the
     // file's end; memory: the stream is exhausted).
     bool atEnd() const;
@@ -86,8 +89,15 @@ public:
 
 private:
     enum class State { Closed, FileReading, FileWriting, MemoryReading, MemoryWriting };
+    struct PendingRecord {
+        std::uint32_t type = 0;
+        std::optional<ByteBuffer> body;
+    };
 
     void requireWriting() const;
+    PendingRecord readMemoryRecord();
+    // The header at the read position, checked against the file's size.
+    void readFileHeader(std::uint32_t& type, std::uint32_t& length) const;
     void appendToFile(const ByteBuffer& data, std::uint32_t type);
     void patchNextIndexRecord(std::uint64_t target);
     // Runs a sink operation; a failure marks the save as lost, so that no
@@ -101,6 +111,9 @@ private:
     ByteBuffer memoryData_;               // memory mode, writing
     TypedArchiver writer_;                // memory mode, writing
     std::optional<TypedUnarchiver> reader_;  // memory mode, reading
+    // Memory mode, reading: a record taken from the stream by a peek and
+    // not yet handed out.
+    std::optional<PendingRecord> pending_;
     // Offsets of the index records written so far; grows with the document.
     std::vector<std::uint64_t> markers_;
     std::uint32_t current_marker_ = 0;

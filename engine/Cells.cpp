@@ -24,6 +24,7 @@ void Cells::init() {
     formulas_.init();
     graphs_.clear();
     graphCapacity_ = kGraphGrowth;
+    keptGraphRecords_.clear();
     sheet_ = nullptr;
     formats_.init();
     sheetDefaults_.init();
@@ -54,6 +55,8 @@ void Cells::free() {
     graphs_.clear();
     graphs_.shrink_to_fit();
     graphCapacity_ = kGraphGrowth;
+    keptGraphRecords_.clear();
+    keptGraphRecords_.shrink_to_fit();
     formats_.free();
     rowSizes_.free();
     columnSizes_.free();
@@ -202,6 +205,14 @@ void Cells::resort() {
             header.highestColumn = static_cast<int>(colOfAddress(header.cells.back().address));
         }
     }
+    noteRowsChanged();
+}
+
+void Cells::adoptRows(std::vector<_rowHeader> rows, int rowCapacity) {
+    for (auto& header : rows_)
+        for (auto& cell : header.cells) cell.free();
+    rows_ = std::move(rows);
+    rowCapacity_ = rowCapacity;
     noteRowsChanged();
 }
 

@@ -76,6 +76,11 @@ public:
     void deleteCell(CellAddress address);
     // Rows and their cells sorted again (after cells were added unsorted).
     void resort();
+    // Loading: the store's rows become the given ones (sorted by number,
+    // each with its cells sorted by column and set up on this store), with
+    // the row capacity as recorded; the cells held before are freed. The
+    // formula list is not touched.
+    void adoptRows(std::vector<_rowHeader> rows, int rowCapacity);
 
     // The cell's number (a stale formula evaluated); 0 when missing or an error.
     double getCellNumber(CellAddress address);
@@ -215,6 +220,11 @@ public:
     int graphCount() const { return static_cast<int>(graphs_.size()); }
     int graphCapacity() const { return graphCapacity_; }
     Graph* findGraph(int number);
+    // Graph records read from a file, kept as they were read while nothing
+    // turns them into graphs; saving writes them back unchanged, after the
+    // store's own graphs.
+    std::vector<ByteBuffer>& keptGraphRecords() { return keptGraphRecords_; }
+    const std::vector<ByteBuffer>& keptGraphRecords() const { return keptGraphRecords_; }
     // Points every graph's renderer at its record again after the array moved.
     void reattachGraphs();
 
@@ -231,6 +241,7 @@ private:
     FormulaList formulas_;
     std::vector<Graph> graphs_;
     int graphCapacity_ = kGraphGrowth;
+    std::vector<ByteBuffer> keptGraphRecords_;
     Sheet* sheet_ = nullptr;
     FormatTable formats_;
     Size rowSizes_;

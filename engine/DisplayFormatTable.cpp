@@ -69,6 +69,27 @@ void DisplayFormatTable::append(const std::string& pattern, const std::string& n
     formatters_.push_back(makeDisplayFormatter(pattern, name));
 }
 
+void DisplayFormatTable::append(const std::string& pattern, const std::string& name, bool numberFormat) {
+    patterns_.push_back(pattern);
+    names_.push_back(name);
+    if (numberFormat)
+        formatters_.push_back(std::make_unique<NumberDisplayFormatter>(pattern));
+    else
+        formatters_.push_back(std::make_unique<DateDisplayFormatter>(pattern));
+}
+
+void DisplayFormatTable::clear() {
+    patterns_.clear();
+    names_.clear();
+    formatters_.clear();
+}
+
+VornNumberFormatter* DisplayFormatTable::numberFormatterAt(int position) {
+    if (!inside(position, formatters_.size())) return nullptr;
+    auto* number = dynamic_cast<NumberDisplayFormatter*>(formatters_[position].get());
+    return number ? &number->formatter() : nullptr;
+}
+
 const char* DisplayFormatTable::patternAtIndex(int position) const {
     return inside(position, patterns_.size()) ? patterns_[position].c_str() : nullptr;
 }

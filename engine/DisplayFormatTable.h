@@ -16,6 +16,14 @@ class DisplayFormatTable {
 public:
     // Appends a display format and its formatter.
     void append(const std::string& pattern, const std::string& name);
+    // Appends a display format whose kind is given rather than taken from its
+    // name, as a workbook file stores it.
+    void append(const std::string& pattern, const std::string& name, bool numberFormat);
+    // Empties all three lists.
+    void clear();
+    // The number formatter at a position, null for a date formatter or a
+    // position outside the table; its separators may be changed.
+    VornNumberFormatter* numberFormatterAt(int position);
 
     // None (null) for a position that is negative or not below the count.
     const char* patternAtIndex(int position) const;

@@ -40,6 +40,7 @@ public:
     bool scalesPercent() const override;
 
     const VornNumberFormatter& formatter() const { return formatter_; }
+    VornNumberFormatter& formatter() { return formatter_; }
 
 private:
     VornNumberFormatter formatter_;

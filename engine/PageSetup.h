@@ -1,6 +1,8 @@
 #pragma once
 // A store's page settings for printing: scale, paper and the page bounds
-// within it, header and footer texts, and the print-title ranges.
+// within it, header and footer texts, and the print-title ranges. The bounds
+// are page coordinates with y growing upwards, so the top bound is the larger
+// one.
 
 #include "engine/CellAddress.h"
 
@@ -19,9 +21,9 @@ struct PageSetup {
     float paperWidth = kDefaultPaperWidth;
     float paperHeight = kDefaultPaperHeight;
     float leftBound = kDefaultPageMargin;
-    float topBound = kDefaultPageMargin;
+    float topBound = kDefaultPaperHeight - kDefaultPageMargin;
     float rightBound = kDefaultPaperWidth - kDefaultPageMargin;
-    float bottomBound = kDefaultPaperHeight - kDefaultPageMargin;
+    float bottomBound = kDefaultPageMargin;
     std::optional<std::string> topText;     // page header
     std::optional<std::string> bottomText;  // page footer
     int pageFlag = 1;

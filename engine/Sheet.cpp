@@ -26,6 +26,8 @@ void Sheet::init() {
     currentCell = makeAddress(0, 0);
     changed = 0;
     recalculating = 0;
+    pageLayoutOffer = 0;
+    reservedWord = 0;
     rangeStart = CellAddress::none();
     rangeEnd = CellAddress::none();
     owningBook = nullptr;

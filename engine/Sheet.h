@@ -24,7 +24,6 @@
 class CellsInterface;
 class Pasteboard;
 class SheetView;
-class VornArchiver;
 class WorkbookMgr;
 
 // Action codes a sheet's commands report to the bridge's noteCommand hook.
@@ -61,6 +60,10 @@ public:
     // Non-zero only while doRecalc runs. Run-time state: a sheet being set
     // up or joining a workbook starts with it cleared, whatever a file held.
     int recalculating = 0;
+    // Non-zero makes Copy also offer the page-layout pasteboard type.
+    int pageLayoutOffer = 0;
+    // Kept as stored, 0 for a new sheet.
+    int reservedWord = 0;
     CellAddress rangeStart = CellAddress::none();
     CellAddress rangeEnd = CellAddress::none();
     WorkbookMgr* owningBook = nullptr;  // not owned
@@ -169,12 +172,8 @@ public:
     void doRecalc();
     void doRecalc(CellAddress start, CellAddress end);
 
-    // Document operations, built with the document layer: writing the sheet
-    // record and the store to a workbook archive, setting up and reading a
-    // sheet from one (a stored "recalculating" flag is not taken over), and
-    // the cell archive on pasteboards.
-    void save(VornArchiver& archiver);
-    void initAndLoad(VornArchiver& archiver, WorkbookMgr* book);
+    // The cell archive on pasteboards, built with the document layer (the
+    // sheet's own records are document/SheetRecords).
     void copyRangeToBoard(CellAddress first, CellAddress last, Pasteboard* board,
                           const std::vector<std::string>& types);
     void pasteRangeFrom(CellAddress first, CellAddress last, Pasteboard* board);
@@ -199,8 +198,11 @@ public:
     void initAndLoadLotus(const char*) { init(); }
     void initAndLoadSylk(const char*) { init(); }
 
-private:
+    // Only the sheet's own link to the workbook and the store's bridge: for a
+    // sheet whose store already names its owners (one just read from a file).
     void joinBook(WorkbookMgr* book, CellsInterface* bookBridge);
+
+private:
     void recalcWithin(CellAddress start, CellAddress end);
     void noteCommand(int code, const CellAddress* addresses, int count);
 };

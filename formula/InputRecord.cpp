@@ -19,6 +19,28 @@ bool decodeFlag(TypedUnarchiver& unarchiver, const char* what) {
     return v == 1;
 }
 
+// The program as stored: the interpreter writes into each address operand
+// whether it last found a cell there, a note of one run that the record must
+// not carry (two saves of one sheet would differ by what was evaluated when).
+// Stored operands say "look the cell up", as the compiler leaves them.
+ByteBuffer storedProgram(const std::uint8_t* program, std::size_t length) {
+    ByteBuffer stored(program, program + length);
+    for (std::size_t pos = 0;;) {
+        const std::size_t size = rpnInstructionSize(stored.data(), stored.size(), pos);
+        if (size == 0) break;
+        std::uint8_t* instruction = stored.data() + pos;
+        const int opcode = readRpnHeader(instruction).opcode;
+        if (opcode == kOpEnd) break;
+        if (opcode == kOpAddress) {
+            RpnAddressOperand a = readRpnAddress(instruction);
+            a.cache = kCompiledCacheWord;
+            writeRpnAddress(instruction, a);
+        }
+        pos += size;
+    }
+    return stored;
+}
+
 }  // namespace
 
 ByteBuffer Input::writeInputRecord() {
@@ -30,7 +52,7 @@ ByteBuffer Input::writeInputRecord() {
     const int len = rpnStack ? formulaLen() : 0;
     archiver.encodeInt(len);
     if (len != 0) {
-        archiver.encodeData(rpnStack, static_cast<std::size_t>(len));
+        archiver.encodeData(storedProgram(rpnStack, static_cast<std::size_t>(len)));
         archiver.encodeInt(needsRedo() ? 1 : 0);
     }
     fixStack(1);

@@ -10,6 +10,7 @@
 
 #include "engine/DisplayFormatTable.h"
 #include "engine/Format.h"
+#include "workbook/KeptRecords.h"
 #include "workbook/Label.h"
 #include "workbook/SheetKey.h"
 #include "workbook/WorkbookTables.h"
@@ -41,6 +42,10 @@ public:
     // Puts a key object (new, or one removed earlier) into the list at the
     // position, clamped to the list; tells every window.
     void insertSheet(int position, std::shared_ptr<SheetKey> key);
+    // Appends a sheet just read from a file, whose store already names its
+    // sheet and this workbook's first window as owners: only the bridge is
+    // set, without handing every cell to its owners again.
+    void appendLoadedSheet(std::shared_ptr<SheetKey> key);
     // Takes the key object at the position out of the list (null for a
     // position outside); tells every window. The sheet lives on in the
     // returned object.
@@ -84,6 +89,8 @@ public:
     // Handed to every new sheet's format set-up; nothing fills it yet.
     std::vector<Format> namedFormatList;
     WorkbookTables tables;
+    // Records of the tables whose owners are not built, as last read.
+    KeptBookRecords keptRecords;
     std::vector<std::shared_ptr<SheetKey>> externalSheetList;
     std::string workbookName;
     std::string pathName;

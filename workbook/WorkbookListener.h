@@ -30,4 +30,7 @@ public:
     virtual void sheetRenamed(int position, const std::string& name);
     // The workbook's edited mark.
     virtual void workbookChanged(bool changed) = 0;
+    // Revert replaced every sheet and the window state read from the file
+    // (windowRecord, sheetViewRecord): the views start again from them.
+    virtual void workbookReloaded() {}
 };

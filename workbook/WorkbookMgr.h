@@ -5,9 +5,12 @@
 // a WorkbookDocument shared by every window on it. This is the window-free
 // model; the views attach through a WorkbookListener.
 
+#include "document/SheetViewRecord.h"
+#include "workbook/KeptRecords.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookDocument.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "workbook/WorkbookWindowRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +21,7 @@
 class Cells;
 class Label;
 class Sheet;
+class VornArchiver;
 class WorkbookListener;
 
 class WorkbookMgr {
@@ -104,6 +108,61 @@ public:
     // the table unchanged, when the snapshot is damaged.
     bool restoreAllLabels(const ByteBuffer& snapshot, const std::string& undoName, const std::string& redoName);
 
+    // The workbook file (see document/README.md). Failures are told through
+    // the workbook alerts and answered false (or null); nothing is half done:
+    // a failed save leaves the old file whole, a failed load builds nothing,
+    // a failed revert leaves the workbook as it was.
+    //
+    // Opens the workbook file at path in a new window. Its path is the path
+    // it was opened from, whatever path the file holds.
+    static std::unique_ptr<WorkbookMgr> openWorkbookFile(const std::string& path);
+    // The same from an archive opened for reading at its start; raises
+    // FileIOError or ArchiveError for a damaged file.
+    static std::unique_ptr<WorkbookMgr> initAndLoad(VornArchiver& archiver, const std::string& path);
+    // Writes the workbook to its path; the old file is kept as "path~" when
+    // makeBackup is on (the one-argument form reads the "makeBackup" setting).
+    bool save();
+    bool save(bool makeBackup);
+    // Names the workbook after path (telling every workbook that the old name
+    // now goes by the new one) and saves it there.
+    bool saveAs(const std::string& path);
+    bool saveAs(const std::string& path, bool makeBackup);
+    // Asks first, then reads the saved file again in place of the workbook's
+    // contents. Nothing happens for a workbook never saved.
+    bool revertToSaved();
+
+    // Every record of the workbook, in file order, into an archive opened for
+    // writing (save opens the file and finishes it).
+    void writeWorkbook(VornArchiver& archiver);
+
+    // The records the workbook writes itself.
+    ByteBuffer _writeSheetIndexRecord(int index) const;
+    // The offset of the sheet's start record when the index record is that
+    // sheet's (same name, exactly), else 0.
+    static std::uint64_t _readIndexRecord(const ByteBuffer& body, const std::string& sheetName);
+    // The index record with the offset entered; same length as the one given.
+    static ByteBuffer updateIndexRecord(ByteBuffer record, std::uint64_t offset);
+    ByteBuffer _writeWorkbookRecord() const;
+    void _readWorkbookRecord(const ByteBuffer& body, char* protect);
+    ByteBuffer _writeWorkbookWindowRecord() const { return windowRecord.write(); }
+    void _readWorkbookWindowRecord(const ByteBuffer& body) { windowRecord = WorkbookWindowRecord::read(body); }
+    ByteBuffer _writeDisplayFormatTableRecord() const;
+    void _readDisplayFormatTableRecord(const ByteBuffer& body);
+    ByteBuffer _writeAncilliaryDisplayFormatData() const;
+    void _readAncilliaryDisplayFormatData(const ByteBuffer& body);
+
+    // The input mode: 0 edits in the cell, others in the entry field.
+    int inputMode() const { return theMode_; }
+    void setProperMode(int mode) { theMode_ = mode; }
+    bool hasTop() const { return hasTop_; }
+    bool isTemplate() const { return isTemplate_; }
+
+    // Window state that the document window fills before a save and applies
+    // after a load; a load keeps what the file held.
+    WorkbookWindowRecord windowRecord;
+    SheetViewRecord sheetViewRecord;
+    KeptCommandRecords commandRecords;
+
     // Notices from the workbook, passed to the listener.
     void noteSheetChanged(std::uint16_t key);
     void noteRedrawAll(std::uint16_t key);
@@ -134,6 +193,7 @@ public:
 
 private:
     void show(int position);
+    void takeOverLoaded(WorkbookMgr& loaded);
 
     std::shared_ptr<WorkbookDocument> document_;
     MiscUndoManager undoManager_;  // after document_: its records hold sheets of the document
@@ -142,6 +202,10 @@ private:
     std::string title_;
     bool isCopy_ = false;
     bool formulaEditMode_ = false;
+    int theMode_ = 1;
+    int loadedSheetIndex_ = 0;
+    bool hasTop_ = false;
+    bool isTemplate_ = false;
 
     // Sheet tabs, renaming and relinking.
     void observeWorkbookRenames();

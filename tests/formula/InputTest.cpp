@@ -217,6 +217,35 @@ TEST(Input, RecordFieldsAndByteIdenticalRoundTrip) {
     EXPECT_EQ(read->flags, 0u);
 }
 
+// The interpreter notes in each address operand whether it found a cell
+// there; a stored program must not depend on what was evaluated before.
+TEST(Input, StoredProgramsLeaveOutWhatTheLastRunFound) {
+    HeldInput h;
+    h->setString("=A1+SUM(B2:C3)*B2");
+    ASSERT_EQ(h->parseRpn(nullptr, nullptr), 1);
+    const ByteBuffer compiled = h->writeInputRecord();
+    int addresses = 0;
+    for (std::uint32_t found : {0xFFFFFFFFu, 0xFFFFFFFEu}) {
+        addresses = 0;
+        for (std::size_t pos = 0;;) {
+            const std::size_t size = rpnInstructionSize(h->rpnStack, h->formulaLen(), pos);
+            std::uint8_t* instruction = h->rpnStack + pos;
+            if (size == 0 || readRpnHeader(instruction).opcode == kOpEnd) break;
+            if (readRpnHeader(instruction).opcode == kOpAddress) {
+                RpnAddressOperand a = readRpnAddress(instruction);
+                a.cache = found;
+                writeRpnAddress(instruction, a);
+                ++addresses;
+            }
+            pos += size;
+        }
+        EXPECT_EQ(h->writeInputRecord(), compiled) << std::hex << found;
+        // The program in hand keeps what the run wrote.
+        EXPECT_EQ(readRpnAddress(h->rpnStack).cache, found);
+    }
+    EXPECT_EQ(addresses, 2);
+}
+
 TEST(Input, DamagedRecordsAreRefusedWhole) {
     const ByteBuffer good = recordOf("=A1+\"text\"");
     HeldInput h;

@@ -1,0 +1,77 @@
+// Arbitrary bytes as a workbook file. Loading may refuse them only with the
+// container's or a record's error, never with anything else; a workbook that
+// loads must write a file that loads again and writes the same bytes.
+
+#include "document/FileIOError.h"
+#include "document/FileSink.h"
+#include "document/MemoryFileSource.h"
+#include "document/VornArchiver.h"
+#include "document/VornArchiverDelegate.h"
+#include "platform/foundation/ArchiveError.h"
+#include "workbook/WorkbookMgr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class MemorySink : public FileSink {
+public:
+    explicit MemorySink(ByteBuffer& bytes) : bytes_(bytes) {}
+    void write(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) override {
+        if (bytes_.size() < offset + size) bytes_.resize(offset + size);
+        std::memcpy(bytes_.data() + offset, bytes, size);
+    }
+    void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
+        if (offset + size > bytes_.size()) throw FileIOError("read past the end");
+        std::memcpy(out, bytes_.data() + offset, size);
+    }
+    void finish() override {}
+
+private:
+    ByteBuffer& bytes_;
+};
+
+class IndexPatcher final : public VornArchiverDelegate {
+public:
+    ByteBuffer updateIndexRecord(ByteBuffer record, std::uint64_t offset) override {
+        return WorkbookMgr::updateIndexRecord(std::move(record), offset);
+    }
+};
+
+std::unique_ptr<WorkbookMgr> load(const ByteBuffer& bytes) {
+    VornArchiver archiver;
+    archiver.openSourceForReading(std::make_unique<MemoryFileSource>(bytes), "fuzz.vorn3");
+    return WorkbookMgr::initAndLoad(archiver, "fuzz.vorn3");
+}
+
+ByteBuffer write(WorkbookMgr& book) {
+    ByteBuffer bytes;
+    VornArchiver archiver;
+    IndexPatcher patcher;
+    archiver.setDelegate(&patcher);
+    archiver.openSinkForWriting(std::make_unique<MemorySink>(bytes));
+    book.writeWorkbook(archiver);
+    archiver.finishWriteAndClose();
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::unique_ptr<WorkbookMgr> book;
+    try {
+        book = load(ByteBuffer(data, data + size));
+    } catch (const FileIOError&) {
+        return 0;
+    } catch (const ArchiveError&) {
+        return 0;
+    }
+    const ByteBuffer first = write(*book);
+    std::unique_ptr<WorkbookMgr> again = load(first);
+    if (write(*again) != first) std::abort();
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Shared by the workbook file tests: a scratch folder, whole-file reads and
+// writes, a workbook file taken apart into its records and put together
+// again, and a small workbook with something of every kind in it.
+
+#include "platform/foundation/ByteBuffer.h"
+#include "workbook/WorkbookMgr.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::vector<std::string> names() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+ByteBuffer readWholeFile(const std::string& path);
+void writeWholeFile(const std::string& path, const ByteBuffer& bytes);
+
+struct FileRecord {
+    std::uint64_t offset = 0;
+    std::uint32_t type = 0;
+    ByteBuffer body;
+};
+// The records of a file as they stand; stops at the first that does not fit.
+std::vector<FileRecord> recordsOf(const ByteBuffer& file);
+ByteBuffer fileOf(const std::vector<FileRecord>& records);
+std::vector<std::uint32_t> typesOf(const std::vector<FileRecord>& records);
+
+// Three sheets ("Costs", "Sales", "Summary") with numbers, strings, a date,
+// formulas reading the other sheets, labels, a display format, a column
+// width, a hidden row, frozen panes and a selection; the second sheet shown.
+std::unique_ptr<WorkbookMgr> makeSampleWorkbook(const std::string& path);

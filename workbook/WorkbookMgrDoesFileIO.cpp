@@ -1,0 +1,341 @@
+// Saving, loading and reverting a workbook: the order of the workbook file's
+// records and the commands around it. The record bodies are in
+// WorkbookBookRecords.cpp; a sheet's records are the document layer's.
+#include "workbook/WorkbookMgr.h"
+
+#include "document/FileIOError.h"
+#include "document/SheetRecords.h"
+#include "document/VornArchiver.h"
+#include "document/VornArchiverDelegate.h"
+#include "platform/foundation/ArchiveError.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "workbook/WorkbookAlerts.h"
+#include "workbook/WorkbookListener.h"
+#include "workbook/WorkbookRecordTypes.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Enters each sheet's start offset into its index record.
+class IndexPatcher final : public VornArchiverDelegate {
+public:
+    ByteBuffer updateIndexRecord(ByteBuffer record, std::uint64_t offset) override {
+        return WorkbookMgr::updateIndexRecord(std::move(record), offset);
+    }
+};
+
+std::string lastComponent(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string withoutExtension(const std::string& name) {
+    const auto dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+const ByteBuffer& requireBody(const std::optional<ByteBuffer>& body, const char* what) {
+    if (!body) throw ArchiveError(std::string("the ") + what + " record is empty");
+    return *body;
+}
+
+ByteBuffer keptOr(const std::optional<ByteBuffer>& kept, ByteBuffer (*empty)()) {
+    return kept ? *kept : empty();
+}
+
+void fileError(const std::string& path, const std::exception& error) {
+    std::string message = error.what();
+    // The container names the file in its own messages; a damaged body does
+    // not know which file it came from.
+    if (!dynamic_cast<const FileIOError*>(&error)) message = path + " is damaged: " + message;
+    workbookAlert("File IO Error:", message, "OK");
+}
+
+}  // namespace
+
+// ---- Saving ----
+
+void WorkbookMgr::writeWorkbook(VornArchiver& archiver) {
+    const auto& sheets = document_->sheetList();
+    for (int i = 0; i < document_->count(); ++i)
+        archiver.writeIndexRecord(_writeSheetIndexRecord(i), recordType(BookRecord::SheetIndex));
+
+    archiver.writeARecord(_writeWorkbookRecord(), recordType(BookRecord::Workbook));
+    archiver.writeARecord(_writeWorkbookWindowRecord(), recordType(BookRecord::Window));
+    archiver.writeARecord(writeSheetViewRecord(sheetViewRecord), recordType(BookRecord::SheetView));
+    for (const auto& button : commandRecords)
+        archiver.writeARecord(keptOr(button, emptyCommandRecord), recordType(BookRecord::CommandButton));
+    archiver.writeARecord(_writeDisplayFormatTableRecord(), recordType(BookRecord::DisplayFormatTable));
+    archiver.writeARecord(_writeAncilliaryDisplayFormatData(), recordType(BookRecord::NumberSeparators));
+    archiver.writeARecord(document_->labels.writeLabelRecord(), recordType(BookRecord::NamedRanges));
+    const KeptBookRecords& kept = document_->keptRecords;
+    archiver.writeARecord(keptOr(kept.extracts, emptyEngineTableRecord), recordType(BookRecord::Extracts));
+    archiver.writeARecord(keptOr(kept.scenarios, emptyEngineTableRecord), recordType(BookRecord::Scenarios));
+    archiver.writeARecord(keptOr(kept.queries, emptyEngineTableRecord), recordType(BookRecord::Queries));
+    archiver.writeARecord(keptOr(kept.scripts, emptyScriptRecord), recordType(BookRecord::Scripts));
+    archiver.writeARecord(keptOr(kept.reports, emptyReportTableRecord), recordType(BookRecord::ReportFormats));
+
+    for (const auto& key : sheets) {
+        archiver.writeIndexedRecord({}, recordType(BookRecord::SheetStart));
+        SheetRecords::save(*key->getSheet(), archiver);
+        archiver.writeARecord({}, recordType(BookRecord::SheetEnd));
+    }
+    archiver.writeARecord({}, recordType(BookRecord::EndOfFile));
+}
+
+bool WorkbookMgr::save() { return save(UserDefaults::standard().boolForKey("makeBackup")); }
+
+bool WorkbookMgr::save(bool makeBackup) {
+    const std::string path = document_->pathName;
+    const bool wasChanged = document_->hasChanged();
+    VornArchiver archiver;
+    IndexPatcher patcher;
+    archiver.setDelegate(&patcher);
+    try {
+        if (!archiver.openVornFileForWriting(path, makeBackup)) {
+            workbookAlert("Vorn", "Cannot open file " + path);
+            return false;
+        }
+        writeWorkbook(archiver);
+        // Only this makes the new file the document; until then the old
+        // one is untouched.
+        archiver.finishWriteAndClose();
+    } catch (const std::exception& error) {
+        // Saving each sheet cleared the edited mark; the file on disk is
+        // still the old one.
+        document_->setChanged(wasChanged);
+        fileError(path, error);
+        return false;
+    }
+    document_->setChanged(false);
+    return true;
+}
+
+bool WorkbookMgr::saveAs(const std::string& path) {
+    return saveAs(path, UserDefaults::standard().boolForKey("makeBackup"));
+}
+
+bool WorkbookMgr::saveAs(const std::string& path, bool makeBackup) {
+    const std::string oldPath = document_->pathName;
+    setPathName(path);
+    NotificationCenter::defaultCenter().post("VornWorkbookNameChanged", this,
+                                             {{"OldName", oldPath}, {"NewName", path}});
+    document_->workbookName = withoutExtension(lastComponent(path));
+    document_->setChanged(true);
+    return save(makeBackup);
+}
+
+// ---- Loading ----
+
+std::unique_ptr<WorkbookMgr> WorkbookMgr::openWorkbookFile(const std::string& path) {
+    VornArchiver archiver;
+    if (!archiver.openVornFileForReading(path)) {
+        workbookAlert("Vorn", "Cannot open " + path);
+        return nullptr;
+    }
+    try {
+        return initAndLoad(archiver, path);
+    } catch (const SheetDataNotFound&) {
+        workbookAlert(kLoadingSheetTitle, kSheetDataNotFound, "OK");
+    } catch (const std::exception& error) {
+        fileError(path, error);
+    }
+    return nullptr;
+}
+
+namespace {
+
+// How many of each workbook record a file of this program holds; a file
+// with more or fewer has lost or gained a record on the way.
+struct ExpectedRecord {
+    BookRecord type;
+    int count;
+};
+constexpr ExpectedRecord kBookRecords[] = {
+    {BookRecord::Workbook, 1},      {BookRecord::Window, 1},      {BookRecord::SheetView, 1},
+    {BookRecord::CommandButton, 2}, {BookRecord::DisplayFormatTable, 1}, {BookRecord::NumberSeparators, 1},
+    {BookRecord::NamedRanges, 1},   {BookRecord::Extracts, 1},    {BookRecord::Scenarios, 1},
+    {BookRecord::Queries, 1},       {BookRecord::Scripts, 1},     {BookRecord::ReportFormats, 1},
+};
+
+bool isSheetRecordType(std::uint32_t type) {
+    switch (type) {
+    case kSheetRecord: case kGraphRecord: case kRowCellsRecord: case kGlobalFormatRecord: case kFontRecord:
+    case kFormatRecord: case kRowSizeRecord: case kColumnSizeRecord: case kRowTableRecord:
+    case kRowHeaderRecord: case kPrintSettingsRecord: case kStoreEndRecord: case kSheetEndRecord:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<ByteBuffer>& keptSlot(KeptBookRecords& kept, BookRecord type) {
+    switch (type) {
+    case BookRecord::Extracts: return kept.extracts;
+    case BookRecord::Scenarios: return kept.scenarios;
+    case BookRecord::Queries: return kept.queries;
+    case BookRecord::Scripts: return kept.scripts;
+    default: return kept.reports;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, const std::string& path) {
+    // Everything is built aside and handed out only when the whole file has
+    // been read: a damaged file opens nothing.
+    auto document = std::make_shared<WorkbookDocument>();
+    auto window = std::make_unique<WorkbookMgr>(document);
+    std::set<std::uint16_t> keys;
+    std::map<std::uint32_t, int> seen;
+    std::vector<ByteBuffer> indexRecords;
+    std::vector<std::uint64_t> sheetStarts;
+
+    for (bool done = false; !done;) {
+        if (archiver.atEnd()) throw FileIOError(path + " ends before its end record");
+        const std::uint64_t at = archiver.currentOffset();
+        std::uint32_t type = 0;
+        std::optional<ByteBuffer> body = archiver.readARecord(type);
+        if (at == 0 && type != recordType(BookRecord::Head))
+            throw FileIOError(path + " is not a Vorn workbook: it does not start with a head record");
+        ++seen[type];
+        switch (static_cast<BookRecord>(type)) {
+        case BookRecord::Head:
+            if (at != 0) throw ArchiveError("a second head record at offset " + std::to_string(at));
+            break;
+        case BookRecord::SheetIndex:
+            indexRecords.push_back(requireBody(body, "sheet index"));
+            break;
+        case BookRecord::Workbook:
+            window->_readWorkbookRecord(requireBody(body, "workbook"), nullptr);
+            break;
+        case BookRecord::Window:
+            window->_readWorkbookWindowRecord(requireBody(body, "window"));
+            break;
+        case BookRecord::SheetView:
+            readSheetViewRecord(requireBody(body, "sheet view"), window->sheetViewRecord);
+            break;
+        case BookRecord::CommandButton: {
+            const ByteBuffer& record = requireBody(body, "command button");
+            checkKeptRecord(record, "command button");
+            // The first is the first button's, every later one the second's.
+            window->commandRecords[seen[type] == 1 ? 0 : 1] = record;
+            break;
+        }
+        case BookRecord::DisplayFormatTable:
+            window->_readDisplayFormatTableRecord(requireBody(body, "display-format table"));
+            break;
+        case BookRecord::NumberSeparators:
+            window->_readAncilliaryDisplayFormatData(requireBody(body, "number separators"));
+            break;
+        case BookRecord::NamedRanges:
+            document->labels.readLabelRecord(requireBody(body, "named ranges"));
+            break;
+        case BookRecord::Extracts:
+        case BookRecord::Scenarios:
+        case BookRecord::Queries:
+        case BookRecord::Scripts:
+        case BookRecord::ReportFormats: {
+            const ByteBuffer& record = requireBody(body, "workbook table");
+            checkKeptRecord(record, "workbook table");
+            keptSlot(document->keptRecords, static_cast<BookRecord>(type)) = record;
+            break;
+        }
+        case BookRecord::SheetStart: {
+            sheetStarts.push_back(at);
+            std::unique_ptr<Sheet> sheet = SheetRecords::initAndLoad(archiver, window.get());
+            const std::uint16_t key = sheet->sheetKey;
+            // The key object frees the sheet, also when it is refused here.
+            auto keyObject = std::make_shared<SheetKey>(key, std::move(sheet));
+            // Labels and references name sheets by key: two sheets with one
+            // key would be one sheet to them.
+            if (key == 0 || !keys.insert(key).second)
+                throw ArchiveError("two sheets of the workbook have the key " + std::to_string(key));
+            document->appendLoadedSheet(std::move(keyObject));
+            break;
+        }
+        case BookRecord::EndOfFile:
+            done = true;
+            break;
+        default:
+            // A sheet's record outside a sheet means the sheet's start was
+            // lost; a record of a type this program does not know is skipped.
+            if (isSheetRecordType(type))
+                throw ArchiveError("a record of type " + std::to_string(type) + " at offset " +
+                                   std::to_string(at) + " outside any sheet");
+            break;
+        }
+    }
+
+    for (const ExpectedRecord& expected : kBookRecords)
+        if (seen[recordType(expected.type)] != expected.count)
+            throw ArchiveError("the workbook has " + std::to_string(seen[recordType(expected.type)]) +
+                               " records of type " + std::to_string(recordType(expected.type)) + " in place of " +
+                               std::to_string(expected.count));
+    if (document->count() == 0) throw ArchiveError("the workbook holds no sheet");
+    // Each sheet has its index record, naming it and where it starts.
+    if (indexRecords.size() != static_cast<std::size_t>(document->count()))
+        throw ArchiveError(std::to_string(indexRecords.size()) + " sheet index records for " +
+                           std::to_string(document->count()) + " sheets");
+    for (int i = 0; i < document->count(); ++i) {
+        const Sheet* sheet = document->sheetAt(i);
+        const std::string name = sheet->name ? *sheet->name : std::string();
+        if (_readIndexRecord(indexRecords[static_cast<std::size_t>(i)], name) != sheetStarts[static_cast<std::size_t>(i)])
+            throw ArchiveError("the sheet index record of \"" + name + "\" does not point at its sheet");
+    }
+
+    // The path the book was opened from, not the one it was last saved
+    // under: a copied or moved file must not save over the original.
+    window->setPathName(path);
+    document->workbookName = lastComponent(path);
+    window->title_ = document->workbookName;
+    const int index = std::clamp(window->loadedSheetIndex_, 0, document->count() - 1);
+    window->selectSheet(index);
+    window->setProperMode(1);
+    document->setChanged(false);
+    return window;
+}
+
+// ---- Revert ----
+
+void WorkbookMgr::takeOverLoaded(WorkbookMgr& loaded) {
+    // This window's undo history belongs to the contents it replaces.
+    undoManager_.emptyManager();
+    std::shared_ptr<WorkbookDocument> fresh = loaded.document_;
+    document_->detach(this);
+    document_ = fresh;
+    document_->attach(this);
+    shownKey_ = loaded.shownKey_;
+    title_ = loaded.title_;
+    theMode_ = loaded.theMode_;
+    hasTop_ = loaded.hasTop_;
+    isTemplate_ = loaded.isTemplate_;
+    windowRecord = loaded.windowRecord;
+    sheetViewRecord = loaded.sheetViewRecord;
+    commandRecords = loaded.commandRecords;
+}
+
+bool WorkbookMgr::revertToSaved() {
+    if (!document_->hasName) return false;
+    if (workbookAlert("Vorn", "You will lose all unsaved changes", "Continue", "Cancel") != kWorkbookAlertDefault)
+        return false;
+    const std::string path = document_->pathName;
+    // Read first, into a controller of its own; only a whole workbook
+    // replaces this one's contents.
+    std::unique_ptr<WorkbookMgr> loaded = openWorkbookFile(path);
+    if (!loaded) return false;
+    takeOverLoaded(*loaded);
+    loaded.reset();  // the sheets now name this window as their owner
+    if (listener_) {
+        listener_->workbookReloaded();
+        listener_->sheetSelected(sheetIndex());
+        listener_->workbookChanged(false);
+    }
+    return true;
+}
