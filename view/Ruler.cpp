@@ -378,7 +378,14 @@ void Ruler::followSelect(const QPointF& p) {
     const int number = numberAt(roundedPosition(along(p)));
     if (number == selectLast_) return;
     selectLast_ = number;
+    // The sheet view scrolls the moving corner into view; that corner lies
+    // on the sheet's last row (column), and a sweep across headings must
+    // not take the cells there: only the position along the ruler follows.
+    const QPoint before = scroll->contentOrigin();
     scroll->nextSelection(farCorner(number));
+    const QPoint after = scroll->contentOrigin();
+    const QPoint kept = orientation_ == 1 ? QPoint(before.x(), after.y()) : QPoint(after.x(), before.y());
+    if (kept != after) scroll->scrollClipView(kept);
 }
 
 void Ruler::endSelect(QMouseEvent* event) {

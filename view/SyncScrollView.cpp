@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-SyncScrollView::SyncScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
+SyncScrollView::SyncScrollView(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -25,21 +26,14 @@ SyncScrollView::SyncScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
     overlay_ = new InstanceOverlay(this);
 }
 
-SyncScrollView::~SyncScrollView() {
-    if (document_) document_->removeEventFilter(this);
-}
+SyncScrollView::~SyncScrollView() = default;
 
 // ---- content and hooks
 
 void SyncScrollView::setDocumentView(QWidget* view) {
-    if (document_) document_->removeEventFilter(this);
     document_ = view;
-    if (view) {
-        view->setParent(viewport());
-        view->move(-origin_);
-        view->show();
-        view->installEventFilter(this);
-    }
+    origin_ = QPoint(0, 0);
+    setWidget(view);
     updateScrollRanges();
     tile();
 }
@@ -283,20 +277,21 @@ void SyncScrollView::scrollClipView(const QPoint& origin) {
 }
 
 void SyncScrollView::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
+    QScrollArea::resizeEvent(event);
     tile();
 }
 
 bool SyncScrollView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Resize) updateScrollRanges();
-    return QAbstractScrollArea::viewportEvent(event);
+    return QScrollArea::viewportEvent(event);
 }
 
 bool SyncScrollView::eventFilter(QObject* watched, QEvent* event) {
     // The sheet view changes its own size when the sheet's sizes change;
     // the rulers, the panes and the scroll ranges follow.
+    const bool handled = QScrollArea::eventFilter(watched, event);
     if (watched == document_ && event->type() == QEvent::Resize) tile();
-    return QAbstractScrollArea::eventFilter(watched, event);
+    return handled;
 }
 
 // ---- drawing

@@ -22,7 +22,7 @@
 #include "engine/CellAddress.h"
 #include "engine/Geometry.h"
 
-#include <QAbstractScrollArea>
+#include <QScrollArea>
 
 #include <functional>
 
@@ -34,7 +34,7 @@ class Ruler;
 class Sheet;
 class SheetView;
 
-class SyncScrollView : public QAbstractScrollArea {
+class SyncScrollView : public QScrollArea {
 public:
     // What the scroll view asks of its content, the sheet view.
     struct DocumentHooks {
@@ -62,7 +62,8 @@ public:
     explicit SyncScrollView(QWidget* parent = nullptr);
     ~SyncScrollView() override;
 
-    // The content view; the scroll view takes it into its clip view.
+    // The content view; the scroll view takes it into its clip view and
+    // owns it (a former one is deleted).
     void setDocumentView(QWidget* view);
     QWidget* documentView() const { return document_; }
     void setDocumentHooks(DocumentHooks hooks) { hooks_ = std::move(hooks); }
