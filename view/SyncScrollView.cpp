@@ -218,6 +218,10 @@ void SyncScrollView::tile() {
         if (QWidget* ruler = vSyncClipRuler_ ? vSyncClipRuler_->documentView() : nullptr)
             ruler->resize(d.width(), int(horizontalRulerWidth_));
     }
+    if (cornerClip_) {
+        cornerClip_->setGeometry(k.x() + rowRuler, k.y() + columnRuler, splitLeft, splitTop);
+        if (QWidget* pane = cornerClip_->documentView()) pane->resize(d);
+    }
     if (hSyncClipWin_) {
         hSyncClipWin_->setGeometry(k.x() + rowRuler + splitLeft, k.y() + columnRuler,
                                    k.width() - rowRuler - splitLeft, splitTop);

@@ -18,6 +18,9 @@
 // The sheet view is reached through hooks, so any view can be the content:
 // the window that builds the scroll view wires them (attachSheetView does it
 // for the sheet view).
+//
+// With both splits, the block where the frozen rows and the frozen columns
+// meet shows the cells frozen both ways, fixed in place.
 
 #include "engine/CellAddress.h"
 #include "engine/Geometry.h"
@@ -136,6 +139,8 @@ public:
     FixedSheetView* vSplitPane() const;
     ClipView* hSplitClip() const { return hSyncClipWin_; }
     ClipView* vSplitClip() const { return vSyncClipWin_; }
+    // The corner block of two splits; null unless both exist.
+    ClipView* cornerClip() const { return cornerClip_; }
     // The content's clip view (the viewport) and its origin.
     QWidget* contentClip() const { return viewport(); }
     QPoint contentOrigin() const { return origin_; }
@@ -159,6 +164,8 @@ private:
     void drawSyncBar();
     void removeHSplit();
     void removeVSplit();
+    // Makes, places or removes the corner block as the splits require.
+    void updateCorner();
     QSize documentSize() const;
     VRect documentVisibleRect() const;
 
@@ -189,6 +196,7 @@ private:
     bool hasVSyncWin_ = false;
     CellAddress vBase_ = CellAddress::none();
     int vSize_ = 0;
+    ClipView* cornerClip_ = nullptr;
 
     // The split bar being dragged.
     bool syncDragging_ = false;

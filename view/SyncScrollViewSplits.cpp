@@ -29,6 +29,26 @@ FixedSheetView* SyncScrollView::vSplitPane() const {
     return vSyncClipWin_ ? static_cast<FixedSheetView*>(vSyncClipWin_->documentView()) : nullptr;
 }
 
+void SyncScrollView::updateCorner() {
+    if (!hasHSyncWin_ || !hasVSyncWin_) {
+        delete cornerClip_;
+        cornerClip_ = nullptr;
+        return;
+    }
+    if (!cornerClip_) {
+        cornerClip_ = new ClipView(this);
+        cornerClip_->setDocumentView(new FixedSheetView(QRect(QPoint(0, 0), documentSize()), sheet(), 2));
+        cornerClip_->show();
+    }
+    VRect columns;
+    VRect rows;
+    if (Sheet* s = sheet()) {
+        s->getRectForCell(&columns, vBase_);
+        s->getRectForCell(&rows, hBase_);
+    }
+    cornerClip_->scrollToPoint(QPoint(int(columns.x), int(rows.y)));
+}
+
 void SyncScrollView::removeHSplit() {
     hasHSyncWin_ = false;
     delete hSyncClipRuler_;
@@ -75,6 +95,7 @@ void SyncScrollView::setHSplit(CellAddress base, int size) {
         hSyncClipWin_->scrollToPoint(QPoint(origin_.x(), int(r.y)));
         hSyncClipRuler_->scrollToPoint(QPoint(0, int(r.y)));
     }
+    updateCorner();
     tile();
     redisplay();
 }
@@ -103,6 +124,7 @@ void SyncScrollView::setVSplit(CellAddress base, int size) {
         vSyncClipWin_->scrollToPoint(QPoint(int(r.x), origin_.y()));
         vSyncClipRuler_->scrollToPoint(QPoint(int(r.x), 0));
     }
+    updateCorner();
     tile();
     redisplay();
 }
@@ -122,6 +144,7 @@ void SyncScrollView::updateSplits() {
     };
     if (hasHSyncWin_) refresh(hSyncClipWin_, hSyncClipRuler_);
     if (hasVSyncWin_) refresh(vSyncClipWin_, vSyncClipRuler_);
+    if (cornerClip_) static_cast<FixedSheetView*>(cornerClip_->documentView())->setSheet(s);
 }
 
 void SyncScrollView::getSplitInfo(CellAddress* hBase, int* hSize, CellAddress* vBase, int* vSize) const {

@@ -130,20 +130,32 @@ TEST_F(SyncScrollViewTest, MovingAnExistingBarChangesOnlyTheSize) {
     EXPECT_EQ(splitInfo(), "none 0 none 0");
 }
 
-TEST_F(SyncScrollViewTest, WithBothSplitsTheCornerBlockBelongsToNoPane) {
-    scroll->setVSplit(at(0, 0), 80);
-    scroll->setHSplit(at(0, 0), 40);
+TEST_F(SyncScrollViewTest, WithBothSplitsTheCornerShowsTheCellsFrozenBothWays) {
+    scroll->setVSplit(at(0, 2), 80);
+    scroll->setHSplit(at(3, 0), 40);
     const QPoint k(int(Ruler::vertWidth()), int(Ruler::width()));
     EXPECT_EQ(scroll->vSplitClip()->geometry().topLeft(), k + QPoint(0, 40));
     EXPECT_EQ(scroll->hSplitClip()->geometry().topLeft(), k + QPoint(80, 0));
     EXPECT_EQ(cellAreaOrigin(), k + QPoint(80, 40));
-    QWidget* atCorner = scroll->childAt(k + QPoint(10, 10));
-    EXPECT_TRUE(atCorner == nullptr || atCorner == scroll->overlay());
+    ClipView* corner = scroll->cornerClip();
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->geometry(), QRect(k, QSize(80, 40)));
+    // C4 at its top-left, wherever the cells scroll to.
+    scrollTo(300, 700);
+    EXPECT_EQ(corner->boundsOrigin(), QPoint(144, 54));
     int first = -1;
     int second = -1;
     scroll->getHVBase(&first, &second);
     EXPECT_EQ(first, 80);
     EXPECT_EQ(second, 40);
+    // A click on the corner's bottom bar drags the horizontal split.
+    auto* cells = static_cast<FixedSheetView*>(corner->documentView());
+    EXPECT_EQ(cells->barAt(QPointF(150, 54 + 38)), 1);
+    EXPECT_EQ(cells->barAt(QPointF(144 + 78, 60)), 0);
+    EXPECT_EQ(cells->barAt(QPointF(150, 60)), -1);
+
+    scroll->setHSplit(CellAddress::none(), 0);
+    EXPECT_EQ(scroll->cornerClip(), nullptr);
 }
 
 TEST_F(SyncScrollViewTest, DraggingTheRowRulersBorderFreezesColumns) {
