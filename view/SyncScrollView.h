@@ -70,6 +70,11 @@ public:
     void setDocumentView(QWidget* view);
     QWidget* documentView() const { return document_; }
     void setDocumentHooks(DocumentHooks hooks) { hooks_ = std::move(hooks); }
+    // The window controller's answer to a proposed window size, asked
+    // when rulers are shown or hidden.
+    void setWindowWillResize(std::function<QSize(const QSize&)> answer) {
+        hooks_.windowWillResize = std::move(answer);
+    }
     // The sheet view as content, with its hooks; the sheet view scrolls
     // through this scroll view.
     void attachSheetView(SheetView* view);

@@ -57,9 +57,12 @@ TEST_F(SyncScrollViewTest, TheColumnRulerStaysOverTheCellsWithoutTheRowRuler) {
     EXPECT_EQ(mapped(columns(), content, QPoint(100, 0)).x(), 100);
     scroll->showHideRulers(nullptr);  // shows the hidden one
     EXPECT_TRUE(scroll->bothRulersAreVisible());
+    // The window controller may hold the window at a smallest size.
+    scroll->setWindowWillResize([](const QSize& size) { return size.expandedTo(QSize(700, 450)); });
     scroll->showHideRulers(nullptr);  // hides both
     EXPECT_FALSE(scroll->eitherRulerIsVisible());
     EXPECT_EQ(cellAreaOrigin(), QPoint(0, 0));
+    EXPECT_EQ(window.size(), QSize(700, 450));
 }
 
 TEST_F(SyncScrollViewTest, DraggingTheColumnRulersBorderFreezesRows) {
