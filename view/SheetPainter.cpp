@@ -130,7 +130,11 @@ void SheetPass::paintShading() {
 // it (the layered order paints nothing over the grid afterwards).
 void SheetPass::paintGridLine(const VRect& line) {
     const int nCols = layout.columnCount();
-    double top = line.y + 1.0;
+    // The point at the top is left to a horizontal line only when one lies
+    // there; a rectangle that starts inside a row would show a gap.
+    bool rowStartsAtTop = false;
+    for (int i = 0; i < layout.rowCount() && !rowStartsAtTop; ++i) rowStartsAtTop = layout.row(i).start == line.y;
+    double top = rowStartsAtTop ? line.y + 1.0 : line.y;
     const double end = line.y + line.height;
     for (int i = 0; i < layout.rowCount(); ++i) {
         for (int j = 0; j <= nCols + 1; ++j) {

@@ -295,7 +295,9 @@ private:
     std::vector<NotificationObserver> fieldObservers_;
 
     // ---- In-cell editing -------------------------------------------------
-    // Files "Undo Cell Edit" with the text that puts the cell back.
-    void recordCellEdit(CellAddress cell, std::string oldText);
+    // Files "Undo Cell Edit" with the text that puts the cell of that sheet
+    // back, and replays it.
+    void recordCellEdit(std::uint16_t sheetKey, CellAddress cell, std::string oldText);
+    void setCellOnSheet(std::uint16_t sheetKey, CellAddress cell, const std::string& text);
     std::function<void(TbEditView*)> editFieldPlacer_;
 };

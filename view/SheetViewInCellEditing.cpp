@@ -12,6 +12,7 @@
 #include "engine/Sheet.h"
 #include "view/TbEditView.h"
 #include "workbook/MiscUndoManager.h"
+#include "workbook/WorkbookMgr.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,10 +51,7 @@ SheetView* SheetView::attachEditor() {
             makeFirstResponder(this);
         } else {
             editorOnSheet = 1;
-            VRect cell;
-            theSheet->getRectForCell(&cell, address);
-            field->setFrame(VRect{cell.x + 1, cell.y + 1, cell.width - 1, cell.height - 1});
-            field->setBordered(false);
+            placeFieldOverCurrentCell();
             field->addToView(this);
         }
     }
@@ -82,7 +80,8 @@ bool SheetView::unattachEditor(int* errorStart, int* errorEnd, int* changed) {
         // step to undo: recording one would only throw away the redo list.
         // A formula that failed to compile is kept as typed, so that entry
         // changed the cell and can be undone like any other.
-        if (answer || theSheet->getCellString(address) != oldText) recordCellEdit(address, std::move(oldText));
+        if (answer || theSheet->getCellString(address) != oldText)
+            recordCellEdit(theSheet->sheetKey, address, std::move(oldText));
     }
     if (editorOnSheet) {
         if (field) field->removeFromSuperview();
@@ -91,12 +90,12 @@ bool SheetView::unattachEditor(int* errorStart, int* errorEnd, int* changed) {
     return answer;
 }
 
-void SheetView::recordCellEdit(CellAddress cell, std::string oldText) {
+void SheetView::recordCellEdit(std::uint16_t sheetKey, CellAddress cell, std::string oldText) {
     if (!undoManager) return;
     undoManager->startUndo(kUndoCellEdit, kRedoCellEdit);
     // The history may outlive the window's view.
-    undoManager->registerRecord([view = QPointer<SheetView>(this), cell, text = std::move(oldText)] {
-        if (view) view->_setCell(cell, text);
+    undoManager->registerRecord([view = QPointer<SheetView>(this), sheetKey, cell, text = std::move(oldText)] {
+        if (view) view->setCellOnSheet(sheetKey, cell, text);
     });
     undoManager->commitUndo();
 }
@@ -167,12 +166,28 @@ SheetView* SheetView::forceEnter(const char* entry) {
 }
 
 void SheetView::_setCell(CellAddress cell, const std::string& toString) {
+    if (!theSheet) return;
+    setCellOnSheet(theSheet->sheetKey, cell, toString);
+}
+
+// An entry belongs to the sheet it was typed on: undoing it after the window
+// went to another sheet must not write into that one at the same address.
+void SheetView::setCellOnSheet(std::uint16_t sheetKey, CellAddress cell, const std::string& text) {
     if (!theSheet || cell.isNone()) return;
+    Sheet* target = theSheet;
+    if (sheetKey != 0 && wrkbookMgr && sheetKey != theSheet->sheetKey) {
+        target = wrkbookMgr->getSheetForKey(sheetKey);
+        if (!target) return;  // the sheet is gone with its cells
+        const int position = wrkbookMgr->document().indexOfKey(sheetKey);
+        if (position >= 0) wrkbookMgr->selectSheet(position);
+    }
     const bool replaying = inUndo || (undoManager && (undoManager->isUndoing() || undoManager->isRedoing()));
     // The reverse goes in first; while an undo runs the manager files it as
     // the redo step, and while a redo runs as the undo step.
-    if (replaying) recordCellEdit(cell, theSheet->getCellString(cell));
-    theSheet->enterCellString(toString.c_str(), cell, inputMode_, nullptr, nullptr);
+    if (replaying) recordCellEdit(target->sheetKey, cell, target->getCellString(cell));
+    target->enterCellString(text.c_str(), cell, inputMode_, nullptr, nullptr);
+    // Only the sheet on show has a cursor to move there.
+    if (target != theSheet) return;
     if (field) field->setIsEditing(false);
     setCellAd(cell);
 }

@@ -34,6 +34,17 @@ int charPositionOfByte(const QString& text, int byteOffset) {
     return static_cast<int>(QString::fromUtf8(utf8.left(clamped)).size());
 }
 
+// Whether the selected text is one cell or range reference as a whole: a
+// pick replaces it, while a selection that only starts with one ("B3+") keeps
+// the rest of what was typed.
+bool selectionIsReference(std::string selected) {
+    while (!selected.empty() && (selected.back() == ' ' || selected.back() == '\t')) selected.pop_back();
+    CellAddress first = CellAddress::none();
+    CellAddress second = CellAddress::none();
+    const TextRange found = isNSStringRange(selected, first, second);
+    return found.found() && found.location + found.length == selected.size();
+}
+
 }  // namespace
 
 TbEditView::TbEditView(QWidget* parent) : QLineEdit(parent) {
@@ -137,11 +148,7 @@ void TbEditView::setFormulaBuilderIsEditing(bool editing) {
 TbEditView* TbEditView::insertInFormula(const char* reference) {
     if (!isEditing && !formulaEditMode) return this;
     if (!reference) return this;
-    if (hasSelectedText()) {
-        CellAddress first = CellAddress::none();
-        CellAddress second = CellAddress::none();
-        if (!isNSStringRange(selectedText().toStdString(), first, second).found()) return this;
-    }
+    if (hasSelectedText() && !selectionIsReference(selectedText().toStdString())) return this;
     // Replaces the selection, or inserts at the insertion point.
     insert(QString::fromUtf8(reference));
     return this;

@@ -121,6 +121,26 @@ TEST_F(InCellEditingTest, AnUndoStepOutlivingItsViewDoesNothing) {
     EXPECT_EQ(cellText(B2), "4");
 }
 
+TEST_F(InCellEditingTest, UndoPutsTheTextBackOnTheSheetItWasTypedOn) {
+    WorkbookDocument& document = book->document();
+    document.insertSheet(1, document.makeSheet("Sheet 2"));
+    Sheet* second = document.sheetAt(1);
+    ASSERT_NE(second, nullptr);
+    start(0, B2);
+    type("8");
+    key(Qt::Key_Return);
+    second->enterCellString("other", B2, 0, nullptr, nullptr);
+    view->setCellNum(nullptr, book.get(), field, second, modeField);
+    view->setCellAd(A1);
+
+    undo().undo();
+    EXPECT_EQ(sheet->getCellString(B2), "");
+    EXPECT_EQ(second->getCellString(B2), "other");
+    undo().redo();
+    EXPECT_EQ(sheet->getCellString(B2), "8");
+    EXPECT_EQ(second->getCellString(B2), "other");
+}
+
 TEST_F(InCellEditingTest, MovingWithoutTypingCommitsNothing) {
     sheet->enterCellString("5", B2, 0, nullptr, nullptr);
     start(0, B2);
@@ -243,6 +263,18 @@ TEST_F(InCellEditingTest, TheFieldLiesOverTheCellAndGoesBackAboveTheSheet) {
     view->setViewMode(0);
     EXPECT_TRUE(field->isInView(view));
     EXPECT_FALSE(field->isBordered());
+}
+
+TEST_F(InCellEditingTest, SwitchingModeAfterARefusedEntrySelectsWhatFailed) {
+    sheet->enterCellString("1", B2, 0, nullptr, nullptr);
+    sheet->cells.setCellToMode(B2, kModeNumber);
+    start(1, B2);
+    type("abc");
+    view->setViewMode(0);
+    EXPECT_EQ(view->theCellAddress(), B2);
+    EXPECT_TRUE(field->isInView(view));
+    EXPECT_EQ(field->stringValue(), "abc");
+    EXPECT_EQ(field->selectedText(), QString("abc"));
 }
 
 TEST_F(InCellEditingTest, AFormulaOnlyCellGetsNoFieldOverIt) {

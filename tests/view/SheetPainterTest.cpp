@@ -311,6 +311,13 @@ TEST_F(SheetPainterTest, PrintedClearSheetLeavesGapsInVerticalLinesWhereTextSpil
               std::string::npos)
         << out;
     EXPECT_EQ(out.find(white), std::string::npos) << out; // nothing painted over
+
+    // A rectangle that starts inside a row has no horizontal line at its
+    // top: the vertical lines start at its very edge.
+    const std::string inside = paint(VRect{0, 5, 216, 31}, 0);
+    EXPECT_NE(inside.find("gsave " + rects({{0, 5, 1, 31}, {72, 19, 1, 17}, {144, 5, 1, 31}}) + " grestore"),
+              std::string::npos)
+        << inside;
 }
 
 TEST_F(SheetPainterTest, GraphsArePaintedByLayerFromBackToFront) {

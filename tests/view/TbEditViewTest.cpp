@@ -235,6 +235,11 @@ TEST_F(TbEditViewTest, PickedReferencesGoToTheCaretOrOverASelectedReference) {
     field->insertInFormula("C4");
     EXPECT_EQ(text(), "=SUM(A1)");
 
+    // Only a selection that is a reference as a whole gives way to a pick.
+    field->setSelection(5, 3);
+    field->insertInFormula("C4");
+    EXPECT_EQ(text(), "=SUM(A1)");
+
     field->setCursorPosition(8);
     field->insertInFormula(nullptr);
     EXPECT_EQ(text(), "=SUM(A1)");
