@@ -109,7 +109,7 @@ void FixedSheetView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     dragging_ = true;
-    scroll->startSyncDrag(mapTo(scroll, event->position().toPoint()), direction);
+    scroll->dragSyncWindow(mapTo(scroll, event->position().toPoint()), direction);
 }
 
 void FixedSheetView::mouseMoveEvent(QMouseEvent* event) {

@@ -96,18 +96,18 @@ void SyncScrollView::setRulerOrigin(int mode) {
 }
 
 SyncScrollView* SyncScrollView::makeRulers() {
-    if (horizontalRulerWidth_ <= 0.0f && verticalRulerWidth_ <= 0.0f) return nullptr;
+    if (!rulerClass_ || (horizontalRulerWidth_ <= 0.0f && verticalRulerWidth_ <= 0.0f)) return nullptr;
     const QSize d = documentSize();
     if (horizontalRulerWidth_ > 0.0f) {
         hClipRuler_ = new ClipView(this);
-        horRuler_ = new Ruler(QRect(0, 0, d.width(), int(horizontalRulerWidth_)), 0);
+        horRuler_ = rulerClass_(QRect(0, 0, d.width(), int(horizontalRulerWidth_)), 0);
         horRuler_->setSheet(sheet());
         hClipRuler_->setDocumentView(horRuler_);
         hClipRuler_->hide();
     }
     if (verticalRulerWidth_ > 0.0f) {
         vClipRuler_ = new ClipView(this);
-        vertRuler_ = new Ruler(QRect(0, 0, int(verticalRulerWidth_), d.height()), 1);
+        vertRuler_ = rulerClass_(QRect(0, 0, int(verticalRulerWidth_), d.height()), 1);
         vertRuler_->setSheet(sheet());
         vClipRuler_->setDocumentView(vertRuler_);
         vClipRuler_->hide();
@@ -142,6 +142,7 @@ bool SyncScrollView::showRuler(bool show, bool horizontal) {
 }
 
 void SyncScrollView::setupWorkbookRulers() {
+    setRulerClass([](const QRect& frame, int orientation) { return new Ruler(frame, orientation); });
     setRulerWidths(float(Ruler::width()), float(Ruler::vertWidth()));
     showRuler(true, true);
     showRuler(true, false);

@@ -92,6 +92,9 @@ public:
     void endSelection(CellAddress anchor, CellAddress moving, Qt::KeyboardModifiers modifiers, bool shift);
 
     // ---- rulers
+    // What the rulers are made by: a frame and an orientation.
+    using RulerClass = Ruler* (*)(const QRect& frame, int orientation);
+    void setRulerClass(RulerClass maker) { rulerClass_ = maker; }
     // The ruler sizes: column ruler height, row ruler width.
     void setRulerWidths(float horizontal, float vertical);
     bool verticalRulerIsVisible() const { return verticalRulerIsVisible_; }
@@ -102,7 +105,7 @@ public:
     // values are refused.
     void setRulerOrigin(int mode);
     int rulerOrigin() const { return rulerOrigin_; }
-    // Null when both ruler sizes are 0.
+    // Null when no ruler class is set or both ruler sizes are 0.
     SyncScrollView* makeRulers();
     // Answers whether anything changed.
     bool showRuler(bool show, bool horizontal);
@@ -123,9 +126,10 @@ public:
     void displaySheet(const VRect& rect);
 
     // ---- splits
-    // Direction 1 drags a horizontal bar (the horizontal split), 0 a
-    // vertical one; points are in the scroll view's coordinates.
-    void startSyncDrag(const QPoint& point, int direction);
+    // A split bar drag, from the press to the release: direction 1 drags a
+    // horizontal bar (the horizontal split), 0 a vertical one; points are in
+    // the scroll view's coordinates.
+    void dragSyncWindow(const QPoint& point, int direction);
     void moveSyncDrag(const QPoint& point);
     void endSyncDrag(const QPoint& point);
     // A size above kSmallestSplit makes the split (its base fixed then) or
@@ -184,6 +188,7 @@ private:
     ClipView* vClipRuler_ = nullptr;
     Ruler* horRuler_ = nullptr;
     Ruler* vertRuler_ = nullptr;
+    RulerClass rulerClass_ = nullptr;
     float horizontalRulerWidth_ = 0.0f;
     float verticalRulerWidth_ = 0.0f;
     int rulerOrigin_ = 0;

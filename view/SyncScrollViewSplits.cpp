@@ -174,7 +174,7 @@ void SyncScrollView::drawSyncBar() {
     dpsc->setinstance(0);
 }
 
-void SyncScrollView::startSyncDrag(const QPoint& point, int direction) {
+void SyncScrollView::dragSyncWindow(const QPoint& point, int direction) {
     syncDragging_ = true;
     syncDirection_ = direction;
     syncPosition_ = direction == 0 ? point.x() : point.y();

@@ -51,6 +51,24 @@ TEST_F(SyncScrollViewTest, TheRulersFollowTheScrollPosition) {
     EXPECT_EQ(mapped(columns(), scroll, QPoint(0, 0)).y(), 0);
 }
 
+TEST_F(SyncScrollViewTest, RulersNeedARulerClassAndASize) {
+    SyncScrollView bare(&window);
+    bare.setRulerWidths(18, 45);
+    EXPECT_EQ(bare.makeRulers(), nullptr);
+    EXPECT_FALSE(bare.showRuler(true, true));
+    bare.setRulerClass([](const QRect& frame, int orientation) { return new Ruler(frame, orientation); });
+    bare.setRulerWidths(0, 0);
+    EXPECT_FALSE(bare.showRuler(true, false));
+    bare.setRulerWidths(18, 0);
+    EXPECT_TRUE(bare.showRuler(true, true));
+    EXPECT_NE(bare.horRuler(), nullptr);
+    EXPECT_EQ(bare.vertRuler(), nullptr);
+    // A mode outside 0..3 is refused.
+    bare.setRulerOrigin(2);
+    bare.setRulerOrigin(7);
+    EXPECT_EQ(bare.rulerOrigin(), 2);
+}
+
 TEST_F(SyncScrollViewTest, TheColumnRulerStaysOverTheCellsWithoutTheRowRuler) {
     scroll->showVerticalRuler(false);
     EXPECT_EQ(cellAreaOrigin(), QPoint(0, int(Ruler::width())));
