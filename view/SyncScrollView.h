@@ -146,6 +146,9 @@ public:
     void getHVBase(int* first, int* second) const;
     FixedSheetView* hSplitPane() const;
     FixedSheetView* vSplitPane() const;
+    // The frozen panes' parts of the row and the column ruler.
+    Ruler* hSplitRuler() const;
+    Ruler* vSplitRuler() const;
     ClipView* hSplitClip() const { return hSyncClipWin_; }
     ClipView* vSplitClip() const { return vSyncClipWin_; }
     // The corner block of two splits; null unless both exist.

@@ -29,6 +29,14 @@ FixedSheetView* SyncScrollView::vSplitPane() const {
     return vSyncClipWin_ ? static_cast<FixedSheetView*>(vSyncClipWin_->documentView()) : nullptr;
 }
 
+Ruler* SyncScrollView::hSplitRuler() const {
+    return hSyncClipRuler_ ? static_cast<Ruler*>(hSyncClipRuler_->documentView()) : nullptr;
+}
+
+Ruler* SyncScrollView::vSplitRuler() const {
+    return vSyncClipRuler_ ? static_cast<Ruler*>(vSyncClipRuler_->documentView()) : nullptr;
+}
+
 void SyncScrollView::updateCorner() {
     if (!hasHSyncWin_ || !hasVSyncWin_) {
         delete cornerClip_;

@@ -151,6 +151,27 @@ TEST_F(SyncScrollViewTest, MovingAnExistingBarChangesOnlyTheSize) {
     EXPECT_EQ(splitInfo(), "none 0 none 0");
 }
 
+TEST_F(SyncScrollViewTest, TheSplitInfoOfTheWindowRecordRestoresTheSplits) {
+    scroll->setHSplit(at(7, 0), 60);
+    scroll->setVSplit(at(0, 3), 120);
+    CellAddress hBase;
+    CellAddress vBase;
+    int hSize = 0;
+    int vSize = 0;
+    scroll->getSplitInfo(&hBase, &hSize, &vBase, &vSize);
+    scroll->setHSplit(CellAddress::none(), 0);
+    scroll->setVSplit(CellAddress::none(), 0);
+    EXPECT_EQ(splitInfo(), "none 0 none 0");
+    // Loading gives them back, the horizontal split first, each only when
+    // its base is a cell.
+    if (!hBase.isNone()) scroll->setHSplit(hBase, hSize);
+    if (!vBase.isNone()) scroll->setVSplit(vBase, vSize);
+    EXPECT_EQ(splitInfo(), "A8 60 D1 120");
+    EXPECT_EQ(scroll->hSplitClip()->boundsOrigin().y(), 7 * 18);
+    EXPECT_EQ(scroll->vSplitClip()->boundsOrigin().x(), 3 * 72);
+    EXPECT_EQ(scroll->hSplitRuler()->parentWidget()->geometry().height(), 60);
+}
+
 TEST_F(SyncScrollViewTest, WithBothSplitsTheCornerShowsTheCellsFrozenBothWays) {
     scroll->setVSplit(at(0, 2), 80);
     scroll->setHSplit(at(3, 0), 40);
@@ -199,6 +220,7 @@ TEST_F(SyncScrollViewTest, AnotherSheetShowsInTheFrozenPaneAndItsRuler) {
     scroll->setDocumentHooks(std::move(hooks));
     scroll->updateSplits();
     EXPECT_EQ(scroll->hSplitPane()->sheet(), &other);
+    EXPECT_EQ(scroll->hSplitRuler()->sheet(), &other);
     scroll->updateRuler();
     EXPECT_EQ(columns()->sheet(), &other);
     scroll->setHSplit(CellAddress::none(), 0);
