@@ -20,9 +20,6 @@ SyncScrollView::SyncScrollView(QWidget* parent) : QScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     horizontalScrollBar()->setSingleStep(kLineScroll);
     verticalScrollBar()->setSingleStep(kLineScroll);
-    // What no view covers (the block between two frozen panes) shows what
-    // lies behind the scroll view.
-    setAttribute(Qt::WA_TranslucentBackground, false);
     overlay_ = new InstanceOverlay(this);
 }
 

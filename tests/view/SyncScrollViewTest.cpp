@@ -33,6 +33,8 @@ protected:
 
 TEST_F(SyncScrollViewTest, TheRulersFollowTheScrollPosition) {
     EXPECT_TRUE(scroll->bothRulersAreVisible());
+    EXPECT_EQ(scroll->verticalScrollBar()->singleStep(), 24);
+    EXPECT_EQ(scroll->horizontalScrollBar()->singleStep(), 24);
     scrollTo(200, 300);
     EXPECT_EQ(scroll->contentOrigin(), QPoint(200, 300));
     EXPECT_EQ(scroll->horizontalRulerClip()->boundsOrigin(), QPoint(200, 0));
