@@ -16,6 +16,16 @@
 
 namespace {
 
+// A pane may go while its own mouse event is being handled (its bar dragged
+// back to its edge): it leaves the screen at once and is deleted once the
+// event is over.
+void discard(ClipView*& clip) {
+    if (!clip) return;
+    clip->hide();
+    clip->deleteLater();
+    clip = nullptr;
+}
+
 constexpr std::uint32_t kSyncBarGrey = 0x555555;
 constexpr float kSyncBarWidth = 3.0f;
 
@@ -39,8 +49,7 @@ Ruler* SyncScrollView::vSplitRuler() const {
 
 void SyncScrollView::updateCorner() {
     if (!hasHSyncWin_ || !hasVSyncWin_) {
-        delete cornerClip_;
-        cornerClip_ = nullptr;
+        discard(cornerClip_);
         return;
     }
     if (!cornerClip_) {
@@ -59,20 +68,16 @@ void SyncScrollView::updateCorner() {
 
 void SyncScrollView::removeHSplit() {
     hasHSyncWin_ = false;
-    delete hSyncClipRuler_;
-    delete hSyncClipWin_;
-    hSyncClipRuler_ = nullptr;
-    hSyncClipWin_ = nullptr;
+    discard(hSyncClipRuler_);
+    discard(hSyncClipWin_);
     hSize_ = 0;
     hBase_ = CellAddress::none();
 }
 
 void SyncScrollView::removeVSplit() {
     hasVSyncWin_ = false;
-    delete vSyncClipRuler_;
-    delete vSyncClipWin_;
-    vSyncClipRuler_ = nullptr;
-    vSyncClipWin_ = nullptr;
+    discard(vSyncClipRuler_);
+    discard(vSyncClipWin_);
     vSize_ = 0;
     vBase_ = CellAddress::none();
 }
