@@ -194,6 +194,13 @@ public:
     void uncacheGraphs();
     void uncacheGraph(int number);
 
+    // Best fit of one row or column: the height (width) in points that its
+    // contents need, or -1 when no cell of it was measured. Widths are
+    // capped at kMaxFitWidth.
+    static constexpr int kMaxFitWidth = 2300;
+    int getMaxRowSize(int row);
+    int getMaxColSize(int column);
+
     // Range walks. start and end are the corners (in any order, absolute
     // marks ignored); key 0 walks this sheet, another key the workbook's
     // sheet with that key. Returns the number of cells; the first cell (or

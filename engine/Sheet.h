@@ -133,6 +133,18 @@ public:
     std::int64_t totalWidth();
     std::int64_t totalHeight();
 
+    // Row heights and column widths. The rows (columns) from the second
+    // corner's back to the first's get the size; then the start tables are
+    // worked out again. With report: hook code 6 and the size notice to the
+    // workbook, which updates the rulers and redraws.
+    void setRowSizeOfRange(int size, CellAddress start, CellAddress end, int report);
+    void setColSizeOfRange(int size, CellAddress start, CellAddress end, int report);
+    // Best fit: each row (column) takes what its contents need
+    // (Cells::getMaxRowSize, getMaxColSize); one with nothing measured is
+    // left alone, one that needs 0 goes back to the default size.
+    void setMaxRowSizeOfRange(CellAddress start, CellAddress end, int report);
+    void setMaxColSizeOfRange(CellAddress start, CellAddress end, int report);
+
     // Current cell and range; the no-cell address changes nothing.
     void setCellAddress(CellAddress address);
     void setRange(CellAddress start, CellAddress end);
@@ -205,4 +217,6 @@ public:
 private:
     void recalcWithin(CellAddress start, CellAddress end);
     void noteCommand(int code, const CellAddress* addresses, int count);
+    template <class Apply>
+    void changeSizes(int axis, CellAddress start, CellAddress end, int report, Apply apply);
 };

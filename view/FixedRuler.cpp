@@ -1,0 +1,5 @@
+#include "view/FixedRuler.h"
+
+#include "engine/SystemInfo.h"
+
+void FixedRuler::mouseDown(QMouseEvent*) { doBeep(); }

@@ -1,0 +1,121 @@
+#include "view/InstanceOverlay.h"
+
+#include "view/DPSChat.h"
+#include "view/DrawingGlobals.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+
+InstanceOverlay::InstanceOverlay(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    parent->installEventFilter(this);
+    fitParent();
+    hide();
+}
+
+void InstanceOverlay::begin() {
+    if (active_) return;
+    fitParent();
+    snapshot_ = parentWidget()->grab();
+    active_ = true;
+    raise();
+    show();
+}
+
+void InstanceOverlay::fitParent() {
+    const QSize size = parentWidget()->size();
+    setGeometry(0, 0, size.width(), size.height());
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size) * ratio).toSize().expandedTo(QSize(1, 1));
+    if (layer_.size() != pixels) {
+        layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        layer_.setDevicePixelRatio(ratio);
+        layer_.fill(Qt::transparent);
+    }
+}
+
+void InstanceOverlay::clear() {
+    layer_.fill(Qt::transparent);
+    active_ = false;
+    snapshot_ = QPixmap();
+    hide();
+}
+
+bool InstanceOverlay::hasDrawing() const {
+    for (int y = 0; y < layer_.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(layer_.constScanLine(y));
+        for (int x = 0; x < layer_.width(); ++x)
+            if (qAlpha(line[x]) != 0) return true;
+    }
+    return false;
+}
+
+bool InstanceOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize) fitParent();
+        // Views added later must not cover the layer.
+        if (active_ && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)) raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InstanceOverlay::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawPixmap(QPointF(0, 0), snapshot_);
+    painter.drawImage(QPointF(0, 0), layer_);
+}
+
+namespace {
+
+// The view's origin in the layer's coordinates, and what of the view is
+// visible there, in the view's coordinates.
+QPoint originIn(QWidget* view, InstanceOverlay* overlay) {
+    QWidget* host = overlay->parentWidget();
+    if (view == host) return -overlay->pos();
+    if (host->isAncestorOf(view)) return view->mapTo(host, QPoint(0, 0)) - overlay->pos();
+    return overlay->mapFromGlobal(view->mapToGlobal(QPoint(0, 0)));
+}
+
+// The part of the view inside all its ancestors up to the host, in the
+// view's coordinates. (Qt's visible region would leave out what the layer
+// itself covers.)
+QRect visiblePart(QWidget* view, QWidget* host) {
+    QRect part = view->rect();
+    QPoint offset(0, 0);  // the view's origin in the current ancestor
+    for (QWidget* w = view; w && w != host; w = w->parentWidget()) {
+        offset += w->pos();
+        QWidget* parent = w->parentWidget();
+        if (!parent) break;
+        part &= QRect(-offset, parent->size());
+    }
+    return part;
+}
+
+// The painter set up in the view's coordinates; the drawing context takes
+// its transform and clip as the base of everything drawn.
+QPainter* placed(QPainter& painter, QWidget* view, InstanceOverlay* overlay) {
+    painter.translate(originIn(view, overlay));
+    painter.setClipRect(visiblePart(view, overlay->parentWidget()));
+    return &painter;
+}
+
+}  // namespace
+
+InstanceFocus::InstanceFocus(QWidget* view, InstanceOverlay* overlay)
+    : overlay_(overlay),
+      scratch_(1, 1, QImage::Format_ARGB32_Premultiplied),
+      painter_(&scratch_),
+      context_(placed(painter_, view, overlay), true),
+      scope_(&context_) {
+    overlay->begin();
+    context_.attachInstanceLayer(&overlay->layer());
+}
+
+InstanceFocus::~InstanceFocus() {
+    if (dpsc) dpsc->flush();
+    context_.setInstance(false);
+    overlay_->update();
+}
