@@ -66,6 +66,9 @@ SheetView::SheetView(QWidget* parent) : QWidget(parent) {
 }
 
 SheetView::~SheetView() {
+    // While the field lies over a cell it is our child; hand it back so the
+    // window that owns it does not lose it with us.
+    if (editorOnSheet && field) field->removeFromSuperview();
     undoObservers_.clear();
     fieldObservers_.clear();
     if (theSheet && theSheet->sheetView == this) theSheet->setSheetView(nullptr);

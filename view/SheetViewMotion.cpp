@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -380,30 +381,41 @@ SheetView* SheetView::moveCellBy(std::int64_t dc, std::int64_t dr) {
 CellAddress SheetView::nextUnprotectedCell(CellAddress cell) {
     if (!theSheet || !theSheet->isProtected() || !theSheet->skipProtected()) return cell;
     if (upperLeft.isNone() || lowerRight.isNone()) return cell;
-    const std::int64_t ulRow = rowOfAddress(upperLeft);
-    const std::int64_t ulCol = colOfAddress(upperLeft);
-    const std::int64_t lrRow = rowOfAddress(lowerRight);
-    const std::int64_t lrCol = colOfAddress(lowerRight);
-    const std::int64_t positions = (lrRow - ulRow + 1) * (lrCol - ulCol + 1);
-    std::int64_t row = rowOfAddress(cell);
-    std::int64_t col = colOfAddress(cell);
-    for (std::int64_t visited = 0; visited < positions; ++visited) {
-        const CellAddress at = makeAddress(std::uint32_t(row), std::uint32_t(col));
-        if (theSheet->cells.findCell(at) && theSheet->cells.modeForCell(at) == 5) return at;
-        ++col;
-        while (col <= lrCol && columnHidden(col)) ++col;
-        if (col > lrCol) {
-            col = ulCol;
-            while (col <= lrCol && columnHidden(col)) ++col;
-            ++row;
-            while (row <= lrRow && rowHidden(row)) ++row;
-            if (row > lrRow) {
-                row = ulRow;
-                while (row <= lrRow && rowHidden(row)) ++row;
+    // Empty positions count as protected, so only existing cells can answer:
+    // walk them in row order from the cell through the end of the selection,
+    // then from its start back to the cell. A whole-sheet selection costs
+    // the cells it holds, not its positions.
+    Cells& cells = theSheet->cells;
+    const std::uint32_t ulRow = rowOfAddress(upperLeft);
+    const std::uint32_t ulCol = colOfAddress(upperLeft);
+    const std::uint32_t lrRow = rowOfAddress(lowerRight);
+    const std::uint32_t lrCol = colOfAddress(lowerRight);
+    const std::uint32_t startRow = rowOfAddress(cell);
+    const std::uint32_t startCol = colOfAddress(cell);
+    if (cells.findCell(cell) && cells.modeForCell(cell) == 5) return cell;
+    const auto editable = [&](const ACell& c, bool rowVisible) {
+        const std::uint32_t col = colOfAddress(c.address);
+        return col >= ulCol && col <= lrCol && rowVisible && !columnHidden(col) &&
+               cells.modeForCell(c.address) == 5;
+    };
+    // One pass over the rows first..last; on the start row only the cells
+    // after (or, on the way back, before) the start column count.
+    const auto scan = [&](std::uint32_t first, std::uint32_t last, bool afterStart) -> std::optional<CellAddress> {
+        for (std::size_t i = cells.firstRowIndexFrom(first); i < std::size_t(cells.rowCount()); ++i) {
+            const _rowHeader& header = cells.rowAt(int(i));
+            if (std::uint32_t(header.row) > last) break;
+            const bool onStartRow = std::uint32_t(header.row) == startRow;
+            const bool rowVisible = onStartRow || !rowHidden(header.row);
+            for (const ACell& c : header.cells) {
+                const std::uint32_t col = colOfAddress(c.address);
+                if (onStartRow && (afterStart ? col <= startCol : col >= startCol)) continue;
+                if (editable(c, rowVisible)) return makeAddress(std::uint32_t(header.row), col);
             }
         }
-        if (row == std::int64_t(rowOfAddress(cell)) && col == std::int64_t(colOfAddress(cell))) break;
-    }
+        return std::nullopt;
+    };
+    if (auto found = scan(startRow, lrRow, true)) return *found;
+    if (auto found = scan(ulRow, startRow, false)) return *found;
     return cell;
 }
 

@@ -265,6 +265,18 @@ TEST_F(InCellEditingTest, TheFieldLiesOverTheCellAndGoesBackAboveTheSheet) {
     EXPECT_FALSE(field->isBordered());
 }
 
+TEST_F(InCellEditingTest, SwitchingModeAfterARefusedEntrySelectsWhatFailed) {
+    sheet->enterCellString("1", B2, 0, nullptr, nullptr);
+    sheet->cells.setCellToMode(B2, kModeNumber);
+    start(1, B2);
+    type("abc");
+    view->setViewMode(0);
+    EXPECT_EQ(view->theCellAddress(), B2);
+    EXPECT_TRUE(field->isInView(view));
+    EXPECT_EQ(field->stringValue(), "abc");
+    EXPECT_EQ(field->selectedText(), QString("abc"));
+}
+
 TEST_F(InCellEditingTest, AFormulaOnlyCellGetsNoFieldOverIt) {
     sheet->enterCellString("1", C4, 0, nullptr, nullptr);
     sheet->cells.setCellToMode(C4, kModeFormula);

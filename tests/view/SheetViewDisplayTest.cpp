@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,49 @@ TEST_F(SheetViewDisplayTest, SweepingTheFarCornerRepaintsOnlyTheChangedStrip) {
     VRect strip;
     sheet->getRectForRange(&strip, at(0, 1), at(1, 3));
     EXPECT_EQ(view->painted, QRegion(pixelsOf(grownBy1(strip))) & view->rect());
+}
+
+TEST_F(SheetViewDisplayTest, MovingBothCornersRepaintsTheLargerRangeOrBoth) {
+    struct Case {
+        const char* name;
+        CellAddress oldUl, oldLr, newUl, newLr;
+        std::vector<std::pair<CellAddress, CellAddress>> repainted;
+    };
+    const CellAddress none = CellAddress::none();
+    const std::vector<Case> cases = {
+        {"new holds old", at(1, 1), at(2, 2), at(0, 0), at(3, 3), {{at(0, 0), at(3, 3)}}},
+        {"old holds new", at(0, 0), at(3, 3), at(1, 1), at(2, 2), {{at(0, 0), at(3, 3)}}},
+        {"apart", at(0, 0), at(1, 1), at(3, 3), at(4, 4), {{at(0, 0), at(1, 1)}, {at(3, 3), at(4, 4)}}},
+        {"the same range", at(0, 0), at(1, 1), at(0, 0), at(1, 1), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->setupSelect(c.oldUl, c.oldLr, none);
+        settle();
+        view->doHighlight(c.newLr, c.newUl);
+        QApplication::processEvents();
+        QRegion expected;
+        for (const auto& [ul, lr] : c.repainted) {
+            VRect r;
+            sheet->getRectForRange(&r, ul, lr);
+            expected += pixelsOf(grownBy1(r));
+        }
+        EXPECT_EQ(view->painted, expected & view->rect());
+    }
+}
+
+TEST_F(SheetViewDisplayTest, AFirstHighlightRepaintsTheWholeRange) {
+    RecordingSheetView fresh;
+    fresh.setCellNum(nullptr, book.get(), nullptr, sheet, nullptr);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    QApplication::processEvents();
+    fresh.painted = QRegion();
+    fresh.doHighlight(at(2, 2), at(1, 1));
+    QApplication::processEvents();
+    VRect r;
+    sheet->getRectForRange(&r, at(1, 1), at(2, 2));
+    EXPECT_EQ(fresh.painted, QRegion(pixelsOf(grownBy1(r))));
 }
 
 TEST_F(SheetViewDisplayTest, TheViewShowsGridNumbersAndSpillingText) {

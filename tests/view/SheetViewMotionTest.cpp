@@ -204,6 +204,10 @@ TEST_F(SheetViewMotionTest, SettingsAreReadFromTheUserDefaults) {
 
 TEST_F(SheetViewMotionTest, APrintableKeyStartsAnEntryInTheField) {
     makeCurrent(at(1, 1));
+    // With Control the key names a macro instead, and no macro runs.
+    QTest::keyClick(view, Qt::Key_A, Qt::MetaModifier);
+    EXPECT_EQ(field->stringValue(), "");
+    EXPECT_TRUE(view->hasFocus());
     QTest::keyClick(view, Qt::Key_7, Qt::NoModifier);
     EXPECT_EQ(field->stringValue(), "7");
     EXPECT_TRUE(field->hasFocus());
@@ -256,6 +260,24 @@ TEST_F(SheetViewMotionTest, TabSkipsProtectedCellsOfTheSelection) {
     EXPECT_EQ(view->theCellAddress(), at(1, 1));
 }
 
+TEST_F(SheetViewMotionTest, SkippingProtectedCellsOfAHugeSelectionWalksOnlyItsCells) {
+    GlobalFormat* format = sheet->getGlobalFormat();
+    format->numRows = 1000000;
+    format->numCols = 2000;
+    sheet->cells.rowSizes().recalcStarts();
+    sheet->cells.columnSizes().recalcStarts();
+    sheet->cells.setCellToMode(at(900000, 1500), 5);
+    sheet->cells.setCellToMode(at(3, 7), 0);  // an existing but protected cell
+    sheet->setProtected(1);
+    sheet->setSkipProtected(1);
+    view->setRange(at(0, 0), at(999999, 1999), at(0, 0), 0);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->theCellAddress(), at(900000, 1500));
+    // On from there the walk wraps round to the same cell.
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->theCellAddress(), at(900000, 1500));
+}
+
 TEST_F(SheetViewMotionTest, SetRangeOrdersTheCornersAndKeepsACurrentCellInside) {
     makeCurrent(at(2, 2));
     view->setRange(at(3, 3), at(1, 1), CellAddress::none(), 0);
@@ -293,4 +315,52 @@ TEST_F(SheetViewMotionTest, EscapeOnTheSheetPutsTheCellsTextBackIntoTheField) {
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(field->stringValue(), "hello");
     EXPECT_EQ(view->theCellAddress(), at(1, 1));
+}
+
+namespace {
+
+struct KeyCase {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    int code;
+};
+
+// Command is Ctrl, Alternate is Alt, Control is Meta or Ctrl+Alt.
+const KeyCase keyCases[] = {
+    {Qt::Key_Up, Qt::NoModifier, "", kMotionUp},
+    {Qt::Key_Up, Qt::ShiftModifier, "", kMotionToFirstRow},
+    {Qt::Key_Up, Qt::ShiftModifier | Qt::KeypadModifier, "", kMotionToFirstRow},
+    {Qt::Key_Up, Qt::ShiftModifier | Qt::AltModifier, "", kMotionUp},
+    {Qt::Key_Down, Qt::ShiftModifier, "", kMotionToLastRow},
+    {Qt::Key_Left, Qt::ShiftModifier, "", kMotionToFirstColumn},
+    {Qt::Key_Right, Qt::ShiftModifier, "", kMotionToLastColumn},
+    {Qt::Key_Right, Qt::KeypadModifier, "", kMotionRight},
+    {Qt::Key_Tab, Qt::NoModifier, "\t", kMotionRight},
+    {Qt::Key_Backtab, Qt::ShiftModifier, "", kMotionLeft},
+    {Qt::Key_PageUp, Qt::NoModifier, "", kMotionPageUp},
+    {Qt::Key_PageDown, Qt::NoModifier, "", kMotionPageDown},
+    {Qt::Key_Home, Qt::NoModifier, "", kMotionHome},
+    {Qt::Key_Delete, Qt::NoModifier, "", kMotionClear},
+    {Qt::Key_Escape, Qt::NoModifier, "\x1b", kMotionReloadField},
+    {Qt::Key_Escape, Qt::MetaModifier, "\x1b", kMotionSetHome},
+    {Qt::Key_Escape, Qt::ControlModifier | Qt::AltModifier, "\x1b", kMotionSetHome},
+    {Qt::Key_Escape, Qt::ControlModifier, "\x1b", kMotionReloadField},
+    {Qt::Key_Return, Qt::AltModifier, "\r", kMotionAltReturn},
+    {Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier, "\r", kMotionDown},
+    {Qt::Key_A, Qt::NoModifier, "a", kMotionTypeIntoField},
+    {Qt::Key_Eacute, Qt::NoModifier, "\xc3\xa9", kMotionTypeIntoField},
+    {Qt::Key_A, Qt::ControlModifier, "\x01", kMotionIgnore},
+    {Qt::Key_F5, Qt::NoModifier, "", kMotionIgnore},
+    {Qt::Key_Backspace, Qt::NoModifier, "\b", kMotionIgnore},
+};
+
+} // namespace
+
+TEST_F(SheetViewMotionTest, KeysMapToMotionCodes) {
+    for (const KeyCase& c : keyCases) {
+        SCOPED_TRACE(testing::Message() << "key " << std::hex << c.key << " modifiers " << int(c.modifiers));
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromUtf8(c.text));
+        EXPECT_EQ(eventToCode(&event, false), c.code);
+    }
 }
