@@ -20,7 +20,7 @@ namespace {
 // before the records behind it have shown that it holds.
 constexpr std::size_t kTrustedReserve = 4096;
 
-[[noreturn]] void damaged(const std::string& what) { throw ArchiveError("damaged sheet: " + what); }
+[[noreturn]] void damaged(const std::string& what) { throw ArchiveError(what); }
 
 std::string typeName(std::uint32_t type) { return "record " + std::to_string(type); }
 
@@ -401,14 +401,22 @@ std::unique_ptr<Sheet> SheetRecords::initAndLoad(VornArchiver& archiver, Workboo
     SheetUnderConstruction guard{sheet.get()};
     std::uint32_t type = 0;
     const std::optional<ByteBuffer> body = archiver.readARecord(type);
-    readSheetRecord(requireBody(body, type), *sheet);
+    try {
+        readSheetRecord(requireBody(body, type), *sheet);
+    } catch (const ArchiveError& error) {
+        throw ArchiveError(std::string("damaged sheet record: ") + error.what());
+    }
     sheet->owningBook = book;
-    read(sheet->cells, archiver, book);
-
-    if (archiver.atEnd()) damaged("the file ends before the sheet's end record");
-    const std::optional<ByteBuffer> end = archiver.readARecord(type);
-    if (type != kSheetEndRecord) damaged("the store is followed by " + typeName(type) + ", not the sheet's end");
-    if (end) damaged("the sheet's end record has a body");
+    // Errors name the sheet, so that the user knows which one was lost.
+    try {
+        read(sheet->cells, archiver, book);
+        if (archiver.atEnd()) damaged("the file ends before the sheet's end record");
+        const std::optional<ByteBuffer> end = archiver.readARecord(type);
+        if (type != kSheetEndRecord) damaged("the store is followed by " + typeName(type) + ", not the sheet's end");
+        if (end) damaged("the sheet's end record has a body");
+    } catch (const ArchiveError& error) {
+        throw ArchiveError("the sheet \"" + sheet->name.value_or(std::string()) + "\" is damaged: " + error.what());
+    }
 
     sheet->cells.finishLoadWithOwners(sheet.get(), book);
     guard.sheet = nullptr;
