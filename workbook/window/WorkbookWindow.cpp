@@ -3,6 +3,8 @@
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
 #include "platform/foundation/UserDefaults.h"
+#include "app/support/ImageResource.h"
+#include "platform/kit/ResourceLocator.h"
 #include "view/InspectorView.h"
 #include "view/Ruler.h"
 #include "view/SheetView.h"
@@ -11,6 +13,7 @@
 #include "workbook/WorkbookMgr.h"
 #include "workbook/window/WorkbookWindowHost.h"
 
+#include <QIcon>
 #include <QLabel>
 
 #include <algorithm>
@@ -27,6 +30,9 @@ std::vector<WorkbookWindow*>& registry() {
 WorkbookWindow::WorkbookWindow(std::unique_ptr<WorkbookMgr> manager, bool loaded) : mgr_(std::move(manager)) {
     registry().push_back(this);
     nib_ = loadWorkbkMgrNib(*this);
+    // The document's own icon, when the program ships one.
+    const QImage icon = loadImageResource(resourceDirectory(), imageResourceName("VornDoc.tiff"));
+    if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     nib_.backView->setSheetGray(3);
     // A workbook read from a file brings its own button bar state.
     hasTop_ = loaded ? mgr_->hasTop() : UserDefaults::standard().boolForKey("hasTopButtonBar");
@@ -133,7 +139,8 @@ void WorkbookWindow::updateAddressField() {
     std::string text;
     const CellAddress cell = view_->theCellAddress();
     if (!cell.isNone()) adToStr(cell, text);
-    nib_.address->setText(QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    if (nib_.address->text() != shown) nib_.address->setText(shown);
 }
 
 // ---- Tabs ----------------------------------------------------------------

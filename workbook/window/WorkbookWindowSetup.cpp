@@ -101,6 +101,9 @@ WorkbookWindow* WorkbookWindow::setupWindow() {
     // Split changes resize the content's clip view; the smallest window
     // size follows the frozen panes.
     scroll_->viewport()->installEventFilter(this);
+    // The sheet view redraws whenever its current cell moves; the address
+    // field follows it then.
+    view_->installEventFilter(this);
     nib_.contentView->installEventFilter(this);
 
     splitView_->addSubview(scroll_);
@@ -205,6 +208,7 @@ void WorkbookWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool WorkbookWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == view_) updateAddressField();
     if (event->type() == QEvent::Resize) {
         if (watched == nib_.contentView) layoutContent();
         else if (scroll_ && watched == scroll_->viewport()) updateSmallestSize();

@@ -63,6 +63,9 @@ TEST_F(WorkbookWindowSetupTest, TypingAFormulaIntoA1AndReturnShowsItsValue) {
     EXPECT_EQ(shown(window, 0, 0), "3");
     EXPECT_EQ(window->sheetView()->theCellAddress(), makeAddress(1, 0)) << "Return moves down";
     EXPECT_TRUE(window->isWindowModified());
+    key(Qt::Key_Right);
+    QApplication::processEvents();
+    EXPECT_EQ(window->addressField()->text(), "B2") << "the address field follows the current cell";
 }
 
 TEST_F(WorkbookWindowSetupTest, DraggingAColumnEdgeResizesItAndADoubleClickFitsIt) {
@@ -164,6 +167,17 @@ TEST_F(WorkbookWindowSetupTest, NewWindowsStaggerLeftAndDownAndWrap) {
         EXPECT_EQ(origins[10], start + QPoint(0, 200));
         EXPECT_EQ(origins[12], start + QPoint(-40, 0));
     }
+}
+
+TEST_F(WorkbookWindowSetupTest, AClosedWindowsFrameIsWhereTheNextOneStarts) {
+    EXPECT_EQ(WorkbookWindow::startFrame(), kWorkbkMgrNibFrame);
+    WorkbookWindow* window = newWindow();
+    window->setGeometry(150, 120, 760, 560);
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(WorkbookWindow::startFrame(), QRect(150, 120, 760, 560));
+    const int count = WorkbookWindow::setupCount();
+    WorkbookWindow* next = newWindow();
+    EXPECT_EQ(next->geometry(), QRect(150, 120, 760, 560).translated(-(count % 10) * 20, (count % 12) * 20));
 }
 
 TEST_F(WorkbookWindowSetupTest, HidingAndShowingTheButtonBarRestoresEveryFrame) {
