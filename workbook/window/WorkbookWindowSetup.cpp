@@ -94,6 +94,9 @@ WorkbookWindow* WorkbookWindow::setupWindow() {
     // The keyboard belongs to the sheet view or the entry field: a press on
     // the cells must not hand it to the scroll view around them.
     scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setAutoFillBackground(true);
     QPalette palette = scroll_->palette();
     palette.setColor(QPalette::Window, nib_.backView->color());

@@ -158,6 +158,28 @@ TEST_F(WorkbookWindowEventsTest, ASecondWindowClosesWithoutAsking) {
     EXPECT_EQ(first->theSheet()->getCellString(makeAddress(0, 0)), "12");
 }
 
+TEST_F(WorkbookWindowEventsTest, RemovingASheetAnotherWindowShowsMovesThatWindowToo) {
+    WorkbookWindow* first = newWindow();
+    first->mgr().addSheet();
+    first->mgr().addSheet();  // Sheet 3, shown
+    WorkbookWindow* second = keep(first->anotherWindow());
+    ASSERT_EQ(second->mgr().sheetIndex(), 2);
+    alerts.setAnswer(AlertDefaultReturn);
+    first->mgr().removeSheet();
+    for (WorkbookWindow* window : {first, second}) {
+        EXPECT_EQ(window->tabView()->tabCount(), 2);
+        ASSERT_NE(window->theSheet(), nullptr);
+        EXPECT_EQ(window->sheetView()->sheet(), window->theSheet());
+        EXPECT_EQ(window->tabView()->lastTab(), window->mgr().sheetIndex());
+    }
+    // The second window still takes entries, on a sheet of the workbook.
+    activate(second);
+    second->sheetView()->setFocus();
+    type("4");
+    key(Qt::Key_Return);
+    EXPECT_EQ(entry(second, 0, 0), "4");
+}
+
 TEST_F(WorkbookWindowEventsTest, TheEditedMarkIsSharedByTheWorkbooksWindows) {
     WorkbookWindow* first = newWindow();
     WorkbookWindow* second = keep(first->anotherWindow());
