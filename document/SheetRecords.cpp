@@ -20,7 +20,7 @@ namespace {
 // before the records behind it have shown that it holds.
 constexpr std::size_t kTrustedReserve = 4096;
 
-[[noreturn]] void damaged(const std::string& what) { throw ArchiveError("damaged sheet: " + what); }
+[[noreturn]] void damaged(const std::string& what) { throw ArchiveError(what); }
 
 std::string typeName(std::uint32_t type) { return "record " + std::to_string(type); }
 
@@ -200,7 +200,9 @@ private:
     void take(std::uint32_t type, std::optional<ByteBuffer>& body) {
         switch (type) {
         case kGraphRecord:
-            // Kept as it came: no reader of graphs is built yet.
+            // Kept as it came, as long as it is a whole record: no reader of
+            // graphs is built yet.
+            if (body) (void)TypedUnarchiver{*body};  // checks the stream as a whole
             cells_.keptGraphRecords().push_back(body ? std::move(*body) : ByteBuffer());
             return;
         case kGlobalFormatRecord: {
@@ -399,34 +401,64 @@ std::unique_ptr<Sheet> SheetRecords::initAndLoad(VornArchiver& archiver, Workboo
     SheetUnderConstruction guard{sheet.get()};
     std::uint32_t type = 0;
     const std::optional<ByteBuffer> body = archiver.readARecord(type);
-    readSheetRecord(requireBody(body, type), *sheet);
+    try {
+        readSheetRecord(requireBody(body, type), *sheet);
+    } catch (const ArchiveError& error) {
+        throw ArchiveError(std::string("damaged sheet record: ") + error.what());
+    }
     sheet->owningBook = book;
-    read(sheet->cells, archiver, book);
-
-    if (archiver.atEnd()) damaged("the file ends before the sheet's end record");
-    const std::optional<ByteBuffer> end = archiver.readARecord(type);
-    if (type != kSheetEndRecord) damaged("the store is followed by " + typeName(type) + ", not the sheet's end");
-    if (end) damaged("the sheet's end record has a body");
+    // Errors name the sheet, so that the user knows which one was lost.
+    try {
+        read(sheet->cells, archiver, book);
+        if (archiver.atEnd()) damaged("the file ends before the sheet's end record");
+        const std::optional<ByteBuffer> end = archiver.readARecord(type);
+        if (type != kSheetEndRecord) damaged("the store is followed by " + typeName(type) + ", not the sheet's end");
+        if (end) damaged("the sheet's end record has a body");
+    } catch (const ArchiveError& error) {
+        throw ArchiveError("the sheet \"" + sheet->name.value_or(std::string()) + "\" is damaged: " + error.what());
+    }
 
     sheet->cells.finishLoadWithOwners(sheet.get(), book);
     guard.sheet = nullptr;
     return sheet;
 }
 
+namespace {
+
+bool inOrder(const Cells& cells) {
+    for (int i = 0; i < cells.rowCount(); ++i) {
+        const _rowHeader& header = cells.rowAt(i);
+        if (i > 0 && cells.rowAt(i - 1).row >= header.row) return false;
+        for (std::size_t j = 1; j < header.cells.size(); ++j)
+            if (colOfAddress(header.cells[j - 1].address) >= colOfAddress(header.cells[j].address)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Reading holds a store to its order and to counts and spans that match its
+// cells, so what is written is worked out from the cells themselves: a store
+// left unsorted for a later re-sort is sorted first.
 void SheetRecords::write(Cells& cells, VornArchiver& archiver) {
+    if (!inOrder(cells)) cells.resort();
     archiver.writeARecord(cells.fonts().writeFontRecord(), kFontRecord);
     archiver.writeARecord(cells.sheetDefaults().writeGlobalFormatRecord(), kGlobalFormatRecord);
     for (int i = 0; i < cells.formats().count(); ++i)
         archiver.writeARecord(cells.formatAt(i).writeFormatRecord(), kFormatRecord);
     archiver.writeARecord(cells.rowSizes().writeSizeRecord(), kRowSizeRecord);
     archiver.writeARecord(cells.columnSizes().writeSizeRecord(), kColumnSizeRecord);
-    archiver.writeARecord(writeInts({cells.rowCount(), cells.rowCapacity(), cells.lowestRow(), cells.highestRow()}),
+    const int rows = cells.rowCount();
+    archiver.writeARecord(writeInts({rows, std::max(cells.rowCapacity(), rows), rows ? cells.rowAt(0).row : 0,
+                                     rows ? cells.rowAt(rows - 1).row : 0}),
                           kRowTableRecord);
-    for (int i = 0; i < cells.rowCount(); ++i) {
+    for (int i = 0; i < rows; ++i) {
         _rowHeader& header = cells.rowAt(i);
-        archiver.writeARecord(
-            writeInts({header.row, header.count(), header.capacity, header.lowestColumn, header.highestColumn}),
-            kRowHeaderRecord);
+        const int count = header.count();
+        const int lowest = count ? static_cast<int>(colOfAddress(header.cells.front().address)) : kNoLowestColumn;
+        const int highest = count ? static_cast<int>(colOfAddress(header.cells.back().address)) : 0;
+        archiver.writeARecord(writeInts({header.row, count, std::max({header.capacity, count, 1}), lowest, highest}),
+                              kRowHeaderRecord);
         TypedArchiver row;
         for (ACell& cell : header.cells) row.encodeTaggedPart(kCellRecordPart, cell.writeCellRecord(1));
         archiver.writeARecord(row.takeData(), kRowCellsRecord);

@@ -60,16 +60,19 @@ struct SheetRecords {
     static void save(Sheet& sheet, VornArchiver& archiver);
     // Reads a sheet from the archive, positioned at its record 8 (after the
     // sheet's record 9, or after the head of a memory archive), up to and
-    // including its record 10. The sheet comes back initialised, with its
-    // store sorted and its formula list complete, owned by book's store
-    // (may be null) but not yet joined to a workbook: that is, no bridge;
-    // the workbook seats it (SheetKey, bridge) and then recalculates.
+    // including its record 10. The sheet comes back with its store sorted
+    // and its formula list complete, book (may be null) recorded as its
+    // owner, but not yet joined to a workbook (no bridge): the workbook
+    // seats it (SheetKey, bridge) and then recalculates. The caller owns
+    // the sheet and frees it (SheetKey does). A stored recalculating flag
+    // is not taken over.
     // Raises SheetDataNotFound (nothing read) when the next record is not
-    // record 8, ArchiveError for a damaged sheet and FileIOError when the
-    // file itself cannot be read.
+    // record 8; ArchiveError, naming the sheet, for a damaged sheet; and
+    // FileIOError when the file itself cannot be read.
     static std::unique_ptr<Sheet> initAndLoad(VornArchiver& archiver, WorkbookMgr* book);
 
-    // The store's records, 20 first and 33 last.
+    // The store's records, 20 first and 33 last. A store left out of order
+    // is sorted first.
     static void write(Cells& cells, VornArchiver& archiver);
     // Reads a store's records up to and including record 33 into cells,
     // which must have been initialised and belong to a sheet being loaded.

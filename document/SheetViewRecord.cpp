@@ -41,8 +41,10 @@ VRect readSheetViewRecord(const ByteBuffer& body, SheetViewRecord& record, bool*
     if (complete) *complete = false;
     try {
         TypedUnarchiver unarchiver(body);
-        for (CellAddress* field : {&record.address, &record.upperLeft, &record.lowerRight, &record.home})
-            *field = decodeAddress(unarchiver);
+        record.address = decodeAddress(unarchiver);
+        record.upperLeft = record.hlUl = decodeAddress(unarchiver);
+        record.lowerRight = record.hlLr = decodeAddress(unarchiver);
+        record.home = decodeAddress(unarchiver);
         VRect rect;
         rect.x = decodeCoordinate(unarchiver, false);
         rect.y = decodeCoordinate(unarchiver, false);

@@ -2,8 +2,7 @@
 // The body of the workbook window's sheet view record (type 21): the
 // current cell, the selected range, the selection's fallback cell and the
 // visible rectangle. The sheet view fills one of these before saving and
-// applies it after loading (its highlight corners follow upperLeft and
-// lowerRight); this file only turns it into bytes and back.
+// applies it after loading; this file only turns it into bytes and back.
 
 #include "engine/CellAddress.h"
 #include "engine/Geometry.h"
@@ -19,6 +18,11 @@ struct SheetViewRecord {
     CellAddress lowerRight = CellAddress::none();
     CellAddress home = CellAddress::none();        // the selection's fallback cell
     VRect visibleRect;                             // in the view's coordinates
+    // The view's highlight corners: not stored; reading sets them together
+    // with upperLeft and lowerRight, so a body that stops between the two
+    // sets one pair and not the other, as the view expects.
+    CellAddress hlUl = CellAddress::none();
+    CellAddress hlLr = CellAddress::none();
 };
 
 // "d" address, upperLeft, lowerRight, home, then the rectangle as four "f"

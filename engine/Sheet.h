@@ -210,8 +210,11 @@ public:
     void initAndLoadLotus(const char*) { init(); }
     void initAndLoadSylk(const char*) { init(); }
 
-private:
+    // Only the sheet's own link to the workbook and the store's bridge: for a
+    // sheet whose store already names its owners (one just read from a file).
     void joinBook(WorkbookMgr* book, CellsInterface* bookBridge);
+
+private:
     void recalcWithin(CellAddress start, CellAddress end);
     void noteCommand(int code, const CellAddress* addresses, int count);
     template <class Apply>

@@ -48,11 +48,24 @@ VRect FixedSheetView::visibleRect() const {
     return VRect{double(visible.x()), double(visible.y()), double(visible.width()), double(visible.height())};
 }
 
-VRect FixedSheetView::syncBarRect() const {
+VRect FixedSheetView::rightBarRect() const {
     const VRect v = visibleRect();
     if (v.isEmpty()) return VRect{};
-    if (type_ == 1) return VRect{v.maxX() - kBarWidth, v.y, kBarWidth, v.height};
+    return VRect{v.maxX() - kBarWidth, v.y, kBarWidth, v.height};
+}
+
+VRect FixedSheetView::bottomBarRect() const {
+    const VRect v = visibleRect();
+    if (v.isEmpty()) return VRect{};
     return VRect{v.x, v.maxY() - kBarWidth, v.width, kBarWidth};
+}
+
+VRect FixedSheetView::syncBarRect() const { return type_ == 1 ? rightBarRect() : bottomBarRect(); }
+
+int FixedSheetView::barAt(const QPointF& point) const {
+    if (type_ != 1 && contains(bottomBarRect(), point)) return 1;
+    if (type_ != 0 && contains(rightBarRect(), point)) return 0;
+    return -1;
 }
 
 void FixedSheetView::drawRect(const VRect& r) {
@@ -62,10 +75,9 @@ void FixedSheetView::drawRect(const VRect& r) {
         const int onScreen = !context || context->isDrawingToScreen() ? 1 : 0;
         drawSheet(r, CellAddress::none(), CellAddress::none(), -1, -1, onScreen, &theSheet_->cells);
     }
-    const VRect bar = syncBarRect();
-    if (!bar.isEmpty()) {
-        dpsc->setcolor(0);
-        dpsc->rectfill(float(bar.x), float(bar.y), float(bar.width), float(bar.height));
+    dpsc->setcolor(0);
+    for (const VRect& bar : {type_ != 0 ? rightBarRect() : VRect{}, type_ != 1 ? bottomBarRect() : VRect{}}) {
+        if (!bar.isEmpty()) dpsc->rectfill(float(bar.x), float(bar.y), float(bar.width), float(bar.height));
     }
     dpsc->flush();
 }
@@ -91,12 +103,13 @@ void FixedSheetView::paintEvent(QPaintEvent* event) {
 void FixedSheetView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     SyncScrollView* scroll = scrollViewOf(this);
-    if (!scroll || !contains(syncBarRect(), event->position())) {
+    const int direction = barAt(event->position());
+    if (!scroll || direction < 0) {
         doBeep();
         return;
     }
     dragging_ = true;
-    scroll->startSyncDrag(mapTo(scroll, event->position().toPoint()), type_ == 0 ? 1 : 0);
+    scroll->dragSyncWindow(mapTo(scroll, event->position().toPoint()), direction);
 }
 
 void FixedSheetView::mouseMoveEvent(QMouseEvent* event) {
@@ -104,10 +117,10 @@ void FixedSheetView::mouseMoveEvent(QMouseEvent* event) {
         if (SyncScrollView* scroll = scrollViewOf(this)) scroll->moveSyncDrag(mapTo(scroll, event->position().toPoint()));
         return;
     }
-    if (contains(syncBarRect(), event->position())) {
-        setCursor(viewCursor(type_ == 0 ? 3 : 0));
-    } else {
-        unsetCursor();
+    switch (barAt(event->position())) {
+    case 1: setCursor(viewCursor(3)); break;
+    case 0: setCursor(viewCursor(0)); break;
+    default: unsetCursor(); break;
     }
 }
 

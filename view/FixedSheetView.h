@@ -4,8 +4,10 @@
 // without selection, with a black split bar along its edge next to the
 // scrolling cells. Type 0 is the frozen rows pane of a horizontal split (bar
 // along its bottom edge), type 1 the frozen columns pane of a vertical split
-// (bar along its right edge). Dragging the bar moves or removes the split;
-// any other click beeps. It never takes the keyboard focus.
+// (bar along its right edge), type 2 the corner where both splits meet,
+// showing the cells that are frozen both ways (bars along both edges).
+// Dragging a bar moves or removes its split; any other click beeps. It never
+// takes the keyboard focus.
 
 #include "engine/Geometry.h"
 
@@ -26,8 +28,12 @@ public:
 
     // The part of the pane its clip view shows, in the pane's coordinates.
     VRect visibleRect() const;
-    // The bar along the visible part's edge; empty when nothing is visible.
+    // The bar along the visible part's edge (the bottom one for the
+    // corner); empty when nothing is visible.
     VRect syncBarRect() const;
+    // The bar under a point: 1 a horizontal bar (the horizontal split),
+    // 0 a vertical one, -1 none.
+    int barAt(const QPointF& point) const;
     void drawRect(const VRect& r);
     // Redraws its visible part at once.
     void changedSizes();
@@ -42,5 +48,8 @@ protected:
 private:
     Sheet* theSheet_ = nullptr;
     int type_ = 0;
+    VRect rightBarRect() const;
+    VRect bottomBarRect() const;
+
     bool dragging_ = false;
 };

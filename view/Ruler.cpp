@@ -163,7 +163,7 @@ void Ruler::mouseDown(QMouseEvent* event) {
     if (contains(syncBarRect_, p)) {
         if (!scroll) return;
         gesture_ = Gesture::SplitBar;
-        scroll->startSyncDrag(mapTo(scroll, p.toPoint()), orientation_ == 1 ? 0 : 1);
+        scroll->dragSyncWindow(mapTo(scroll, p.toPoint()), orientation_ == 1 ? 0 : 1);
         return;
     }
     const int edge = edgeAt(along(p));
@@ -173,7 +173,7 @@ void Ruler::mouseDown(QMouseEvent* event) {
         if (doubleClick) {
             bestFit(edge, event->modifiers());
         } else {
-            startResize(edge, p, event->globalPosition().toPoint());
+            startResize(edge, p);
         }
         return;
     }
@@ -233,7 +233,17 @@ void Ruler::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- resize drag
 
-void Ruler::startResize(int edge, const QPointF& p, const QPoint& globalPos) {
+void Ruler::setupWindow(const QPoint& point, int type, double value) {
+    readout_ = std::make_unique<SizeReadout>(mapToGlobal(point), type, value);
+}
+
+void Ruler::updateWindow(double value) {
+    if (readout_) readout_->updateValue(value);
+}
+
+void Ruler::cleanupWindow() { readout_.reset(); }
+
+void Ruler::startResize(int edge, const QPointF& p) {
     Size& table = orientation_ == 1 ? sheet_->cells.rowSizes() : sheet_->cells.columnSizes();
     std::int64_t start = 0;
     int size = 0;
@@ -244,7 +254,7 @@ void Ruler::startResize(int edge, const QPointF& p, const QPoint& globalPos) {
     edgeSize_ = size;
     edgeRight_ = vornrint(edgeStart_ + edgeSize_);
     linePosition_ = along(p);
-    readout_ = std::make_unique<SizeReadout>(globalPos, orientation_, linePosition_ + edgeSize_ - edgeRight_);
+    setupWindow(p.toPoint(), orientation_, linePosition_ + edgeSize_ - edgeRight_);
     drawEdgeLine(linePosition_);
 }
 
@@ -260,12 +270,12 @@ void Ruler::followResize(const QPointF& p) {
         drawEdgeLine(position);
         linePosition_ = position;
     }
-    if (readout_) readout_->updateValue(n);
+    updateWindow(n);
 }
 
 void Ruler::endResize(Qt::KeyboardModifiers modifiers) {
     if (SyncScrollView* scroll = scrollView()) scroll->clearInstanceDrawing();
-    readout_.reset();
+    cleanupWindow();
     if (linePosition_ == edgeRight_ || !sheet_) return;
     const double n = linePosition_ + edgeSize_ - edgeRight_;
     CellAddress first;
@@ -378,7 +388,14 @@ void Ruler::followSelect(const QPointF& p) {
     const int number = numberAt(roundedPosition(along(p)));
     if (number == selectLast_) return;
     selectLast_ = number;
+    // The sheet view scrolls the moving corner into view; that corner lies
+    // on the sheet's last row (column), and a sweep across headings must
+    // not take the cells there: only the position along the ruler follows.
+    const QPoint before = scroll->contentOrigin();
     scroll->nextSelection(farCorner(number));
+    const QPoint after = scroll->contentOrigin();
+    const QPoint kept = orientation_ == 1 ? QPoint(before.x(), after.y()) : QPoint(after.x(), before.y());
+    if (kept != after) scroll->scrollClipView(kept);
 }
 
 void Ruler::endSelect(QMouseEvent* event) {

@@ -65,7 +65,12 @@ public:
     void resetCursorRects();
     const VRect& syncBarRect() const { return syncBarRect_; }
 
-    // The size read-out of a running resize drag; null when none runs.
+    // The size read-out of a running resize drag, opened at a point of the
+    // ruler (type 1 right of it, else below it), shown and closed; null
+    // when none runs.
+    void setupWindow(const QPoint& point, int type, double value);
+    void updateWindow(double value);
+    void cleanupWindow();
     const SizeReadout* readout() const { return readout_.get(); }
 
     // The edge under a ruler coordinate (x for columns, y for rows): the
@@ -99,7 +104,7 @@ private:
     // The row or column whose heading holds the position.
     int numberAt(std::int64_t position);
 
-    void startResize(int edge, const QPointF& p, const QPoint& globalPos);
+    void startResize(int edge, const QPointF& p);
     void followResize(const QPointF& p);
     void endResize(Qt::KeyboardModifiers modifiers);
     void drawEdgeLine(double position);

@@ -13,33 +13,24 @@
 
 #include <algorithm>
 
-SyncScrollView::SyncScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
+SyncScrollView::SyncScrollView(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     horizontalScrollBar()->setSingleStep(kLineScroll);
     verticalScrollBar()->setSingleStep(kLineScroll);
-    // What no view covers (the block between two frozen panes) shows what
-    // lies behind the scroll view.
-    setAttribute(Qt::WA_TranslucentBackground, false);
     overlay_ = new InstanceOverlay(this);
 }
 
-SyncScrollView::~SyncScrollView() {
-    if (document_) document_->removeEventFilter(this);
-}
+SyncScrollView::~SyncScrollView() = default;
 
 // ---- content and hooks
 
 void SyncScrollView::setDocumentView(QWidget* view) {
-    if (document_) document_->removeEventFilter(this);
     document_ = view;
-    if (view) {
-        view->setParent(viewport());
-        view->move(-origin_);
-        view->show();
-        view->installEventFilter(this);
-    }
+    origin_ = QPoint(0, 0);
+    setWidget(view);
     updateScrollRanges();
     tile();
 }
@@ -102,18 +93,18 @@ void SyncScrollView::setRulerOrigin(int mode) {
 }
 
 SyncScrollView* SyncScrollView::makeRulers() {
-    if (horizontalRulerWidth_ <= 0.0f && verticalRulerWidth_ <= 0.0f) return nullptr;
+    if (!rulerClass_ || (horizontalRulerWidth_ <= 0.0f && verticalRulerWidth_ <= 0.0f)) return nullptr;
     const QSize d = documentSize();
     if (horizontalRulerWidth_ > 0.0f) {
         hClipRuler_ = new ClipView(this);
-        horRuler_ = new Ruler(QRect(0, 0, d.width(), int(horizontalRulerWidth_)), 0);
+        horRuler_ = rulerClass_(QRect(0, 0, d.width(), int(horizontalRulerWidth_)), 0);
         horRuler_->setSheet(sheet());
         hClipRuler_->setDocumentView(horRuler_);
         hClipRuler_->hide();
     }
     if (verticalRulerWidth_ > 0.0f) {
         vClipRuler_ = new ClipView(this);
-        vertRuler_ = new Ruler(QRect(0, 0, int(verticalRulerWidth_), d.height()), 1);
+        vertRuler_ = rulerClass_(QRect(0, 0, int(verticalRulerWidth_), d.height()), 1);
         vertRuler_->setSheet(sheet());
         vClipRuler_->setDocumentView(vertRuler_);
         vClipRuler_->hide();
@@ -148,6 +139,7 @@ bool SyncScrollView::showRuler(bool show, bool horizontal) {
 }
 
 void SyncScrollView::setupWorkbookRulers() {
+    setRulerClass([](const QRect& frame, int orientation) { return new Ruler(frame, orientation); });
     setRulerWidths(float(Ruler::width()), float(Ruler::vertWidth()));
     showRuler(true, true);
     showRuler(true, false);
@@ -224,6 +216,10 @@ void SyncScrollView::tile() {
         if (QWidget* ruler = vSyncClipRuler_ ? vSyncClipRuler_->documentView() : nullptr)
             ruler->resize(d.width(), int(horizontalRulerWidth_));
     }
+    if (cornerClip_) {
+        cornerClip_->setGeometry(k.x() + rowRuler, k.y() + columnRuler, splitLeft, splitTop);
+        if (QWidget* pane = cornerClip_->documentView()) pane->resize(d);
+    }
     if (hSyncClipWin_) {
         hSyncClipWin_->setGeometry(k.x() + rowRuler + splitLeft, k.y() + columnRuler,
                                    k.width() - rowRuler - splitLeft, splitTop);
@@ -283,20 +279,21 @@ void SyncScrollView::scrollClipView(const QPoint& origin) {
 }
 
 void SyncScrollView::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
+    QScrollArea::resizeEvent(event);
     tile();
 }
 
 bool SyncScrollView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Resize) updateScrollRanges();
-    return QAbstractScrollArea::viewportEvent(event);
+    return QScrollArea::viewportEvent(event);
 }
 
 bool SyncScrollView::eventFilter(QObject* watched, QEvent* event) {
     // The sheet view changes its own size when the sheet's sizes change;
     // the rulers, the panes and the scroll ranges follow.
+    const bool handled = QScrollArea::eventFilter(watched, event);
     if (watched == document_ && event->type() == QEvent::Resize) tile();
-    return QAbstractScrollArea::eventFilter(watched, event);
+    return handled;
 }
 
 // ---- drawing

@@ -18,11 +18,14 @@
 // The sheet view is reached through hooks, so any view can be the content:
 // the window that builds the scroll view wires them (attachSheetView does it
 // for the sheet view).
+//
+// With both splits, the block where the frozen rows and the frozen columns
+// meet shows the cells frozen both ways, fixed in place.
 
 #include "engine/CellAddress.h"
 #include "engine/Geometry.h"
 
-#include <QAbstractScrollArea>
+#include <QScrollArea>
 
 #include <functional>
 
@@ -34,7 +37,7 @@ class Ruler;
 class Sheet;
 class SheetView;
 
-class SyncScrollView : public QAbstractScrollArea {
+class SyncScrollView : public QScrollArea {
 public:
     // What the scroll view asks of its content, the sheet view.
     struct DocumentHooks {
@@ -62,10 +65,16 @@ public:
     explicit SyncScrollView(QWidget* parent = nullptr);
     ~SyncScrollView() override;
 
-    // The content view; the scroll view takes it into its clip view.
+    // The content view; the scroll view takes it into its clip view and
+    // owns it (a former one is deleted).
     void setDocumentView(QWidget* view);
     QWidget* documentView() const { return document_; }
     void setDocumentHooks(DocumentHooks hooks) { hooks_ = std::move(hooks); }
+    // The window controller's answer to a proposed window size, asked
+    // when rulers are shown or hidden.
+    void setWindowWillResize(std::function<QSize(const QSize&)> answer) {
+        hooks_.windowWillResize = std::move(answer);
+    }
     // The sheet view as content, with its hooks; the sheet view scrolls
     // through this scroll view.
     void attachSheetView(SheetView* view);
@@ -83,6 +92,9 @@ public:
     void endSelection(CellAddress anchor, CellAddress moving, Qt::KeyboardModifiers modifiers, bool shift);
 
     // ---- rulers
+    // What the rulers are made by: a frame and an orientation.
+    using RulerClass = Ruler* (*)(const QRect& frame, int orientation);
+    void setRulerClass(RulerClass maker) { rulerClass_ = maker; }
     // The ruler sizes: column ruler height, row ruler width.
     void setRulerWidths(float horizontal, float vertical);
     bool verticalRulerIsVisible() const { return verticalRulerIsVisible_; }
@@ -93,7 +105,7 @@ public:
     // values are refused.
     void setRulerOrigin(int mode);
     int rulerOrigin() const { return rulerOrigin_; }
-    // Null when both ruler sizes are 0.
+    // Null when no ruler class is set or both ruler sizes are 0.
     SyncScrollView* makeRulers();
     // Answers whether anything changed.
     bool showRuler(bool show, bool horizontal);
@@ -114,9 +126,10 @@ public:
     void displaySheet(const VRect& rect);
 
     // ---- splits
-    // Direction 1 drags a horizontal bar (the horizontal split), 0 a
-    // vertical one; points are in the scroll view's coordinates.
-    void startSyncDrag(const QPoint& point, int direction);
+    // A split bar drag, from the press to the release: direction 1 drags a
+    // horizontal bar (the horizontal split), 0 a vertical one; points are in
+    // the scroll view's coordinates.
+    void dragSyncWindow(const QPoint& point, int direction);
     void moveSyncDrag(const QPoint& point);
     void endSyncDrag(const QPoint& point);
     // A size above kSmallestSplit makes the split (its base fixed then) or
@@ -133,8 +146,13 @@ public:
     void getHVBase(int* first, int* second) const;
     FixedSheetView* hSplitPane() const;
     FixedSheetView* vSplitPane() const;
+    // The frozen panes' parts of the row and the column ruler.
+    Ruler* hSplitRuler() const;
+    Ruler* vSplitRuler() const;
     ClipView* hSplitClip() const { return hSyncClipWin_; }
     ClipView* vSplitClip() const { return vSyncClipWin_; }
+    // The corner block of two splits; null unless both exist.
+    ClipView* cornerClip() const { return cornerClip_; }
     // The content's clip view (the viewport) and its origin.
     QWidget* contentClip() const { return viewport(); }
     QPoint contentOrigin() const { return origin_; }
@@ -158,6 +176,8 @@ private:
     void drawSyncBar();
     void removeHSplit();
     void removeVSplit();
+    // Makes, places or removes the corner block as the splits require.
+    void updateCorner();
     QSize documentSize() const;
     VRect documentVisibleRect() const;
 
@@ -171,6 +191,7 @@ private:
     ClipView* vClipRuler_ = nullptr;
     Ruler* horRuler_ = nullptr;
     Ruler* vertRuler_ = nullptr;
+    RulerClass rulerClass_ = nullptr;
     float horizontalRulerWidth_ = 0.0f;
     float verticalRulerWidth_ = 0.0f;
     int rulerOrigin_ = 0;
@@ -188,6 +209,7 @@ private:
     bool hasVSyncWin_ = false;
     CellAddress vBase_ = CellAddress::none();
     int vSize_ = 0;
+    ClipView* cornerClip_ = nullptr;
 
     // The split bar being dragged.
     bool syncDragging_ = false;

@@ -16,6 +16,16 @@
 
 namespace {
 
+// A pane may go while its own mouse event is being handled (its bar dragged
+// back to its edge): it leaves the screen at once and is deleted once the
+// event is over.
+void discard(ClipView*& clip) {
+    if (!clip) return;
+    clip->hide();
+    clip->deleteLater();
+    clip = nullptr;
+}
+
 constexpr std::uint32_t kSyncBarGrey = 0x555555;
 constexpr float kSyncBarWidth = 3.0f;
 
@@ -29,22 +39,45 @@ FixedSheetView* SyncScrollView::vSplitPane() const {
     return vSyncClipWin_ ? static_cast<FixedSheetView*>(vSyncClipWin_->documentView()) : nullptr;
 }
 
+Ruler* SyncScrollView::hSplitRuler() const {
+    return hSyncClipRuler_ ? static_cast<Ruler*>(hSyncClipRuler_->documentView()) : nullptr;
+}
+
+Ruler* SyncScrollView::vSplitRuler() const {
+    return vSyncClipRuler_ ? static_cast<Ruler*>(vSyncClipRuler_->documentView()) : nullptr;
+}
+
+void SyncScrollView::updateCorner() {
+    if (!hasHSyncWin_ || !hasVSyncWin_) {
+        discard(cornerClip_);
+        return;
+    }
+    if (!cornerClip_) {
+        cornerClip_ = new ClipView(this);
+        cornerClip_->setDocumentView(new FixedSheetView(QRect(QPoint(0, 0), documentSize()), sheet(), 2));
+        cornerClip_->show();
+    }
+    VRect columns;
+    VRect rows;
+    if (Sheet* s = sheet()) {
+        s->getRectForCell(&columns, vBase_);
+        s->getRectForCell(&rows, hBase_);
+    }
+    cornerClip_->scrollToPoint(QPoint(int(columns.x), int(rows.y)));
+}
+
 void SyncScrollView::removeHSplit() {
     hasHSyncWin_ = false;
-    delete hSyncClipRuler_;
-    delete hSyncClipWin_;
-    hSyncClipRuler_ = nullptr;
-    hSyncClipWin_ = nullptr;
+    discard(hSyncClipRuler_);
+    discard(hSyncClipWin_);
     hSize_ = 0;
     hBase_ = CellAddress::none();
 }
 
 void SyncScrollView::removeVSplit() {
     hasVSyncWin_ = false;
-    delete vSyncClipRuler_;
-    delete vSyncClipWin_;
-    vSyncClipRuler_ = nullptr;
-    vSyncClipWin_ = nullptr;
+    discard(vSyncClipRuler_);
+    discard(vSyncClipWin_);
     vSize_ = 0;
     vBase_ = CellAddress::none();
 }
@@ -75,6 +108,7 @@ void SyncScrollView::setHSplit(CellAddress base, int size) {
         hSyncClipWin_->scrollToPoint(QPoint(origin_.x(), int(r.y)));
         hSyncClipRuler_->scrollToPoint(QPoint(0, int(r.y)));
     }
+    updateCorner();
     tile();
     redisplay();
 }
@@ -103,6 +137,7 @@ void SyncScrollView::setVSplit(CellAddress base, int size) {
         vSyncClipWin_->scrollToPoint(QPoint(int(r.x), origin_.y()));
         vSyncClipRuler_->scrollToPoint(QPoint(int(r.x), 0));
     }
+    updateCorner();
     tile();
     redisplay();
 }
@@ -122,6 +157,7 @@ void SyncScrollView::updateSplits() {
     };
     if (hasHSyncWin_) refresh(hSyncClipWin_, hSyncClipRuler_);
     if (hasVSyncWin_) refresh(vSyncClipWin_, vSyncClipRuler_);
+    if (cornerClip_) static_cast<FixedSheetView*>(cornerClip_->documentView())->setSheet(s);
 }
 
 void SyncScrollView::getSplitInfo(CellAddress* hBase, int* hSize, CellAddress* vBase, int* vSize) const {
@@ -151,7 +187,7 @@ void SyncScrollView::drawSyncBar() {
     dpsc->setinstance(0);
 }
 
-void SyncScrollView::startSyncDrag(const QPoint& point, int direction) {
+void SyncScrollView::dragSyncWindow(const QPoint& point, int direction) {
     syncDragging_ = true;
     syncDirection_ = direction;
     syncPosition_ = direction == 0 ? point.x() : point.y();

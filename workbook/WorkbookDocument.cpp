@@ -44,6 +44,17 @@ void WorkbookDocument::insertSheet(int position, std::shared_ptr<SheetKey> key) 
     forEachWindow([position](WorkbookMgr& window) { window.noteSheetInserted(position); });
 }
 
+void WorkbookDocument::appendLoadedSheet(std::shared_ptr<SheetKey> key) {
+    if (!key || !key->getSheet()) return;
+    Sheet* sheet = key->getSheet();
+    issuedKeys_.insert(key->key());
+    if (!sheet->bridge) key->setBridge(std::make_unique<SheetBridge>(*this, *key));
+    sheet->joinBook(firstWindow(), sheet->bridge);
+    const int position = count();
+    sheetList_.push_back(std::move(key));
+    forEachWindow([position](WorkbookMgr& window) { window.noteSheetInserted(position); });
+}
+
 std::shared_ptr<SheetKey> WorkbookDocument::removeSheetAt(int position) {
     if (position < 0 || position >= count()) return nullptr;
     std::shared_ptr<SheetKey> key = sheetList_[static_cast<std::size_t>(position)];

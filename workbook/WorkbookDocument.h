@@ -42,6 +42,10 @@ public:
     // Puts a key object (new, or one removed earlier) into the list at the
     // position, clamped to the list; tells every window.
     void insertSheet(int position, std::shared_ptr<SheetKey> key);
+    // Appends a sheet just read from a file, whose store already names its
+    // sheet and this workbook's first window as owners: only the bridge is
+    // set, without handing every cell to its owners again.
+    void appendLoadedSheet(std::shared_ptr<SheetKey> key);
     // Takes the key object at the position out of the list (null for a
     // position outside); tells every window. The sheet lives on in the
     // returned object.

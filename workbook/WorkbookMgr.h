@@ -9,8 +9,8 @@
 #include "workbook/KeptRecords.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookDocument.h"
-#include "workbook/WorkbookWindowRecord.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "workbook/WorkbookWindowRecord.h"
 
 #include <cstdint>
 #include <memory>

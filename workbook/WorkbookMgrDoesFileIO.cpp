@@ -251,12 +251,13 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, co
             sheetStarts.push_back(at);
             std::unique_ptr<Sheet> sheet = SheetRecords::initAndLoad(archiver, window.get());
             const std::uint16_t key = sheet->sheetKey;
+            // The key object frees the sheet, also when it is refused here.
+            auto keyObject = std::make_shared<SheetKey>(key, std::move(sheet));
             // Labels and references name sheets by key: two sheets with one
             // key would be one sheet to them.
             if (key == 0 || !keys.insert(key).second)
                 throw ArchiveError("two sheets of the workbook have the key " + std::to_string(key));
-            document->reserveSheetKey(key);
-            document->insertSheet(document->count(), std::make_shared<SheetKey>(key, std::move(sheet)));
+            document->appendLoadedSheet(std::move(keyObject));
             break;
         }
         case BookRecord::EndOfFile:

@@ -33,6 +33,12 @@ WorkbookWindowRecord WorkbookWindowRecord::read(const ByteBuffer& body) {
     record.vSplitSize = in.decodeInt();
     for (float v : {record.frame.x, record.frame.y, record.frame.width, record.frame.height})
         if (!std::isfinite(v)) throw ArchiveError("window record: the frame is not a rectangle");
+    if (record.frame.width < 0 || record.frame.height < 0)
+        throw ArchiveError("window record: the frame has a negative size");
+    // A split base is a cell (coordinates and absolute marks only) or none.
+    for (CellAddress base : {record.hSplitBase, record.vSplitBase})
+        if (!base.isNone() && ((base.rowWord() | base.colWord()) & 0x80000000u))
+            throw ArchiveError("window record: a split base that is not a cell");
     if (record.hSplitSize < 0 || record.vSplitSize < 0)
         throw ArchiveError("window record: a split of " +
                            std::to_string(record.hSplitSize < 0 ? record.hSplitSize : record.vSplitSize) + " points");

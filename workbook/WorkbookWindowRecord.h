@@ -30,8 +30,9 @@ struct WorkbookWindowRecord {
     bool hasVSplit() const { return !vSplitBase.isNone(); }
 
     ByteBuffer write() const;
-    // Raises ArchiveError for a body that is not a window record; a split size
-    // below 0 is damage.
+    // Raises ArchiveError for a body that is not a window record: a frame
+    // that is not a finite rectangle without a negative size, a split base that is
+    // neither a cell nor none, or a split size below 0 is damage.
     static WorkbookWindowRecord read(const ByteBuffer& body);
 
     friend bool operator==(const WorkbookWindowRecord&, const WorkbookWindowRecord&) = default;

@@ -365,6 +365,47 @@ TEST(SheetRecords, AnEmptySheetWritesAnEmptyRowTableAndReadsBackWithoutRows) {
     FontProvider::setCurrent(nullptr);
 }
 
+// Counts and spans are written from the cells themselves, and a store left
+// out of order is sorted first: a sheet always saves to a file that loads.
+TEST_F(SheetFileTest, AStoreOutOfOrderOrWithStaleSpansStillSavesToAFileThatLoads) {
+    Sheet& sheet = costs();
+    _rowHeader& first = sheet.cells.rowAt(0);
+    std::swap(first.cells[0], first.cells[2]);
+    first.lowestColumn = 7;
+    sheet.cells.rowAt(1).highestColumn = 0;
+    auto loaded = loadFromMemory(saveToMemory({&sheet}));
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(describe(*loaded[0], "A1"), "0|11.000000|11|11");
+    EXPECT_EQ(describe(*loaded[0], "C1"), describe(sheet, "C1"));
+    EXPECT_EQ(loaded[0]->cells.rowAt(0).lowestColumn, 0);
+    EXPECT_EQ(loaded[0]->cells.rowAt(1).highestColumn, 2);
+    freeAll(loaded);
+}
+
+// A deleted sheet kept for undo: the head, the sheet's records and its end
+// record in a memory archive, read back after the head.
+TEST_F(SheetFileTest, ASheetKeptInAMemoryArchiveComesBackWhole) {
+    VornArchiver out;
+    out.openMemoryForWriting();
+    SheetRecords::save(costs(), out);
+    out.writeARecord({}, kSheetEndRecord);
+    out.finishWriteAndClose();
+
+    VornArchiver in;
+    in.openMemoryForReading(out.getMemoryData());
+    std::uint32_t type = 0;
+    in.readARecord(type);
+    ASSERT_EQ(type, kBOFRecordType);
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    sheets.push_back(SheetRecords::initAndLoad(in, nullptr));
+    EXPECT_TRUE(in.atEnd());
+    auto loaded = bookOf(std::move(sheets));
+    Sheet& back = *loaded->document().sheetAt(0);
+    for (const char* where : {"A1", "A2", "B1", "C1"}) EXPECT_EQ(describe(back, where), describe(costs(), where)) << where;
+    // Alone in a workbook, the formula keeps its text; the sheet it reads is not there.
+    EXPECT_EQ(back.getCellString(at("C2")), "=\"Main\"!A1*100");
+}
+
 // Graph records are kept as they came and written back unchanged, in their
 // place after the print settings.
 TEST_F(SheetFileTest, GraphRecordsAreKeptAsTheyWereRead) {
@@ -526,6 +567,11 @@ TEST_F(SheetFileTest, DamagedSheetsAreRefusedWithOneError) {
          [](std::vector<Record>& r) { r.insert(r.begin() + static_cast<std::ptrdiff_t>(indexOf(r, kRowTableRecord)), {99, {}}); },
          "record 99"},
         {"the store's end missing", drop(kStoreEndRecord), "record 10"},
+        {"a graph record that is no whole record",
+         [](std::vector<Record>& r) {
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(indexOf(r, kStoreEndRecord)), {kGraphRecord, {'i', 1, 2}});
+         },
+         ""},
         {"the sheet's end missing", drop(kSheetEndRecord), "record 32"},
         {"a body cut short",
          [](std::vector<Record>& r) { r[indexOf(r, kGlobalFormatRecord)].body.resize(10); },
@@ -565,6 +611,10 @@ TEST_F(SheetFileTest, DamagedSheetsAreRefusedWithOneError) {
         std::string message;
         EXPECT_TRUE(loadFails([&] { return loadFromMemory(memoryArchiveOf(records)); }, &message)) << damage.name;
         EXPECT_NE(message.find(damage.message), std::string::npos) << damage.name << ": " << message;
+        // The user learns which sheet was lost.
+        EXPECT_TRUE(message.find("the sheet \"Main\" is damaged: ") == 0 ||
+                    message.find("damaged sheet record: ") == 0)
+            << damage.name << ": " << message;
     }
 }
 

@@ -43,6 +43,8 @@ TEST(SheetViewRecord, WritesFourAddressesAndTheRectangleAndReadsThemBack) {
     EXPECT_EQ(read.address, at("B2"));
     EXPECT_TRUE(read.upperLeft.isNone());
     EXPECT_TRUE(read.lowerRight.isNone());
+    EXPECT_TRUE(read.hlUl.isNone());
+    EXPECT_TRUE(read.hlLr.isNone());
     EXPECT_EQ(read.home, at("A1"));
     EXPECT_EQ(read.visibleRect, (VRect{0, 0, 500, 300}));
 
@@ -54,6 +56,12 @@ TEST(SheetViewRecord, WritesFourAddressesAndTheRectangleAndReadsThemBack) {
     readSheetViewRecord(writeSheetViewRecord(range), back);
     EXPECT_EQ(back.upperLeft, at("$A$1"));
     EXPECT_EQ(back.lowerRight, at("D9"));
+    EXPECT_EQ(back.hlUl, at("$A$1"));
+    EXPECT_EQ(back.hlLr, at("D9"));
+    // The highlight corners are not part of the body.
+    SheetViewRecord highlighted = range;
+    highlighted.hlUl = at("Q1");
+    EXPECT_EQ(writeSheetViewRecord(highlighted), writeSheetViewRecord(range));
     EXPECT_EQ(back.visibleRect, range.visibleRect);
 }
 
@@ -108,13 +116,15 @@ TEST(SheetViewRecord, ADamagedBodySetsOnlyTheFieldsBeforeTheDamage) {
     };
     for (const Case& c : cases) {
         SheetViewRecord record;
-        record.address = record.upperLeft = record.lowerRight = record.home = old;
+        record.address = record.upperLeft = record.lowerRight = record.home = record.hlUl = record.hlLr = old;
         record.visibleRect = {1, 2, 3, 4};
         bool complete = true;
         EXPECT_EQ(readSheetViewRecord(c.body, record, &complete), VRect{}) << c.name;
         EXPECT_FALSE(complete) << c.name;
         const CellAddress* fields[] = {&record.address, &record.upperLeft, &record.lowerRight, &record.home};
         for (int i = 0; i < 4; ++i) EXPECT_EQ(*fields[i] == old, i >= c.fieldsRead) << c.name << " field " << i;
+        EXPECT_EQ(record.hlUl == old, c.fieldsRead < 2) << c.name;
+        EXPECT_EQ(record.hlLr == old, c.fieldsRead < 3) << c.name;
         EXPECT_EQ(record.visibleRect, (VRect{1, 2, 3, 4})) << c.name;
     }
 }

@@ -33,6 +33,8 @@ protected:
 
 TEST_F(SyncScrollViewTest, TheRulersFollowTheScrollPosition) {
     EXPECT_TRUE(scroll->bothRulersAreVisible());
+    EXPECT_EQ(scroll->verticalScrollBar()->singleStep(), 24);
+    EXPECT_EQ(scroll->horizontalScrollBar()->singleStep(), 24);
     scrollTo(200, 300);
     EXPECT_EQ(scroll->contentOrigin(), QPoint(200, 300));
     EXPECT_EQ(scroll->horizontalRulerClip()->boundsOrigin(), QPoint(200, 0));
@@ -51,15 +53,36 @@ TEST_F(SyncScrollViewTest, TheRulersFollowTheScrollPosition) {
     EXPECT_EQ(mapped(columns(), scroll, QPoint(0, 0)).y(), 0);
 }
 
+TEST_F(SyncScrollViewTest, RulersNeedARulerClassAndASize) {
+    SyncScrollView bare(&window);
+    bare.setRulerWidths(18, 45);
+    EXPECT_EQ(bare.makeRulers(), nullptr);
+    EXPECT_FALSE(bare.showRuler(true, true));
+    bare.setRulerClass([](const QRect& frame, int orientation) { return new Ruler(frame, orientation); });
+    bare.setRulerWidths(0, 0);
+    EXPECT_FALSE(bare.showRuler(true, false));
+    bare.setRulerWidths(18, 0);
+    EXPECT_TRUE(bare.showRuler(true, true));
+    EXPECT_NE(bare.horRuler(), nullptr);
+    EXPECT_EQ(bare.vertRuler(), nullptr);
+    // A mode outside 0..3 is refused.
+    bare.setRulerOrigin(2);
+    bare.setRulerOrigin(7);
+    EXPECT_EQ(bare.rulerOrigin(), 2);
+}
+
 TEST_F(SyncScrollViewTest, TheColumnRulerStaysOverTheCellsWithoutTheRowRuler) {
     scroll->showVerticalRuler(false);
     EXPECT_EQ(cellAreaOrigin(), QPoint(0, int(Ruler::width())));
     EXPECT_EQ(mapped(columns(), content, QPoint(100, 0)).x(), 100);
     scroll->showHideRulers(nullptr);  // shows the hidden one
     EXPECT_TRUE(scroll->bothRulersAreVisible());
+    // The window controller may hold the window at a smallest size.
+    scroll->setWindowWillResize([](const QSize& size) { return size.expandedTo(QSize(700, 450)); });
     scroll->showHideRulers(nullptr);  // hides both
     EXPECT_FALSE(scroll->eitherRulerIsVisible());
     EXPECT_EQ(cellAreaOrigin(), QPoint(0, 0));
+    EXPECT_EQ(window.size(), QSize(700, 450));
 }
 
 TEST_F(SyncScrollViewTest, DraggingTheColumnRulersBorderFreezesRows) {
@@ -130,20 +153,53 @@ TEST_F(SyncScrollViewTest, MovingAnExistingBarChangesOnlyTheSize) {
     EXPECT_EQ(splitInfo(), "none 0 none 0");
 }
 
-TEST_F(SyncScrollViewTest, WithBothSplitsTheCornerBlockBelongsToNoPane) {
-    scroll->setVSplit(at(0, 0), 80);
-    scroll->setHSplit(at(0, 0), 40);
+TEST_F(SyncScrollViewTest, TheSplitInfoOfTheWindowRecordRestoresTheSplits) {
+    scroll->setHSplit(at(7, 0), 60);
+    scroll->setVSplit(at(0, 3), 120);
+    CellAddress hBase;
+    CellAddress vBase;
+    int hSize = 0;
+    int vSize = 0;
+    scroll->getSplitInfo(&hBase, &hSize, &vBase, &vSize);
+    scroll->setHSplit(CellAddress::none(), 0);
+    scroll->setVSplit(CellAddress::none(), 0);
+    EXPECT_EQ(splitInfo(), "none 0 none 0");
+    // Loading gives them back, the horizontal split first, each only when
+    // its base is a cell.
+    if (!hBase.isNone()) scroll->setHSplit(hBase, hSize);
+    if (!vBase.isNone()) scroll->setVSplit(vBase, vSize);
+    EXPECT_EQ(splitInfo(), "A8 60 D1 120");
+    EXPECT_EQ(scroll->hSplitClip()->boundsOrigin().y(), 7 * 18);
+    EXPECT_EQ(scroll->vSplitClip()->boundsOrigin().x(), 3 * 72);
+    EXPECT_EQ(scroll->hSplitRuler()->parentWidget()->geometry().height(), 60);
+}
+
+TEST_F(SyncScrollViewTest, WithBothSplitsTheCornerShowsTheCellsFrozenBothWays) {
+    scroll->setVSplit(at(0, 2), 80);
+    scroll->setHSplit(at(3, 0), 40);
     const QPoint k(int(Ruler::vertWidth()), int(Ruler::width()));
     EXPECT_EQ(scroll->vSplitClip()->geometry().topLeft(), k + QPoint(0, 40));
     EXPECT_EQ(scroll->hSplitClip()->geometry().topLeft(), k + QPoint(80, 0));
     EXPECT_EQ(cellAreaOrigin(), k + QPoint(80, 40));
-    QWidget* atCorner = scroll->childAt(k + QPoint(10, 10));
-    EXPECT_TRUE(atCorner == nullptr || atCorner == scroll->overlay());
+    ClipView* corner = scroll->cornerClip();
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->geometry(), QRect(k, QSize(80, 40)));
+    // C4 at its top-left, wherever the cells scroll to.
+    scrollTo(300, 700);
+    EXPECT_EQ(corner->boundsOrigin(), QPoint(144, 54));
     int first = -1;
     int second = -1;
     scroll->getHVBase(&first, &second);
     EXPECT_EQ(first, 80);
     EXPECT_EQ(second, 40);
+    // A click on the corner's bottom bar drags the horizontal split.
+    auto* cells = static_cast<FixedSheetView*>(corner->documentView());
+    EXPECT_EQ(cells->barAt(QPointF(150, 54 + 38)), 1);
+    EXPECT_EQ(cells->barAt(QPointF(144 + 78, 60)), 0);
+    EXPECT_EQ(cells->barAt(QPointF(150, 60)), -1);
+
+    scroll->setHSplit(CellAddress::none(), 0);
+    EXPECT_EQ(scroll->cornerClip(), nullptr);
 }
 
 TEST_F(SyncScrollViewTest, DraggingTheRowRulersBorderFreezesColumns) {
@@ -166,6 +222,7 @@ TEST_F(SyncScrollViewTest, AnotherSheetShowsInTheFrozenPaneAndItsRuler) {
     scroll->setDocumentHooks(std::move(hooks));
     scroll->updateSplits();
     EXPECT_EQ(scroll->hSplitPane()->sheet(), &other);
+    EXPECT_EQ(scroll->hSplitRuler()->sheet(), &other);
     scroll->updateRuler();
     EXPECT_EQ(columns()->sheet(), &other);
     scroll->setHSplit(CellAddress::none(), 0);

@@ -56,7 +56,20 @@ std::vector<FileRecord> recordsOf(const ByteBuffer& file) {
     return records;
 }
 
-ByteBuffer fileOf(const std::vector<FileRecord>& records) {
+ByteBuffer fileOf(const std::vector<FileRecord>& given) {
+    // Bodies may have changed length: each index record is pointed at its
+    // sheet's start again.
+    std::vector<FileRecord> records = given;
+    std::vector<std::uint64_t> starts;
+    std::uint64_t at = 0;
+    for (const FileRecord& record : records) {
+        if (record.type == 9) starts.push_back(at);
+        at += 8 + record.body.size();
+    }
+    std::size_t sheet = 0;
+    for (FileRecord& record : records)
+        if (record.type == 1 && sheet < starts.size())
+            record.body = WorkbookMgr::updateIndexRecord(record.body, starts[sheet++]);
     ByteBuffer file;
     for (const FileRecord& record : records) {
         const auto length = static_cast<std::uint32_t>(record.body.size());

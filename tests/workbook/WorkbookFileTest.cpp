@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <limits>
 #include <cstring>
 #include <sys/resource.h>
 
@@ -70,7 +72,14 @@ TEST_F(WorkbookFileTest, SavesLoadsAndSavesAgainToTheSameBytes) {
     EXPECT_FALSE(doc.hasChanged());
 
     ASSERT_TRUE(loaded->save(false));
-    EXPECT_EQ(readWholeFile(path), first);
+    const ByteBuffer second = readWholeFile(path);
+    const std::vector<FileRecord> before = recordsOf(first);
+    const std::vector<FileRecord> after = recordsOf(second);
+    ASSERT_EQ(typesOf(before), typesOf(after));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i].body, after[i].body) << "record " << i << " of type " << before[i].type << "\n"
+;
+    EXPECT_EQ(second, first);
 }
 
 TEST_F(WorkbookFileTest, RecordsFollowTheFileOrderAndIndexRecordsPointAtTheirSheets) {
@@ -170,14 +179,16 @@ TEST_F(WorkbookFileTest, AStoredSheetIndexOutsideTheListIsClamped) {
 }
 
 TEST_F(WorkbookFileTest, AFileWithoutSheetsIsRefused) {
-    auto book = WorkbookMgr::initNew("UNTITLED-1");
-    {
-        VornArchiver archiver;
-        ASSERT_TRUE(archiver.openVornFileForWriting(path, false));
-        archiver.writeARecord(book->_writeWorkbookRecord(), recordType(BookRecord::Workbook));
-        archiver.writeARecord({}, recordType(BookRecord::EndOfFile));
-        archiver.finishWriteAndClose();
+    std::vector<FileRecord> records;
+    bool inSheet = false;
+    for (FileRecord& record : recordsOf(savedSample())) {
+        if (record.type == 9) inSheet = true;
+        if (!inSheet && record.type != 1) records.push_back(std::move(record));
+        if (record.type == 10) inSheet = false;
     }
+    ASSERT_EQ(records.back().type, 32u);
+    writeWholeFile(path, fileOf(records));
+    world.alerts.clear();
     EXPECT_EQ(WorkbookMgr::openWorkbookFile(path), nullptr);
     ASSERT_EQ(world.alerts.size(), 1u);
     EXPECT_NE(world.alerts[0].find("no sheet"), std::string::npos) << world.alerts[0];
@@ -209,6 +220,55 @@ TEST_F(WorkbookFileTest, AFileWithAFlippedRecordHeaderIsRefusedWithOneAlert) {
                 << "record " << record.type << " at " << record.offset << " byte " << byte;
             EXPECT_EQ(world.alerts.size(), 1u);
         }
+    }
+}
+
+// Whole records changed, removed or added: each case with the alert it
+// gives, or none when the file still loads.
+TEST_F(WorkbookFileTest, WholeRecordsOutOfPlaceAreRefusedOrSkipped) {
+    const std::vector<FileRecord> saved = recordsOf(savedSample());
+    auto indexOf = [&saved](std::uint32_t type, int nth) {
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            if (saved[i].type == type && nth-- == 0) return i;
+        throw std::runtime_error("no such record");
+    };
+    using Edit = std::function<void(std::vector<FileRecord>&)>;
+    struct Case {
+        const char* what;
+        Edit edit;
+        const char* alert;  // start of the one alert; null: loads without one
+    };
+    const Case cases[] = {
+        {"a sheet start without its sheet", [&](auto& r) { r.erase(r.begin() + indexOf(8, 0)); },
+         "Loading Sheet:|Sheet Data Not Found!"},
+        {"two sheets with one key",
+         [&](auto& r) {
+             std::copy_n(r[indexOf(8, 0)].body.begin() + 1, 2, r[indexOf(8, 1)].body.begin() + 1);
+         },
+         "File IO Error:|"},
+        {"a lost sheet index", [&](auto& r) { r.erase(r.begin() + indexOf(1, 2)); }, "File IO Error:|"},
+        {"a second workbook record", [&](auto& r) { r.insert(r.begin() + indexOf(2, 0), r[indexOf(2, 0)]); },
+         "File IO Error:|"},
+        {"a sheet record outside a sheet", [&](auto& r) { r.insert(r.begin() + indexOf(2, 0), r[indexOf(24, 0)]); },
+         "File IO Error:|"},
+        {"a record of an unknown type", [&](auto& r) { r.insert(r.begin() + indexOf(2, 0), FileRecord{0, 77, {}}); },
+         nullptr},
+        {"bytes after the end record", [&](auto& r) { r.push_back(FileRecord{0, 2, {1, 2, 3}}); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<FileRecord> records = saved;
+        c.edit(records);
+        writeWholeFile(path, fileOf(records));
+        world.alerts.clear();
+        auto loaded = WorkbookMgr::openWorkbookFile(path);
+        if (!c.alert) {
+            EXPECT_NE(loaded, nullptr) << c.what;
+            EXPECT_TRUE(world.alerts.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(loaded, nullptr) << c.what;
+        ASSERT_EQ(world.alerts.size(), 1u) << c.what;
+        EXPECT_EQ(world.alerts[0].rfind(c.alert, 0), 0u) << c.what << ": " << world.alerts[0];
     }
 }
 
@@ -277,6 +337,20 @@ TEST_F(WorkbookFileTest, RevertReadsTheSavedWorkbookAgain) {
     // The reverted sheets belong to this window.
     EXPECT_EQ(book->document().sheetAt(0)->owningBook, book.get());
     ASSERT_TRUE(book->save(false));
+}
+
+TEST_F(WorkbookFileTest, RevertInOneWindowLeavesTheOtherWindowsTheirSheets) {
+    auto book = makeSampleWorkbook(path);
+    ASSERT_TRUE(book->save(false));
+    auto other = book->anotherWindow();
+    book->document().sheetAt(0)->setCellString("1000", makeAddress(0, 0), 0, nullptr, nullptr, 0, 0);
+
+    ASSERT_TRUE(book->revertToSaved());
+    EXPECT_EQ(number(*book, 0, makeAddress(0, 0)), 10.0);
+    EXPECT_EQ(number(*other, 0, makeAddress(0, 0)), 1000.0);
+    EXPECT_NE(&book->document(), &other->document());
+    EXPECT_EQ(other->document().windowCount(), 1);
+    EXPECT_EQ(other->document().sheetAt(0)->owningBook, other.get());
 }
 
 TEST_F(WorkbookFileTest, AFailedRevertLeavesTheWorkbookAsItWas) {
@@ -407,6 +481,34 @@ TEST_F(WorkbookFileTest, DisplayFormatsKeepTheirKindAndSeparators) {
     bad.encodeChar(0);
     bad.encodeString(".");
     EXPECT_THROW(other->_readAncilliaryDisplayFormatData(bad.takeData()), ArchiveError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkbookWindowRecordTest, ReadsBackWhatItWroteAndRefusesWhatNoWindowHas) {
+    WorkbookWindowRecord window;
+    window.frame = {10, 20, 640, 400};
+    window.vSplitBase = makeAddress(0, 3);
+    window.vSplitSize = 120;
+    EXPECT_EQ(WorkbookWindowRecord::read(window.write()), window);
+    EXPECT_FALSE(WorkbookWindowRecord::read(WorkbookWindowRecord{}.write()).hasHSplit());
+
+    const ByteBuffer whole = window.write();
+    auto damaged = [](auto change) {
+        WorkbookWindowRecord bad;
+        change(bad);
+        return bad.write();
+    };
+    const ByteBuffer cases[] = {
+        damaged([](WorkbookWindowRecord& w) { w.frame.width = std::numeric_limits<float>::infinity(); }),
+        damaged([](WorkbookWindowRecord& w) { w.frame.height = -1; }),
+        damaged([](WorkbookWindowRecord& w) { w.hSplitBase = CellAddress{0x8000000000000001ull}; }),
+        damaged([](WorkbookWindowRecord& w) { w.vSplitSize = -4; }),
+        ByteBuffer(whole.begin(), whole.end() - 6),
+    };
+    for (const ByteBuffer& body : cases) EXPECT_THROW(WorkbookWindowRecord::read(body), ArchiveError);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
 #include "platform/foundation/UserDefaults.h"
+#include "app/support/ImageResource.h"
+#include "platform/kit/ResourceLocator.h"
 #include "view/InspectorView.h"
 #include "view/Ruler.h"
 #include "view/SheetView.h"
@@ -11,6 +13,7 @@
 #include "workbook/WorkbookMgr.h"
 #include "workbook/window/WorkbookWindowHost.h"
 
+#include <QIcon>
 #include <QLabel>
 
 #include <algorithm>
@@ -27,6 +30,9 @@ std::vector<WorkbookWindow*>& registry() {
 WorkbookWindow::WorkbookWindow(std::unique_ptr<WorkbookMgr> manager, bool loaded) : mgr_(std::move(manager)) {
     registry().push_back(this);
     nib_ = loadWorkbkMgrNib(*this);
+    // The document's own icon, when the program ships one.
+    const QImage icon = loadImageResource(resourceDirectory(), imageResourceName("VornDoc.tiff"));
+    if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     nib_.backView->setSheetGray(3);
     // A workbook read from a file brings its own button bar state.
     hasTop_ = loaded ? mgr_->hasTop() : UserDefaults::standard().boolForKey("hasTopButtonBar");
@@ -101,14 +107,21 @@ void WorkbookWindow::showSheet(Sheet* sheet) {
     Sheet* old = view_->sheet();
     if (old == sheet) return;
     // Each sheet keeps its own current cell while another one is shown.
-    if (old && !view_->theCellAddress().isNone()) old->currentCell = view_->theCellAddress();
+    if (old && !view_->theCellAddress().isNone()) {
+        old->currentCell = view_->theCellAddress();
+        old->rangeStart = view_->upperLeftCorner();
+        old->rangeEnd = view_->lowerRightCorner();
+    }
     view_->setCellNum(nib_.address, mgr_.get(), nib_.text, sheet, nib_.modeName);
     scroll_->setSheet(sheet);
     if (Ruler* ruler = scroll_->horRuler()) ruler->setSheet(sheet);
     if (Ruler* ruler = scroll_->vertRuler()) ruler->setSheet(sheet);
     scroll_->updateRuler();
     scroll_->updateSplits();
-    view_->setCellAd(sheet->currentCell);
+    // A selection of the sheet shown before must not stay behind.
+    const bool ranged = !sheet->rangeStart.isNone() && !sheet->rangeEnd.isNone();
+    const CellAddress current = sheet->currentCell;
+    view_->setRange(ranged ? sheet->rangeStart : current, ranged ? sheet->rangeEnd : current, current, 0);
     updateAddressField();
     scroll_->redisplay();
 }
@@ -126,7 +139,8 @@ void WorkbookWindow::updateAddressField() {
     std::string text;
     const CellAddress cell = view_->theCellAddress();
     if (!cell.isNone()) adToStr(cell, text);
-    nib_.address->setText(QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    if (nib_.address->text() != shown) nib_.address->setText(shown);
 }
 
 // ---- Tabs ----------------------------------------------------------------

@@ -196,8 +196,16 @@ void WorkbookWindow::newSelection(const Notification& notification) {
 void WorkbookWindow::endFormulaEdit(const Notification& notification) {
     const bool own = notification.sender == static_cast<const void*>(nib_.text);
     if (own && formulaEditMode_ && theSheet() != editSheet_ && oldIndex_ >= 0 &&
-        oldIndex_ < mgr_->document().count())
+        oldIndex_ < mgr_->document().count()) {
+        // The entry that ends the formula is still to be made, into the cell
+        // the formula was begun in: going back to its sheet must not reload
+        // the field from that cell over the formula typed.
+        const QString typed = nib_.text->text();
+        const bool edited = nib_.text->didEdit();
         mgr_->selectSheet(oldIndex_);
+        nib_.text->setText(typed);
+        nib_.text->setIsEditing(edited);
+    }
     formulaEditMode_ = false;
     mgr_->setFormulaEditMode(false);
     selectionObserver_.reset();

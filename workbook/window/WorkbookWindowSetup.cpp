@@ -91,6 +91,12 @@ WorkbookWindow* WorkbookWindow::setupWindow() {
     scroll_->attachSheetView(view_);
     scroll_->setupWorkbookRulers();
     scroll_->setGeometry(sheetArea);
+    // The keyboard belongs to the sheet view or the entry field: a press on
+    // the cells must not hand it to the scroll view around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setAutoFillBackground(true);
     QPalette palette = scroll_->palette();
     palette.setColor(QPalette::Window, nib_.backView->color());
@@ -98,6 +104,9 @@ WorkbookWindow* WorkbookWindow::setupWindow() {
     // Split changes resize the content's clip view; the smallest window
     // size follows the frozen panes.
     scroll_->viewport()->installEventFilter(this);
+    // The sheet view redraws whenever its current cell moves; the address
+    // field follows it then.
+    view_->installEventFilter(this);
     nib_.contentView->installEventFilter(this);
 
     splitView_->addSubview(scroll_);
@@ -202,6 +211,7 @@ void WorkbookWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool WorkbookWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == view_) updateAddressField();
     if (event->type() == QEvent::Resize) {
         if (watched == nib_.contentView) layoutContent();
         else if (scroll_ && watched == scroll_->viewport()) updateSmallestSize();

@@ -1,0 +1,115 @@
+#include "WindowTestSupport.h"
+
+#include "engine/Sheet.h"
+#include "view/InspectorView.h"
+#include "view/SheetView.h"
+#include "view/SyncScrollView.h"
+#include "workbook/WorkbookMgr.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+using WorkbookWindowFilesTest = WindowTest;
+
+constexpr CellAddress at(std::uint32_t row, std::uint32_t column) { return makeAddress(row, column); }
+
+TEST_F(WorkbookWindowFilesTest, SaveCloseAndReopenRestoresTheSheetSelectionSplitsAndFrame) {
+    WorkbookWindow* window = newWindow("Book");
+    window->mgr().addSheet();
+    window->theSheet()->enterCellString("=2*21", at(0, 0), 0, nullptr, nullptr);
+    window->sheetView()->setRange(at(1, 1), at(3, 2), at(2, 2), 0);  // B2:C4, C3 current
+    window->scrollView()->setHSplit(at(0, 0), 40);
+    window->scrollView()->setVSplit(at(0, 0), 80);
+    window->setGeometry(200, 150, 720, 540);
+    const QRect frame = window->geometry();
+
+    savePanelAnswer = path("Kept.vorn");
+    ASSERT_TRUE(window->save());
+    EXPECT_EQ(savePanelAsked, 1);
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_TRUE(window->bookCanClose());
+    EXPECT_EQ(window->windowTitle().toStdString(), *savePanelAnswer + "[*]");
+    EXPECT_TRUE(window->close()) << "a saved workbook closes without asking";
+    EXPECT_TRUE(alerts.alerts().empty());
+    windows.clear();
+
+    WorkbookWindow* opened = keep(WorkbookWindow::openWorkbookFile(*savePanelAnswer));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->mgr().sheetIndex(), 1);
+    EXPECT_EQ(opened->tabView()->tabCount(), 2);
+    EXPECT_EQ(opened->tabView()->lastTab(), 1);
+    EXPECT_EQ(shown(opened, 0, 0), "42");
+    SheetView* view = opened->sheetView();
+    EXPECT_EQ(view->theCellAddress(), at(2, 2));
+    EXPECT_EQ(view->upperLeftCorner(), at(1, 1));
+    EXPECT_EQ(view->lowerRightCorner(), at(3, 2));
+    CellAddress hBase;
+    CellAddress vBase;
+    int hSize = 0;
+    int vSize = 0;
+    opened->scrollView()->getSplitInfo(&hBase, &hSize, &vBase, &vSize);
+    EXPECT_EQ(hBase, at(0, 0));
+    EXPECT_EQ(hSize, 40);
+    EXPECT_EQ(vBase, at(0, 0));
+    EXPECT_EQ(vSize, 80);
+    EXPECT_EQ(opened->geometry(), frame);
+    EXPECT_EQ(opened->minimumSize(), QSize(580, 240));
+    EXPECT_FALSE(opened->isWindowModified());
+
+    // Saving again needs no panel: the workbook has its path.
+    opened->theSheet()->enterCellString("7", at(5, 0), 0, nullptr, nullptr);
+    ASSERT_TRUE(opened->save());
+    EXPECT_EQ(savePanelAsked, 1);
+}
+
+TEST_F(WorkbookWindowFilesTest, RevertShowsTheSavedWorkbookAgain) {
+    WorkbookWindow* window = newWindow("Book");
+    window->theSheet()->enterCellString("saved", at(0, 0), 0, nullptr, nullptr);
+    ASSERT_TRUE(window->saveAs(path("Revert.vorn")));
+    window->mgr().addSheet();
+    window->theSheet()->enterCellString("later", at(0, 0), 0, nullptr, nullptr);
+    ASSERT_EQ(window->tabView()->tabCount(), 2);
+
+    alerts.setAnswer(AlertAlternateReturn);  // Cancel: nothing changes
+    EXPECT_FALSE(window->revertToSaved());
+    EXPECT_EQ(entry(window, 0, 0), "later");
+    EXPECT_EQ(window->sheetView()->sheet(), window->theSheet());
+
+    alerts.setAnswer(AlertDefaultReturn);
+    ASSERT_TRUE(window->revertToSaved());
+    EXPECT_EQ(window->tabView()->tabCount(), 1);
+    EXPECT_EQ(window->sheetView()->sheet(), window->theSheet());
+    EXPECT_EQ(entry(window, 0, 0), "saved");
+    EXPECT_FALSE(window->isWindowModified());
+    // The reverted sheet takes entries like any other.
+    window->sheetView()->setFocus();
+    type("9");
+    key(Qt::Key_Return);
+    EXPECT_EQ(entry(window, 0, 0), "9");
+}
+
+TEST_F(WorkbookWindowFilesTest, ADamagedFileOpensNoWindow) {
+    const std::string damaged = path("Damaged.vorn");
+    QFile file(QString::fromStdString(damaged));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a workbook at all");
+    file.close();
+    const std::size_t before = WorkbookWindow::allWindows().size();
+    EXPECT_EQ(WorkbookWindow::openWorkbookFile(damaged), nullptr);
+    EXPECT_EQ(WorkbookWindow::allWindows().size(), before);
+    EXPECT_FALSE(alerts.alerts().empty());
+}
+
+TEST_F(WorkbookWindowFilesTest, SaveAsCancelledLeavesTheWorkbookUnnamed) {
+    WorkbookWindow* window = newWindow("Book");
+    savePanelAnswer.reset();
+    EXPECT_FALSE(window->saveAs());
+    EXPECT_FALSE(window->mgr().document().hasName);
+    EXPECT_EQ(window->mgr().pathName(), "Book");
+}
+
+}  // namespace
