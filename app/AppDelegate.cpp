@@ -7,6 +7,7 @@
 #include "workbook/WorkbookAlerts.h"
 #include "engine/NumberSettings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertPanel.h"
 #include "workbook/WorkbookMgr.h"
 #include "workbook/window/WorkbookWindow.h"
 
@@ -89,6 +90,7 @@ void AppDelegate::workbookHasClosed(WorkbookWindow* window) {
     deleteWindowFromList(window);
     if (topManager_ == window) setTopManager(nullptr);
     // The window is still inside its own close: it goes once that is over.
+    std::erase_if(closing_, [](const QPointer<WorkbookWindow>& closed) { return closed.isNull(); });
     closing_.emplace_back(window);
     window->deleteLater();
 }
@@ -153,6 +155,12 @@ void AppDelegate::updateFormats() {
         }
         window->_redrawAll();
     }
+}
+
+void AppDelegate::undoPastSave() {
+    if (!topManager_) return;
+    if (runAlert("", "Undo past point where file was saved?", "OK", "Cancel") == AlertDefaultReturn)
+        topManager_->mgr().undoMgr().undo(nullptr);
 }
 
 // ---- Commands ------------------------------------------------------------------

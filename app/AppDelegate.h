@@ -100,6 +100,10 @@ public:
     // workbook's display formats and rebuilds their formatters.
     void updateFormats();
 
+    // Asks before undoing past the last save of the front workbook, and
+    // undoes on "OK"; nothing without a front workbook.
+    void undoPastSave();
+
     // ---- Commands ------------------------------------------------------------
     // A menu command: offered to the front workbook window (which passes on
     // what it does not perform to this delegate), or to the delegate alone

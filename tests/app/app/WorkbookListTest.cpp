@@ -2,6 +2,8 @@
 
 #include "engine/ACell.h"
 #include "engine/CellAddress.h"
+#include "engine/DateSettings.h"
+#include "engine/NumberSettings.h"
 #include "engine/Sheet.h"
 #include "platform/kit/CommandTable.h"
 #include "view/SheetView.h"
@@ -105,6 +107,28 @@ TEST_F(WorkbookListTest, ASheetOfAnotherWorkbookIsFoundByItsNameOrItsPath) {
     sheet = window->theSheet();
     EXPECT_EQ(delegate->getSheet(sheet, "Sheet 1", "Elsewhere"), std::nullopt);
     EXPECT_EQ(sheet, nullptr);
+}
+
+TEST_F(WorkbookListTest, ChangedPatternsGoIntoOpenWorkbooksButNotIntoLaterOnes) {
+    WorkbookWindow* open = newWorkbook();
+    ASSERT_NE(open, nullptr);
+    const std::string launchCurrency = currencyFormatString;
+    const std::string launchDate = dateFormatString;
+    currencyFormatString = "#,##0.00 EUR";
+    dateFormatString = "%d.%m.%Y";
+    delegate->updateFormats();
+
+    const DisplayFormatTable& table = open->mgr().document().displayFormats;
+    EXPECT_STREQ(table.patternAtIndex(31), "#,##0.00 EUR");
+    EXPECT_STREQ(table.patternAtIndex(15), "%d.%m.%Y");
+    EXPECT_STREQ(table.patternAtIndex(20), timeFormatString.c_str());
+
+    WorkbookWindow* later = newWorkbook();
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->mgr().document().displayFormats.patternAtIndex(31), launchCurrency);
+    EXPECT_EQ(later->mgr().document().displayFormats.patternAtIndex(15), launchDate);
+    currencyFormatString = launchCurrency;
+    dateFormatString = launchDate;
 }
 
 TEST_F(WorkbookListTest, MenuItemsSendCommandsOfTheCommandTableAndWorkOnlyWithAFrontWorkbook) {
