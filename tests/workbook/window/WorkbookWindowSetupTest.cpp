@@ -166,12 +166,12 @@ TEST_F(WorkbookWindowSetupTest, NewWindowsStaggerLeftAndDownAndWrap) {
 TEST_F(WorkbookWindowSetupTest, AClosedWindowsFrameIsWhereTheNextOneStarts) {
     EXPECT_EQ(WorkbookWindow::startFrame(), kWorkbkMgrNibFrame);
     WorkbookWindow* window = newWindow();
-    window->setGeometry(150, 120, 760, 560);
+    window->setGeometry(420, 120, 760, 560);
     ASSERT_TRUE(window->close());
-    EXPECT_EQ(WorkbookWindow::startFrame(), QRect(150, 120, 760, 560));
+    EXPECT_EQ(WorkbookWindow::startFrame(), QRect(420, 120, 760, 560));
     const int count = WorkbookWindow::setupCount();
     WorkbookWindow* next = newWindow();
-    EXPECT_EQ(next->geometry(), QRect(150, 120, 760, 560).translated(-(count % 10) * 20, (count % 12) * 20));
+    EXPECT_EQ(next->geometry(), QRect(420, 120, 760, 560).translated(-(count % 10) * 20, (count % 12) * 20));
 }
 
 TEST_F(WorkbookWindowSetupTest, HidingAndShowingTheButtonBarRestoresEveryFrame) {
