@@ -145,7 +145,12 @@ void WorkbookWindow::updateAddressField() {
 
 // ---- Tabs ----------------------------------------------------------------
 
-void WorkbookWindow::selectSheet(int index) { mgr_->selectSheet(index); }
+void WorkbookWindow::selectSheet(int index) {
+    mgr_->selectSheet(index);
+    // A formula being typed keeps the keyboard; otherwise the chosen sheet
+    // takes it.
+    if (view_ && !formulaEditMode_) view_->setFocus(Qt::OtherFocusReason);
+}
 
 void WorkbookWindow::nameChangedAt(int index, const std::string& name) {
     mgr_->nameChangedAt(index, name);

@@ -148,6 +148,9 @@ public:
     // or failed.
     bool saveAs();
     bool saveAs(const std::string& path);
+    // Asks, then reads the saved file in place of the workbook. Revert a
+    // workbook with a window through here, not through the model alone: the
+    // views must let go of the sheets that revert frees.
     bool revertToSaved();
     // The window's state into the records a save writes, and back.
     void fillWindowRecords();

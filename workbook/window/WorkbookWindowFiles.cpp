@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kLargestFrozenPane = 4000;
+
 std::optional<std::string> fileDialogSavePanel(WorkbookWindow& window) {
     const QString path = QFileDialog::getSaveFileName(&window, QStringLiteral("Save"),
                                                       QString::fromStdString(window.mgr().pathName()));
@@ -97,20 +99,26 @@ void WorkbookWindow::applyWindowRecords() {
         frame.width < 100000.0f && frame.height < 100000.0f && std::fabs(frame.x) < 100000.0f &&
         std::fabs(frame.y) < 100000.0f)
         setGeometry(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
-    if (scroll_) {
-        if (window.hasHSplit()) scroll_->setHSplit(window.hSplitBase, window.hSplitSize);
-        if (window.hasVSplit()) scroll_->setVSplit(window.vSplitBase, window.vSplitSize);
-        updateSmallestSize();
-    }
-
     Sheet* sheet = theSheet();
     if (!view_ || !sheet) return;
-    const SheetViewRecord& record = mgr_->sheetViewRecord;
     const std::int64_t rows = view_->totalRows();
     const std::int64_t columns = view_->totalColumns();
     const auto onSheet = [rows, columns](CellAddress cell) {
         return !cell.isNone() && rowOfAddress(cell) < rows && colOfAddress(cell) < columns;
     };
+    // A frozen pane is at most a screenful; a base off the sheet or a larger
+    // size is damage, and the window opens without that split rather than
+    // with a pane (and a smallest window size) of any size the file says.
+    const auto splitFits = [&onSheet](CellAddress base, int size) {
+        return onSheet(base) && size > 0 && size <= kLargestFrozenPane;
+    };
+    if (scroll_) {
+        if (splitFits(window.hSplitBase, window.hSplitSize)) scroll_->setHSplit(window.hSplitBase, window.hSplitSize);
+        if (splitFits(window.vSplitBase, window.vSplitSize)) scroll_->setVSplit(window.vSplitBase, window.vSplitSize);
+        updateSmallestSize();
+    }
+
+    const SheetViewRecord& record = mgr_->sheetViewRecord;
     if (!onSheet(record.address)) return;
     if (onSheet(record.upperLeft) && onSheet(record.lowerRight))
         view_->setRange(record.upperLeft, record.lowerRight, record.address, 0);

@@ -4,6 +4,7 @@
 #include "platform/kit/CommandTable.h"
 #include "view/InspectorView.h"
 #include "view/SheetView.h"
+#include "view/Ruler.h"
 #include "view/SyncScrollView.h"
 #include "view/TbEditView.h"
 #include "workbook/WorkbookMgr.h"
@@ -76,10 +77,10 @@ TEST_F(WorkbookWindowEventsTest, ClickingATabShowsThatSheetAndRenamingItRelinksF
     QTest::mouseClick(tabs, Qt::LeftButton, {}, onTab(window, 0));
     EXPECT_EQ(window->mgr().sheetIndex(), 0);
     EXPECT_EQ(window->sheetView()->sheet()->name.value_or(""), "Sheet 1");
-    EXPECT_EQ(window->scrollView()->horRuler() != nullptr, true);
+    EXPECT_EQ(window->scrollView()->horRuler()->sheet(), window->theSheet());
 
     // Typing on the shown sheet goes to Sheet 1.
-    window->sheetView()->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), window->sheetView());
     type("21");
     key(Qt::Key_Return);
     EXPECT_EQ(entry(window, 0, 0), "21");

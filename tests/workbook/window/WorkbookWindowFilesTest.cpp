@@ -104,6 +104,30 @@ TEST_F(WorkbookWindowFilesTest, ADamagedFileOpensNoWindow) {
     EXPECT_FALSE(alerts.alerts().empty());
 }
 
+TEST_F(WorkbookWindowFilesTest, ADamagedWindowStateIsLeftOutNotApplied) {
+    WorkbookWindow* window = newWindow("Book");
+    const QRect frame = window->geometry();
+    WorkbookWindowRecord& record = window->mgr().windowRecord;
+    record.frame = WindowFrame{10.0f, 10.0f, 3.0e9f, 200.0f};  // no window is that wide
+    record.hSplitBase = makeAddress(0, 0);
+    record.hSplitSize = 1000000000;                          // nor a frozen pane that high
+    record.vSplitBase = makeAddress(5000000, 0);             // a base off the sheet
+    record.vSplitSize = 50;
+    SheetViewRecord& view = window->mgr().sheetViewRecord;
+    view.address = makeAddress(900000, 3);                   // off the sheet
+    window->applyWindowRecords();
+    EXPECT_EQ(window->geometry(), frame);
+    CellAddress hBase;
+    CellAddress vBase;
+    int hSize = -1;
+    int vSize = -1;
+    window->scrollView()->getSplitInfo(&hBase, &hSize, &vBase, &vSize);
+    EXPECT_TRUE(hBase.isNone());
+    EXPECT_TRUE(vBase.isNone());
+    EXPECT_EQ(window->minimumSize(), QSize(500, 200));
+    EXPECT_EQ(window->sheetView()->theCellAddress(), makeAddress(0, 0));
+}
+
 TEST_F(WorkbookWindowFilesTest, SaveAsCancelledLeavesTheWorkbookUnnamed) {
     WorkbookWindow* window = newWindow("Book");
     savePanelAnswer.reset();

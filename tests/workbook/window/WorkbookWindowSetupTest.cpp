@@ -148,36 +148,30 @@ TEST_F(WorkbookWindowSetupTest, TheSmallestSizeFollowsTheFrozenPanes) {
 }
 
 TEST_F(WorkbookWindowSetupTest, NewWindowsStaggerLeftAndDownAndWrap) {
+    // The counter is the program's: bring it to a point where the next
+    // window is placed as the program's first one is.
+    while (WorkbookWindow::setupCount() % 60 != 0) delete WorkbookWindow::initNew("Filler");
     std::vector<QPoint> origins;
-    std::vector<int> counts;
-    for (int i = 0; i < 13; ++i) {
-        counts.push_back(WorkbookWindow::setupCount());
+    for (int i = 0; i < 13; ++i)
         origins.push_back(keep(WorkbookWindow::initNew("Book" + std::to_string(i)))->geometry().topLeft());
-    }
     const QPoint start = WorkbookWindow::startFrame().topLeft();
-    for (int i = 0; i < 13; ++i) {
-        const int c = counts[static_cast<std::size_t>(i)];
-        EXPECT_EQ(origins[static_cast<std::size_t>(i)], start + QPoint(-(c % 10) * 20, (c % 12) * 20)) << i;
-    }
-    // Relative to a run that starts with the counter at 0: the eleventh is
-    // back at the horizontal origin, 200 lower; the thirteenth back at the
-    // vertical origin.
-    const int base = counts[0];
-    if (base == 0) {
-        EXPECT_EQ(origins[10], start + QPoint(0, 200));
-        EXPECT_EQ(origins[12], start + QPoint(-40, 0));
-    }
+    EXPECT_EQ(origins[0], start) << "the first keeps the interface's origin";
+    EXPECT_EQ(origins[1], start + QPoint(-20, 20));
+    EXPECT_EQ(origins[9], start + QPoint(-180, 180));
+    EXPECT_EQ(origins[10], start + QPoint(0, 200)) << "the eleventh: back at the horizontal origin, 200 lower";
+    EXPECT_EQ(origins[11], start + QPoint(-20, 220));
+    EXPECT_EQ(origins[12], start + QPoint(-40, 0)) << "the thirteenth: back at the vertical origin";
 }
 
 TEST_F(WorkbookWindowSetupTest, AClosedWindowsFrameIsWhereTheNextOneStarts) {
     EXPECT_EQ(WorkbookWindow::startFrame(), kWorkbkMgrNibFrame);
     WorkbookWindow* window = newWindow();
-    window->setGeometry(150, 120, 760, 560);
+    window->setGeometry(420, 120, 760, 560);
     ASSERT_TRUE(window->close());
-    EXPECT_EQ(WorkbookWindow::startFrame(), QRect(150, 120, 760, 560));
+    EXPECT_EQ(WorkbookWindow::startFrame(), QRect(420, 120, 760, 560));
     const int count = WorkbookWindow::setupCount();
     WorkbookWindow* next = newWindow();
-    EXPECT_EQ(next->geometry(), QRect(150, 120, 760, 560).translated(-(count % 10) * 20, (count % 12) * 20));
+    EXPECT_EQ(next->geometry(), QRect(420, 120, 760, 560).translated(-(count % 10) * 20, (count % 12) * 20));
 }
 
 TEST_F(WorkbookWindowSetupTest, HidingAndShowingTheButtonBarRestoresEveryFrame) {
