@@ -11,8 +11,15 @@
 #include <utility>
 
 void TypedArchiver::put(std::uint8_t code, std::uint64_t payload, unsigned size) {
-    bytes_.push_back(code);
-    for (unsigned i = 0; i < size; ++i) bytes_.push_back(static_cast<std::uint8_t>(payload >> (8 * i)));
+    // Records are many and small (a cell's record is three nested streams):
+    // room for a typical one at once, and each value written in one step,
+    // keep saving a large sheet from being mostly reallocation.
+    if (bytes_.capacity() == 0) bytes_.reserve(64);
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + 1 + size);
+    std::uint8_t* out = bytes_.data() + at;
+    out[0] = code;
+    for (unsigned i = 0; i < size; ++i) out[1 + i] = static_cast<std::uint8_t>(payload >> (8 * i));
 }
 
 void TypedArchiver::encodeInt(std::int32_t value) {

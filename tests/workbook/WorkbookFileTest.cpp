@@ -339,6 +339,20 @@ TEST_F(WorkbookFileTest, RevertReadsTheSavedWorkbookAgain) {
     ASSERT_TRUE(book->save(false));
 }
 
+TEST_F(WorkbookFileTest, RevertInOneWindowLeavesTheOtherWindowsTheirSheets) {
+    auto book = makeSampleWorkbook(path);
+    ASSERT_TRUE(book->save(false));
+    auto other = book->anotherWindow();
+    book->document().sheetAt(0)->setCellString("1000", makeAddress(0, 0), 0, nullptr, nullptr, 0, 0);
+
+    ASSERT_TRUE(book->revertToSaved());
+    EXPECT_EQ(number(*book, 0, makeAddress(0, 0)), 10.0);
+    EXPECT_EQ(number(*other, 0, makeAddress(0, 0)), 1000.0);
+    EXPECT_NE(&book->document(), &other->document());
+    EXPECT_EQ(other->document().windowCount(), 1);
+    EXPECT_EQ(other->document().sheetAt(0)->owningBook, other.get());
+}
+
 TEST_F(WorkbookFileTest, AFailedRevertLeavesTheWorkbookAsItWas) {
     auto book = makeSampleWorkbook(path);
     ASSERT_TRUE(book->save(false));
