@@ -7,6 +7,8 @@
 #include "workbook/window/WorkbookWindow.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QTest>
 
 #include <optional>
 #include <string>
@@ -38,8 +40,10 @@ TEST_F(QuitTest, CancelKeepsEveryWorkbookOpenWithItsChanges) {
     editA1(window, "7");
     ASSERT_FALSE(window->bookCanClose());
 
+    // File > Quit from the workbook's own menu, which the window passes on.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     alerts.queueAnswer(AlertAlternateReturn);
-    EXPECT_FALSE(delegate->terminate());
+    delegate->mainMenu().itemFor("terminate:")->trigger();
     settle();
     EXPECT_EQ(messages(), std::vector<std::string>{"There are unsaved Workbooks"});
     EXPECT_EQ(alerts.alerts()[0].defaultButton, "Review Unsaved");
@@ -50,6 +54,14 @@ TEST_F(QuitTest, CancelKeepsEveryWorkbookOpenWithItsChanges) {
     EXPECT_EQ(window->theSheet()->getCellString(makeAddress(0, 0)), "7");
     EXPECT_FALSE(delegate->isTerminating());
     EXPECT_TRUE(delegate->menuWindow()->isVisible());
+
+    // Closing the menu window is quitting, and asks the same.
+    alerts.clear();
+    alerts.queueAnswer(AlertAlternateReturn);
+    EXPECT_FALSE(delegate->menuWindow()->close());
+    EXPECT_EQ(messages(), std::vector<std::string>{"There are unsaved Workbooks"});
+    EXPECT_TRUE(delegate->menuWindow()->isVisible());
+    EXPECT_EQ(delegate->openSheets().size(), 1u);
 }
 
 TEST_F(QuitTest, QuitAnywayClosesEveryWindowWithoutAskingAgain) {
