@@ -181,6 +181,41 @@ TEST_F(WorkbookWindowEventsTest, RemovingASheetAnotherWindowShowsMovesThatWindow
     EXPECT_EQ(entry(second, 0, 0), "4");
 }
 
+// Counts the paintings of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(WorkbookWindowEventsTest, RedrawingAllReachesTheWorkbooksWindowsOnly) {
+    WorkbookWindow* first = newWindow("One");
+    WorkbookWindow* second = keep(first->anotherWindow());
+    WorkbookWindow* other = newWindow("Two");
+    QApplication::processEvents();
+    PaintCounter firstPaints(first->sheetView());
+    PaintCounter secondPaints(second->sheetView());
+    PaintCounter otherPaints(other->sheetView());
+
+    first->redrawAll();
+    QApplication::processEvents();
+    EXPECT_GT(firstPaints.paints, 0);
+    EXPECT_GT(secondPaints.paints, 0);
+    EXPECT_EQ(otherPaints.paints, 0);
+
+    // A rectangle to redraw is drawn at once, before the event loop runs.
+    otherPaints.paints = 0;
+    Notification notice{"redraw", nullptr, {{"UpdateRect", VRect{0, 0, 100, 40}}}};
+    other->redrawNotify(notice);
+    EXPECT_EQ(otherPaints.paints, 1);
+}
+
 TEST_F(WorkbookWindowEventsTest, TheEditedMarkIsSharedByTheWorkbooksWindows) {
     WorkbookWindow* first = newWindow();
     WorkbookWindow* second = keep(first->anotherWindow());
