@@ -5,9 +5,11 @@
 #include "app/AppDelegate.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/QSettingsDefaultsBackend.h"
+#include "platform/kit/ResourceLocator.h"
 #include "platform/kit/VornDefaults.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
     // Only Quit ends the program: the menu window may be the last one open
     // or not, as the user likes.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const auto icon = resourcePath("vorn.application.png"))
+        QApplication::setWindowIcon(QIcon(QString::fromStdString(icon->string())));
 
     UserDefaults& defaults = UserDefaults::standard();
     registerVornDefaults(defaults);
