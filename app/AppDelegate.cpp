@@ -44,7 +44,7 @@ private:
 AppDelegate::AppDelegate(UserDefaults* defaults)
     : defaults_(defaults ? defaults : &UserDefaults::standard()),
       menu_(std::make_unique<MainMenu>(
-          [this](const std::string& name, QObject* sender) { dispatchFromMenu(name, sender); })) {
+          [this](const std::string& name, QObject* sender) { sendMenuCommand(name, sender); })) {
     auto* window = new MenuWindow(*this);
     window->setWindowTitle(QStringLiteral("Vorn"));
     window->setMenuBar(menu_->makeMenuBar(window));
@@ -164,8 +164,6 @@ void AppDelegate::undoPastSave() {
 }
 
 // ---- Commands ------------------------------------------------------------------
-
-void AppDelegate::dispatchFromMenu(const std::string& name, QObject* sender) { sendMenuCommand(name, sender); }
 
 bool AppDelegate::sendMenuCommand(const std::string& name, QObject* sender) {
     WorkbookWindow* front = dynamic_cast<WorkbookWindow*>(QApplication::activeWindow());

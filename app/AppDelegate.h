@@ -126,7 +126,6 @@ public:
     bool isTerminating() const { return terminating_; }
 
 private:
-    void dispatchFromMenu(const std::string& name, QObject* sender);
     void giveMenuBar(WorkbookWindow* window);
 
     UserDefaults* defaults_;
