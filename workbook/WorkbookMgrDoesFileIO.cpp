@@ -123,12 +123,25 @@ bool WorkbookMgr::saveAs(const std::string& path) {
 
 bool WorkbookMgr::saveAs(const std::string& path, bool makeBackup) {
     const std::string oldPath = document_->pathName;
+    const std::string oldName = document_->workbookName;
+    const std::string oldTitle = title_;
+    const bool hadName = document_->hasName;
     setPathName(path);
-    NotificationCenter::defaultCenter().post("VornWorkbookNameChanged", this,
-                                             {{"OldName", oldPath}, {"NewName", path}});
     document_->workbookName = withoutExtension(lastComponent(path));
     document_->setChanged(true);
-    return save(makeBackup);
+    if (!save(makeBackup)) {
+        // The workbook stays what it was: a path it could not write would
+        // send the next Save there again, and other workbooks must not
+        // relink their formulas to a file that does not exist.
+        document_->pathName = oldPath;
+        document_->hasName = hadName;
+        document_->workbookName = oldName;
+        title_ = oldTitle;
+        return false;
+    }
+    NotificationCenter::defaultCenter().post("VornWorkbookNameChanged", this,
+                                             {{"OldName", oldPath}, {"NewName", path}});
+    return true;
 }
 
 // ---- Loading ----

@@ -449,6 +449,25 @@ TEST_F(WorkbookFileTest, SaveAsRenamesTheBookAndTellsEveryWorkbook) {
     EXPECT_EQ(loaded->name(), "Plan.v3");
 }
 
+TEST_F(WorkbookFileTest, AFailedSaveAsKeepsTheOldPathAndTellsNoWorkbook) {
+    auto book = makeSampleWorkbook(path);
+    ASSERT_TRUE(book->save(false));
+    const std::string oldName = book->name();
+    const std::string oldTitle = book->windowTitle();
+    int told = 0;
+    NotificationObserver observer = NotificationCenter::defaultCenter().observe(
+        "VornWorkbookNameChanged", nullptr, [&told](const Notification&) { ++told; });
+    world.alerts.clear();
+    EXPECT_FALSE(book->saveAs(folder.file("missing/Plan.v3"), false));
+    EXPECT_EQ(world.alerts.size(), 1u);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(book->pathName(), path);
+    EXPECT_EQ(book->name(), oldName);
+    EXPECT_EQ(book->windowTitle(), oldTitle);
+    EXPECT_TRUE(book->document().hasChanged());  // the file on disk is not what the window shows
+    EXPECT_TRUE(book->save(false));              // and Save still goes to the old file
+}
+
 TEST_F(WorkbookFileTest, DisplayFormatsKeepTheirKindAndSeparators) {
     auto book = WorkbookMgr::initNew("UNTITLED-1");
     DisplayFormatTable& table = book->document().displayFormats;

@@ -35,7 +35,7 @@ WorkbookWindow::WorkbookWindow(std::unique_ptr<WorkbookMgr> manager, bool loaded
     if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     nib_.backView->setSheetGray(3);
     // A workbook read from a file brings its own button bar state.
-    hasTop_ = loaded ? mgr_->hasTop() : UserDefaults::standard().boolForKey("hasTopButtonBar");
+    hasTop_ = loaded ? mgr_->hasTop() : UserDefaults::standard().stringForKey("hasTopButtonBar") != "NO";
     mgr_->setHasTop(hasTop_);
     mgr_->setListener(this);
 
