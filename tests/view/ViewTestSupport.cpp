@@ -5,28 +5,15 @@
 #include "platform/dps/SystemNames.h"
 #include "view/DrawingGlobals.h"
 
+#include "tests/support/QtTestApplication.h"
+
 #include <QApplication>
 
 #include <memory>
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_view";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = addQtTestApplication<QApplication>("test_view");
 
 void append(const BinaryObjectSequence& seq, const BosValue& v, std::string& out) {
     if (!out.empty() && out.back() != '[') out += ' ';

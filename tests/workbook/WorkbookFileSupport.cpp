@@ -3,40 +3,6 @@
 #include "engine/Sheet.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <stdexcept>
-
-ScratchFolder::ScratchFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("vorn-bookfile-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::string> ScratchFolder::names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-ByteBuffer readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return ByteBuffer(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeWholeFile(const std::string& path, const ByteBuffer& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
 
 std::vector<FileRecord> recordsOf(const ByteBuffer& file) {
     std::vector<FileRecord> records;

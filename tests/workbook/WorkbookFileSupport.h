@@ -4,6 +4,7 @@
 // again, and a small workbook with something of every kind in it.
 
 #include "platform/foundation/ByteBuffer.h"
+#include "tests/support/ScratchFiles.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <cstdint>
@@ -12,22 +13,6 @@
 #include <string>
 #include <vector>
 
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::vector<std::string> names() const;
-
-private:
-    std::filesystem::path path_;
-};
-
-ByteBuffer readWholeFile(const std::string& path);
-void writeWholeFile(const std::string& path, const ByteBuffer& bytes);
 
 struct FileRecord {
     std::uint64_t offset = 0;

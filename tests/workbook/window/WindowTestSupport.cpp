@@ -9,27 +9,14 @@
 #include "workbook/WorkbookAlerts.h"
 #include "workbook/WorkbookMgr.h"
 
+#include "tests/support/QtTestApplication.h"
+
 #include <QApplication>
 #include <QTest>
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_workbook_window";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = addQtTestApplication<QApplication>("test_workbook_window");
 
 }  // namespace
 
