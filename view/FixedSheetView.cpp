@@ -5,6 +5,7 @@
 #include "platform/dps/PainterContext.h"
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
+#include "view/ScreenPainting.h"
 #include "view/SheetPainter.h"
 #include "view/SyncScrollView.h"
 #include "view/ViewCursors.h"
@@ -92,12 +93,7 @@ void FixedSheetView::moveEvent(QMoveEvent* event) {
 }
 
 void FixedSheetView::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    PainterContext context(&painter, true);
-    CurrentContextScope scope(&context);
-    const QRect r = event->rect();
-    drawRect(VRect{double(r.x()), double(r.y()), double(r.width()), double(r.height())});
+    paintDirtyRectThroughDps(*this, *event, [this](const VRect& dirty) { drawRect(dirty); });
 }
 
 void FixedSheetView::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 #include "platform/dps/PainterContext.h"
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
+#include "view/ScreenPainting.h"
 #include "view/InstanceOverlay.h"
 #include "view/SizeReadout.h"
 #include "view/SyncScrollView.h"
@@ -54,12 +55,7 @@ SyncScrollView* Ruler::scrollView() const {
 }
 
 void Ruler::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    PainterContext context(&painter, true);
-    CurrentContextScope scope(&context);
-    const QRect r = event->rect();
-    drawRect(VRect{double(r.x()), double(r.y()), double(r.width()), double(r.height())});
+    paintDirtyRectThroughDps(*this, *event, [this](const VRect& dirty) { drawRect(dirty); });
 }
 
 void Ruler::resizeEvent(QResizeEvent* event) {
