@@ -7,6 +7,7 @@
 #include "view/SheetView.h"
 #include "view/SyncScrollView.h"
 #include "workbook/WorkbookMgr.h"
+#include "workbook/window/SaveFileType.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -18,10 +19,15 @@ namespace {
 constexpr int kLargestFrozenPane = 4000;
 
 std::optional<std::string> fileDialogSavePanel(WorkbookWindow& window) {
-    const QString path = QFileDialog::getSaveFileName(&window, QStringLiteral("Save"),
-                                                      QString::fromStdString(window.mgr().pathName()));
+    const QString type = QString::fromStdString(requiredSaveFileType());
+    QFileDialog panel(&window, QStringLiteral("Save"), QString::fromStdString(window.mgr().pathName()));
+    panel.setAcceptMode(QFileDialog::AcceptSave);
+    panel.setNameFilter(QStringLiteral("Vorn workbook (*.%1)").arg(type));
+    panel.setDefaultSuffix(type);
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = panel.selectedFiles().first();
     if (path.isEmpty()) return std::nullopt;
-    return path.toStdString();
+    return withRequiredFileType(path.toStdString(), type.toStdString());
 }
 
 WorkbookWindow::SavePanel& savePanel() {
