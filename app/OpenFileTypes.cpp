@@ -7,7 +7,10 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kPanelExtensions = {"Vorn3", "Vorn3~", "vorn3", "vorn3~", "vn3", "vn3~"};
+// With "v3": Save As names a workbook so under the short-suffix setting, and
+// the panel must show what the program itself wrote.
+constexpr std::array<std::string_view, 8> kPanelExtensions = {"Vorn3", "Vorn3~", "vorn3", "vorn3~",
+                                                              "vn3",   "vn3~",   "v3",    "v3~"};
 
 struct Unreadable {
     std::string_view extension;  // lower case
