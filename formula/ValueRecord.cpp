@@ -62,7 +62,6 @@ ByteBuffer Value::writeValueRecord() const {
 void Value::readValueFields(TypedUnarchiver& unarchiver) {
     free();
     Value read;
-    read.myZone = myZone;
     read.type = unarchiver.decodeInt();
     std::string text;
     switch (read.type) {
@@ -99,7 +98,6 @@ void Value::readValueRecord(const ByteBuffer& record) {
     free();
     TypedUnarchiver unarchiver(record);
     Value read;
-    read.myZone = myZone;
     read.readValueFields(unarchiver);
     if (!unarchiver.atEnd()) {
         read.free();
