@@ -251,4 +251,4 @@ void ACell::changeFormat(Change change) {
     setFormat(copy);
 }
 
-static_assert(sizeof(ACell) <= 104, "cells are held by value by the million");
+static_assert(sizeof(ACell) <= 96, "cells are held by value by the million");

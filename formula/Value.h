@@ -41,7 +41,9 @@ int intOfNumber(double n);
 // holds one, and a sheet holds cells by the million. Every zone is the
 // default heap, so the zone is not kept in the record.
 struct Value {
-    int type = kValueError;
+    std::int8_t type = kValueError;  // a ValueType
+    char malloced = 0;
+    std::uint16_t sh = 0;
     int error = 0;
     double number = 0.0;
     // The text of a string (UTF-8, zero-terminated). While the cell store has
@@ -50,8 +52,6 @@ struct Value {
     char* string = nullptr;
     CellAddress c1{};
     CellAddress c2{};
-    std::uint16_t sh = 0;
-    char malloced = 0;
 
     // The zone the value's strings are allocated in.
     Zone* myZone() const { return defaultZone(); }
