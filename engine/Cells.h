@@ -260,7 +260,7 @@ inline constexpr std::size_t kWalkPrefetchRows = 32;
 
 inline ACell* CellWalk::next() {
     if (!done_ && store_ && store_->structureStamp() == stamp_) {
-        CellArray& row = store_->rowAt(static_cast<int>(row_)).cells;
+        std::vector<ACell>& row = store_->rowAt(static_cast<int>(row_)).cells;
         if (cell_ + 1 < row.size()) {
             ACell& following = row[cell_ + 1];
             const std::uint32_t column = colOfAddress(following.address);

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-template <class T, class Allocator>
-void makeRoomForOne(std::vector<T, Allocator>& v) {
+template <class T>
+void makeRoomForOne(std::vector<T>& v) {
     if (v.size() < v.capacity()) return;
     const std::size_t n = v.capacity();
     v.reserve(n + (n < 4 ? 1 : n / 4));

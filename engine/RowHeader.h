@@ -4,21 +4,18 @@
 // first, doubling) and its cells by value, sorted by column.
 
 #include "engine/ACell.h"
-#include "engine/CellArrayAllocator.h"
 
 #include <vector>
 
 inline constexpr int kFirstRowCapacity = 16;
 inline constexpr int kNoLowestColumn = 0x7fffffff;
 
-using CellArray = std::vector<ACell, CellArrayAllocator<ACell>>;
-
 struct _rowHeader {
     int row = 0;
     int lowestColumn = kNoLowestColumn;
     int highestColumn = 0;
     int capacity = kFirstRowCapacity;
-    CellArray cells;
+    std::vector<ACell> cells;
 
     int count() const { return static_cast<int>(cells.size()); }
 };

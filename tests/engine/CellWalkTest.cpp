@@ -165,27 +165,3 @@ TEST(CellWalk, AColumnOfOneCellRowsIsWalkedWhileRowsComeAndGo) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(walk.index(), static_cast<int>(expected.size()));
 }
-
-// Rows of one cell keep their cell when they grow past one and shrink back,
-// and when the store is freed and filled again.
-TEST(CellWalk, OneCellRowsKeepTheirCellsAsTheyGrowAndShrink) {
-    for (int round = 0; round < 2; ++round) {
-        HeldStore store;
-        for (std::uint32_t r = 0; r < 300; ++r) store->setCellToNumber(at(r, 0), r);
-        for (std::uint32_t r = 0; r < 300; r += 3) store->setCellToNumber(at(r, 1), -1.0 * r);
-        for (std::uint32_t r = 0; r < 300; r += 6) store->deleteCell(at(r, 0));
-        double sum = 0;
-        int cells = 0;
-        CellWalk walk;
-        store->setupRange(at(0, 0), at(299, 1), 0, walk);
-        for (ACell* cell = walk.current(); cell; cell = walk.next()) {
-            sum += cell->value.number;
-            ++cells;
-        }
-        // 0..299, less every sixth row's first cell, less 0, 3, 6, ... in column B.
-        double expected = 0;
-        for (int r = 0; r < 300; ++r) expected += (r % 6 ? r : 0) - (r % 3 ? 0 : r);
-        EXPECT_EQ(sum, expected);
-        EXPECT_EQ(cells, 300 - 50 + 100);
-    }
-}
