@@ -77,12 +77,15 @@ struct _coi {
 
 class ACell {
 public:
-    char* displayString = nullptr;  // owned, may be null
+    // What a walk over a range reads of every cell (address, flags, whether
+    // it holds a program, its value's type and number) comes first, within
+    // the first 64 bytes.
     CellAddress address;
     _coi theFlags;
     int format = 0;  // position in the store's unique-format table
-    Value value;
     Input input;
+    Value value;
+    char* displayString = nullptr;  // owned, may be null
 
     // Life and owners.
     // An empty cell at the address, without owners: no display string,
@@ -248,4 +251,7 @@ void ACell::changeFormat(Change change) {
     setFormat(copy);
 }
 
-static_assert(sizeof(ACell) <= 136, "cells are held by value by the million");
+static_assert(sizeof(ACell) <= 96, "cells are held by value by the million");
+static_assert(offsetof(ACell, value) + offsetof(Value, number) + sizeof(double) <= 64 &&
+                  offsetof(ACell, input) + offsetof(Input, rpnStack) + sizeof(void*) <= 64,
+              "a range walk reads a cell's address, flags, program and number from its first 64 bytes");

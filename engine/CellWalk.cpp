@@ -77,7 +77,7 @@ ACell* CellWalk::relocate() {
     return settleFrom(r, firstCol_);
 }
 
-ACell* CellWalk::next() {
+ACell* CellWalk::step() {
     if (done_ || !store_) {
         current_ = nullptr;
         return nullptr;

@@ -29,8 +29,10 @@ public:
     int index() const { return index_; }
     // The current cell, null before the first and after the last.
     ACell* current() const { return current_; }
-    // Moves on: the next cell, or null after the last.
-    ACell* next();
+    // Moves on: the next cell, or null after the last. The step to the next
+    // cell of the row or to the first cell of the next row is inline (at the
+    // end of Cells.h): a long range takes it for nearly every cell.
+    inline ACell* next();
 
 private:
     friend class Cells;
@@ -38,6 +40,8 @@ private:
     void begin(Cells* store, CellAddress start, CellAddress end, bool countCells = true);
     ACell* settleFrom(std::size_t rowIndex, std::uint32_t firstColumn);
     ACell* relocate();
+    // next() past what the inline step covers.
+    ACell* step();
 
     Cells* store_ = nullptr;
     std::uint32_t firstRow_ = 0;

@@ -261,3 +261,51 @@ private:
     WorkbookMgr* workbook_ = nullptr;
     std::uint64_t stamp_ = 0;
 };
+
+// How many rows ahead a walk down a column asks for the cells it will read.
+inline constexpr std::size_t kWalkPrefetchRows = 32;
+
+inline ACell* CellWalk::next() {
+    if (!done_ && store_ && store_->structureStamp() == stamp_) {
+        std::vector<ACell>& row = store_->rowAt(static_cast<int>(row_)).cells;
+        if (cell_ + 1 < row.size()) {
+            ACell& following = row[cell_ + 1];
+            const std::uint32_t column = colOfAddress(following.address);
+            if (column <= lastCol_) {
+                ++index_;
+                ++cell_;
+                atCol_ = column;
+                current_ = &following;
+                return current_;
+            }
+        } else if (row_ + 1 < static_cast<std::size_t>(store_->rowCount())) {
+            _rowHeader& header = store_->rowAt(static_cast<int>(row_ + 1));
+            if (static_cast<std::uint32_t>(header.row) <= lastRow_ && !header.cells.empty()) {
+                ACell& first = header.cells.front();
+                const std::uint32_t column = colOfAddress(first.address);
+                if (column >= firstCol_ && column <= lastCol_) {
+                    // A row's cells are reached through its header, so the
+                    // processor cannot run ahead down a column by itself:
+                    // asking now for the cells some rows on hides most of
+                    // the wait for memory.
+                    if (row_ + kWalkPrefetchRows < static_cast<std::size_t>(store_->rowCount())) {
+                        const auto* ahead = reinterpret_cast<const char*>(
+                            store_->rowAt(static_cast<int>(row_ + kWalkPrefetchRows)).cells.data());
+                        if (ahead) {
+                            __builtin_prefetch(ahead);
+                            __builtin_prefetch(ahead + 63);
+                        }
+                    }
+                    ++index_;
+                    ++row_;
+                    cell_ = 0;
+                    atRow_ = static_cast<std::uint32_t>(header.row);
+                    atCol_ = column;
+                    current_ = &first;
+                    return current_;
+                }
+            }
+        }
+    }
+    return step();
+}

@@ -13,7 +13,6 @@ void Input::init(Cells* cells) {
     theString = nullptr;
     rpnStack = nullptr;
     flags = 0;
-    myZone = defaultZone();
     programRejected = false;
 }
 
@@ -22,14 +21,14 @@ void Input::setFormulaLen(int len) {
 }
 
 void Input::freeProgram() {
-    if (ownsFormula() && rpnStack) zoneFree(myZone, rpnStack);
+    if (ownsFormula() && rpnStack) zoneFree(myZone(), rpnStack);
     rpnStack = nullptr;
     setFlag(kFreeFormula, false);
     setFormulaLen(0);
 }
 
 void Input::free() {
-    if (ownsString() && theString) zoneFree(myZone, theString);
+    if (ownsString() && theString) zoneFree(myZone(), theString);
     theString = nullptr;
     freeProgram();
     flags &= ~(kRedoInput | kFreeFormula | kFreeString);
@@ -38,7 +37,7 @@ void Input::free() {
 
 void Input::setString(const char* text) {
     // Copy first: text may be this Input's own.
-    char* copy = copyOfString(myZone, text);
+    char* copy = copyOfString(myZone(), text);
     free();
     theString = copy;
     setFlag(kFreeString, copy != nullptr);
@@ -72,11 +71,11 @@ void Input::copyFrom(const Input* other) {
     if (!other || other == this) return;
     // Copies are made before anything is freed, so copying from an Input
     // that shares our text or program is safe.
-    char* text = other->ownsString() ? copyOfString(myZone, other->theString) : nullptr;
+    char* text = other->ownsString() ? copyOfString(myZone(), other->theString) : nullptr;
     std::uint8_t* program = nullptr;
     const int len = other->formulaLen();
     if (other->rpnStack && len > 0) {
-        program = static_cast<std::uint8_t*>(zoneCalloc(myZone, static_cast<std::size_t>(len), 1));
+        program = static_cast<std::uint8_t*>(zoneCalloc(myZone(), static_cast<std::size_t>(len), 1));
         std::memcpy(program, other->rpnStack, static_cast<std::size_t>(len));
     }
     free();
@@ -112,7 +111,7 @@ int Input::moveStringTo(char* block, int offset) {
     }
     const std::size_t size = std::strlen(theString) + 1;
     std::memcpy(block + offset, theString, size);
-    if (ownsString()) zoneFree(myZone, theString);
+    if (ownsString()) zoneFree(myZone(), theString);
     theString = reinterpret_cast<char*>(static_cast<std::intptr_t>(offset));
     setFlag(kFreeString, false);
     return offset + static_cast<int>(size);

@@ -30,17 +30,23 @@ struct Input {
     static constexpr std::uint32_t kFreeString = 1u << 15;
     static constexpr int kFormulaLenShift = 16;
 
-    Cells* myCells = nullptr;
+    // The fields are ordered so that the record packs without holes and
+    // whether there is a program is read first (a cell holds one Input, and
+    // a walk over a range asks every cell). Every zone is the default heap,
+    // so the zone is not kept in the record.
+    std::uint32_t flags = 0;
+    // Set when a record's program was refused (see readInputRecord); the
+    // cell compiles the text again. Cleared by parseRpn and free.
+    bool programRejected = false;
+    std::uint8_t* rpnStack = nullptr;  // the compiled program, or null
     // The entered text, or null. While the cell store keeps the text packed
     // in a shared block this holds the offset in that block instead (see
     // moveStringTo and reconnect).
     char* theString = nullptr;
-    std::uint8_t* rpnStack = nullptr;  // the compiled program, or null
-    std::uint32_t flags = 0;
-    Zone* myZone = defaultZone();
-    // Set when a record's program was refused (see readInputRecord); the
-    // cell compiles the text again. Cleared by parseRpn and free.
-    bool programRejected = false;
+    Cells* myCells = nullptr;
+
+    // The zone of the text and the program.
+    Zone* myZone() const { return defaultZone(); }
 
     // No text, no program, on the store.
     void init(Cells* cells);

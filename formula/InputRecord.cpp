@@ -99,11 +99,11 @@ void Input::readInputRecord(const ByteBuffer& record) {
     }
 
     if (withText) {
-        theString = copyOfString(myZone, text.c_str());
+        theString = copyOfString(myZone(), text.c_str());
         setFlag(kFreeString, true);
     }
     if (!program.empty() && !rejected) {
-        rpnStack = static_cast<std::uint8_t*>(zoneCalloc(myZone, program.size(), 1));
+        rpnStack = static_cast<std::uint8_t*>(zoneCalloc(myZone(), program.size(), 1));
         std::memcpy(rpnStack, program.data(), program.size());
         setFlag(kFreeFormula, true);
         setFormulaLen(len);

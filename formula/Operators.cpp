@@ -123,7 +123,9 @@ void Stack::doCompareFunc(int opcode) {
 
     // Read as the comparison sees them: the empty value is the empty text,
     // and a text met by a value of another type counts as the number 0.
-    auto kindOf = [](const StackValue& v) { return v.isEmpty() ? kValueString : v.type; };
+    auto kindOf = [](const StackValue& v) {
+        return v.isEmpty() ? static_cast<int>(kValueString) : static_cast<int>(v.type);
+    };
     int typeA = kindOf(a), typeB = kindOf(b);
     double numberA = a.number, numberB = b.number;
     if (typeA != typeB) {

@@ -26,7 +26,17 @@ void forEachCellValue(Cells* cells, CellAddress first, CellAddress second, Visit
     // One value serves every cell, emptied before each read (a read that
     // stops at a circular reference sets nothing).
     Value v;
+    // A constant number, or a formula already evaluated to a number, reads
+    // as getValue would read it, without its calls: a long column of
+    // numbers is mostly these.
+    Value number;
+    number.type = kValueNumber;
     for (ACell* cell = walk.current(); cell; cell = walk.next()) {
+        if (cell->value.type == kValueNumber && (cell->recalc() == kRecalcDone || !cell->hasFormula())) {
+            number.number = cell->value.number;
+            if (!visit(static_cast<const Value&>(number), 0)) break;
+            continue;
+        }
         int err = 0;
         v.free();
         cell->getValue(v, err, cells);

@@ -181,7 +181,7 @@ public:
 
     // Frees the text v owns, if any; v's other fields stay.
     static void releaseText(StackValue& v) {
-        if (v.malloced && v.string) zoneFree(v.myZone, v.string);
+        if (v.malloced && v.string) zoneFree(v.myZone(), v.string);
         v.string = nullptr;
         v.malloced = 0;
     }

@@ -34,23 +34,6 @@ int intOfNumber(double n) {
     return static_cast<int>(whole);
 }
 
-void Value::init() {
-    type = kValueError;
-    number = 0.0;
-    string = nullptr;
-    malloced = 0;
-    error = 0;
-    c1 = CellAddress{};
-    c2 = CellAddress{};
-    sh = 0;
-    myZone = defaultZone();
-}
-
-void Value::free() {
-    if (malloced && string) zoneFree(myZone, string);
-    init();
-}
-
 // True when text lies inside the string this Value owns, so that freeing that
 // string first would leave text dangling.
 bool Value::ownsTextAt(const char* text) const {
@@ -58,24 +41,6 @@ bool Value::ownsTextAt(const char* text) const {
     const auto p = reinterpret_cast<std::uintptr_t>(text);
     const auto start = reinterpret_cast<std::uintptr_t>(string);
     return p >= start && p <= start + std::strlen(string);
-}
-
-void Value::setNumber(double n) {
-    free();
-    type = kValueNumber;
-    number = n;
-}
-
-void Value::setDate(double serial) {
-    free();
-    type = kValueDate;
-    number = serial;
-}
-
-void Value::setError(int code) {
-    free();
-    type = kValueError;
-    error = code;
 }
 
 void Value::setStringWithSame(const char* text) {
@@ -90,7 +55,7 @@ void Value::setStringWithSame(const char* text) {
 }
 
 void Value::setStringWithCopy(const char* text) {
-    char* copy = text ? ownedCopy(myZone, text, std::strlen(text), 1) : nullptr;
+    char* copy = text ? ownedCopy(myZone(), text, std::strlen(text), 1) : nullptr;
     free();
     type = kValueString;
     string = copy;
@@ -100,7 +65,7 @@ void Value::setStringWithCopy(const char* text) {
 void Value::setStringWithLen(const char* text, int n) {
     const std::size_t size = n > 0 ? static_cast<std::size_t>(n) : 0;
     const std::size_t length = text ? strnlen(text, size) : 0;
-    auto* block = static_cast<char*>(zoneCalloc(myZone, size + 5, 1));
+    auto* block = static_cast<char*>(zoneCalloc(myZone(), size + 5, 1));
     if (length) std::memcpy(block, text, length);
     free();
     type = kValueString;
@@ -229,9 +194,7 @@ void Value::_getValue(Value& out, int& err, Cells* cells) const {
     }
     if (&out == this && type == kValueString) return;  // lending our text to ourselves changes nothing
     out.free();
-    Zone* const keepZone = out.myZone;
     out = result;
-    out.myZone = keepZone;
 }
 
 void Value::copyFrom(const Value* other) {
@@ -243,7 +206,7 @@ void Value::copyFrom(const Value* other) {
     // Copy before emptying: other may borrow the text this value owns.
     char* copy = nullptr;
     if (other->type == kValueString && other->string)
-        copy = ownedCopy(myZone, other->string, std::strlen(other->string), 10);
+        copy = ownedCopy(myZone(), other->string, std::strlen(other->string), 10);
     const Value source = *other;
     free();
     switch (source.type) {
@@ -284,14 +247,14 @@ void Value::grabFrom(Value* other) {
         if (other->type == kValueString && ownsTextAt(other->string)) {
             Value copy;
             copy.setStringWithCopy(other->string);
-            zoneFree(myZone, string);
+            zoneFree(myZone(), string);
             string = copy.string;
             malloced = 1;
             type = kValueString;
             other->malloced = 0;
             return;
         }
-        zoneFree(myZone, string);
+        zoneFree(myZone(), string);
     }
     string = nullptr;
     malloced = 0;
@@ -333,7 +296,7 @@ int Value::moveStringTo(char* block, int offset) {
     }
     const std::size_t size = std::strlen(string) + 1;
     std::memcpy(block + offset, string, size);
-    if (malloced) zoneFree(myZone, string);
+    if (malloced) zoneFree(myZone(), string);
     string = reinterpret_cast<char*>(static_cast<std::intptr_t>(offset));
     malloced = 0;
     return offset + static_cast<int>(size);

@@ -37,19 +37,24 @@ inline constexpr int kCacheNoCell = -1;
 // (NaN gives 0), so that no number turns into an undefined conversion.
 int intOfNumber(double n);
 
+// The fields are ordered so that the record packs without holes: a cell
+// holds one, and a sheet holds cells by the million. Every zone is the
+// default heap, so the zone is not kept in the record.
 struct Value {
-    int type = kValueError;
+    std::int8_t type = kValueError;  // a ValueType
+    char malloced = 0;
+    std::uint16_t sh = 0;
+    int error = 0;
     double number = 0.0;
     // The text of a string (UTF-8, zero-terminated). While the cell store has
     // the text packed into a shared block it holds the offset in that block
     // instead (see moveStringTo).
     char* string = nullptr;
-    char malloced = 0;
-    int error = 0;
     CellAddress c1{};
     CellAddress c2{};
-    std::uint16_t sh = 0;
-    Zone* myZone = defaultZone();
+
+    // The zone the value's strings are allocated in.
+    Zone* myZone() const { return defaultZone(); }
 
     // The empty value, for memory that holds no live Value (nothing is freed).
     void init();
@@ -128,3 +133,39 @@ struct Value {
 private:
     bool ownsTextAt(const char* text) const;
 };
+
+// The setters every cell read and stack slot goes through are inline: a
+// walk over a long range calls them once a cell.
+inline void Value::init() {
+    type = kValueError;
+    number = 0.0;
+    string = nullptr;
+    malloced = 0;
+    error = 0;
+    c1 = CellAddress{};
+    c2 = CellAddress{};
+    sh = 0;
+}
+
+inline void Value::free() {
+    if (malloced && string) zoneFree(myZone(), string);
+    init();
+}
+
+inline void Value::setNumber(double n) {
+    free();
+    type = kValueNumber;
+    number = n;
+}
+
+inline void Value::setDate(double serial) {
+    free();
+    type = kValueDate;
+    number = serial;
+}
+
+inline void Value::setError(int code) {
+    free();
+    type = kValueError;
+    error = code;
+}

@@ -62,10 +62,11 @@ ByteBuffer Value::writeValueRecord() const {
 void Value::readValueFields(TypedUnarchiver& unarchiver) {
     free();
     Value read;
-    read.myZone = myZone;
-    read.type = unarchiver.decodeInt();
+    // The type is checked as the int it is stored as: the record keeps it
+    // in fewer bits, where a bad type could pass for a good one.
+    const int storedType = unarchiver.decodeInt();
     std::string text;
-    switch (read.type) {
+    switch (storedType) {
     case kValueNumber:
     case kValueDate:
         read.number = unarchiver.decodeDouble();
@@ -89,8 +90,9 @@ void Value::readValueFields(TypedUnarchiver& unarchiver) {
         read.error = unarchiver.decodeInt();
         break;
     default:
-        throw ArchiveError("damaged record: unknown value type " + std::to_string(read.type));
+        throw ArchiveError("damaged record: unknown value type " + std::to_string(storedType));
     }
+    read.type = static_cast<std::int8_t>(storedType);
     *this = read;
     if (type == kValueString) setStringWithCopy(text.c_str());
 }
@@ -99,7 +101,6 @@ void Value::readValueRecord(const ByteBuffer& record) {
     free();
     TypedUnarchiver unarchiver(record);
     Value read;
-    read.myZone = myZone;
     read.readValueFields(unarchiver);
     if (!unarchiver.atEnd()) {
         read.free();

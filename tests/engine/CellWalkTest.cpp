@@ -133,3 +133,35 @@ TEST(CellWalk, AnotherSheetsStoreIsWalkedByItsKey) {
     EXPECT_EQ(walk.cells(), nullptr);
     EXPECT_EQ(walk.current(), nullptr);
 }
+
+// A column of one-cell rows is walked down its rows, skipping the rows whose
+// cells lie outside the columns of the range, also while rows come and go.
+TEST(CellWalk, AColumnOfOneCellRowsIsWalkedWhileRowsComeAndGo) {
+    HeldStore store;
+    for (std::uint32_t r = 0; r < 200; r += 2) store->setCellToNumber(at(r, 3), r);
+    store->setCellToNumber(at(51, 9), -1);  // right of the range
+    store->setCellToNumber(at(53, 1), -1);  // left of it
+    store->setCellToNumber(at(55, 1), -1);
+    store->setCellToNumber(at(55, 4), 55);
+    CellWalk walk;
+    store->setupRange(at(0, 2), at(199, 5), 0, walk);
+    std::vector<double> seen;
+    for (ACell* cell = walk.current(); cell; cell = walk.next()) {
+        seen.push_back(cell->value.number);
+        if (rowOfAddress(cell->address) == 20) {
+            // A row ahead and one behind are created, one ahead deleted.
+            store->setCellToNumber(at(21, 2), 21);
+            store->setCellToNumber(at(1, 3), 1);
+            store->deleteCell(at(40, 3));
+        }
+    }
+    std::vector<double> expected;
+    for (int r = 0; r < 200; r += 2) {
+        if (r == 40) continue;
+        expected.push_back(r);
+        if (r == 20) expected.push_back(21);
+        if (r == 54) expected.push_back(55);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(walk.index(), static_cast<int>(expected.size()));
+}

@@ -101,7 +101,7 @@ TEST(Input, CopyGrabAndBorrow) {
     HeldInput borrowed;
     borrowed->copyFrom(&source.in);
     Input& b = borrowed.in;
-    zoneFree(b.myZone, b.theString);
+    zoneFree(b.myZone(), b.theString);
     b.theString = shared;
     b.flags &= ~Input::kFreeString;
     b.setNeedsRedo(true);
@@ -170,7 +170,7 @@ TEST(Input, FixStackEmptiesAProgramOfLengthZero) {
     Cells* store = reinterpret_cast<Cells*>(0x1000);
     h->init(store);
     h->setString("=1");
-    h->rpnStack = static_cast<std::uint8_t*>(zoneCalloc(h->myZone, 16, 1));
+    h->rpnStack = static_cast<std::uint8_t*>(zoneCalloc(h->myZone(), 16, 1));
     h->flags |= Input::kFreeFormula;
     h->fixStack(1);
     EXPECT_EQ(h->rpnStack, nullptr);

@@ -260,6 +260,42 @@ TEST(OpcodeTable, ArgumentCountsFollowTheFunctions) {
 
 // The numbers of a range for the workday functions: numbers as they are,
 // texts as 0, dates and empty values skipped; an error ends the walk.
+// A range is read cell by cell as a formula reads a cell, also where the cell
+// already holds a number: a formula being evaluated is circular although its
+// value is still a number, and a stale or deferred one is evaluated first.
+TEST_F(SheetFixture, ARangeIsReadCellByCellAsAFormulaReadsACell) {
+    enter("A1", "5");
+    enter("A2", "=A1*2");
+    stale(rowCell(2), "=A1+1");
+    enter("A4", "'text");
+    stale(rowCell(4), "=A1")->setRecalc(kRecalcEvaluating);
+    stale(rowCell(5), "=A1+2")->setRecalc(kRecalcDeferred);
+    enter("A8", "-0.5");
+    struct Read {
+        int type;
+        double number;
+        int err;
+        bool operator==(const Read&) const = default;
+    };
+    std::vector<Read> reads;
+    forEachCellValue(&cells, rowCell(0), rowCell(9), [&](const Value& v, int err) {
+        reads.push_back({v.type, v.number, err});
+        return true;
+    });
+    const std::vector<Read> expected = {{kValueNumber, 5, 0}, {kValueNumber, 10, 0},       {kValueNumber, 6, 0},
+                                        {kValueString, 0, 0}, {kValueError, 0, kErrCircular}, {kValueNumber, 7, 0},
+                                        {kValueNumber, -0.5, 0}};
+    ASSERT_EQ(reads.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(reads[i] == expected[i]) << "cell " << i;
+    EXPECT_EQ(cellAt(2)->recalc(), kRecalcDone);
+    EXPECT_EQ(cellAt(5)->recalc(), kRecalcDone);
+
+    // The visit ends the walk, on a plain number as on any other cell.
+    int visits = 0;
+    forEachCellValue(&cells, rowCell(0), rowCell(9), [&](const Value&, int) { return ++visits < 2; });
+    EXPECT_EQ(visits, 2);
+}
+
 TEST_F(SheetFixture, GetRangeCollectsNumbersAndTexts) {
     enter("A1", "5");
     enter("A2", "'txt");

@@ -118,6 +118,9 @@ TEST_F(ValueRecordFixture, DamagedRecordsAreRefusedAndLeaveTheEmptyValue) {
         {"no fields", record([](TypedArchiver&) {})},
         {"type 6", record([](TypedArchiver& a) { a.encodeInt(6); a.encodeDouble(1); })},
         {"type -1", record([](TypedArchiver& a) { a.encodeInt(-1); a.encodeDouble(1); })},
+        // Types that a narrower field would take for the error type 4.
+        {"type 260", record([](TypedArchiver& a) { a.encodeInt(260); a.encodeInt(2); })},
+        {"type 65540", record([](TypedArchiver& a) { a.encodeInt(65540); a.encodeInt(2); })},
         {"type as unsigned", record([](TypedArchiver& a) { a.encodeUInt(0); a.encodeDouble(1); })},
         {"number as float", record([](TypedArchiver& a) { a.encodeInt(0); a.encodeFloat(1); })},
         {"number missing", record([](TypedArchiver& a) { a.encodeInt(0); })},

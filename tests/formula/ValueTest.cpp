@@ -29,7 +29,7 @@ TEST(ValueBasics, DefaultIsTheEmptyValue) {
     EXPECT_TRUE(v.isEmpty());
     EXPECT_EQ(v.string, nullptr);
     EXPECT_EQ(v.malloced, 0);
-    EXPECT_EQ(v.myZone, defaultZone());
+    EXPECT_EQ(v.myZone(), defaultZone());
     v.setError(kErrNA);
     EXPECT_FALSE(v.isEmpty());
 }
