@@ -132,7 +132,7 @@ public:
     // font outside the store's font table becomes font 0. A stored program
     // that fails validation is compiled again from its text; a text that
     // does not compile leaves the cell with its text and error 2.
-    void readCellRecord(Cells* store, const ByteBuffer& data);
+    void readCellRecord(Cells* store, ByteView data);
 
     // Setting content. Each sets both spill counts to 255 and rebuilds the
     // display string unless said otherwise.

@@ -98,7 +98,7 @@ struct Input {
     // fails validation keeps its text without a program and sets
     // programRejected, so that the cell compiles the text again; without a
     // text to compile such a record is damaged.
-    void readInputRecord(const ByteBuffer& record);
+    void readInputRecord(ByteView record);
     // An Input with a program but formulaLen 0 is emptied; otherwise the
     // program hook runs (mode 0 before writing, 1 after writing or reading).
     void fixStack(int mode);

@@ -95,9 +95,9 @@ void Value::readValueFields(TypedUnarchiver& unarchiver) {
     if (type == kValueString) setStringWithCopy(text.c_str());
 }
 
-void Value::readValueRecord(const ByteBuffer& record) {
+void Value::readValueRecord(ByteView record) {
     free();
-    TypedUnarchiver unarchiver(record);
+    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(record);
     Value read;
     read.myZone = myZone;
     read.readValueFields(unarchiver);

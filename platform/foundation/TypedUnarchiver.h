@@ -4,6 +4,12 @@
 // an end marker), and every decode checks that the next value has the asked
 // type; any fault raises ArchiveError. Nothing is ever read past the bytes,
 // and bytes after the end marker are ignored.
+//
+// A reader made with viewing() reads bytes it does not own, and the views
+// its decoders hand out point into the same bytes: both are good only as
+// long as those bytes are kept. Nested parts are read that way, so loading a
+// sheet does not copy every cell record out of its row and every part out of
+// its cell.
 
 #include "platform/foundation/ByteBuffer.h"
 
@@ -23,6 +29,14 @@ class TypedUnarchiver {
 public:
     explicit TypedUnarchiver(ByteBuffer bytes);
     TypedUnarchiver(const std::uint8_t* bytes, std::size_t size);
+    // A reader over bytes the caller keeps alive for the reader's lifetime.
+    static TypedUnarchiver viewing(ByteView bytes);
+
+    TypedUnarchiver(const TypedUnarchiver& other);
+    TypedUnarchiver(TypedUnarchiver&& other) noexcept;
+    TypedUnarchiver& operator=(const TypedUnarchiver& other);
+    TypedUnarchiver& operator=(TypedUnarchiver&& other) noexcept;
+    ~TypedUnarchiver() = default;
 
     // True when the next item is the end marker.
     bool atEnd() const;
@@ -39,6 +53,8 @@ public:
     double decodeDouble();
     std::uint64_t decodeDoubleBits();
     ByteBuffer decodeData();
+    // The same data object, as a view into this reader's bytes.
+    ByteView decodeDataView();
     // An encoded string (encoding number and data object), as UTF-8.
     std::string decodeString();
 
@@ -47,12 +63,22 @@ public:
     // A whole nested part of the given kind: the header, then the data object,
     // whose size must be the stated length.
     ByteBuffer decodeTaggedPart(std::uint32_t expectedKind);
+    // The same part, as a view into this reader's bytes.
+    ByteView decodeTaggedPartView(std::uint32_t expectedKind);
 
 private:
+    struct View {};
+    TypedUnarchiver(View, ByteView bytes);
+    // Points the view at owned_ when the bytes are this reader's own.
+    void adoptOwned(bool owns);
+
     void checkStructure() const;
     std::uint64_t take(char code);
     [[noreturn]] void fail(const std::string& what) const;
 
-    ByteBuffer bytes_;
+    ByteBuffer owned_;  // empty for a reader made with viewing()
+    const std::uint8_t* bytes_ = nullptr;
+    std::size_t size_ = 0;
+    bool owns_ = false;
     std::size_t pos_ = 0;
 };
