@@ -21,35 +21,15 @@ std::string codeText(std::uint8_t code) {
     return buf;
 }
 
-// Fixed-size loads: a copy of a run-time length into a wider word stalls on
-// every value, and a sheet's load decodes millions of them.
-template <class Word>
-std::uint64_t loadLittleEndian(const std::uint8_t* p) {
-    Word value;
+std::uint32_t loadUInt32(const std::uint8_t* p) {
+    std::uint32_t value;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(&value, p, sizeof value);
     } else {
         value = 0;
-        for (unsigned i = 0; i < sizeof value; ++i) value |= static_cast<Word>(static_cast<Word>(p[i]) << (8 * i));
+        for (unsigned i = 0; i < sizeof value; ++i) value |= static_cast<std::uint32_t>(p[i]) << (8 * i);
     }
     return value;
-}
-
-std::uint64_t readLittleEndian(const std::uint8_t* p, unsigned size) {
-    switch (size) {
-    case 1: return p[0];
-    case 2: return loadLittleEndian<std::uint16_t>(p);
-    case 4: return loadLittleEndian<std::uint32_t>(p);
-    default: return loadLittleEndian<std::uint64_t>(p);
-    }
-}
-
-[[noreturn, gnu::cold, gnu::noinline]] void failWrongType(std::uint8_t found, std::uint8_t wanted, std::size_t at) {
-    if (found == static_cast<std::uint8_t>(ArchiveTypeCode::End))
-        throw ArchiveError("damaged record: ends at byte " + std::to_string(at) + " where " + codeText(wanted) +
-                           " was expected");
-    throw ArchiveError("damaged record: holds " + codeText(found) + " at byte " + std::to_string(at) + " where " +
-                       codeText(wanted) + " was expected");
 }
 
 // What follows each byte taken as a type code: the payload size of a fixed
@@ -135,6 +115,13 @@ TypedUnarchiver& TypedUnarchiver::operator=(TypedUnarchiver&& other) noexcept {
     return *this;
 }
 
+void TypedUnarchiver::failWrongType(std::uint8_t found, std::uint8_t wanted) const {
+    if (found == static_cast<std::uint8_t>(ArchiveTypeCode::End))
+        fail("ends at byte " + std::to_string(pos_) + " where " + codeText(wanted) + " was expected");
+    fail("holds " + codeText(found) + " at byte " + std::to_string(pos_) + " where " + codeText(wanted) +
+         " was expected");
+}
+
 void TypedUnarchiver::fail(const std::string& what) const {
     throw ArchiveError("damaged record: " + what);
 }
@@ -154,7 +141,7 @@ void TypedUnarchiver::checkStructure() const {
         std::size_t payload = kind;
         if (kind == kDataCode) {
             if (size - at - 1 < 4) fail("data object at byte " + std::to_string(at) + " is cut short");
-            const std::uint64_t length = readLittleEndian(&bytes_[at + 1], 4);
+            const std::uint64_t length = loadUInt32(&bytes_[at + 1]);
             if (length > size - at - 5)
                 fail("data object at byte " + std::to_string(at) + " claims " + std::to_string(length) +
                      " bytes but " + std::to_string(size - at - 5) + " remain");
@@ -172,35 +159,8 @@ bool TypedUnarchiver::atEnd() const {
 
 char TypedUnarchiver::peekType() const { return static_cast<char>(bytes_[pos_]); }
 
-// The structure check guarantees that the item at pos_ is whole and that an
-// end marker follows the last item, so pos_ always indexes a byte.
-std::uint64_t TypedUnarchiver::take(char code) {
-    const std::uint8_t found = bytes_[pos_];
-    const std::uint8_t wanted = static_cast<std::uint8_t>(code);
-    if (found != wanted) [[unlikely]]
-        failWrongType(found, wanted, pos_);
-    const unsigned size = code == '@' ? 4u : archivePayloadSize(wanted);
-    const std::uint64_t value = readLittleEndian(&bytes_[pos_ + 1], size);
-    pos_ += 1 + size;
-    return value;
-}
-
-std::int32_t TypedUnarchiver::decodeInt() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(take('i'))); }
-
-std::uint32_t TypedUnarchiver::decodeUInt() { return static_cast<std::uint32_t>(take('I')); }
-
-std::uint16_t TypedUnarchiver::decodeUShort() { return static_cast<std::uint16_t>(take('S')); }
-
-std::int8_t TypedUnarchiver::decodeChar() { return static_cast<std::int8_t>(static_cast<std::uint8_t>(take('c'))); }
-
-float TypedUnarchiver::decodeFloat() { return std::bit_cast<float>(static_cast<std::uint32_t>(take('f'))); }
-
-double TypedUnarchiver::decodeDouble() { return std::bit_cast<double>(take('d')); }
-
-std::uint64_t TypedUnarchiver::decodeDoubleBits() { return take('d'); }
-
 ByteView TypedUnarchiver::decodeDataView() {
-    const std::size_t length = static_cast<std::size_t>(take('@'));
+    const std::size_t length = static_cast<std::size_t>(take<std::uint32_t>('@'));
     const ByteView out(bytes_ + pos_, length);
     pos_ += length;
     return out;

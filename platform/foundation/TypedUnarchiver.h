@@ -13,8 +13,10 @@
 
 #include "platform/foundation/ByteBuffer.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 struct TaggedPartHeader {
@@ -45,13 +47,14 @@ public:
     // Offset of the next item, for messages.
     std::size_t position() const { return pos_; }
 
-    std::int32_t decodeInt();
-    std::uint32_t decodeUInt();
-    std::uint16_t decodeUShort();
-    std::int8_t decodeChar();
-    float decodeFloat();
-    double decodeDouble();
-    std::uint64_t decodeDoubleBits();
+    // Inline: a sheet's load decodes millions of these.
+    std::int32_t decodeInt() { return static_cast<std::int32_t>(take<std::uint32_t>('i')); }
+    std::uint32_t decodeUInt() { return take<std::uint32_t>('I'); }
+    std::uint16_t decodeUShort() { return take<std::uint16_t>('S'); }
+    std::int8_t decodeChar() { return static_cast<std::int8_t>(take<std::uint8_t>('c')); }
+    float decodeFloat() { return std::bit_cast<float>(take<std::uint32_t>('f')); }
+    double decodeDouble() { return std::bit_cast<double>(take<std::uint64_t>('d')); }
+    std::uint64_t decodeDoubleBits() { return take<std::uint64_t>('d'); }
     ByteBuffer decodeData();
     // The same data object, as a view into this reader's bytes.
     ByteView decodeDataView();
@@ -73,7 +76,27 @@ private:
     void adoptOwned(bool owns);
 
     void checkStructure() const;
-    std::uint64_t take(char code);
+    // The value of the next item, which must have the given code ('@' for
+    // the length of a data object). The structure check guarantees that the
+    // item at pos_ is whole and that an end marker follows the last item, so
+    // pos_ always indexes a byte and only the code needs checking here.
+    template <class Word>
+    Word take(char code) {
+        const std::uint8_t found = bytes_[pos_];
+        if (found != static_cast<std::uint8_t>(code)) [[unlikely]]
+            failWrongType(found, static_cast<std::uint8_t>(code));
+        Word value;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, bytes_ + pos_ + 1, sizeof value);
+        } else {
+            value = 0;
+            for (unsigned i = 0; i < sizeof value; ++i)
+                value = static_cast<Word>(value | static_cast<Word>(bytes_[pos_ + 1 + i]) << (8 * i));
+        }
+        pos_ += 1 + sizeof value;
+        return value;
+    }
+    [[noreturn]] void failWrongType(std::uint8_t found, std::uint8_t wanted) const;
     [[noreturn]] void fail(const std::string& what) const;
 
     ByteBuffer owned_;  // empty for a reader made with viewing()
