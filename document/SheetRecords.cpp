@@ -460,7 +460,11 @@ void SheetRecords::write(Cells& cells, VornArchiver& archiver) {
         archiver.writeARecord(writeInts({header.row, count, std::max({header.capacity, count, 1}), lowest, highest}),
                               kRowHeaderRecord);
         TypedArchiver row;
-        for (ACell& cell : header.cells) row.encodeTaggedPart(kCellRecordPart, cell.writeCellRecord(1));
+        for (ACell& cell : header.cells) {
+            const TypedArchiver::PartMark part = row.openTaggedPart(kCellRecordPart);
+            cell.writeCellFields(row, 1);
+            row.closeTaggedPart(part);
+        }
         archiver.writeARecord(row.takeData(), kRowCellsRecord);
     }
     archiver.writeARecord(writePrintSettingsRecord(cells.pageSetup()), kPrintSettingsRecord);

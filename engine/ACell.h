@@ -125,6 +125,8 @@ public:
     // or with indexForm non-zero as the index into the store's table) and the
     // input part.
     ByteBuffer writeCellRecord(char indexForm);
+    // The same fields, into a stream being written (a part of a row).
+    void writeCellFields(TypedArchiver& archiver, char indexForm);
     // Rebuilds this cell from a record, on store (null: the cell's own). A
     // damaged record (a bad address, a missing or misplaced part, a format
     // index outside the store's table, a damaged nested record, bytes after

@@ -30,17 +30,27 @@ struct ReadGuard {
 
 ByteBuffer ACell::writeCellRecord(char indexForm) {
     TypedArchiver archiver;
+    writeCellFields(archiver, indexForm);
+    return archiver.takeData();
+}
+
+// The parts are written in place rather than built apart and copied in:
+// saving a large sheet writes millions of them.
+void ACell::writeCellFields(TypedArchiver& archiver, char indexForm) {
     archiver.encodeDoubleBits(address.bits);
     archiver.encodeInt(static_cast<std::int32_t>(theFlags.dfType()));
-    archiver.encodeTaggedPart(kCellValuePart, value.writeValueRecord());
+    const TypedArchiver::PartMark valuePart = archiver.openTaggedPart(kCellValuePart);
+    value.writeValueFields(archiver);
+    archiver.closeTaggedPart(valuePart);
     if (indexForm) {
         archiver.encodeTaggedPartHeader(kCellFormatIndexPart, 4);
         archiver.encodeUInt(static_cast<std::uint32_t>(format));
     } else {
         archiver.encodeTaggedPart(kCellFormatPart, getFormat().writeFormatRecord());
     }
-    archiver.encodeTaggedPart(kCellInputPart, input.writeInputRecord());
-    return archiver.takeData();
+    const TypedArchiver::PartMark inputPart = archiver.openTaggedPart(kCellInputPart);
+    input.writeInputFields(archiver);
+    archiver.closeTaggedPart(inputPart);
 }
 
 // Everything is read and checked before the cell or the store changes, so a

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+class TypedArchiver;
+
 class Cells;
 
 struct Input {
@@ -93,6 +95,8 @@ struct Input {
     // encoded text when 1; "i" formulaLen; then, when it is not 0, a data
     // object of the program's bytes and "i" the redo bit.
     ByteBuffer writeInputRecord();
+    // The same fields, into a stream being written (a part of a cell record).
+    void writeInputFields(TypedArchiver& archiver);
     // Replaces the content by the record's. A damaged record raises
     // ArchiveError and leaves no text and no program. A record whose program
     // fails validation keeps its text without a program and sets

@@ -44,8 +44,13 @@ ByteBuffer storedProgram(const std::uint8_t* program, std::size_t length) {
 }  // namespace
 
 ByteBuffer Input::writeInputRecord() {
-    fixStack(0);
     TypedArchiver archiver;
+    writeInputFields(archiver);
+    return archiver.takeData();
+}
+
+void Input::writeInputFields(TypedArchiver& archiver) {
+    fixStack(0);
     const bool withText = ownsString() && theString;
     archiver.encodeInt(withText ? 1 : 0);
     if (withText) archiver.encodeString(theString);
@@ -56,7 +61,6 @@ ByteBuffer Input::writeInputRecord() {
         archiver.encodeInt(needsRedo() ? 1 : 0);
     }
     fixStack(1);
-    return archiver.takeData();
 }
 
 // Everything is read and checked before anything is stored, so a damaged

@@ -294,3 +294,36 @@ TEST(TypedUnarchiver, CopiesAndMovesOfAnOwningReaderReadTheirOwnBytes) {
         EXPECT_TRUE(u->atEnd());
     }
 }
+
+// Parts written in place must give the bytes of parts built on their own and
+// then copied in, nested ones included: stored files depend on those bytes.
+TEST(TypedArchiver, PartsWrittenInPlaceMatchPartsBuiltApart) {
+    auto inner = [](TypedArchiver& a) {
+        a.encodeInt(-3);
+        a.encodeString("x");
+    };
+    const ByteBuffer apart = encoded([&](TypedArchiver& a) {
+        a.encodeDouble(1.0);
+        const ByteBuffer value = encoded(inner);
+        a.encodeTaggedPart(4, encoded([&](TypedArchiver& cell) {
+            cell.encodeTaggedPart(6, value);
+            cell.encodeTaggedPart(9, encoded([](TypedArchiver&) {}));
+        }));
+        a.encodeUInt(7);
+    });
+    const ByteBuffer inPlace = encoded([&](TypedArchiver& a) {
+        a.encodeDouble(1.0);
+        const auto cell = a.openTaggedPart(4);
+        const auto value = a.openTaggedPart(6);
+        inner(a);
+        a.closeTaggedPart(value);
+        a.closeTaggedPart(a.openTaggedPart(9));
+        a.closeTaggedPart(cell);
+        a.encodeUInt(7);
+    });
+    EXPECT_EQ(inPlace, apart);
+
+    TypedArchiver never;
+    never.encodeInt(1);
+    EXPECT_THROW(never.closeTaggedPart(0), ArchiveError);
+}
