@@ -63,7 +63,7 @@ ByteBuffer writeSheetRecord(const Sheet& sheet) {
 // sheet was written; taken over, it would make the loaded sheet drop every
 // recalculation asked of it.
 void readSheetRecord(const ByteBuffer& body, Sheet& sheet) {
-    TypedUnarchiver unarchiver(body);
+    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(body);
     const std::uint16_t key = unarchiver.decodeUShort();
     const CellAddress current = decodeAddress(unarchiver, "the current cell");
     const int changed = unarchiver.decodeInt();
@@ -116,7 +116,7 @@ float decodeFinite(TypedUnarchiver& unarchiver, const char* what) {
 }
 
 void readPrintSettingsRecord(const ByteBuffer& body, PageSetup& into) {
-    TypedUnarchiver unarchiver(body);
+    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(body);
     PageSetup page = into;
     page.printScale = decodeFinite(unarchiver, "scale");
     page.paperX = decodeFinite(unarchiver, "paper origin");
@@ -202,7 +202,7 @@ private:
         case kGraphRecord:
             // Kept as it came, as long as it is a whole record: no reader of
             // graphs is built yet.
-            if (body) (void)TypedUnarchiver{*body};  // checks the stream as a whole
+            if (body) (void)TypedUnarchiver::viewing(*body);  // checks the stream as a whole
             cells_.keptGraphRecords().push_back(body ? std::move(*body) : ByteBuffer());
             return;
         case kGlobalFormatRecord: {
@@ -253,14 +253,14 @@ private:
     // The engine's reader takes the axis from the record; a row table must
     // stay a row table.
     static void readSizes(const ByteBuffer& body, Size& table, int axis) {
-        TypedUnarchiver probe(body);
+        TypedUnarchiver probe = TypedUnarchiver::viewing(body);
         probe.decodeInt();
         if (probe.decodeInt() != axis) damaged("a size table is stored for the other axis");
         table.readSizeRecord(body);
     }
 
     void readRowTable(const ByteBuffer& body) {
-        TypedUnarchiver unarchiver(body);
+        TypedUnarchiver unarchiver = TypedUnarchiver::viewing(body);
         table_.count = unarchiver.decodeInt();
         table_.capacity = unarchiver.decodeInt();
         table_.lowest = unarchiver.decodeInt();
@@ -281,7 +281,7 @@ private:
         if (static_cast<int>(pending_.rows.size()) >= table_.count)
             damaged("more row headers than the row table's " + std::to_string(table_.count));
 
-        TypedUnarchiver unarchiver(body);
+        TypedUnarchiver unarchiver = TypedUnarchiver::viewing(body);
         _rowHeader header;
         header.row = unarchiver.decodeInt();
         const int count = unarchiver.decodeInt();
@@ -310,11 +310,11 @@ private:
     }
 
     void readCells(const ByteBuffer& body, _rowHeader& header, int count, const std::string& where) {
-        TypedUnarchiver unarchiver(body);
+        TypedUnarchiver unarchiver = TypedUnarchiver::viewing(body);
         header.cells.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), kTrustedReserve));
         while (!unarchiver.atEnd()) {
             if (header.count() >= count) damaged(where + " holds more than its " + std::to_string(count) + " cells");
-            const ByteBuffer part = unarchiver.decodeTaggedPart(kCellRecordPart);
+            const ByteView part = unarchiver.decodeTaggedPartView(kCellRecordPart);
             ACell cell;
             cell.init(CellAddress::none());
             cell.readCellRecord(&cells_, part);
@@ -460,7 +460,11 @@ void SheetRecords::write(Cells& cells, VornArchiver& archiver) {
         archiver.writeARecord(writeInts({header.row, count, std::max({header.capacity, count, 1}), lowest, highest}),
                               kRowHeaderRecord);
         TypedArchiver row;
-        for (ACell& cell : header.cells) row.encodeTaggedPart(kCellRecordPart, cell.writeCellRecord(1));
+        for (ACell& cell : header.cells) {
+            const TypedArchiver::PartMark part = row.openTaggedPart(kCellRecordPart);
+            cell.writeCellFields(row, 1);
+            row.closeTaggedPart(part);
+        }
         archiver.writeARecord(row.takeData(), kRowCellsRecord);
     }
     archiver.writeARecord(writePrintSettingsRecord(cells.pageSetup()), kPrintSettingsRecord);

@@ -62,6 +62,7 @@ void VornArchiver::openSourceForReading(std::unique_ptr<FileSource> source, std:
     name_ = std::move(name);
     mode_ = 0;
     position_ = 0;
+    readAheadAt_ = UINT64_MAX;
     state_ = State::FileReading;
 }
 
@@ -139,9 +140,16 @@ std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
         position_ = bodyAt;
         return std::nullopt;
     }
-    ByteBuffer body(length);
+    const std::uint64_t next = bodyAt + length;
+    const bool withNextHeader = source_->size() - next >= header_length;
+    ByteBuffer body(length + (withNextHeader ? header_length : 0));
     source_->read(bodyAt, body.data(), body.size());
-    position_ = bodyAt + length;
+    if (withNextHeader) {
+        std::memcpy(readAhead_, body.data() + length, header_length);
+        readAheadAt_ = next;
+        body.resize(length);
+    }
+    position_ = next;
     return body;
 }
 
@@ -153,7 +161,13 @@ void VornArchiver::readFileHeader(std::uint32_t& type, std::uint32_t& length) co
         throw FileIOError(name_ + " is damaged: it ends inside the record header at offset " +
                           std::to_string(position_));
     std::uint8_t raw[header_length];
-    source_->read(position_, raw, header_length);
+    if (readAheadAt_ == position_) {
+        std::memcpy(raw, readAhead_, header_length);
+    } else {
+        source_->read(position_, raw, header_length);
+        std::memcpy(readAhead_, raw, header_length);
+        readAheadAt_ = position_;
+    }
     const RecordHeader header = unpackHeader(raw);
     const std::uint64_t left = size - position_ - header_length;
     if (header.length > left)

@@ -121,5 +121,9 @@ private:
     VornArchiverDelegate* delegate_ = nullptr;
     State state_ = State::Closed;
     std::uint64_t position_ = 0;  // file mode: next read, or the end written so far
+    // File mode, reading: each body is read together with the header after
+    // it, so that a record costs one read of the file, not two.
+    mutable std::uint64_t readAheadAt_ = UINT64_MAX;
+    mutable std::uint8_t readAhead_[header_length] = {};
     bool broken_ = false;
 };

@@ -128,6 +128,8 @@ public:
     // or with indexForm non-zero as the index into the store's table) and the
     // input part.
     ByteBuffer writeCellRecord(char indexForm);
+    // The same fields, into a stream being written (a part of a row).
+    void writeCellFields(TypedArchiver& archiver, char indexForm);
     // Rebuilds this cell from a record, on store (null: the cell's own). A
     // damaged record (a bad address, a missing or misplaced part, a format
     // index outside the store's table, a damaged nested record, bytes after
@@ -135,7 +137,7 @@ public:
     // font outside the store's font table becomes font 0. A stored program
     // that fails validation is compiled again from its text; a text that
     // does not compile leaves the cell with its text and error 2.
-    void readCellRecord(Cells* store, const ByteBuffer& data);
+    void readCellRecord(Cells* store, ByteView data);
 
     // Setting content. Each sets both spill counts to 255 and rebuilds the
     // display string unless said otherwise.

@@ -30,26 +30,36 @@ struct ReadGuard {
 
 ByteBuffer ACell::writeCellRecord(char indexForm) {
     TypedArchiver archiver;
+    writeCellFields(archiver, indexForm);
+    return archiver.takeData();
+}
+
+// The parts are written in place rather than built apart and copied in:
+// saving a large sheet writes millions of them.
+void ACell::writeCellFields(TypedArchiver& archiver, char indexForm) {
     archiver.encodeDoubleBits(address.bits);
     archiver.encodeInt(static_cast<std::int32_t>(theFlags.dfType()));
-    archiver.encodeTaggedPart(kCellValuePart, value.writeValueRecord());
+    const TypedArchiver::PartMark valuePart = archiver.openTaggedPart(kCellValuePart);
+    value.writeValueFields(archiver);
+    archiver.closeTaggedPart(valuePart);
     if (indexForm) {
         archiver.encodeTaggedPartHeader(kCellFormatIndexPart, 4);
         archiver.encodeUInt(static_cast<std::uint32_t>(format));
     } else {
         archiver.encodeTaggedPart(kCellFormatPart, getFormat().writeFormatRecord());
     }
-    archiver.encodeTaggedPart(kCellInputPart, input.writeInputRecord());
-    return archiver.takeData();
+    const TypedArchiver::PartMark inputPart = archiver.openTaggedPart(kCellInputPart);
+    input.writeInputFields(archiver);
+    archiver.closeTaggedPart(inputPart);
 }
 
 // Everything is read and checked before the cell or the store changes, so a
 // damaged record leaves both as they were.
-void ACell::readCellRecord(Cells* store, const ByteBuffer& data) {
+void ACell::readCellRecord(Cells* store, ByteView data) {
     Cells* const on = store ? store : myCells();
     if (!on) throw ArchiveError("a cell record is read into a store, and this cell has none");
 
-    TypedUnarchiver unarchiver(data);
+    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(data);
     const CellAddress at{unarchiver.decodeDoubleBits()};
     if (at.rowWord() > static_cast<std::uint32_t>(maxCoord) || at.colWord() > static_cast<std::uint32_t>(maxCoord))
         damaged("the address is no cell of a sheet");
@@ -57,14 +67,14 @@ void ACell::readCellRecord(Cells* store, const ByteBuffer& data) {
 
     Value readValue;
     ReadGuard valueGuard(readValue);
-    readValue.readValueRecord(unarchiver.decodeTaggedPart(kCellValuePart));
+    readValue.readValueRecord(unarchiver.decodeTaggedPartView(kCellValuePart));
 
     // The format: a record of its own, or a position in the store's table.
     Format wanted;
     int index = -1;
     const TaggedPartHeader header = unarchiver.decodeTaggedPartHeader();
     if (header.tag == (kTaggedPartBit | kCellFormatPart)) {
-        const ByteBuffer part = unarchiver.decodeData();
+        const ByteView part = unarchiver.decodeDataView();
         if (part.size() != header.length) damaged("the format part's length does not match its data");
         wanted.readFormatRecord(part);
     } else if (header.tag == (kTaggedPartBit | kCellFormatIndexPart)) {
@@ -87,7 +97,7 @@ void ACell::readCellRecord(Cells* store, const ByteBuffer& data) {
     Input readInput;
     readInput.init(on);
     ReadGuard inputGuard(readInput);
-    readInput.readInputRecord(unarchiver.decodeTaggedPart(kCellInputPart));
+    readInput.readInputRecord(unarchiver.decodeTaggedPartView(kCellInputPart));
     if (!unarchiver.atEnd()) damaged("fields follow the input part");
 
     // Commit.

@@ -193,13 +193,17 @@ void Cells::deleteCell(CellAddress address) {
     }
 }
 
+// A loaded store arrives in order (its reader refuses any other), so the
+// common case is a look over each row; sorting would move every cell.
 void Cells::resort() {
-    std::stable_sort(rows_.begin(), rows_.end(),
-                     [](const _rowHeader& a, const _rowHeader& b) { return a.row < b.row; });
+    const auto byRow = [](const _rowHeader& a, const _rowHeader& b) { return a.row < b.row; };
+    if (!std::is_sorted(rows_.begin(), rows_.end(), byRow)) std::stable_sort(rows_.begin(), rows_.end(), byRow);
     for (auto& header : rows_) {
-        std::stable_sort(header.cells.begin(), header.cells.end(), [](const ACell& a, const ACell& b) {
+        const auto byColumn = [](const ACell& a, const ACell& b) {
             return colOfAddress(a.address) < colOfAddress(b.address);
-        });
+        };
+        if (!std::is_sorted(header.cells.begin(), header.cells.end(), byColumn))
+            std::stable_sort(header.cells.begin(), header.cells.end(), byColumn);
         if (!header.cells.empty()) {
             header.lowestColumn = static_cast<int>(colOfAddress(header.cells.front().address));
             header.highestColumn = static_cast<int>(colOfAddress(header.cells.back().address));

@@ -167,7 +167,7 @@ struct Format {
     // count of fields, a negative font or display-format number, or a
     // display format at or beyond displayFormatCount) raises ArchiveError
     // and leaves the format as it was.
-    void readFormatRecord(const ByteBuffer& record,
+    void readFormatRecord(ByteView record,
                           int displayFormatCount = std::numeric_limits<int>::max());
 
     friend bool operator==(const Format&, const Format&) = default;

@@ -22,8 +22,8 @@ ByteBuffer Format::writeFormatRecord() const {
 // Decoded into a copy and stored only when the whole record is good. A font
 // number beyond the sheet's font table is left for the lookup to map onto
 // font 0; a negative one can only come from damage.
-void Format::readFormatRecord(const ByteBuffer& record, int displayFormatCount) {
-    TypedUnarchiver unarchiver(record);
+void Format::readFormatRecord(ByteView record, int displayFormatCount) {
+    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(record);
     Format read;
     read.fontNum = unarchiver.decodeInt();
     read.displayFormat = unarchiver.decodeInt();

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+class TypedArchiver;
+
 class Cells;
 
 struct Input {
@@ -99,12 +101,14 @@ struct Input {
     // encoded text when 1; "i" formulaLen; then, when it is not 0, a data
     // object of the program's bytes and "i" the redo bit.
     ByteBuffer writeInputRecord();
+    // The same fields, into a stream being written (a part of a cell record).
+    void writeInputFields(TypedArchiver& archiver);
     // Replaces the content by the record's. A damaged record raises
     // ArchiveError and leaves no text and no program. A record whose program
     // fails validation keeps its text without a program and sets
     // programRejected, so that the cell compiles the text again; without a
     // text to compile such a record is damaged.
-    void readInputRecord(const ByteBuffer& record);
+    void readInputRecord(ByteView record);
     // An Input with a program but formulaLen 0 is emptied; otherwise the
     // program hook runs (mode 0 before writing, 1 after writing or reading).
     void fixStack(int mode);

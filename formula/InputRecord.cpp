@@ -44,8 +44,13 @@ ByteBuffer storedProgram(const std::uint8_t* program, std::size_t length) {
 }  // namespace
 
 ByteBuffer Input::writeInputRecord() {
-    fixStack(0);
     TypedArchiver archiver;
+    writeInputFields(archiver);
+    return archiver.takeData();
+}
+
+void Input::writeInputFields(TypedArchiver& archiver) {
+    fixStack(0);
     const bool withText = ownsString() && theString;
     archiver.encodeInt(withText ? 1 : 0);
     if (withText) archiver.encodeString(theString);
@@ -56,14 +61,13 @@ ByteBuffer Input::writeInputRecord() {
         archiver.encodeInt(needsRedo() ? 1 : 0);
     }
     fixStack(1);
-    return archiver.takeData();
 }
 
 // Everything is read and checked before anything is stored, so a damaged
 // record leaves nothing half-built.
-void Input::readInputRecord(const ByteBuffer& record) {
+void Input::readInputRecord(ByteView record) {
     free();
-    TypedUnarchiver unarchiver(record);
+    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(record);
     const bool withText = decodeFlag(unarchiver, "text flag");
     std::string text;
     if (withText) {
@@ -73,10 +77,10 @@ void Input::readInputRecord(const ByteBuffer& record) {
     const std::int32_t len = unarchiver.decodeInt();
     if (len < 0 || static_cast<std::size_t>(len) > kMaxProgramLength)
         throw ArchiveError("damaged record: formula length " + std::to_string(len) + " is out of range");
-    ByteBuffer program;
+    ByteView program;
     bool redo = false;
     if (len != 0) {
-        program = unarchiver.decodeData();
+        program = unarchiver.decodeDataView();
         if (program.size() != static_cast<std::size_t>(len))
             throw ArchiveError("damaged record: formula program holds " + std::to_string(program.size()) +
                                " bytes, its length says " + std::to_string(len));

@@ -127,7 +127,7 @@ struct Value {
     void writeValueFields(TypedArchiver& archiver) const;
     // Replaces this value by the record's. A damaged record raises
     // ArchiveError and leaves the empty value.
-    void readValueRecord(const ByteBuffer& record);
+    void readValueRecord(ByteView record);
     void readValueFields(TypedUnarchiver& unarchiver);
 
 private:

@@ -97,9 +97,9 @@ void Value::readValueFields(TypedUnarchiver& unarchiver) {
     if (type == kValueString) setStringWithCopy(text.c_str());
 }
 
-void Value::readValueRecord(const ByteBuffer& record) {
+void Value::readValueRecord(ByteView record) {
     free();
-    TypedUnarchiver unarchiver(record);
+    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(record);
     Value read;
     read.readValueFields(unarchiver);
     if (!unarchiver.atEnd()) {

@@ -69,6 +69,36 @@ void TypedArchiver::encodeTaggedPart(std::uint32_t kind, const ByteBuffer& part)
     encodeData(part);
 }
 
+namespace {
+
+// "I" tag, "I" length, then the data object's code and length.
+constexpr std::size_t kPartHeadSize = 5 + 5 + 5;
+
+void patchUInt32(std::uint8_t* at, std::uint32_t value) {
+    for (unsigned i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+TypedArchiver::PartMark TypedArchiver::openTaggedPart(std::uint32_t kind) {
+    const PartMark mark = bytes_.size();
+    encodeTaggedPartHeader(kind, 0);
+    put('@', 0, 4);
+    return mark;
+}
+
+void TypedArchiver::closeTaggedPart(PartMark mark) {
+    if (mark + kPartHeadSize > bytes_.size())
+        throw ArchiveError("a record part is closed that was never opened");
+    bytes_.push_back(static_cast<std::uint8_t>(ArchiveTypeCode::End));
+    const std::size_t length = bytes_.size() - mark - kPartHeadSize;
+    if (length > std::numeric_limits<std::uint32_t>::max())
+        throw ArchiveError("record part of " + std::to_string(length) + " bytes is too long");
+    std::uint8_t* head = bytes_.data() + mark;
+    patchUInt32(head + 6, static_cast<std::uint32_t>(length));
+    patchUInt32(head + 11, static_cast<std::uint32_t>(length));
+}
+
 ByteBuffer TypedArchiver::data() const {
     ByteBuffer out;
     out.reserve(bytes_.size() + 1);

@@ -35,6 +35,15 @@ public:
     // Only the tag and the length, for parts whose body is not a data object.
     void encodeTaggedPartHeader(std::uint32_t kind, std::uint32_t length);
 
+    // A nested record written in place: the values encoded between the two
+    // calls form the part, and the bytes are those encodeTaggedPart gives
+    // for the same values written into an archiver of their own (the
+    // lengths are filled in on closing). Parts nest; each open is closed,
+    // innermost first, before data() or takeData().
+    using PartMark = std::size_t;
+    PartMark openTaggedPart(std::uint32_t kind);
+    void closeTaggedPart(PartMark mark);
+
     // The finished stream (values so far plus the end marker).
     ByteBuffer data() const;
     // The same, leaving this archiver empty for a new stream.

@@ -4,8 +4,10 @@
 #include "platform/foundation/ArchiveTypeCode.h"
 #include "platform/foundation/StringEncoding.h"
 
+#include <array>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -19,19 +21,105 @@ std::string codeText(std::uint8_t code) {
     return buf;
 }
 
-std::uint64_t readLittleEndian(const std::uint8_t* p, unsigned size) {
-    std::uint64_t value = 0;
-    for (unsigned i = 0; i < size; ++i) value |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+std::uint32_t loadUInt32(const std::uint8_t* p) {
+    std::uint32_t value;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, p, sizeof value);
+    } else {
+        value = 0;
+        for (unsigned i = 0; i < sizeof value; ++i) value |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+    }
     return value;
 }
 
+// What follows each byte taken as a type code: the payload size of a fixed
+// value, or one of the marks below. One look-up per item keeps the walk over
+// a large record cheap.
+constexpr std::uint8_t kNoCode = 0xff;
+constexpr std::uint8_t kDataCode = 0xfe;
+constexpr std::uint8_t kEndCode = 0xfd;
+
+constexpr std::array<std::uint8_t, 256> makeCodeTable() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned code = 0; code < 256; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        if (c == static_cast<std::uint8_t>(ArchiveTypeCode::Data))
+            table[code] = kDataCode;
+        else if (c == static_cast<std::uint8_t>(ArchiveTypeCode::End))
+            table[code] = kEndCode;
+        else if (archivePayloadSize(c) != 0)
+            table[code] = static_cast<std::uint8_t>(archivePayloadSize(c));
+        else
+            table[code] = kNoCode;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint8_t, 256> kCodeTable = makeCodeTable();
+
 }  // namespace
 
-TypedUnarchiver::TypedUnarchiver(ByteBuffer bytes) : bytes_(std::move(bytes)) { checkStructure(); }
-
-TypedUnarchiver::TypedUnarchiver(const std::uint8_t* bytes, std::size_t size)
-    : bytes_(bytes, bytes + size) {
+TypedUnarchiver::TypedUnarchiver(ByteBuffer bytes) : owned_(std::move(bytes)) {
+    adoptOwned(true);
     checkStructure();
+}
+
+TypedUnarchiver::TypedUnarchiver(const std::uint8_t* bytes, std::size_t size) : owned_(bytes, bytes + size) {
+    adoptOwned(true);
+    checkStructure();
+}
+
+TypedUnarchiver::TypedUnarchiver(View, ByteView bytes) : bytes_(bytes.data()), size_(bytes.size()) {
+    checkStructure();
+}
+
+TypedUnarchiver TypedUnarchiver::viewing(ByteView bytes) { return TypedUnarchiver(View{}, bytes); }
+
+void TypedUnarchiver::adoptOwned(bool owns) {
+    owns_ = owns;
+    if (owns_) {
+        bytes_ = owned_.data();
+        size_ = owned_.size();
+    }
+}
+
+TypedUnarchiver::TypedUnarchiver(const TypedUnarchiver& other)
+    : owned_(other.owned_), bytes_(other.bytes_), size_(other.size_), pos_(other.pos_) {
+    adoptOwned(other.owns_);
+}
+
+TypedUnarchiver::TypedUnarchiver(TypedUnarchiver&& other) noexcept
+    : owned_(std::move(other.owned_)), bytes_(other.bytes_), size_(other.size_), pos_(other.pos_) {
+    adoptOwned(other.owns_);
+}
+
+TypedUnarchiver& TypedUnarchiver::operator=(const TypedUnarchiver& other) {
+    if (this != &other) {
+        owned_ = other.owned_;
+        bytes_ = other.bytes_;
+        size_ = other.size_;
+        pos_ = other.pos_;
+        adoptOwned(other.owns_);
+    }
+    return *this;
+}
+
+TypedUnarchiver& TypedUnarchiver::operator=(TypedUnarchiver&& other) noexcept {
+    if (this != &other) {
+        owned_ = std::move(other.owned_);
+        bytes_ = other.bytes_;
+        size_ = other.size_;
+        pos_ = other.pos_;
+        adoptOwned(other.owns_);
+    }
+    return *this;
+}
+
+void TypedUnarchiver::failWrongType(std::uint8_t found, std::uint8_t wanted) const {
+    if (found == static_cast<std::uint8_t>(ArchiveTypeCode::End))
+        fail("ends at byte " + std::to_string(pos_) + " where " + codeText(wanted) + " was expected");
+    fail("holds " + codeText(found) + " at byte " + std::to_string(pos_) + " where " + codeText(wanted) +
+         " was expected");
 }
 
 void TypedUnarchiver::fail(const std::string& what) const {
@@ -42,17 +130,18 @@ void TypedUnarchiver::fail(const std::string& what) const {
 // has an end marker and only values whose bytes all lie inside the buffer, so
 // the decoders below only need to check type codes.
 void TypedUnarchiver::checkStructure() const {
-    const std::size_t size = bytes_.size();
+    const std::size_t size = size_;
     std::size_t at = 0;
     while (true) {
         if (at >= size) fail("no end marker after " + std::to_string(size) + " bytes");
         const std::uint8_t code = bytes_[at];
-        if (code == static_cast<std::uint8_t>(ArchiveTypeCode::End)) return;
-        if (!isArchiveTypeCode(code)) fail("unknown type code " + codeText(code) + " at byte " + std::to_string(at));
-        std::size_t payload = archivePayloadSize(code);
-        if (code == static_cast<std::uint8_t>(ArchiveTypeCode::Data)) {
+        const std::uint8_t kind = kCodeTable[code];
+        if (kind == kEndCode) return;
+        if (kind == kNoCode) fail("unknown type code " + codeText(code) + " at byte " + std::to_string(at));
+        std::size_t payload = kind;
+        if (kind == kDataCode) {
             if (size - at - 1 < 4) fail("data object at byte " + std::to_string(at) + " is cut short");
-            const std::uint64_t length = readLittleEndian(&bytes_[at + 1], 4);
+            const std::uint64_t length = loadUInt32(&bytes_[at + 1]);
             if (length > size - at - 5)
                 fail("data object at byte " + std::to_string(at) + " claims " + std::to_string(length) +
                      " bytes but " + std::to_string(size - at - 5) + " remain");
@@ -70,48 +159,21 @@ bool TypedUnarchiver::atEnd() const {
 
 char TypedUnarchiver::peekType() const { return static_cast<char>(bytes_[pos_]); }
 
-// The structure check guarantees that the item at pos_ is whole and that an
-// end marker follows the last item, so pos_ always indexes a byte.
-std::uint64_t TypedUnarchiver::take(char code) {
-    const std::uint8_t found = bytes_[pos_];
-    const std::uint8_t wanted = static_cast<std::uint8_t>(code);
-    if (found != wanted) {
-        if (found == static_cast<std::uint8_t>(ArchiveTypeCode::End))
-            fail("ends at byte " + std::to_string(pos_) + " where " + codeText(wanted) + " was expected");
-        fail("holds " + codeText(found) + " at byte " + std::to_string(pos_) + " where " + codeText(wanted) +
-             " was expected");
-    }
-    const unsigned size = code == '@' ? 4u : archivePayloadSize(wanted);
-    const std::uint64_t value = readLittleEndian(&bytes_[pos_ + 1], size);
-    pos_ += 1 + size;
-    return value;
-}
-
-std::int32_t TypedUnarchiver::decodeInt() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(take('i'))); }
-
-std::uint32_t TypedUnarchiver::decodeUInt() { return static_cast<std::uint32_t>(take('I')); }
-
-std::uint16_t TypedUnarchiver::decodeUShort() { return static_cast<std::uint16_t>(take('S')); }
-
-std::int8_t TypedUnarchiver::decodeChar() { return static_cast<std::int8_t>(static_cast<std::uint8_t>(take('c'))); }
-
-float TypedUnarchiver::decodeFloat() { return std::bit_cast<float>(static_cast<std::uint32_t>(take('f'))); }
-
-double TypedUnarchiver::decodeDouble() { return std::bit_cast<double>(take('d')); }
-
-std::uint64_t TypedUnarchiver::decodeDoubleBits() { return take('d'); }
-
-ByteBuffer TypedUnarchiver::decodeData() {
-    const std::size_t length = static_cast<std::size_t>(take('@'));
-    const auto first = bytes_.begin() + static_cast<std::ptrdiff_t>(pos_);
-    ByteBuffer out(first, first + static_cast<std::ptrdiff_t>(length));
+ByteView TypedUnarchiver::decodeDataView() {
+    const std::size_t length = static_cast<std::size_t>(take<std::uint32_t>('@'));
+    const ByteView out(bytes_ + pos_, length);
     pos_ += length;
     return out;
 }
 
+ByteBuffer TypedUnarchiver::decodeData() {
+    const ByteView view = decodeDataView();
+    return ByteBuffer(view.begin(), view.end());
+}
+
 std::string TypedUnarchiver::decodeString() {
     const std::uint32_t encoding = decodeUInt();
-    const ByteBuffer bytes = decodeData();
+    const ByteView bytes = decodeDataView();
     return textFromEncodedBytes(encoding, bytes.data(), bytes.size());
 }
 
@@ -123,6 +185,11 @@ TaggedPartHeader TypedUnarchiver::decodeTaggedPartHeader() {
 }
 
 ByteBuffer TypedUnarchiver::decodeTaggedPart(std::uint32_t expectedKind) {
+    const ByteView part = decodeTaggedPartView(expectedKind);
+    return ByteBuffer(part.begin(), part.end());
+}
+
+ByteView TypedUnarchiver::decodeTaggedPartView(std::uint32_t expectedKind) {
     const std::size_t at = pos_;
     const TaggedPartHeader header = decodeTaggedPartHeader();
     const std::uint32_t expected = kTaggedPartBit | expectedKind;
@@ -132,7 +199,7 @@ ByteBuffer TypedUnarchiver::decodeTaggedPart(std::uint32_t expectedKind) {
                       static_cast<unsigned>(header.tag), at, static_cast<unsigned>(expected));
         fail(buf);
     }
-    ByteBuffer part = decodeData();
+    const ByteView part = decodeDataView();
     if (part.size() != header.length)
         fail("part at byte " + std::to_string(at) + " states " + std::to_string(header.length) +
              " bytes but holds " + std::to_string(part.size()));

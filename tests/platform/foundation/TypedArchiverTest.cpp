@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 
 namespace {
@@ -239,4 +240,90 @@ TEST(TypedUnarchiver, TaggedPartsCheckTagAndLength) {
     });
     TypedUnarchiver lying(badLength);
     EXPECT_THROW(lying.decodeTaggedPart(6), ArchiveError);
+}
+
+// Nested parts are read through views into the bytes they came in: what a
+// view hands out must lie inside those bytes, and a reader over a view must
+// refuse damage exactly as one over its own copy does.
+TEST(TypedUnarchiver, ViewsReadInPlaceAndCheckAsCopiesDo) {
+    const ByteBuffer part = bytes({'i', 9, 0, 0, 0, 'E'});
+    const ByteBuffer stream = encoded([&](TypedArchiver& a) {
+        a.encodeTaggedPart(6, part);
+        a.encodeData(bytes({4, 5}));
+        a.encodeString("abc");
+    });
+    TypedUnarchiver u = TypedUnarchiver::viewing(stream);
+    const ByteView nested = u.decodeTaggedPartView(6);
+    ASSERT_EQ(nested.size(), part.size());
+    EXPECT_GE(nested.data(), stream.data());
+    EXPECT_LE(nested.data() + nested.size(), stream.data() + stream.size());
+    EXPECT_EQ(TypedUnarchiver::viewing(nested).decodeInt(), 9);
+    const ByteView data = u.decodeDataView();
+    EXPECT_EQ(ByteBuffer(data.begin(), data.end()), bytes({4, 5}));
+    EXPECT_EQ(u.decodeString(), "abc");
+    EXPECT_TRUE(u.atEnd());
+
+    for (std::size_t n = 0; n < stream.size(); ++n) {
+        const ByteView cut(stream.data(), n);
+        EXPECT_THROW(TypedUnarchiver::viewing(cut), ArchiveError) << "cut at " << n;
+    }
+    TypedUnarchiver wrongKind = TypedUnarchiver::viewing(stream);
+    EXPECT_THROW(wrongKind.decodeTaggedPartView(7), ArchiveError);
+    TypedUnarchiver wrongType = TypedUnarchiver::viewing(stream);
+    EXPECT_THROW(wrongType.decodeInt(), ArchiveError);
+}
+
+// A reader that owns its bytes keeps reading its own bytes when copied or
+// moved, the original gone.
+TEST(TypedUnarchiver, CopiesAndMovesOfAnOwningReaderReadTheirOwnBytes) {
+    auto make = [] { return TypedUnarchiver(encoded([](TypedArchiver& a) {
+        a.encodeInt(1);
+        a.encodeInt(2);
+        a.encodeInt(3);
+    })); };
+    std::optional<TypedUnarchiver> original(make());
+    original->decodeInt();
+    TypedUnarchiver copy(*original);
+    TypedUnarchiver assigned = make();
+    assigned = *original;
+    TypedUnarchiver moved(std::move(*original));
+    original.reset();
+    for (TypedUnarchiver* u : {&copy, &assigned, &moved}) {
+        EXPECT_EQ(u->decodeInt(), 2);
+        EXPECT_EQ(u->decodeInt(), 3);
+        EXPECT_TRUE(u->atEnd());
+    }
+}
+
+// Parts written in place must give the bytes of parts built on their own and
+// then copied in, nested ones included: stored files depend on those bytes.
+TEST(TypedArchiver, PartsWrittenInPlaceMatchPartsBuiltApart) {
+    auto inner = [](TypedArchiver& a) {
+        a.encodeInt(-3);
+        a.encodeString("x");
+    };
+    const ByteBuffer apart = encoded([&](TypedArchiver& a) {
+        a.encodeDouble(1.0);
+        const ByteBuffer value = encoded(inner);
+        a.encodeTaggedPart(4, encoded([&](TypedArchiver& cell) {
+            cell.encodeTaggedPart(6, value);
+            cell.encodeTaggedPart(9, encoded([](TypedArchiver&) {}));
+        }));
+        a.encodeUInt(7);
+    });
+    const ByteBuffer inPlace = encoded([&](TypedArchiver& a) {
+        a.encodeDouble(1.0);
+        const auto cell = a.openTaggedPart(4);
+        const auto value = a.openTaggedPart(6);
+        inner(a);
+        a.closeTaggedPart(value);
+        a.closeTaggedPart(a.openTaggedPart(9));
+        a.closeTaggedPart(cell);
+        a.encodeUInt(7);
+    });
+    EXPECT_EQ(inPlace, apart);
+
+    TypedArchiver never;
+    never.encodeInt(1);
+    EXPECT_THROW(never.closeTaggedPart(0), ArchiveError);
 }
