@@ -97,6 +97,7 @@ protected:
 private:
     enum class Gesture { None, SplitBar, Resize, Select };
 
+    void beginHeadings(const VRect& r, bool screen);
     void drawHorizontal(const VRect& r);
     void drawVertical(const VRect& r);
     double along(const QPointF& p) const { return orientation_ == 1 ? p.y() : p.x(); }

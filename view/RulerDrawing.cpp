@@ -50,16 +50,22 @@ void Ruler::drawRect(const VRect& r) {
     }
 }
 
-void Ruler::drawHorizontal(const VRect& r) {
-    const bool screen = onScreen();
-    const auto bw = static_cast<float>(QWidget::width());
-    const auto bh = static_cast<float>(height());
+// The grey ground of the headings (on screen only: a printed ruler stays
+// white) and the heading font, for either strip.
+void Ruler::beginHeadings(const VRect& r, bool screen) {
     if (screen) {
         dpsc->setcolor(kRulerGrey);
         dpsc->rectfill(float(r.x), float(r.y), float(r.width), float(r.height));
     }
     dpsc->setfont(font_, 1);
     dpm->setFont(font_);
+}
+
+void Ruler::drawHorizontal(const VRect& r) {
+    const bool screen = onScreen();
+    const auto bw = static_cast<float>(QWidget::width());
+    const auto bh = static_cast<float>(height());
+    beginHeadings(r, screen);
 
     // The border along the cells, and a light edge on top.
     dpsc->setcolor(kBlack);
@@ -106,12 +112,7 @@ void Ruler::drawVertical(const VRect& r) {
     const bool screen = onScreen();
     const auto bw = static_cast<float>(QWidget::width());
     const auto bh = static_cast<float>(height());
-    if (screen) {
-        dpsc->setcolor(kRulerGrey);
-        dpsc->rectfill(float(r.x), float(r.y), float(r.width), float(r.height));
-    }
-    dpsc->setfont(font_, 1);
-    dpm->setFont(font_);
+    beginHeadings(r, screen);
 
     dpsc->setcolor(kBlack);
     if (screen) {
