@@ -10,7 +10,7 @@
 
 namespace {
 
-struct ItemSpec {
+struct MenuEntry {
     const char* menu;
     const char* title;  // null: a separator
     const char* command;
@@ -22,8 +22,8 @@ const char* const kMenuTitles[] = {"&File", "&Edit", "F&ormat", "&Sheet", "&Data
 
 // The menu, in order. Commands the program does not perform yet have no
 // item; a menu that ends up empty stays out of the bar.
-const std::vector<ItemSpec>& itemSpecs() {
-    static const std::vector<ItemSpec> specs = {
+const std::vector<MenuEntry>& menuEntries() {
+    static const std::vector<MenuEntry> entries = {
         {"&File", "&New", "newDocument:", QKeySequence::New, false},
         {"&File", "&Open...", "open:", QKeySequence::Open, false},
         {"&File", nullptr, nullptr, {}, false},
@@ -55,7 +55,7 @@ const std::vector<ItemSpec>& itemSpecs() {
         {"&Window", "Show/Hide R&ulers", "showHideRulers:", {}, true},
         {"&Window", "Re&draw", "redrawAll:", {}, true},
     };
-    return specs;
+    return entries;
 }
 
 }  // namespace
@@ -67,25 +67,25 @@ struct MainMenu::Menu {
 
 MainMenu::MainMenu(Dispatcher dispatcher) : dispatcher_(std::move(dispatcher)), owner_(std::make_unique<QObject>()) {
     for (const char* title : kMenuTitles) menus_.push_back(Menu{QString::fromUtf8(title), {}});
-    for (const ItemSpec& spec : itemSpecs()) {
+    for (const MenuEntry& entry : menuEntries()) {
         Menu* menu = nullptr;
         for (Menu& candidate : menus_)
-            if (candidate.title == QString::fromUtf8(spec.menu)) menu = &candidate;
+            if (candidate.title == QString::fromUtf8(entry.menu)) menu = &candidate;
         if (!menu) continue;
-        if (!spec.title) {
+        if (!entry.title) {
             menu->entries.push_back(nullptr);
             continue;
         }
-        auto* item = new QAction(QString::fromUtf8(spec.title), owner_.get());
-        const std::string command = spec.command;
+        auto* item = new QAction(QString::fromUtf8(entry.title), owner_.get());
+        const std::string command = entry.command;
         item->setProperty("command", QString::fromStdString(command));
-        if (!spec.shortcut.isEmpty()) item->setShortcut(spec.shortcut);
+        if (!entry.shortcut.isEmpty()) item->setShortcut(entry.shortcut);
         QObject::connect(item, &QAction::triggered, item, [this, item, command] {
             if (dispatcher_) dispatcher_(command, item);
         });
         menu->entries.push_back(item);
         items_.push_back(item);
-        if (spec.needsWorkbook) workbookItems_.push_back(item);
+        if (entry.needsWorkbook) workbookItems_.push_back(item);
         if (command == "undo:") undoItem_ = item;
         if (command == "redo:") redoItem_ = item;
         if (command == "retile:") buttonItem_ = item;
