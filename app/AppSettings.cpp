@@ -10,6 +10,7 @@
 #include "view/MotionSettings.h"
 #include "view/SizeUnits.h"
 #include "view/TbEditView.h"
+#include "workbook/window/WindowSettings.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,6 @@
 int autoExecuteMacros = 1;
 int hideDBPassword = 1;
 int datesAreStrings = 1;
-int hasTopButtonBar = 1;
 
 namespace {
 

@@ -7,12 +7,10 @@
 
 class UserDefaults;
 
-// Settings read by the preferences panel only, and the button bar of new
-// workbook windows.
+// Settings read by the preferences panel only.
 extern int autoExecuteMacros;
 extern int hideDBPassword;
 extern int datesAreStrings;
-extern int hasTopButtonBar;
 
 // Sets every settings global from the settings: units, currency, date and
 // time patterns, the switches, the size of new sheets and what Return and

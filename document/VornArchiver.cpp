@@ -1,12 +1,12 @@
 #include "document/VornArchiver.h"
 
 #include "document/ArchiveHead.h"
+#include "document/DocumentSettings.h"
 #include "document/FileIOError.h"
 #include "document/PosixFileSource.h"
 #include "document/SafeSaveFile.h"
 #include "document/VornArchiverDelegate.h"
 #include "platform/foundation/ArchiveError.h"
-#include "platform/foundation/UserDefaults.h"
 
 #include <cstring>
 #include <limits>
@@ -67,7 +67,7 @@ void VornArchiver::openSourceForReading(std::unique_ptr<FileSource> source, std:
 }
 
 bool VornArchiver::openVornFileForWriting(const std::string& path) {
-    return openVornFileForWriting(path, UserDefaults::standard().boolForKey("makeBackup"));
+    return openVornFileForWriting(path, ::makeBackup != 0);
 }
 
 bool VornArchiver::openVornFileForWriting(const std::string& path, bool makeBackup) {

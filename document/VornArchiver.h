@@ -42,8 +42,8 @@ public:
     void openSourceForReading(std::unique_ptr<FileSource> source, std::string name = "the document");
     // Starts a new document file with its head record. False, with nothing
     // written, when no file can be made beside path; a failure writing the
-    // head raises. The one-argument form takes "makeBackup" from the user
-    // defaults: when set, the old file is kept as "path~".
+    // head raises. The one-argument form follows the "makeBackup" setting as
+    // launch read it: when on, the old file is kept as "path~".
     bool openVornFileForWriting(const std::string& path);
     bool openVornFileForWriting(const std::string& path, bool makeBackup);
     void openSinkForWriting(std::unique_ptr<FileSink> sink);

@@ -120,7 +120,8 @@ public:
     // FileIOError or ArchiveError for a damaged file.
     static std::unique_ptr<WorkbookMgr> initAndLoad(VornArchiver& archiver, const std::string& path);
     // Writes the workbook to its path; the old file is kept as "path~" when
-    // makeBackup is on (the one-argument form reads the "makeBackup" setting).
+    // makeBackup is on (the form without it follows the "makeBackup"
+    // setting as launch read it).
     bool save();
     bool save(bool makeBackup);
     // Names the workbook after path (telling every workbook that the old name

@@ -3,13 +3,13 @@
 // WorkbookBookRecords.cpp; a sheet's records are the document layer's.
 #include "workbook/WorkbookMgr.h"
 
+#include "document/DocumentSettings.h"
 #include "document/FileIOError.h"
 #include "document/SheetRecords.h"
 #include "document/VornArchiver.h"
 #include "document/VornArchiverDelegate.h"
 #include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "workbook/WorkbookAlerts.h"
 #include "workbook/WorkbookListener.h"
 #include "workbook/WorkbookRecordTypes.h"
@@ -89,7 +89,7 @@ void WorkbookMgr::writeWorkbook(VornArchiver& archiver) {
     archiver.writeARecord({}, recordType(BookRecord::EndOfFile));
 }
 
-bool WorkbookMgr::save() { return save(UserDefaults::standard().boolForKey("makeBackup")); }
+bool WorkbookMgr::save() { return save(::makeBackup != 0); }
 
 bool WorkbookMgr::save(bool makeBackup) {
     const std::string path = document_->pathName;
@@ -118,7 +118,7 @@ bool WorkbookMgr::save(bool makeBackup) {
 }
 
 bool WorkbookMgr::saveAs(const std::string& path) {
-    return saveAs(path, UserDefaults::standard().boolForKey("makeBackup"));
+    return saveAs(path, ::makeBackup != 0);
 }
 
 bool WorkbookMgr::saveAs(const std::string& path, bool makeBackup) {

@@ -1,8 +1,8 @@
 #include "DocumentTestSupport.h"
+#include "document/DocumentSettings.h"
 #include "document/FileIOError.h"
 #include "document/SafeSaveFile.h"
 #include "document/VornArchiver.h"
-#include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -134,14 +134,15 @@ TEST_F(SafeSave, AProcessThatDiesMidSaveLeavesTheOldFileWhole) {
 
 TEST_F(SafeSave, BackupKeepsTheOldFileUnderATilde) {
     writeWholeFile(path + "~", bytesOf("an older backup"));
-    UserDefaults::standard().setString("makeBackup", "YES");
+    const int shipped = makeBackup;
+    makeBackup = 1;
     {
         VornArchiver archive;
         ASSERT_TRUE(archive.openVornFileForWriting(path));  // the setting decides
         writeDocument(archive);
         archive.finishWriteAndClose();
     }
-    UserDefaults::standard().removeObject("makeBackup");
+    makeBackup = 0;
     EXPECT_EQ(readWholeFile(path + "~"), oldBytes);
     const ByteBuffer saved = readWholeFile(path);
     EXPECT_EQ(hostWord(saved, 0), 31u);
@@ -154,6 +155,7 @@ TEST_F(SafeSave, BackupKeepsTheOldFileUnderATilde) {
         ASSERT_TRUE(archive.openVornFileForWriting(path));
         archive.finishWriteAndClose();
     }
+    makeBackup = shipped;
     EXPECT_EQ(readWholeFile(path + "~"), oldBytes);
     EXPECT_LT(readWholeFile(path).size(), 100u) << "the second save holds the head record only";
 }

@@ -2,7 +2,6 @@
 
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
-#include "platform/foundation/UserDefaults.h"
 #include "app/support/ImageResource.h"
 #include "platform/kit/ResourceLocator.h"
 #include "view/InspectorView.h"
@@ -11,6 +10,7 @@
 #include "view/SyncScrollView.h"
 #include "view/TbEditView.h"
 #include "workbook/WorkbookMgr.h"
+#include "workbook/window/WindowSettings.h"
 #include "workbook/window/WorkbookWindowHost.h"
 
 #include <QIcon>
@@ -35,7 +35,7 @@ WorkbookWindow::WorkbookWindow(std::unique_ptr<WorkbookMgr> manager, bool loaded
     if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     nib_.backView->setSheetGray(3);
     // A workbook read from a file brings its own button bar state.
-    hasTop_ = loaded ? mgr_->hasTop() : UserDefaults::standard().stringForKey("hasTopButtonBar") != "NO";
+    hasTop_ = loaded ? mgr_->hasTop() : hasTopButtonBar != 0;
     mgr_->setHasTop(hasTop_);
     mgr_->setListener(this);
 

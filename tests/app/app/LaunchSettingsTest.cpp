@@ -11,6 +11,7 @@
 #include "view/SizeUnits.h"
 #include "view/TbEditView.h"
 #include "workbook/WorkbookMgr.h"
+#include "workbook/window/WindowSettings.h"
 #include "workbook/window/WorkbookWindow.h"
 
 #include <QSettings>

@@ -1,0 +1,3 @@
+#include "workbook/window/WindowSettings.h"
+
+int hasTopButtonBar = 1;
