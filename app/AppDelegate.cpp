@@ -9,7 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertPanel.h"
 #include "workbook/WorkbookMgr.h"
-#include "workbook/window/WorkbookWindow.h"
+#include "window/WorkbookWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

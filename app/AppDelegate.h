@@ -17,7 +17,7 @@
 
 #include "app/MainMenu.h"
 #include "engine/ApplicationServices.h"
-#include "workbook/window/WorkbookWindowHost.h"
+#include "window/WorkbookWindowHost.h"
 
 #include <QPointer>
 

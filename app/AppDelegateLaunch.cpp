@@ -6,7 +6,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppSettings.h"
-#include "app/support/ResourceManager.h"
+#include "support/ResourceManager.h"
 #include "document/ArchiveHead.h"
 #include "engine/DateSettings.h"
 #include "engine/NumberSettings.h"

@@ -5,7 +5,7 @@
 #include "app/OpenFileTypes.h"
 #include "platform/kit/AlertPanel.h"
 #include "workbook/WorkbookMgr.h"
-#include "workbook/window/WorkbookWindow.h"
+#include "window/WorkbookWindow.h"
 
 #include <QFileDialog>
 #include <QStringList>

@@ -4,7 +4,7 @@
 
 #include "platform/kit/AlertPanel.h"
 #include "workbook/WorkbookMgr.h"
-#include "workbook/window/WorkbookWindow.h"
+#include "window/WorkbookWindow.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

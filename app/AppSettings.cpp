@@ -10,7 +10,7 @@
 #include "view/MotionSettings.h"
 #include "view/SizeUnits.h"
 #include "view/TbEditView.h"
-#include "workbook/window/WindowSettings.h"
+#include "window/WindowSettings.h"
 
 #include <optional>
 #include <string>

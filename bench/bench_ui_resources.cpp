@@ -2,8 +2,8 @@
 // help texts on every redraw and tool-tip query: after the first read each
 // answer must come from memory. The first reads of the whole icon set show
 // what a cold start costs.
-#include "app/support/CommandResourceTable.h"
-#include "app/support/ResourceManager.h"
+#include "support/CommandResourceTable.h"
+#include "support/ResourceManager.h"
 #include "platform/kit/ResourceLocator.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "platform/kit/QSettingsDefaultsBackend.h"
 #include "platform/kit/VornDefaults.h"
 #include "view/SheetView.h"
-#include "workbook/window/WorkbookWindow.h"
+#include "window/WorkbookWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,10 +8,12 @@ function(vorn_warnings target)
   endif()
 endfunction()
 
-# One static library per source folder, made of every .cpp in it.
+# One static library per source folder, made of every .cpp in it (and of
+# SOURCES, for a library that spans folders).
 function(vorn_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(APPEND sources ${ARG_SOURCES})
   if(NOT sources)
     # A folder whose first file has not landed yet still makes a library.
     set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")

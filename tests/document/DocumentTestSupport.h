@@ -2,7 +2,7 @@
 // Small readers of what the archive wrote, beside the shared scratch folder.
 
 #include "platform/foundation/ByteBuffer.h"
-#include "tests/support/ScratchFiles.h"
+#include "tests/common/ScratchFiles.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/support/TimeZoneGuard.h"
+#include "tests/common/TimeZoneGuard.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "engine/DisplayFormatTable.h"
-#include "tests/support/TimeZoneGuard.h"
+#include "tests/common/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SheetTestSupport.h"
 #include "engine/DisplayFormatter.h"
 #include "formula/FormulaErrorCode.h"
-#include "tests/support/TimeZoneGuard.h"
+#include "tests/common/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 

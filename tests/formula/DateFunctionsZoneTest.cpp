@@ -3,7 +3,7 @@
 
 #include "platform/foundation/Environment.h"
 #include "tests/formula/FormulaValueSupport.h"
-#include "tests/support/TimeZoneGuard.h"
+#include "tests/common/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "formula/VornTime.h"
 #include "platform/foundation/Environment.h"
-#include "tests/support/TimeZoneGuard.h"
+#include "tests/common/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 

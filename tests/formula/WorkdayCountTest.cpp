@@ -3,7 +3,7 @@
 
 #include "formula/WorkdayCount.h"
 #include "platform/foundation/CalendarDate.h"
-#include "tests/support/TimeZoneGuard.h"
+#include "tests/common/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/dps/SystemNames.h"
 #include "view/DrawingGlobals.h"
 
-#include "tests/support/QtTestApplication.h"
+#include "tests/common/QtTestApplication.h"
 
 #include <QApplication>
 

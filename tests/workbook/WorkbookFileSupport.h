@@ -4,7 +4,7 @@
 // again, and a small workbook with something of every kind in it.
 
 #include "platform/foundation/ByteBuffer.h"
-#include "tests/support/ScratchFiles.h"
+#include "tests/common/ScratchFiles.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <cstdint>

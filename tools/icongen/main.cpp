@@ -8,9 +8,9 @@
 // looking the set over.
 
 #include "IconPainter.h"
-#include "app/support/CommandResourceTable.h"
-#include "app/support/CursorResourceTable.h"
-#include "app/support/ImageResource.h"
+#include "support/CommandResourceTable.h"
+#include "support/CursorResourceTable.h"
+#include "support/ImageResource.h"
 
 #include <QGuiApplication>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 // One application object for the whole test program: fonts and images need
 // it. The platform plugin is the offscreen one (QT_QPA_PLATFORM).
 
-#include "tests/support/QtTestApplication.h"
+#include "tests/common/QtTestApplication.h"
 
 #include <QGuiApplication>
 

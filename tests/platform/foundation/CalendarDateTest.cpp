@@ -1,5 +1,5 @@
 #include "platform/foundation/CalendarDate.h"
-#include "tests/support/TimeZoneGuard.h"
+#include "tests/common/TimeZoneGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,59 @@
+#include "AppTestSupport.h"
+
+#include "engine/CellAddress.h"
+#include "engine/Sheet.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/QSettingsDefaultsBackend.h"
+#include "platform/kit/VornDefaults.h"
+#include "window/WorkbookWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+
+AppFixture::AppFixture() : iniPath(folder.filePath(QStringLiteral("Vorn.ini"))) {
+    startSettings();
+    relaunch();
+}
+
+AppFixture::~AppFixture() {
+    delegate.reset();
+    settle();
+    WorkbookWindow::setSavePanel({});
+    AppDelegate::setOpenPanel({});
+    UserDefaults::standard().reset();
+}
+
+void AppFixture::startSettings() {
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.reset();
+    registerVornDefaults(defaults);
+    defaults.setBackend(std::make_shared<QSettingsDefaultsBackend>(iniPath));
+}
+
+void AppFixture::relaunch() {
+    delegate.reset();
+    settle();
+    delegate = std::make_unique<AppDelegate>(&UserDefaults::standard());
+    delegate->launch();
+    settle();
+}
+
+void AppFixture::settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+std::string AppFixture::pathIn(const std::string& name) const {
+    return folder.filePath(QString::fromStdString(name)).toStdString();
+}
+
+WorkbookWindow* AppFixture::newWorkbook() {
+    delegate->mainMenu().itemFor("newDocument:")->trigger();
+    settle();
+    return delegate->openSheets().empty() ? nullptr : delegate->openSheets().back();
+}
+
+void AppFixture::editA1(WorkbookWindow* window, const char* text) {
+    window->theSheet()->enterCellString(text, makeAddress(0, 0), 0, nullptr, nullptr);
+}

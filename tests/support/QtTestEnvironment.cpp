@@ -1,0 +1,14 @@
+// One application object for every test of this program; widgets need it.
+#include <gtest/gtest.h>
+
+#include "tests/common/QtTestApplication.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+const auto* const environment = addQtTestApplication<QApplication>("test_support");
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "window/WindowSettings.h"
+
+int hasTopButtonBar = 1;

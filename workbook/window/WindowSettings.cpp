@@ -1,3 +1,0 @@
-#include "workbook/window/WindowSettings.h"
-
-int hasTopButtonBar = 1;
