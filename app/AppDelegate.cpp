@@ -20,6 +20,8 @@
 #include <array>
 #include <set>
 
+namespace vorn {
+
 namespace {
 
 constexpr const char* kUntitled = "Untitled";
@@ -180,3 +182,5 @@ bool AppDelegate::performCommand(const std::string& name, QObject*) {
     else return false;
     return true;
 }
+
+}  // namespace vorn

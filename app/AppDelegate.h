@@ -28,6 +28,9 @@
 #include <vector>
 
 class QMainWindow;
+
+namespace vorn {
+
 class UserDefaults;
 class WorkbookWindow;
 struct Zone;
@@ -141,3 +144,5 @@ private:
     bool launched_ = false;
     bool terminating_ = false;
 };
+
+}  // namespace vorn

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QMainWindow>
 
+namespace vorn {
+
 namespace {
 
 // Slots of the built-in display formats that carry the user's patterns.
@@ -75,3 +77,5 @@ void AppDelegate::applicationDidFinishLaunching() {
     ApplicationServices::setCurrent(this);
     launched_ = true;
 }
+
+}  // namespace vorn

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace vorn {
+
 namespace {
 
 std::vector<std::string> fileDialogOpenPanel() {
@@ -91,3 +93,5 @@ WorkbookWindow* AppDelegate::windowForPath(const std::string& path) const {
     }
     return nullptr;
 }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <set>
 
+namespace vorn {
+
 namespace {
 
 // The open workbooks with unsaved changes, one window for each workbook
@@ -74,3 +76,5 @@ bool AppDelegate::terminate() {
     QCoreApplication::quit();
     return true;
 }
+
+}  // namespace vorn

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 int autoExecuteMacros = 1;
 int hideDBPassword = 1;
 int datesAreStrings = 1;
@@ -84,3 +86,5 @@ void readSettingsGlobals(const UserDefaults& defaults) {
     defaultHi = sheetSizeOf(defaults, "SheetHi");
     readMotionSettings(defaults);
 }
+
+}  // namespace vorn

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // The settings the program reads once at launch into the globals that the
 // engine, the views and the panels read directly. Each setting is text
 // ("YES"/"NO" for a switch, decimal text for a number); a switch keeps its
@@ -17,3 +20,5 @@ extern int datesAreStrings;
 // Enter do. "copyTabularData" is not read here: the preferences panel sets
 // it.
 void readSettingsGlobals(const UserDefaults& defaults);
+
+}  // namespace vorn

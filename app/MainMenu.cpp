@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace vorn {
+
 namespace {
 
 struct MenuEntry {
@@ -154,3 +156,5 @@ void MainMenu::setUndoEnabled(bool enabled) {
 void MainMenu::setRedoEnabled(bool enabled) {
     if (redoItem_) redoItem_->setEnabled(enabled && hasFront_);
 }
+
+}  // namespace vorn

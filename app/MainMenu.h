@@ -23,6 +23,8 @@ class QMenuBar;
 class QObject;
 class QWidget;
 
+namespace vorn {
+
 class MainMenu : public UndoMenuTitles {
 public:
     using Dispatcher = std::function<void(const std::string& command, QObject* sender)>;
@@ -65,3 +67,5 @@ private:
     QAction* buttonItem_ = nullptr;
     bool hasFront_ = false;
 };
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <filesystem>
 
+namespace vorn {
+
 namespace {
 
 // With "v3": Save As names a workbook so under the short-suffix setting, and
@@ -54,3 +56,5 @@ std::string unreadableFileMessage(std::string_view path, const OpenFileType& typ
     return "Cannot open " + std::string(path) + ": Vorn does not read " + type.kindName + " (." + extension +
            " files).";
 }
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 enum class OpenFileKind { workbook, unreadable };
 
 struct OpenFileType {
@@ -27,3 +29,5 @@ std::span<const std::string_view> openPanelExtensions();
 // The message of the alert that refuses a file: it names the file and its
 // kind.
 std::string unreadableFileMessage(std::string_view path, const OpenFileType& type);
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include "engine/ACell.h"
 #include "engine/Cells.h"
 
+namespace vorn {
+
 namespace {
 
 constexpr int kColumnLength = 1000000;
@@ -70,3 +72,5 @@ void calcRateWithAHugePeriodCount(benchmark::State& state) { evaluate(state, "=C
 BENCHMARK(calcRateWithAHugePeriodCount)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace vorn

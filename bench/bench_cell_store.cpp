@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::uint32_t kSide = 1000;
@@ -100,3 +102,5 @@ void BM_FormulaCellMemory(benchmark::State& state) {
 BENCHMARK(BM_FormulaCellMemory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kFormulas = 100000;
@@ -57,3 +59,5 @@ void compileLongArgumentList(benchmark::State& state) {
 BENCHMARK(compileLongArgumentList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace vorn

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 struct Screen {
@@ -92,3 +94,5 @@ void BM_PaintStringsOnly(benchmark::State& state) {
 BENCHMARK(BM_PaintStringsOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+}  // namespace vorn

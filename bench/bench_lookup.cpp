@@ -9,6 +9,8 @@
 #include "engine/ACell.h"
 #include "engine/Cells.h"
 
+namespace vorn {
+
 namespace {
 
 constexpr int kKeys = 100000;
@@ -48,3 +50,5 @@ void BM_HlookupWholeRow(benchmark::State& state) {
 BENCHMARK(BM_HlookupWholeRow);
 
 }  // namespace
+
+}  // namespace vorn

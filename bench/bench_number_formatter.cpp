@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kValues = 100000;
@@ -46,3 +48,5 @@ BENCHMARK_CAPTURE(formatAll, fraction, "# ?\?/?\?");
 BENCHMARK_CAPTURE(formatAll, general, "General");
 
 }  // namespace
+
+}  // namespace vorn

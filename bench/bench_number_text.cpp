@@ -8,6 +8,8 @@
 #include "engine/NumberEntry.h"
 #include "engine/NumberText.h"
 
+namespace vorn {
+
 namespace {
 
 void entryForm(benchmark::State& state, const char* text) {
@@ -59,3 +61,5 @@ BENCHMARK_CAPTURE(writeFormatNumber, percent, 9);
 BENCHMARK_CAPTURE(writeFormatNumber, date, 15);
 
 }  // namespace
+
+}  // namespace vorn

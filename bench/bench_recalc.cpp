@@ -11,6 +11,8 @@
 #include "engine/Cells.h"
 #include "engine/ReferenceText.h"
 
+namespace vorn {
+
 namespace {
 
 constexpr int kChainLength = 1000000;
@@ -94,3 +96,5 @@ void andOverTheColumn(benchmark::State& state) {
 BENCHMARK(andOverTheColumn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 void readCell(benchmark::State& state, const char* text) {
@@ -94,3 +96,5 @@ void writeRangeString(benchmark::State& state) {
 BENCHMARK(writeRangeString);
 
 } // namespace
+
+}  // namespace vorn

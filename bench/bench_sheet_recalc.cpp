@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kFormulas = 100000;
@@ -41,3 +43,5 @@ void BM_RecalcNumberFormat(benchmark::State& state) { recalcWithDisplayFormat(st
 
 BENCHMARK(BM_RecalcGeneral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcNumberFormat)->Unit(benchmark::kMillisecond);
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kRows = 1'000'000;
@@ -132,3 +134,5 @@ void BM_SizeRecordRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_SizeRecordRoundTrip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vorn

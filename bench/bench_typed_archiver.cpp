@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace vorn {
+
 namespace {
 
 void BM_WriteMixedStream(benchmark::State& state) {
@@ -57,3 +59,5 @@ void BM_ValueRecordRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_ValueRecordRoundTrip);
 
 }  // namespace
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 
 #include <QGuiApplication>
 
+namespace vorn {
+
 namespace {
 
 QGuiApplication& application() {
@@ -45,3 +47,5 @@ void BM_FirstReadOfEveryIcon(benchmark::State& state) {
 BENCHMARK(BM_FirstReadOfEveryIcon)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vorn

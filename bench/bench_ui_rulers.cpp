@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace vorn {
+
 namespace {
 
 struct Headings {
@@ -83,3 +85,5 @@ void BM_ColumnRulerFarRight(benchmark::State& state) {
 BENCHMARK(BM_ColumnRulerFarRight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace vorn

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr VRect kView{0, 0, 1920, 1080};
@@ -127,3 +129,5 @@ void BM_PaintViewOverAMillionHiddenRows(benchmark::State& state) {
 BENCHMARK(BM_PaintViewOverAMillionHiddenRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vorn

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace vorn {
+
 namespace {
 
 // Each case has an application object of its own, gone before the next
@@ -125,3 +127,5 @@ void BM_LaunchAndNewWorkbook(benchmark::State& state) {
 BENCHMARK(BM_LaunchAndNewWorkbook)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vorn

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kRows = 10000;
@@ -100,3 +102,5 @@ void BM_LoadWorkbook(benchmark::State& state) {
 
 BENCHMARK(BM_SaveWorkbook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadWorkbook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace vorn

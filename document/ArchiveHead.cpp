@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 std::uint8_t hostEndianFlag() {
@@ -32,3 +34,5 @@ std::uint32_t readBOF(TypedUnarchiver& unarchiver) {
     fileEndian = static_cast<std::uint8_t>(endian);
     return version & 0x80000000u;
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 class TypedArchiver;
 class TypedUnarchiver;
 
@@ -25,3 +27,5 @@ void writeBOF(TypedArchiver& archiver);
 // version word with every bit but the top one cleared. Raises ArchiveError
 // when the stream does not start with a head.
 std::uint32_t readBOF(TypedUnarchiver& unarchiver);
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace vorn {
+
 inline void swapInt(int& value) {
     auto bits = std::bit_cast<std::uint32_t>(value);
     bits = (bits >> 24) | ((bits >> 8) & 0x0000FF00u) | ((bits << 8) & 0x00FF0000u) | (bits << 24);
@@ -33,3 +35,5 @@ inline void swapDouble(double& value) {
     }
     value = std::bit_cast<double>(out);
 }
+
+}  // namespace vorn

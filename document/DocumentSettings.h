@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // Settings of copying ranges to the pasteboard and of saving, set at launch
 // from the user's settings and again by the preferences panel.
 
@@ -12,3 +15,5 @@ extern int makeBackup;
 // Whether Save As names the file with the short extension "v3" in place of
 // "Vorn3".
 extern int shortSuffix;
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 FileIOError::FileIOError(const std::string& message) : std::runtime_error(message) {}
 
 FileIOError::~FileIOError() = default;
@@ -9,3 +11,5 @@ FileIOError::~FileIOError() = default;
 void throwFileIOErrorFromErrno(const std::string& what, int error) {
     throw FileIOError(what + ": " + std::strerror(error));
 }
+
+}  // namespace vorn

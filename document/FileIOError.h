@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace vorn {
+
 class FileIOError : public std::runtime_error {
 public:
     explicit FileIOError(const std::string& message);
@@ -16,3 +18,5 @@ public:
 
 // The text of errno for messages: "what: reason".
 [[noreturn]] void throwFileIOErrorFromErrno(const std::string& what, int error);
+
+}  // namespace vorn

@@ -1,3 +1,7 @@
 #include "document/FileSink.h"
 
+namespace vorn {
+
 FileSink::~FileSink() = default;
+
+}  // namespace vorn

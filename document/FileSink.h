@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vorn {
+
 class FileSink {
 public:
     virtual ~FileSink();
@@ -17,3 +19,5 @@ public:
     virtual void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) = 0;
     virtual void finish() = 0;
 };
+
+}  // namespace vorn

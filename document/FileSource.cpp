@@ -1,3 +1,7 @@
 #include "document/FileSource.h"
 
+namespace vorn {
+
 FileSource::~FileSource() = default;
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vorn {
+
 class FileSource {
 public:
     virtual ~FileSource();
@@ -15,3 +17,5 @@ public:
     // never reads past size().
     virtual void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) = 0;
 };
+
+}  // namespace vorn

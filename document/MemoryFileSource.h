@@ -5,6 +5,8 @@
 #include "document/FileSource.h"
 #include "platform/foundation/ByteBuffer.h"
 
+namespace vorn {
+
 class MemoryFileSource : public FileSource {
 public:
     explicit MemoryFileSource(ByteBuffer bytes) : bytes_(std::move(bytes)) {}
@@ -15,3 +17,5 @@ public:
 private:
     ByteBuffer bytes_;
 };
+
+}  // namespace vorn

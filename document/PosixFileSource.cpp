@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vorn {
+
 std::unique_ptr<PosixFileSource> PosixFileSource::open(const std::string& path, int* errorOut) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -51,3 +53,5 @@ void PosixFileSource::read(std::uint64_t offset, std::uint8_t* out, std::size_t 
         offset += static_cast<std::uint64_t>(got);
     }
 }
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 class PosixFileSource : public FileSource {
 public:
     // Null when the file does not exist, is not a regular file or cannot be
@@ -27,3 +29,5 @@ private:
     std::uint64_t size_;
     std::string path_;
 };
+
+}  // namespace vorn

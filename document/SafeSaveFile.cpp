@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // A path that is a symbolic link is saved through: the file it names is
@@ -138,3 +140,5 @@ void SafeSaveFile::finish() {
         ::close(folder);
     }
 }
+
+}  // namespace vorn

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 class SafeSaveFile : public FileSink {
 public:
     // Raises FileIOError when no temporary file can be made beside path.
@@ -41,3 +43,5 @@ private:
     bool makeBackup_;
     bool finished_ = false;
 };
+
+}  // namespace vorn

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // Never more room than this is set aside from a count read from a file
@@ -478,3 +480,5 @@ void SheetRecords::read(Cells& cells, VornArchiver& archiver, WorkbookMgr* book)
     cells.setWorkbook(book);
     StoreReader(cells, archiver).run();
 }
+
+}  // namespace vorn

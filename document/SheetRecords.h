@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 class Cells;
 class Sheet;
 class VornArchiver;
@@ -80,3 +82,5 @@ struct SheetRecords {
     // frees it (initAndLoad does).
     static void read(Cells& cells, VornArchiver& archiver, WorkbookMgr* book);
 };
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 // A value of the record that cannot be taken: reading stops there.
@@ -58,3 +60,5 @@ VRect readSheetViewRecord(const ByteBuffer& body, SheetViewRecord& record, bool*
     }
     return VRect{};
 }
+
+}  // namespace vorn

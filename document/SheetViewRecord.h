@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 inline constexpr std::uint32_t kSheetViewRecordType = 21;
 
 struct SheetViewRecord {
@@ -37,3 +39,5 @@ ByteBuffer writeSheetViewRecord(const SheetViewRecord& record);
 // values, the others keep their old ones, and the result is the zero
 // rectangle. complete (may be null) tells whether the whole body was read.
 VRect readSheetViewRecord(const ByteBuffer& body, SheetViewRecord& record, bool* complete = nullptr);
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <limits>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 // Record headers are two words in this host's byte order (see README.md).
@@ -67,7 +69,7 @@ void VornArchiver::openSourceForReading(std::unique_ptr<FileSource> source, std:
 }
 
 bool VornArchiver::openVornFileForWriting(const std::string& path) {
-    return openVornFileForWriting(path, ::makeBackup != 0);
+    return openVornFileForWriting(path, vorn::makeBackup != 0);
 }
 
 bool VornArchiver::openVornFileForWriting(const std::string& path, bool makeBackup) {
@@ -300,3 +302,5 @@ void VornArchiver::finishWriteAndClose() {
 void VornArchiver::moveToOffset(std::uint64_t offset) {
     if (state_ == State::FileReading) position_ = offset;
 }
+
+}  // namespace vorn

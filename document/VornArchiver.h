@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class VornArchiverDelegate;
 
 class VornArchiver {
@@ -127,3 +129,5 @@ private:
     mutable std::uint8_t readAhead_[header_length] = {};
     bool broken_ = false;
 };
+
+}  // namespace vorn

@@ -8,9 +8,13 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 class VornArchiverDelegate {
 public:
     virtual ~VornArchiverDelegate();
 
     virtual ByteBuffer updateIndexRecord(ByteBuffer record, std::uint64_t offset);
 };
+
+}  // namespace vorn

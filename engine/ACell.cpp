@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 void ACell::resetFlags() {
     const unsigned dfType = theFlags.dfType();
     theFlags.bits = 0;
@@ -122,3 +124,5 @@ void ACell::doBorder(const VRect& cellRect, const VRect& visibleRect) {
     const unsigned kind = getFormat().otherInfo.border();
     if (kind != 0) _doBorder(this, cellRect, visibleRect, static_cast<int>(kind));
 }
+
+}  // namespace vorn

@@ -26,6 +26,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vorn {
+
 class Cells;
 class DisplayFormatter;
 class WorkbookMgr;
@@ -257,3 +259,5 @@ static_assert(sizeof(ACell) <= 96, "cells are held by value by the million");
 static_assert(offsetof(ACell, value) + offsetof(Value, number) + sizeof(double) <= 64 &&
                   offsetof(ACell, input) + offsetof(Input, rpnStack) + sizeof(void*) <= 64,
               "a range walk reads a cell's address, flags, program and number from its first 64 bytes");
+
+}  // namespace vorn

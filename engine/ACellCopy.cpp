@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 void ACell::copyFrom(const ACell* other) {
     if (!other || other == this) return;
     const bool sameStore = other->myCells() == myCells();
@@ -122,3 +124,5 @@ void ACell::clearFormulaValue() {
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
+
+}  // namespace vorn

@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // The nearest filled neighbour, d columns away, ends a spill on its side:
@@ -272,3 +274,5 @@ void ACell::calcBleed(Cells* store) {
     theFlags.setLBleed(static_cast<unsigned>(std::clamp<std::int64_t>(left, 0, 254)));
     theFlags.setRBleed(static_cast<unsigned>(std::clamp<std::int64_t>(right, 0, 254)));
 }
+
+}  // namespace vorn

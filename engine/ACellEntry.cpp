@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace vorn {
+
 namespace {
 
 // The name the workbook gives a display format (the built-in table's for a
@@ -299,3 +301,5 @@ int ACell::setTallyString(const char* text) {
     }
     return 1;
 }
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // Frees a value or an input read from a record unless it was taken over.
@@ -122,3 +124,5 @@ void ACell::readCellRecord(Cells* store, ByteView data) {
     if (hasFormula() && on->findCell(address) == this) on->addFormulaCell(this);
     setDisplayString(getFormat().displayFormat);
 }
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 #include "engine/Cells.h"
 #include "formula/FormulaErrorCode.h"
 
+namespace vorn {
+
 namespace {
 
 // A cell whose value is itself a reference hands out what that reference
@@ -96,3 +98,5 @@ void ACell::forceCalc(Cells* store) {
     bool circular = false;
     evaluateIfStale(store, err, circular);
 }
+
+}  // namespace vorn

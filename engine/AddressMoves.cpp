@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 namespace {
 
 std::uint32_t movedCoord(std::uint32_t coord, int offset) {
@@ -53,3 +55,5 @@ bool cellInRange(CellAddress address, CellAddress rangeStart, CellAddress rangeE
     return col >= colOfAddress(rangeStart) && col <= colOfAddress(rangeEnd) &&
            row >= rowOfAddress(rangeStart) && row <= rowOfAddress(rangeEnd);
 }
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 
 #include "engine/CellAddress.h"
 
+namespace vorn {
+
 // Moves the relative parts of `address` by the offsets. An absolute part moves
 // as well when `rangeStart` is a cell and the address lies inside the sorted
 // range rangeStart..rangeEnd; with rangeStart no cell it never moves. No cell
@@ -25,3 +27,5 @@ void sortRange(CellAddress& first, CellAddress& second);
 // plain coordinates. False for no cell, and for a range with a corner that is
 // no cell.
 bool cellInRange(CellAddress address, CellAddress rangeStart, CellAddress rangeEnd);
+
+}  // namespace vorn

@@ -1,5 +1,7 @@
 #include "engine/ApplicationServices.h"
 
+namespace vorn {
+
 namespace {
 ApplicationServices* installed = nullptr;
 }
@@ -9,3 +11,5 @@ ApplicationServices::~ApplicationServices() = default;
 ApplicationServices* ApplicationServices::current() { return installed; }
 
 void ApplicationServices::setCurrent(ApplicationServices* services) { installed = services; }
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 class Sheet;
 
 class ApplicationServices {
@@ -25,3 +27,5 @@ public:
     // Null removes them.
     static void setCurrent(ApplicationServices* services);
 };
+
+}  // namespace vorn

@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 // Exchanges the two bytes of value in place.
 inline void swapBytes(std::uint16_t& value) {
     value = static_cast<std::uint16_t>((value >> 8) | (value << 8));
 }
+
+}  // namespace vorn

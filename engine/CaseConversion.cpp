@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 bool isLowerLetter(char32_t c) {
@@ -75,3 +77,5 @@ void convertCase(char* text, int mode) {
 void convertCase(std::string& text, int mode) {
     convertBytes(reinterpret_cast<unsigned char*>(text.data()), text.size(), mode);
 }
+
+}  // namespace vorn

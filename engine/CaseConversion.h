@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace vorn {
+
 // The upper case of a code point: lower-case letters above less 32, every
 // other code point unchanged.
 char32_t charToUpper(char32_t c);
@@ -21,3 +23,5 @@ inline constexpr int kTitleCase = 2;
 // Converts a zero-terminated text in place; any other mode changes nothing.
 void convertCase(char* text, int mode);
 void convertCase(std::string& text, int mode);
+
+}  // namespace vorn

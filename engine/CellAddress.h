@@ -12,6 +12,8 @@
 #include <compare>
 #include <cstdint>
 
+namespace vorn {
+
 inline constexpr int maxCoord = 0x3fffffff;
 inline constexpr std::uint32_t kCoordMask = 0x3fffffff;
 inline constexpr std::uint32_t kAbsoluteBit = 0x40000000;
@@ -44,3 +46,5 @@ constexpr std::uint32_t rowOfAddress(CellAddress a) { return a.rowWord() & kCoor
 constexpr std::uint32_t colOfAddress(CellAddress a) { return a.colWord() & kCoordMask; }
 constexpr std::uint32_t rowIsAbsolute(CellAddress a) { return a.rowWord() & kAbsoluteBit; }
 constexpr std::uint32_t colIsAbsolute(CellAddress a) { return a.colWord() & kAbsoluteBit; }
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 namespace {
 
 bool cellColumnBefore(const ACell& cell, std::uint32_t column) { return colOfAddress(cell.address) < column; }
@@ -114,3 +116,5 @@ ACell* CellWalk::step() {
     current_ = settleFrom(nextRow, firstCol_);
     return current_;
 }
+
+}  // namespace vorn

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vorn {
+
 class ACell;
 class Cells;
 
@@ -58,3 +60,5 @@ private:
     int index_ = 0;
     bool done_ = true;
 };
+
+}  // namespace vorn

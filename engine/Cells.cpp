@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 namespace {
 
 bool rowBefore(const _rowHeader& header, std::uint32_t row) { return static_cast<std::uint32_t>(header.row) < row; }
@@ -335,3 +337,5 @@ void Cells::reattachGraphs() {
     for (auto& graph : graphs_)
         if (graph.renderer) graph.renderer->setGraph(&graph);
 }
+
+}  // namespace vorn

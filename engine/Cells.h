@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class CellsInterface;
 class Sheet;
 class WorkbookMgr;
@@ -309,3 +311,5 @@ inline ACell* CellWalk::next() {
     }
     return step();
 }
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace vorn {
+
 namespace {
 
 // Room a cell keeps beside its text, and the narrowest room that still
@@ -109,3 +111,5 @@ int Cells::getMaxRowSize(int row) {
     if (!measured) return -1;
     return static_cast<int>(vornrint(tallest));
 }
+
+}  // namespace vorn

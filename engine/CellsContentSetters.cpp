@@ -1,5 +1,7 @@
 #include "engine/Cells.h"
 
+namespace vorn {
+
 void Cells::setCellToNumber(CellAddress address, double number) {
     if (ACell* cell = newCell(address)) cell->setNumber(number);
 }
@@ -64,3 +66,5 @@ void Cells::setCellToFormula(CellAddress address, const char* text, char lotus, 
 void Cells::setTallyCellString(CellAddress address, const char* text) {
     if (ACell* cell = newCell(address)) cell->setTallyString(text);
 }
+
+}  // namespace vorn

@@ -1,5 +1,7 @@
 #include "engine/Cells.h"
 
+namespace vorn {
+
 // Each setter changes a copy of the cell's format and interns it, so the
 // cells that shared the old entry keep their format.
 template <class Change>
@@ -139,3 +141,5 @@ void Cells::setCellToUnderline(CellAddress address, int kind) {
 void Cells::setCellToRunScriptAfterEntry(CellAddress address, int on) {
     changeCellFormat(address, [&](Format& f) { f.otherInfo2.setRunScriptAfterEntry(static_cast<unsigned>(on)); });
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 std::vector<std::string> splitAtDoubleSlash(const std::string& text) {
@@ -77,3 +79,5 @@ Sheet* CellsInterface::getSheet(const char* text, const char*, const char*, std:
     giveNames(readName);
     return read;
 }
+
+}  // namespace vorn

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 class Cells;
 class DisplayFormatter;
 class Sheet;
@@ -106,3 +108,5 @@ public:
 // A book path as workbooks are compared by: "." and ".." parts resolved,
 // repeated and trailing slashes dropped.
 std::string standardizedBookPath(const std::string& path);
+
+}  // namespace vorn

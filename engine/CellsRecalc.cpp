@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace vorn {
+
 namespace {
 
 // Set while a debugging recalculation runs; any recalculation asked for
@@ -212,3 +214,5 @@ void Cells::recalcRange(CellAddress start, CellAddress end, int reset) {
         if (!refOverflow && !pass.forwardUntilRefused()) return;
     }
 }
+
+}  // namespace vorn

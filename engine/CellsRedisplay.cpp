@@ -6,6 +6,8 @@
 
 #include "engine/CellsInterface.h"
 
+namespace vorn {
+
 void Cells::resetBleed() {
     for (auto& header : rows_)
         for (auto& cell : header.cells) cell.resetBleed();
@@ -24,3 +26,5 @@ void Cells::uncacheGraphs() {
 void Cells::uncacheGraph(int number) {
     if (Graph* graph = findGraph(number)) graph->uncache();
 }
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 // Writes the letters of `column` at the end of `tail` (kMaxColumnLetters
@@ -59,3 +61,5 @@ void colCellNSStr(unsigned column, std::string& out) {
     const char* first = lettersBefore(column, tail);
     out.assign(first, static_cast<std::size_t>(tail - first));
 }
+
+}  // namespace vorn

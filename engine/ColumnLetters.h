@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vorn {
+
 inline constexpr int kMaxColumnLetters = 7;
 // Room for the letters of any 32-bit column and the terminating NUL.
 inline constexpr std::size_t kColumnTextSize = 8;
@@ -26,3 +28,5 @@ std::string colCellStr(unsigned column);
 
 // Replaces the contents of `out` by the letters of `column`.
 void colCellNSStr(unsigned column, std::string& out);
+
+}  // namespace vorn

@@ -1,4 +1,8 @@
 #include "engine/DateSettings.h"
 
+namespace vorn {
+
 std::string dateFormatString = "%a %d %b, %Y";
 std::string timeFormatString = "%H:%M:%S";
+
+}  // namespace vorn

@@ -5,7 +5,11 @@
 
 #include <string>
 
+namespace vorn {
+
 extern std::string dateFormatString;
 // The user's time pattern (display-format slot 20), set with the date
 // pattern.
 extern std::string timeFormatString;
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include "platform/foundation/CalendarDate.h"
 
+namespace vorn {
+
 namespace {
 
 struct EntryFormat {
@@ -107,3 +109,5 @@ int isTime(std::string_view text, unsigned long& seconds) {
     seconds = hours * 3600 + minutes * 60 + secs;
     return i > INT_MAX ? INT_MAX : static_cast<int>(i);
 }
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace vorn {
+
 // 1 when the text, without its trailing white space, is a date or a time in
 // one of the entry formats; serial is then its date serial (seconds since
 // 1 January 2001 00:00:00 GMT, local calendar) and kind 0 for a date, 1 for a
@@ -17,3 +19,5 @@ int isDate(const char* text, double& serial, int& kind);
 // set to the seconds since midnight; -1 when the text is not a time (seconds
 // then untouched).
 int isTime(std::string_view text, unsigned long& seconds);
+
+}  // namespace vorn

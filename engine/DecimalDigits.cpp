@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+namespace vorn {
+
 void DecimalDigits::addIntegerDigit(char digit) {
     anyDigit_ = true;
     if (count_ == 0 && digit == '0') {
@@ -92,3 +94,5 @@ double DecimalDigits::value(bool negative) const {
     }
     return negative ? -result : result;
 }
+
+}  // namespace vorn

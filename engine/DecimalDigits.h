@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 class DecimalDigits {
 public:
     void addIntegerDigit(char digit);
@@ -41,3 +43,5 @@ private:
     bool exponentNegative_ = false;
     int shift_ = 0;
 };
+
+}  // namespace vorn

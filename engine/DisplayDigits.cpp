@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <system_error>
 
+namespace vorn {
+
 ShortestDecimal shortestDecimalOf(double value) {
     // "d.ddde+XX" is at most 24 characters for any double.
     char buffer[40];
@@ -68,3 +70,5 @@ std::string shortestTextOf(double value) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
+
+}  // namespace vorn

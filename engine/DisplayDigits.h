@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+namespace vorn {
+
 // The shortest decimal form of a finite double: significant digits without a
 // point (no leading zeros, "0" for zero) and the power of ten of the first
 // digit, so that 1234.5 is "12345" with exponent 3 and 0.00123 is "123" with
@@ -33,3 +35,5 @@ RoundedDigits roundedDigitsOf(double value, std::size_t places);
 // The shortest text that reads back to the same double ("0.1", "1e+20",
 // "-2.5"), with "." as the decimal point. For finite values only.
 std::string shortestTextOf(double value);
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 #include "engine/CellsInterface.h"
 #include "engine/DisplayFormatTable.h"
 
+namespace vorn {
+
 namespace {
 
 const CellsInterface* bridgeOf(const Cells* store) { return store ? store->bridge() : nullptr; }
@@ -24,3 +26,5 @@ const char* displayFormatPatternFor(const Cells* store, int code) {
     if (const CellsInterface* bridge = bridgeOf(store)) return bridge->patternAtIndex(code);
     return DisplayFormatTable::builtIn().patternAtIndex(code);
 }
+
+}  // namespace vorn

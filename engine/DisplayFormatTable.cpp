@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 struct BuiltInFormat {
@@ -133,3 +135,5 @@ void DisplayFormatTable::fillDefaults(DisplayFormatTable& table) {
     else
         fillBuiltIn(table);
 }
+
+}  // namespace vorn

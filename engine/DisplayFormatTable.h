@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class DisplayFormatTable {
 public:
     // Appends a display format and its formatter.
@@ -57,3 +59,5 @@ private:
     std::vector<std::string> names_;
     std::vector<std::unique_ptr<DisplayFormatter>> formatters_;
 };
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 DisplayFormatter::~DisplayFormatter() = default;
 
 NumberDisplayFormatter::NumberDisplayFormatter(const std::string& pattern) { formatter_.setFormat(pattern); }
@@ -38,3 +40,5 @@ std::unique_ptr<DisplayFormatter> makeDisplayFormatter(const std::string& patter
     if (isDateOrTimeName(name)) return std::make_unique<DateDisplayFormatter>(pattern);
     return std::make_unique<NumberDisplayFormatter>(pattern);
 }
+
+}  // namespace vorn

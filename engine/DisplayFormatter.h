@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 class DisplayFormatter {
 public:
     virtual ~DisplayFormatter();
@@ -67,3 +69,5 @@ bool isDateOrTimeName(std::string_view name);
 // formatter for a date or time name, a number formatter otherwise. The name
 // decides, not the pattern.
 std::unique_ptr<DisplayFormatter> makeDisplayFormatter(const std::string& pattern, std::string_view name);
+
+}  // namespace vorn

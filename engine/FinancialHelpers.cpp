@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kGeneralError = 11;
@@ -52,3 +54,5 @@ double processIrrData(const double* flows, int count, double /*guess*/, int& err
     error = kGeneralError;
     return 0.0;
 }
+
+}  // namespace vorn

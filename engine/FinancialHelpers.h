@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // Numeric helpers of the financial and date functions.
 
 // 0 for 0, -1 or 1 by the sign otherwise (infinities included); NaN for NaN.
@@ -17,3 +20,5 @@ double presentValue(const double* flows, int count, double rate);
 // of 0 when 500 halvings do not get there or the present value is not a
 // number.
 double processIrrData(const double* flows, int count, double guess, int& error);
+
+}  // namespace vorn

@@ -1,5 +1,7 @@
 #include "engine/FixedFontProvider.h"
 
+namespace vorn {
+
 class FixedFontProvider::Handle : public FontHandle {
 public:
     Handle(const FixedFontProvider& owner, std::string name, float size)
@@ -37,3 +39,5 @@ float FixedFontProvider::unitWidth(char32_t character) const {
     if (it != unitWidths_.end()) return it->second;
     return character == U' ' ? spaceUnitWidth : defaultUnitWidth;
 }
+
+}  // namespace vorn

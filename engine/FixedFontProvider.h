@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+namespace vorn {
+
 class FixedFontProvider : public FontProvider {
 public:
     FixedFontProvider();
@@ -35,3 +37,5 @@ private:
     std::map<std::pair<std::string, float>, std::unique_ptr<Handle>> handles_;
     std::map<char32_t, float> unitWidths_;
 };
+
+}  // namespace vorn

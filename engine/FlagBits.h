@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 template <unsigned Shift, unsigned Width>
 struct FlagBits {
     static_assert(Width > 0 && Width < 32 && Shift + Width <= 32);
@@ -16,3 +18,5 @@ struct FlagBits {
         word = (word & ~kMask) | ((static_cast<std::uint32_t>(value) << Shift) & kMask);
     }
 };
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "engine/FixedFontProvider.h"
 
+namespace vorn {
+
 namespace {
 
 FontProvider* chosenProvider = nullptr;
@@ -18,3 +20,5 @@ FontProvider& FontProvider::current() {
 }
 
 void FontProvider::setCurrent(FontProvider* provider) { chosenProvider = provider; }
+
+}  // namespace vorn

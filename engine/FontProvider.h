@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+namespace vorn {
+
 class FontHandle {
 public:
     virtual ~FontHandle() = default;
@@ -39,3 +41,5 @@ public:
     // Null puts the built-in fixed provider back.
     static void setCurrent(FontProvider* provider);
 };
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // Families whose upright plain face carries the word "Roman", and those
@@ -98,3 +100,5 @@ std::string fontNameWithTraits(std::string_view name, bool bold, bool italic) {
     if (!suffix.empty()) out += "-" + suffix;
     return out;
 }
+
+}  // namespace vorn

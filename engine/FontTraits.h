@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 bool fontNameHasBold(std::string_view name);
 // Italic or Oblique.
 bool fontNameHasItalic(std::string_view name);
@@ -16,3 +18,5 @@ bool fontNameHasItalic(std::string_view name);
 // "Italic") forms, other style words ("Light", "Medium", "Narrow") kept
 // where they make sense.
 std::string fontNameWithTraits(std::string_view name, bool bold, bool italic);
+
+}  // namespace vorn

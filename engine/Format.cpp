@@ -1,5 +1,7 @@
 #include "engine/Format.h"
 
+namespace vorn {
+
 namespace {
 
 bool isDateFormatCode(int code) {
@@ -79,3 +81,5 @@ const Format& Format::initial() {
     }();
     return format;
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace vorn {
+
 class TbFont;
 class pFont;
 
@@ -176,3 +178,5 @@ struct Format {
 static_assert(sizeof(Format) == 32, "a format is eight 32-bit words");
 
 void initFormat(Format* format);
+
+}  // namespace vorn

@@ -1,6 +1,8 @@
 #include "engine/Format.h"
 #include "engine/TbFont.h"
 
+namespace vorn {
+
 pFont* Format::getFont(TbFont& fonts) const { return fonts.fontAt(fontNum); }
 
 void Format::setFont(const pFont* font, TbFont& fonts) { fontNum = fonts.findFontNum(font); }
@@ -15,3 +17,5 @@ void Format::fontStyle(int style, TbFont& fonts) {
     setFont(&styled, fonts);
     styled.free();
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace vorn {
+
 ByteBuffer Format::writeFormatRecord() const {
     TypedArchiver archiver;
     archiver.encodeInt(fontNum);
@@ -40,3 +42,5 @@ void Format::readFormatRecord(ByteView record, int displayFormatCount) {
         throw ArchiveError("damaged record: format names display format " + std::to_string(read.displayFormat));
     *this = read;
 }
+
+}  // namespace vorn

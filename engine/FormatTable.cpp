@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace vorn {
+
 std::size_t FormatTable::Hash::operator()(const Format& format) const {
     char words[sizeof(Format)];
     std::memcpy(words, &format, sizeof words);
@@ -50,3 +52,5 @@ const Format& FormatTable::at(int index) const {
     if (!formats_.empty()) return formats_.front();
     return Format::initial();
 }
+
+}  // namespace vorn

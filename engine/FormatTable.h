@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace vorn {
+
 class FormatTable {
 public:
     static constexpr int kGrowth = 64;
@@ -52,3 +54,5 @@ private:
     int capacity_ = kGrowth;
     std::unordered_map<Format, int, Hash> firstEqual_;
 };
+
+}  // namespace vorn

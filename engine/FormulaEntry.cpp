@@ -4,6 +4,8 @@
 
 #include "engine/NumberEntry.h"
 
+namespace vorn {
+
 namespace {
 
 bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -62,3 +64,5 @@ bool isFormula(std::string_view text, bool loneEqualsCounts) {
 bool isFormulaFormula(std::string_view text) { return isFormula(text, false); }
 
 bool isPointFormula(std::string_view text) { return isFormula(text, true); }
+
+}  // namespace vorn

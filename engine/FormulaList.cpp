@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 int cellComp(CellAddress a, CellAddress b) {
     const auto ra = rowOfAddress(a), rb = rowOfAddress(b);
     if (ra != rb) return ra < rb ? -1 : 1;
@@ -44,3 +46,5 @@ void FormulaList::remove(CellAddress address) {
     addresses_.erase(addresses_.begin() + index);
     if (capacity_ > kGrowth && count() <= capacity_ / 2) capacity_ /= 2;
 }
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace vorn {
+
 // Row first, then column, both without their absolute marks.
 int cellComp(CellAddress a, CellAddress b);
 
@@ -38,3 +40,5 @@ private:
     std::vector<CellAddress> addresses_;
     int capacity_ = kGrowth;
 };
+
+}  // namespace vorn

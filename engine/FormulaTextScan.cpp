@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -93,3 +95,5 @@ const char* getAParam(const char*& text, std::string& param) {
     text = p;
     return p;
 }
+
+}  // namespace vorn

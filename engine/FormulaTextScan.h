@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace vorn {
+
 // Reads the body of a string constant; source points just after the opening
 // double quote. The body ends at the end of the text or at a double quote not
 // followed by another. A doubled double quote gives one, a backslash gives
@@ -24,3 +26,5 @@ int isLabel(const char* text);
 // are copied. text moves past the delimiter, or stays on the NUL at the end,
 // and is also returned.
 const char* getAParam(const char*& text, std::string& param);
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::size_t kMaxDenominatorDigits = 9;
@@ -167,3 +169,5 @@ std::optional<FractionText> fractionText(double magnitude, std::string_view body
     out.text += body.substr(denominatorEnd);
     return out;
 }
+
+}  // namespace vorn

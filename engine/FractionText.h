@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 struct FractionText {
     std::string text;   // the section's text with the number laid out in it
     bool zero = false;  // the number showed as 0
@@ -23,3 +25,5 @@ struct FractionText {
 // is no "/" with a placeholder or digit on either side.
 std::optional<FractionText> fractionText(double magnitude, std::string_view body, bool grouping,
                                          std::string_view thousandSeparator);
+
+}  // namespace vorn

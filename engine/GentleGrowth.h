@@ -7,9 +7,13 @@
 #include <cstddef>
 #include <vector>
 
+namespace vorn {
+
 template <class T>
 void makeRoomForOne(std::vector<T>& v) {
     if (v.size() < v.capacity()) return;
     const std::size_t n = v.capacity();
     v.reserve(n + (n < 4 ? 1 : n / 4));
 }
+
+}  // namespace vorn

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // Points and rectangles of sheet and view coordinates, with y growing
 // downwards. A rectangle whose width or height is 0 or less is empty.
 
@@ -24,3 +27,5 @@ inline bool operator==(const VPoint& a, const VPoint& b) { return a.x == b.x && 
 inline bool operator==(const VRect& a, const VRect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
+
+}  // namespace vorn

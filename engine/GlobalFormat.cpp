@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 int defaultHi = 20;
 int defaultWid = 20;
 
@@ -63,3 +65,5 @@ void GlobalFormat::readGlobalFormatRecord(const ByteBuffer& record) {
         throw ArchiveError("damaged record: sheet has " + std::to_string(read.numCols) + " columns");
     *this = read;
 }
+
+}  // namespace vorn

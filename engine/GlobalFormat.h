@@ -8,6 +8,8 @@
 #include "engine/TbColor.h"
 #include "platform/foundation/ByteBuffer.h"
 
+namespace vorn {
+
 class CellsInterface;
 
 // Rows and columns of a new sheet; the application may set them from its
@@ -51,3 +53,5 @@ struct GlobalFormat {
     // leaves the record as it was.
     void readGlobalFormatRecord(const ByteBuffer& record);
 };
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vorn {
+
 GraphRenderer::~GraphRenderer() = default;
 
 void GraphRenderer::uncache() {}
@@ -134,3 +136,5 @@ void Graph::growRange(CellAddress start, CellAddress end, std::uint16_t key) {
     }
     if (grown) uncache();
 }
+
+}  // namespace vorn

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class Cells;
 class Graph;
 class pFont;
@@ -100,3 +102,5 @@ public:
     // within its columns gets its last row one further down.
     void growRange(CellAddress start, CellAddress end, std::uint16_t key);
 };
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include "engine/DecimalDigits.h"
 #include "engine/NumberSettings.h"
 
+namespace vorn {
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -265,3 +267,5 @@ double Tbatof(std::string_view text, int n) {
     const bool percent = end > 0 && (text[end - 1] == '%' || text[end - 1] == '`');
     return readLeadingNumber(text, percent ? -2 : 0);
 }
+
+}  // namespace vorn

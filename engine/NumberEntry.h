@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+namespace vorn {
+
 // Entry form: 1 when the whole text is a number, with its kind and value;
 // else 0 (kind and value then untouched). Accepts leading white space, a "-",
 // then `currency_sym`, digits with `thou_sep` anywhere and one `dec_sep`,
@@ -29,3 +31,5 @@ double Vatof(std::string_view text);
 // Vatof of the text, divided by 100 when the last non-blank of its first n
 // characters is "%" or "`". n is limited to the text's length.
 double Tbatof(std::string_view text, int n);
+
+}  // namespace vorn

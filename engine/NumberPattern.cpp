@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::size_t kMaxSections = 3;
@@ -137,3 +139,5 @@ bool operator==(const NumberPattern& a, const NumberPattern& b) {
     return a.format_ == b.format_ && a.hasThousandSeparators_ == b.hasThousandSeparators_ &&
            a.thousandSeparator_ == b.thousandSeparator_ && a.decimalSeparator_ == b.decimalSeparator_;
 }
+
+}  // namespace vorn

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vorn {
+
 class TypedArchiver;
 class TypedUnarchiver;
 
@@ -86,3 +88,5 @@ private:
     std::string thousandSeparator_ = ",";
     bool hasThousandSeparators_ = false;
 };
+
+}  // namespace vorn

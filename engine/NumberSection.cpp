@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace vorn {
+
 namespace {
 
 bool isRequiredPlaceholder(char c) { return c >= '0' && c <= '9'; }
@@ -127,3 +129,5 @@ std::string NumberSection::layOut(const RoundedDigits& digits, bool grouping, st
     }
     return out;
 }
+
+}  // namespace vorn

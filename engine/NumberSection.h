@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 struct NumberSection {
     std::string color;           // the colour word without brackets, "" when none
     std::string body;            // the section after its colour word
@@ -45,3 +47,5 @@ bool isNumberPlaceholder(char c);
 // Black, Blue, Cyan, Green, Magenta, Red, White, Yellow. The length of the
 // bracketed word at the start of text, 0 when there is none.
 std::size_t colorWordLength(std::string_view text);
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace vorn {
+
 // The currency symbol accepted in typed numbers: one character, UTF-8
 // encoded. Launch and the preferences panel set it from the first character
 // of the currency display pattern; empty accepts no currency symbol.
@@ -14,3 +16,5 @@ extern std::string currencyFormatString;
 // locale-independent: nothing changes them.
 extern char thou_sep;
 extern char dec_sep;
+
+}  // namespace vorn

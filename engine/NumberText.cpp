@@ -9,6 +9,8 @@
 #include "engine/Rounding.h"
 #include "platform/foundation/CalendarDate.h"
 
+namespace vorn {
+
 namespace {
 
 constexpr int kMaxPrecision = 99;
@@ -214,3 +216,5 @@ bool formatDate(std::string& buffer, double serial, int code) {
     buffer = CalendarDate(serial).format(format);
     return true;
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace vorn {
+
 // The shortest text that the number readers turn back into the same double:
 // plain decimal for decimal exponents from -20 to 20 ("0.1", "-12.5",
 // "100000000000000000000"), an exponent form beyond ("1e+21", "2.5e-300").
@@ -38,3 +40,5 @@ void formatNumber(std::string& buffer, double value, int precision, int code);
 // time zone and returns true; any other code leaves the buffer untouched and
 // returns false.
 bool formatDate(std::string& buffer, double serial, int code);
+
+}  // namespace vorn

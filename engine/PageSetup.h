@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 // The paper of a new sheet: US Letter, in points.
 inline constexpr float kDefaultPaperWidth = 612.0f;
 inline constexpr float kDefaultPaperHeight = 792.0f;
@@ -35,3 +37,5 @@ struct PageSetup {
 
     void init() { *this = PageSetup{}; }
 };
+
+}  // namespace vorn

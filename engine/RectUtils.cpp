@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 bool intersectsRect(const VRect& a, const VRect& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
@@ -46,3 +48,5 @@ VRect insetRect(const VRect& rect, double dx, double dy) {
 void doSetRect(VRect* rect, double x, double y, double width, double height) {
     if (rect) *rect = VRect{x, y, width, height};
 }
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 
 #include "engine/Geometry.h"
 
+namespace vorn {
+
 // Whether the rectangles overlap; an empty rectangle overlaps nothing, and
 // rectangles that only touch do not overlap.
 bool intersectsRect(const VRect& a, const VRect& b);
@@ -28,3 +30,5 @@ VRect unionRect(const VRect* a, const VRect* b);
 VRect insetRect(const VRect& rect, double dx, double dy);
 
 void doSetRect(VRect* rect, double x, double y, double width, double height);
+
+}  // namespace vorn

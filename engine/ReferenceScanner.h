@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace vorn {
+
 namespace refscan {
 
 inline constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
@@ -159,3 +161,5 @@ bool longerThan(const ScanText<Ch>& t, std::size_t limit) {
 }
 
 } // namespace refscan
+
+}  // namespace vorn

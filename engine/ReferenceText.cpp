@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+namespace vorn {
+
 using refscan::CellEnd;
 using refscan::ScanText;
 
@@ -126,3 +128,5 @@ void rangeToStr(CellAddress first, CellAddress second, std::string& out) {
     char text[kRangeTextSize];
     out.assign(text, formatRange(first, second, text));
 }
+
+}  // namespace vorn

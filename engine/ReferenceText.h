@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 // Room for the longest address text ("$CLIQILL$1073741824") and a NUL.
 inline constexpr std::size_t kAddressTextSize = 20;
 // Room for two address texts, the colon and a NUL.
@@ -62,3 +64,5 @@ void adToStr(CellAddress address, std::string& out);
 // The two address texts joined by ":"; kRangeTextSize is always enough.
 int rangeToStr(CellAddress first, CellAddress second, char* buf, std::size_t size);
 void rangeToStr(CellAddress first, CellAddress second, std::string& out);
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 #include "engine/ReferenceScanner.h"
 #include "engine/ReferenceText.h"
 
+namespace vorn {
+
 using refscan::CellEnd;
 using refscan::ScanText;
 
@@ -104,3 +106,5 @@ std::string rangeToNSStr(CellAddress first, CellAddress second) {
     rangeToStr(first, second, out);
     return out;
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 // Past leading white space (tab and the Unicode space separators); a null
 // pointer comes back unchanged.
 const char16_t* passUniW(const char16_t* text);
@@ -31,3 +33,5 @@ TextRange isNSStringRange(std::string_view text, CellAddress& first, CellAddress
 std::string adToNSStr(CellAddress address);
 // The two address texts joined by ":".
 std::string rangeToNSStr(CellAddress first, CellAddress second);
+
+}  // namespace vorn

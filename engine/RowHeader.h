@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace vorn {
+
 inline constexpr int kFirstRowCapacity = 16;
 inline constexpr int kNoLowestColumn = 0x7fffffff;
 
@@ -19,3 +21,5 @@ struct _rowHeader {
 
     int count() const { return static_cast<int>(cells.size()); }
 };
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 inline constexpr std::uint32_t kRunPageBreak = 0x80000000u;
 inline constexpr std::uint32_t kRunHidden = 0x40000000u;
 
@@ -19,3 +21,5 @@ struct Run {
     // carries nothing and is dropped.
     bool hasNoFlags() const { return (flags & (kRunHidden | kRunPageBreak)) == 0; }
 };
+
+}  // namespace vorn

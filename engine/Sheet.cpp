@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 int clampCount(std::int64_t n) { return static_cast<int>(std::clamp<std::int64_t>(n, kMinSheetCount, maxCoord)); }
@@ -226,3 +228,5 @@ void Sheet::getCurrentRange(CellAddress* start, CellAddress* end) const {
 void Sheet::noteCommand(int code, const CellAddress* addresses, int count) {
     if (bridge) bridge->noteCommand(code, addresses, count);
 }
+
+}  // namespace vorn

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class CellsInterface;
 class Pasteboard;
 class SheetView;
@@ -220,3 +222,5 @@ private:
     template <class Apply>
     void changeSizes(int axis, CellAddress start, CellAddress end, int report, Apply apply);
 };
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "engine/CellsInterface.h"
 
+namespace vorn {
+
 int Sheet::setCellString(const char* text, CellAddress address, int unused, int* errorStart, int* errorEnd,
                          int prefixes, int redraw) {
     setChanged(1);
@@ -58,3 +60,5 @@ void Sheet::recalcWithin(CellAddress start, CellAddress end) {
     cells.resetBleed();
     if (bridge) bridge->redrawAll();
 }
+
+}  // namespace vorn

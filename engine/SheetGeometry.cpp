@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace vorn {
+
 namespace {
 
 // A view coordinate as a whole position; NaN counts as 0 and anything
@@ -82,3 +84,5 @@ void Sheet::getSpillRectForCell(VRect* rect, CellAddress address) {
     rect->x = static_cast<double>(from);
     rect->width = static_cast<double>(to - from);
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+namespace vorn {
+
 namespace {
 
 std::u16string toUtf16(std::string_view text) {
@@ -134,3 +136,5 @@ int isValidAddress(const std::string& text, CellAddress& first, CellAddress& sec
     key = named;
     return sheetPart;
 }
+
+}  // namespace vorn

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vorn {
+
 class Sheet;
 
 // Results of the two readers.
@@ -40,3 +42,5 @@ int isValidReference(const char16_t* text, const Sheet* sheet, std::uint16_t& ke
 // Only kReferenceResolved names cells of this workbook.
 int isValidAddress(const std::string& text, CellAddress& first, CellAddress& second, std::uint16_t& key,
                    const Sheet* sheet);
+
+}  // namespace vorn

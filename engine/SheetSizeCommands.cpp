@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace vorn {
+
 // The corners come in the caller's order; the walk goes from the second
 // corner's number back to the first's, so a range given back to front
 // changes nothing. Numbers beyond the sheet's last row or column are left
@@ -59,3 +61,5 @@ void Sheet::setMaxColSizeOfRange(CellAddress start, CellAddress end, int report)
     changeSizes(kColumnAxis, start, end, report,
                 [this](Size& table, int n) { applyFit(table, n, cells.getMaxColSize(n)); });
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace vorn {
+
 namespace {
 
 const Run kSentinel{};
@@ -366,3 +368,5 @@ void Size::carryRange(int sf, int sl, int df, int dl, bool keepSource) {
 
 void Size::moveRangeTo(int sf, int sl, int df, int dl) { carryRange(sf, sl, df, dl, false); }
 void Size::copyRangeTo(int sf, int sl, int df, int dl) { carryRange(sf, sl, df, dl, true); }
+
+}  // namespace vorn

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vorn {
+
 struct GlobalFormat;
 class SizeWalk;
 
@@ -149,3 +151,5 @@ private:
     int number_;
     int cursor_;
 };
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <climits>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 void encodeRun(TypedArchiver& archiver, const Run& run) {
@@ -75,3 +77,5 @@ void Size::readSizeRecord(const ByteBuffer& record) {
     cursor_ = 0;
     changed();
 }
+
+}  // namespace vorn

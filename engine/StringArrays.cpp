@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 // Gaps n/2, n/4, ... 1; within a pass an element sinks while the one a gap
@@ -45,3 +47,5 @@ int findString(const char* key, const char* const* texts, int count) {
     }
     return -1;
 }
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace vorn {
+
 namespace {
 
 inline int folded(const char* text, int i) {
@@ -65,3 +67,5 @@ int isStrInStr(const char* needle, const char* haystack, int ignoreCase) {
         if (Tbstrcmp(needle, haystack + at, length) == 0) return static_cast<int>(at);
     return -1;
 }
+
+}  // namespace vorn

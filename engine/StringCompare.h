@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace vorn {
+
 // Negative, 0 or positive as a orders before, equal to or after b. Stops at
 // the first difference or at the end of a.
 int Tbstrcmp(const char* a, const char* b);
@@ -22,3 +24,5 @@ int orderNSStrings(const std::string& a, const std::string& b);
 // it does not occur. With ignoreCase nonzero the letters a-z match their upper
 // case; otherwise the bytes must be equal. An empty needle is found at 0.
 int isStrInStr(const char* needle, const char* haystack, int ignoreCase);
+
+}  // namespace vorn

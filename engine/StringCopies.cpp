@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 // Length of the UTF-8 sequence a lead byte announces, 0 for a byte that
@@ -60,3 +62,5 @@ char* copyOfStringN(const char* text, int n) {
     std::memcpy(copy, text, length);
     return copy;
 }
+
+}  // namespace vorn

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // Copies of zero-terminated text in allocation zones, freed with zoneFree.
 // The blocks are zeroed and a few bytes longer than the text, which callers
 // that append a character or two in place rely on.
@@ -13,3 +16,5 @@ char* copyOfString(Zone* zone, const char* text);
 // n + 5 bytes in the default zone. A UTF-8 character that would be cut at
 // byte n is left out whole. Null for a null text; n below 0 counts as 0.
 char* copyOfStringN(const char* text, int n);
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vorn {
+
 const char* userName() {
     thread_local std::string name;
     name = Environment::shared().loginName();
@@ -11,3 +13,5 @@ const char* userName() {
 }
 
 void doBeep() { Environment::shared().beep(); }
+
+}  // namespace vorn

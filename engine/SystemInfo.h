@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // The login name and the beep as the engine asks for them.
 
 // The login name as zero-terminated text; it stays valid until the next call
@@ -6,3 +9,5 @@
 const char* userName();
 
 void doBeep();
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "engine/Rounding.h"
 
+namespace vorn {
+
 namespace {
 
 int clampByte(int c) { return c < 0 ? 0 : c > 255 ? 255 : c; }
@@ -70,3 +72,5 @@ ColorWord TbColorConvertFrom(const RGBAColor& color) {
 RGBAColor TbColorConvertTo(unsigned int word) {
     return RGBAColor{TbGetRed(word), TbGetGreen(word), TbGetBlue(word), 1.0f, true};
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 using ColorWord = std::uint32_t;
 
 inline constexpr ColorWord kWhiteColorWord = 0xffffff;
@@ -52,3 +54,5 @@ constexpr unsigned int combinePattern(unsigned int word, int pattern) {
 ColorWord TbColorConvertFrom(const RGBAColor& color);
 // To the interface's colour, opaque; the pattern number is dropped.
 RGBAColor TbColorConvertTo(unsigned int word);
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+namespace vorn {
+
 void TbFont::init() {
     myZone = defaultZone();
     _theFonts.clear();
@@ -74,3 +76,5 @@ int TbFont::getMatch(int num) const {
     if (num < 0 || num >= static_cast<int>(matches.size())) num = 0;
     return matches[static_cast<std::size_t>(num)];
 }
+
+}  // namespace vorn

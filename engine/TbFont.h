@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace vorn {
+
 class TbFont {
 public:
     static constexpr int kFontGrowth = 64;
@@ -62,3 +64,5 @@ private:
     bool hasMatches_ = false;
     Zone* myZone = defaultZone();
 };
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 struct RecordedFont {
@@ -82,3 +84,5 @@ bool TbFont::readFontRecord(const ByteBuffer& record) {
     hasMatches_ = false;
     return true;
 }
+
+}  // namespace vorn

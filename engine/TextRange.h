@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+namespace vorn {
+
 inline constexpr std::size_t kTextNotFound = std::numeric_limits<std::size_t>::max();
 
 struct TextRange {
@@ -14,3 +16,5 @@ struct TextRange {
     constexpr bool found() const { return location != kTextNotFound; }
     friend constexpr bool operator==(TextRange, TextRange) = default;
 };
+
+}  // namespace vorn

@@ -1,5 +1,7 @@
 #include "engine/ViewServices.h"
 
+namespace vorn {
+
 namespace {
 
 BorderRoutine installedBorderRoutine = nullptr;
@@ -15,3 +17,5 @@ BorderRoutine setBorderRoutine(BorderRoutine routine) {
 void _doBorder(ACell* cell, const VRect& cellRect, const VRect& clip, int kind) {
     if (installedBorderRoutine) installedBorderRoutine(cell, cellRect, clip, kind);
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include "engine/Geometry.h"
 
+namespace vorn {
+
 class ACell;
 class SheetView;
 
@@ -18,3 +20,5 @@ BorderRoutine setBorderRoutine(BorderRoutine routine);
 
 // Draws through the installed routine; nothing without one.
 void _doBorder(ACell* cell, const VRect& cellRect, const VRect& clip, int kind);
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 constexpr char kPlaceholders[] = "#_?";
@@ -181,3 +183,5 @@ bool operator==(const VornNumberFormatter& a, const VornNumberFormatter& b) {
            a.formatType_ == b.formatType_ && a.currencySym_ == b.currencySym_ && a.isPrefix_ == b.isPrefix_ &&
            a.precision_ == b.precision_ && a.negOption_ == b.negOption_ && a.denominator_ == b.denominator_;
 }
+
+}  // namespace vorn

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 class UserDefaults;
 
 // What a pattern is shown as.
@@ -84,3 +86,5 @@ private:
     int negOption_ = 0;
     int denominator_ = 0;
 };
+
+}  // namespace vorn

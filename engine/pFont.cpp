@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace vorn {
+
 namespace {
 
 constexpr float kUserFontSize = 12.0f;
@@ -110,3 +112,5 @@ void pFont::setStyle(int style) {
     if (!isUsableFontSize(newSize)) return;
     if (const FontHandle* styled = FontProvider::current().fontNamed(newName, newSize)) font = styled;
 }
+
+}  // namespace vorn

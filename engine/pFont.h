@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 // Point sizes a font may have; anything else (zero, negative, NaN, absurd)
 // is taken as 12.
 inline constexpr float kMinFontSize = 0.0f;  // exclusive
@@ -67,3 +69,5 @@ public:
 // points; a size already beyond those bounds is not moved the wrong way.
 float largerFontSize(float size);
 float smallerFontSize(float size);
+
+}  // namespace vorn

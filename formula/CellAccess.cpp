@@ -2,6 +2,8 @@
 
 #include "engine/Cells.h"
 
+namespace vorn {
+
 bool cellNumberAt(Cells* cells, CellAddress address, double& n, int& err) {
     ACell* cell = cells ? cells->findCell(address) : nullptr;
     if (!cell) return false;
@@ -29,3 +31,5 @@ Cells* cellsForSheetKey(Cells* from, std::uint16_t key) {
 }
 
 std::uint16_t sheetKeyOfCells(Cells* cells) { return cells ? cells->sheetKey() : 0; }
+
+}  // namespace vorn

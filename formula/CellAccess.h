@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 class Cells;
 struct Value;
 
@@ -25,3 +27,5 @@ bool cellValueAt(Cells* cells, CellAddress address, Value& out, int& err);
 Cells* cellsForSheetKey(Cells* from, std::uint16_t key);
 // The key of the sheet that owns the store; 0 for none.
 std::uint16_t sheetKeyOfCells(Cells* cells);
+
+}  // namespace vorn

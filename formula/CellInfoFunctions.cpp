@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kOpCellPointer = 99;
@@ -154,3 +156,5 @@ void Stack::doCellPtrFunc(int opcode, Cells* cells) {
 }
 
 void Stack::doFileNameFunc(Cells* cells) { pushText(*this, lastPathPart(cells ? cells : myCells)); }
+
+}  // namespace vorn

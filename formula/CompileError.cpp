@@ -1,5 +1,7 @@
 #include "formula/CompileError.h"
 
+namespace vorn {
+
 const char* compileErrorMessage(CompileErrorKind kind) {
     switch (kind) {
     case CompileErrorKind::None: return "";
@@ -18,3 +20,5 @@ const char* compileErrorMessage(CompileErrorKind kind) {
     }
     return "";
 }
+
+}  // namespace vorn

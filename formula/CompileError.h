@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // Why a formula text did not compile, and where: the message the user sees
 // and the span of the faulty text, as offsets into the text as it was given
 // (leading blanks and a leading "=" included).
@@ -30,3 +33,5 @@ struct CompileError {
     bool failed() const { return kind != CompileErrorKind::None; }
     const char* message() const { return compileErrorMessage(kind); }
 };
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 // (1 + r)^n.
 inline double compoundGrowth(double r, double n) {
     if (r > -1.0) return std::exp(n * std::log1p(r));
@@ -18,3 +20,5 @@ inline double compoundGrowthMinusOne(double r, double n) {
     if (r > -1.0) return std::expm1(n * std::log1p(r));
     return std::pow(1.0 + r, n) - 1.0;
 }
+
+}  // namespace vorn

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 // The serial of a date or time text, as DATEVALUE( reads it; false when the
@@ -185,3 +187,5 @@ void Stack::doNextMoYrFunc(int opcode) {
     dateScratch = VornTime(year, month, day, dateScratch.getHour(), dateScratch.getMinute(), dateScratch.getSecond());
     pushNumber(dateScratch.getSerial());
 }
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 // Periods followed one by one before the rest is taken in one step.
@@ -49,3 +51,5 @@ double decliningBalance(double cost, double salvage, double life, double periods
     // The last period takes only what was left to write off.
     return limit - (total - d);
 }
+
+}  // namespace vorn

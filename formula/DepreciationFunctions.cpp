@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 void Stack::doSlnFunc() {
     NumberOperand args[3];
     popNumbers(args, 3);
@@ -49,3 +51,5 @@ void Stack::doDepreciationFunc(int opcode, int count) {
     if (salvage < 0.0) return pushError(kErrGeneral);
     pushNumber(decliningBalance(cost, salvage, life, std::trunc(period), factor));
 }
+
+}  // namespace vorn

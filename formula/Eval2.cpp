@@ -18,6 +18,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // Numbers beyond this magnitude are stored as error 6.
@@ -368,3 +370,5 @@ void ACell::executeRpn(Cells* cells, int deref) {
 
     setRecalc(value.type == kValueError && value.error == kErrRefOverflow ? kRecalcDeferred : kRecalcDone);
 }
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "formula/Stack.h"
 
+namespace vorn {
+
 int evalDepth = -1;
 int refOverflow = 0;
 int stoppedAt = 0;
@@ -70,3 +72,5 @@ int contextCount() { return static_cast<int>(readyContexts.size()); }
 int contextCapacity() { return capacity; }
 
 void freeStackCache() { freeContexts(); }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vorn {
+
 class Stack;
 
 // SAME( calls that may nest inside one evaluation.
@@ -62,3 +64,5 @@ int contextCount();
 int contextCapacity();
 // Frees every context and the array.
 void freeStackCache();
+
+}  // namespace vorn

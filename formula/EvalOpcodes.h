@@ -4,6 +4,8 @@
 
 #include "formula/RpnInstruction.h"
 
+namespace vorn {
+
 enum EvalOpcode : int {
     kOpPi = 2,
     kOpMultiply = 5,
@@ -39,3 +41,5 @@ enum EvalOpcode : int {
     kOpAndFunc = 333,
     kOpOrFunc = 334,
 };
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // Takes the value arguments of NPV( and IRR( (all but the first) in argument
@@ -242,3 +244,5 @@ void Stack::doCalcRateFunc() {
     }
     pushError(kErrGeneral);
 }
+
+}  // namespace vorn

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 // A number token longer than this is not read as a number.
@@ -464,3 +466,5 @@ ProgramBlock fillTree(const char* text, int* errStart, int* errEnd, int& len, in
     }
     return std::move(result.program);
 }
+
+}  // namespace vorn

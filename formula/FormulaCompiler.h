@@ -12,6 +12,8 @@
 #include "formula/ParseTree.h"
 #include "formula/ProgramBlock.h"
 
+namespace vorn {
+
 class Cells;
 
 struct CompileResult {
@@ -37,3 +39,5 @@ ProgramBlock fillTree(const char* text, int* errStart, int* errEnd, int& len, in
 // nodes, as the compiler makes them.
 ProgramBlock treeToRPN(const ParseTree& nodes, int root, int macroMode, int& len, CompileError& error);
 ProgramBlock treeToRPN(const ParseTree& nodes, int root, int* errStart, int* errEnd, int& len, int macroMode);
+
+}  // namespace vorn

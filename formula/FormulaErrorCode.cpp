@@ -1,5 +1,7 @@
 #include "formula/FormulaErrorCode.h"
 
+namespace vorn {
+
 namespace {
 
 struct ErrorText {
@@ -50,3 +52,5 @@ const char* errorString(int code) {
 const char* longErrorString(int code) {
     return code >= 0 && code < kFormulaErrorCount ? kErrorTexts[code].message : kBadError;
 }
+
+}  // namespace vorn

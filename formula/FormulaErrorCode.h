@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // The error codes a value of type error carries, with the short tag a cell
 // shows and the long message of an alert. Code 0 is the empty value: shown
 // as nothing, it means "no value".
@@ -41,3 +44,5 @@ inline constexpr int kFormulaErrorCount = 29;
 const char* errorString(int code);
 // The message for an alert; "Bad Error!" for a code outside the table.
 const char* longErrorString(int code);
+
+}  // namespace vorn

@@ -1,5 +1,7 @@
 #include "formula/NameTables.h"
 
+namespace vorn {
+
 // The opcodes below are stored in documents: never renumber a row. Order
 // matters where one name starts another ("PI()" before "PI", "ERR" after
 // "NACONST", "<AND>" before "<", ">=" before ">").
@@ -387,3 +389,5 @@ const OperatorEntry oprs[kOprRowCount + 1] = {
     {"!", 128, 40, 14},
     {"", -1, 0, 15},
 };
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include "formula/EvalOpcodes.h"
 #include "formula/Stack.h"
 
+namespace vorn {
+
 namespace {
 
 // The cell at the first corner of a reference operand (absolute marks
@@ -75,3 +77,5 @@ void Stack::doIsEmptyFunc() {
     // Only the first cell of a range is looked at.
     pushNumber(!cell || cell->value.isEmpty() ? 1.0 : 0.0);
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 void fixStack(std::uint8_t*, int, int) {}
 
 void Input::init(Cells* cells) {
@@ -130,5 +132,7 @@ void Input::fixStack(int mode) {
         init(cells);
         return;
     }
-    if (rpnStack) ::fixStack(rpnStack, formulaLen(), mode);
+    if (rpnStack) vorn::fixStack(rpnStack, formulaLen(), mode);
 }
+
+}  // namespace vorn

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 class TypedArchiver;
 
 class Cells;
@@ -130,3 +132,5 @@ private:
 // mode 0 before it is written, 1 after it is written or read. Programs are
 // stored exactly as they are in memory, so it does nothing.
 void fixStack(std::uint8_t* block, int len, int mode);
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // A flag field written as "i" 0 or 1.
@@ -116,3 +118,5 @@ void Input::readInputRecord(ByteView record) {
     programRejected = rejected;
     fixStack(1);
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -122,3 +124,5 @@ int Cells::updateLinked(const char* oldName, const char* newName) {
     }
     return rewritten;
 }
+
+}  // namespace vorn

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 namespace {
 
 // Constraint values of a label operand that are not numbers.
@@ -267,3 +269,5 @@ void Stack::doPushLabelFunc(const std::uint8_t* program, std::size_t length, std
     result.myCells = store;
     pushMoved(result);
 }
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include "formula/RangeCells.h"
 #include "formula/Stack.h"
 
+namespace vorn {
+
 void Stack::doIfFunc(int opcode, int count) {
     const bool countFits = opcode == kOpIfElse ? count == 3 : (count == 2 || count == 3);
     // A wrong count leaves the arguments, so the formula ends in error 2.
@@ -89,3 +91,5 @@ void Stack::doNotFunc() {
     if (err) return pushError(err);
     pushNumber(n == 0.0 ? 1.0 : 0.0);
 }
+
+}  // namespace vorn

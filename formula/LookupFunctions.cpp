@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kOpIndex = 63;  // INDEX(: row offset, then column offset
@@ -191,3 +193,5 @@ void Stack::doConvRangeFunc(Cells* cells) {
     sortRange(first, second);
     pushRange(first, second, cells ? cells : myCells);
 }
+
+}  // namespace vorn

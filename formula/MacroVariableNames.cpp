@@ -1,5 +1,7 @@
 #include "formula/MacroVariableNames.h"
 
+namespace vorn {
+
 namespace {
 
 bool continuesVariable(char c) {
@@ -19,3 +21,5 @@ int variableLength(const char* text, char lead) {
 int isGlobalVar(const char* text) { return variableLength(text, '?'); }
 
 int isLocalVar(const char* text) { return variableLength(text, '$'); }
+
+}  // namespace vorn

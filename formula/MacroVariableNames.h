@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // Names of macro variables, which macro statements may use where a formula
 // has a label: a global variable starts with "?", a local one with "$".
 
@@ -10,3 +13,5 @@ int isGlobalVar(const char* text);
 // asks only after the address reader has had its turn, so $A$1 stays an
 // address.
 int isLocalVar(const char* text);
+
+}  // namespace vorn

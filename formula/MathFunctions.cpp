@@ -14,6 +14,8 @@
 #include <cmath>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -152,3 +154,5 @@ void Stack::doRoundStringFunc(int opcode, int count) {
         formatNumber(textBuffer, rounded, places, kFixedCode);
     pushStringCopy(textBuffer.c_str());
 }
+
+}  // namespace vorn

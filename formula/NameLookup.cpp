@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 template <typename Row>
@@ -45,3 +47,5 @@ const OperatorEntry* findOpr(const char* text) { return findRow(oprs, text); }
 const NameEntry* findScriptFunc(const char* text) { return findRow(scriptFuncs, text); }
 const NameEntry* findScriptConst(const char* text) { return findConstRow(scriptConsts, text); }
 const OperatorEntry* findScriptOpr(const char* text) { return findRow(scriptOprs, text); }
+
+}  // namespace vorn

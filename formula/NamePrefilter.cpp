@@ -3,6 +3,8 @@
 #include "formula/NameTables.h"
 #include "formula/ScriptNameTables.h"
 
+namespace vorn {
+
 void NamePrefilter::addName(const char* name) {
     if (!name || !name[0]) return;
     const unsigned first = fold(name[0]);
@@ -49,3 +51,5 @@ const NamePrefilter& operatorNamePrefilter() {
     }();
     return filter;
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <bitset>
 #include <cstdint>
 
+namespace vorn {
+
 class NamePrefilter {
 public:
     void add(const NameEntry* table);
@@ -36,3 +38,5 @@ private:
 const NamePrefilter& functionNamePrefilter();
 const NamePrefilter& constantNamePrefilter();
 const NamePrefilter& operatorNamePrefilter();
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 
 #include "formula/NameEntry.h"
 
+namespace vorn {
+
 // Row counts, without the end row.
 inline constexpr int kFuncRowCount = 248;
 inline constexpr int kConstRowCount = 94;
@@ -21,3 +23,5 @@ const OperatorEntry* findOpr(const char* text);
 // As findFunc, but a constant must end a word: a row is passed over when the
 // text goes on with "A"-"Z", a digit, "_" or "$" right after its name.
 const NameEntry* findConst(const char* text);
+
+}  // namespace vorn

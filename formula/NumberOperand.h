@@ -4,6 +4,8 @@
 
 #include "formula/StackValue.h"
 
+namespace vorn {
+
 struct NumberOperand {
     double number = 0.0;
     int err = 0;
@@ -24,3 +26,5 @@ inline int lastOperandError(const NumberOperand* args, int count) {
         if (args[i].err) return args[i].err;
     return 0;
 }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace vorn {
+
 std::size_t operandTextLength(const EvalCall& call) {
     const std::size_t at = *call.position;
     if (at >= call.length) return 0;
@@ -197,3 +199,5 @@ constexpr Table kTable = buildTable();
 }  // namespace
 
 const OpcodeEntry& opcodeEntry(int opcode) { return kTable[static_cast<std::size_t>(opcode)]; }
+
+}  // namespace vorn

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vorn {
+
 class ACell;
 class Cells;
 class Stack;
@@ -82,3 +84,5 @@ std::size_t operandTextLength(const EvalCall& call);
 // The handler of functions not written yet: drops the arguments and pushes
 // error 23 ("!FUNC").
 void functionNotBuilt(Stack& stack, EvalCall& call);
+
+}  // namespace vorn

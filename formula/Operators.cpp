@@ -15,6 +15,8 @@
 #include <cstring>
 #include <limits>
 
+namespace vorn {
+
 namespace {
 
 // Two numbers closer than this are equal.
@@ -169,3 +171,5 @@ void Stack::doCompareFunc(int opcode) {
     }
     pushNumber(result ? 1.0 : 0.0);
 }
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "formula/RpnInstruction.h"
 
+namespace vorn {
+
 std::size_t instructionSizeOf(const Tree& node) {
     switch (node.kind) {
     case kTreeCall:
@@ -24,3 +26,5 @@ std::size_t instructionSizeOf(const Tree& node) {
         return 0;
     }
 }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 enum TreeKind : int {
     kTreeUnset = 0,
     kTreeCall = 1,       // a table function or "(": the row's opcode and the argument count
@@ -59,3 +61,5 @@ using ParseTree = std::vector<Tree>;
 
 // Bytes of the instruction the node writes (0 for a comma or an unset node).
 std::size_t instructionSizeOf(const Tree& node);
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace vorn {
+
 struct ProgramBlockDeleter {
     void operator()(std::uint8_t* block) const noexcept { zoneFree(defaultZone(), block); }
 };
@@ -18,3 +20,5 @@ using ProgramBlock = std::unique_ptr<std::uint8_t[], ProgramBlockDeleter>;
 inline ProgramBlock allocateProgramBlock(std::size_t size) {
     return ProgramBlock(static_cast<std::uint8_t*>(zoneCalloc(defaultZone(), size ? size : 1, 1)));
 }
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 #include "engine/AddressMoves.h"
 #include "formula/RpnInstruction.h"
 
+namespace vorn {
+
 namespace {
 
 bool followedByLink(const std::uint8_t* program, std::size_t length, std::size_t next) {
@@ -39,3 +41,5 @@ void offsetBy(std::uint8_t* program, std::size_t length, int dRow, int dCol, Cel
         pos += size;
     }
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vorn {
+
 // Moves every address and range operand of the program (length bytes) by
 // dRow rows and dCol columns with offsetAddress: relative parts always move,
 // absolute parts only when the address lies inside first..second (no range
@@ -18,3 +20,5 @@
 // instruction that does not fit in the block.
 void offsetBy(std::uint8_t* program, std::size_t length, int dRow, int dCol, CellAddress first, CellAddress second,
               std::uint16_t key, int withLinks);
+
+}  // namespace vorn

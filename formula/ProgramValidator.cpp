@@ -6,6 +6,8 @@
 
 #include <bitset>
 
+namespace vorn {
+
 namespace {
 
 using OpcodeSet = std::bitset<kMaxOpcode + 1>;
@@ -76,3 +78,5 @@ const char* programFault(const std::uint8_t* block, std::size_t len, std::size_t
     if (at) *at = 0;
     return nullptr;
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vorn {
+
 // True for the opcodes a program may hold: those of the formula and macro
 // name tables, the operand and control instructions 0-12, the label call
 // 150, the macro variable 180, the assignment 189 and 158 (range inversion),
@@ -24,3 +26,5 @@ const char* programFault(const std::uint8_t* block, std::size_t len, std::size_t
 inline bool validateProgram(const std::uint8_t* block, std::size_t len) {
     return programFault(block, len) == nullptr;
 }
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 #include "engine/Cells.h"
 #include "formula/StackValue.h"
 
+namespace vorn {
+
 void getRange(StackValue& v, std::vector<double>& values, int& err) {
     err = 0;
     values.clear();
@@ -21,3 +23,5 @@ void getRange(StackValue& v, std::vector<double>& values, int& err) {
         return true;
     });
 }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace vorn {
+
 struct StackValue;
 
 // Calls visit(value, err) for each existing cell of first..second on cells
@@ -50,3 +52,5 @@ void forEachCellValue(Cells* cells, CellAddress first, CellAddress second, Visit
 // are skipped. A read error stops the walk and is given in err. An operand
 // that is not a range or an address gives no numbers.
 void getRange(StackValue& v, std::vector<double>& values, int& err);
+
+}  // namespace vorn

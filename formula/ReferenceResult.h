@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace vorn {
+
 // The corners of an address or range operand as plain coordinates, upper
 // left and lower right (an address gives the same cell twice).
 struct ReferenceBounds {
@@ -49,3 +51,5 @@ inline void pushRangeOnSheetOf(Stack& stack, const StackValue& ref, CellAddress 
     result.myCells = ref.myCells;
     stack.pushMoved(result);
 }
+
+}  // namespace vorn

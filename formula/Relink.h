@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 // The sheet name as a formula writes it: in double quotes, with a quote or
 // a backslash inside escaped so that it reads back as the same name.
 std::string quotedSheetName(std::string_view name);
@@ -22,3 +24,5 @@ std::string bracketedBookName(std::string_view path);
 // an occurrence is followed by a quote that is never closed.
 std::optional<std::string> relinkedFormulaText(std::string_view text, std::string_view oldName,
                                                std::string_view newName);
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // A double has at most 17 significant digits and exponents from -324 to
@@ -60,3 +62,5 @@ double roundDecimal(double value, double places) {
     if (parsed.ec != std::errc()) return value;
     return result;
 }
+
+}  // namespace vorn

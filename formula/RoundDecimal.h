@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // Rounding a number to a count of decimal places for ROUND and its text
 // forms. The rounding works on the shortest decimal text of the number, the
 // digits the user typed or sees, so ROUND(1.005, 2) is 1.01 and not the 1.00
@@ -10,3 +13,5 @@
 // vornrint. NaN and infinities come back as they are, and a count past what
 // a double can hold leaves the value unchanged (or 0 far to the left).
 double roundDecimal(double value, double places);
+
+}  // namespace vorn

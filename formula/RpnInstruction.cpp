@@ -1,5 +1,7 @@
 #include "formula/RpnInstruction.h"
 
+namespace vorn {
+
 namespace {
 
 // The padded size of the text operand that starts at `at`, or 0 when its
@@ -48,3 +50,5 @@ std::size_t rpnInstructionSize(const std::uint8_t* block, std::size_t len, std::
     }
     return size - kRpnHeaderSize <= room ? size : 0;
 }
+
+}  // namespace vorn

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace vorn {
+
 // Opcodes the compiler writes or the program walkers look at. Every other
 // opcode is a row of the name tables: an operator, constant, function or macro
 // command, with no operand.
@@ -177,3 +179,5 @@ inline void writeRpnConstraints(std::uint8_t* instruction, std::size_t nameLengt
 // a text operand has no terminator inside it. Whether the opcode is known is
 // not checked here.
 std::size_t rpnInstructionSize(const std::uint8_t* block, std::size_t len, std::size_t pos);
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorn {
+
 struct RunningStats {
     long long count = 0;
     double sum = 0.0;
@@ -42,3 +44,5 @@ struct RunningStats {
     }
     double deviation() const { return std::sqrt(variance()); }
 };
+
+}  // namespace vorn

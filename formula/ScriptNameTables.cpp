@@ -1,5 +1,7 @@
 #include "formula/ScriptNameTables.h"
 
+namespace vorn {
+
 // Macro commands and constants share one opcode space with the formula
 // language and are stored in documents like it. Several names may share an
 // opcode (aliases such as "CLR(" for "CLEAR(").
@@ -284,3 +286,5 @@ const OperatorEntry scriptOprs[kScriptOprRowCount + 1] = {
     {":=", 189, 3, 0},
     {"", -1, 0, 15},
 };
+
+}  // namespace vorn

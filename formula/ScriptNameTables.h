@@ -5,6 +5,8 @@
 
 #include "formula/NameEntry.h"
 
+namespace vorn {
+
 inline constexpr int kScriptFuncRowCount = 137;
 inline constexpr int kScriptConstRowCount = 128;
 inline constexpr int kScriptOprRowCount = 1;
@@ -17,3 +19,5 @@ extern const OperatorEntry scriptOprs[kScriptOprRowCount + 1];
 const NameEntry* findScriptFunc(const char* text);
 const NameEntry* findScriptConst(const char* text);
 const OperatorEntry* findScriptOpr(const char* text);
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 void Stack::init() {
     myCells = nullptr;
     myCell = nullptr;
@@ -50,3 +52,5 @@ void Stack::popNumbers(NumberOperand* args, int count) {
         args[i].fetch(operand);
     }
 }
+
+}  // namespace vorn

@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vorn {
+
 class ACell;
 class Cells;
 
@@ -319,3 +321,5 @@ struct OperandValue : StackValue {
         if (malloced && string) free();
     }
 };
+
+}  // namespace vorn

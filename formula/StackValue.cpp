@@ -2,6 +2,8 @@
 
 #include "formula/CellAccess.h"
 
+namespace vorn {
+
 void StackValue::init() {
     Value::init();
     myCells = nullptr;
@@ -123,3 +125,5 @@ void StackValue::read(const ByteBuffer& record, Cells* cells) {
     myCells = cells;
     readValueRecord(record);
 }
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 
 #include "formula/Value.h"
 
+namespace vorn {
+
 class Cells;
 
 struct StackValue : Value {
@@ -58,3 +60,5 @@ struct StackValue : Value {
 private:
     void resolveInto(StackValue& result, int& err, bool moveString, bool emptyAsText) const;
 };
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include "formula/RunningStats.h"
 #include "formula/Stack.h"
 
+namespace vorn {
+
 namespace {
 
 enum class Aggregate { Sum, Count, Average, Maximum, Minimum, Variance, Deviation, Product };
@@ -85,3 +87,5 @@ void Stack::doSumFunc(int opcode, int count, int atForm) {
     case Aggregate::Product: return pushNumber(s.product);
     }
 }
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Utf8.h"
 
+namespace vorn {
+
 std::size_t characterOffset(std::string_view text, std::size_t index) {
     std::size_t offset = 0;
     for (; index > 0 && offset < text.size(); --index) utf8Next(text, offset);
@@ -29,3 +31,5 @@ long long findCharacters(std::string_view text, std::string_view needle, std::si
         // just past it.
     }
 }
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace vorn {
+
 // The byte offset where character `index` starts; the text's size when the
 // text has no more characters than that.
 std::size_t characterOffset(std::string_view text, std::size_t index);
@@ -18,3 +20,5 @@ std::size_t characterCount(std::string_view text);
 // for byte) that starts at a character boundary at or after character
 // `from`; -1 when there is none.
 long long findCharacters(std::string_view text, std::string_view needle, std::size_t from);
+
+}  // namespace vorn

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // Opcodes of the text and the date and time functions, which their shared
 // handlers branch on. The numbers are part of the file format.
 
@@ -41,3 +44,5 @@ enum TextDateOpcode : int {
     kOpWeekdayFunc = 161,
     kOpFormatFunc = 350,
 };
+
+}  // namespace vorn

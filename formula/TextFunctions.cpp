@@ -18,6 +18,8 @@
 #include <cmath>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // The operands of LEFT(, RIGHT( and REPT(: a text, then a count (popped
@@ -299,3 +301,5 @@ void Stack::doExactFunc() {
     if (!first.isText() || !second.isText()) return pushError(kErrGeneral);
     pushNumber(first.text() == second.text() ? 1.0 : 0.0);
 }
+
+}  // namespace vorn

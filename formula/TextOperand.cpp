@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 void pushText(Stack& stack, std::string_view text) {
     if (text.empty()) return stack.pushStringBorrowed("");
     auto* block = static_cast<char*>(zoneMalloc(stack.myZone, text.size() + 1));
@@ -14,3 +16,5 @@ void pushTextOperand(Stack& stack, TextOperand& operand) {
     if (operand.value.malloced && operand.value.string) return stack.pushMoved(operand.value);
     pushText(stack, operand.text());
 }
+
+}  // namespace vorn

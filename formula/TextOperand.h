@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace vorn {
+
 // An operand fetched with getValueInit: a reference gives its cell's value,
 // an empty cell the empty value, an error operand its code in err.
 struct TextOperand {
@@ -26,3 +28,5 @@ void pushText(Stack& stack, std::string_view text);
 // operand only lends (a cell's, the program's) is copied, so the result does
 // not point into storage that may change before it is used.
 void pushTextOperand(Stack& stack, TextOperand& operand);
+
+}  // namespace vorn

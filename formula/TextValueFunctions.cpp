@@ -14,6 +14,8 @@
 #include <iterator>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // The display-format codes that FORMAT( writes: those the format constants
@@ -94,3 +96,5 @@ void Stack::doFormatFunc(int count) {
     formatNumber(text, value.number, digits, formatCode);
     pushText(*this, text);
 }
+
+}  // namespace vorn

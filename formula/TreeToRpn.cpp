@@ -1,6 +1,8 @@
 #include "formula/FormulaCompiler.h"
 #include "formula/RpnInstruction.h"
 
+namespace vorn {
+
 namespace {
 
 // Post-order by the parent links, without recursion or a stack: a long
@@ -189,3 +191,5 @@ ProgramBlock treeToRPN(const ParseTree& nodes, int root, int* errStart, int* err
     }
     return block;
 }
+
+}  // namespace vorn

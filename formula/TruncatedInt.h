@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+namespace vorn {
+
 // The whole part of n as an int, clamped to the int range; NaN gives 0.
 inline int truncatedInt(double n) {
     if (std::isnan(n)) return 0;
@@ -13,3 +15,5 @@ inline int truncatedInt(double n) {
     if (whole <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(whole);
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+namespace vorn {
+
 namespace {
 
 char* ownedCopy(Zone* zone, const char* text, std::size_t length, std::size_t spare) {
@@ -308,3 +310,5 @@ void Value::reconnect(char* base) {
     string = offset == -1 ? nullptr : base + offset;
     malloced = 0;
 }
+
+}  // namespace vorn

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 class Cells;
 class TypedArchiver;
 class TypedUnarchiver;
@@ -169,3 +171,5 @@ inline void Value::setError(int code) {
     type = kValueError;
     error = code;
 }
+
+}  // namespace vorn

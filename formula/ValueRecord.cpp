@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // A corner read from a record must be an address a sheet can hold (bit 31 of
@@ -108,3 +110,5 @@ void Value::readValueRecord(ByteView record) {
     }
     *this = read;
 }
+
+}  // namespace vorn

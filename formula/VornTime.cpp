@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace vorn {
+
 namespace {
 
 // The calendar's 1-based count of a 0-based field that may hold any int.
@@ -153,3 +155,5 @@ void VornTime::makeSerialValid() const {
     serial = CalendarDate::fromFields(year, oneBased(month), oneBased(day), hour, minute, second).serial();
     serialValid = 1;
 }
+
+}  // namespace vorn

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // One instant held either as a date serial (seconds since 1 January 2001
 // 00:00:00 GMT) or as calendar fields of the local time zone, or both. Each
 // form is converted from the other only when it is read while stale, so a
@@ -57,3 +60,5 @@ private:
     mutable int fieldsValid = 0;
     mutable int dayOfWeekValid = 0;
 };
+
+}  // namespace vorn

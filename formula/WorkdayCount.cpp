@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 using i64 = std::int64_t;
@@ -130,3 +132,5 @@ std::optional<double> networkDaysBetween(double start, double end, const std::ve
     }
     return static_cast<double>(count);
 }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace vorn {
+
 // The day `days` business days after start (before it for a negative
 // count), holidays not counted; start itself when days is 0, even on a
 // weekend. start, days and the holidays are whole numbers.
@@ -20,3 +22,5 @@ std::optional<double> workdayFrom(double start, double days, const std::vector<d
 // The number of business days from start to end, both included, holidays
 // not counted; the two may come in either order. Both are whole numbers.
 std::optional<double> networkDaysBetween(double start, double end, const std::vector<double>& holidays);
+
+}  // namespace vorn

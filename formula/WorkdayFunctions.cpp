@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // The holidays operand, popped first: a range gives the numbers of its
@@ -67,3 +69,5 @@ void Stack::doNetWorkdaysFunc(int count) {
     if (!days) return pushError(kErrGeneral);
     pushNumber(*days);
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace vorn;
+
 namespace {
 
 ByteBuffer stateOf(Cells& cells, ACell* cell) {

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace vorn;
+
 namespace {
 
 void compileText(const std::string& text, int macroMode) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace vorn;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Label table;
     table.addLabelNamed("Kept", makeAddress(1, 1), makeAddress(8, 1), 1, 1);

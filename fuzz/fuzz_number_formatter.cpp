@@ -15,6 +15,8 @@
 #include <cstring>
 #include <string>
 
+using namespace vorn;
+
 namespace {
 
 void checkText(const VornNumberFormatter& f, const std::string& pattern, double value) {

@@ -15,6 +15,8 @@
 #include "engine/NumberEntry.h"
 #include "engine/NumberText.h"
 
+using namespace vorn;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 

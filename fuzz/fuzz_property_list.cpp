@@ -10,6 +10,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Utf8.h"
 
+using namespace vorn;
+
 namespace {
 
 bool allTextIsUtf8(const PropertyListValue& value, int depth) {

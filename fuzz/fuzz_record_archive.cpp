@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace vorn;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ByteBuffer bytes(data, data + size);
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+using namespace vorn;
+
 namespace {
 
 void check(bool ok) {

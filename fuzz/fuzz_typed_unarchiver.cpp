@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace vorn;
+
 namespace {
 
 void decodeStream(const std::uint8_t* data, std::size_t size, int depth) {

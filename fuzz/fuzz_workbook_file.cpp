@@ -16,6 +16,8 @@
 #include <cstring>
 #include <memory>
 
+using namespace vorn;
+
 namespace {
 
 class MemorySink : public FileSink {

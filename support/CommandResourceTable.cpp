@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+namespace vorn {
+
 namespace {
 
 constexpr CommandResource kCommandResources[] = {
@@ -257,3 +259,5 @@ const CommandResource* commandResource(int command) {
 
 const CommandResource* commandResourcesBegin() { return std::begin(kCommandResources); }
 const CommandResource* commandResourcesEnd() { return std::end(kCommandResources); }
+
+}  // namespace vorn

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // The fixed table of commands by id: the icon file and the help text of
 // each. Ids run from 1 to 231; 71 and 226 have no row. Icon files are named
 // as the command table names them (".tiff"); the program ships them as PNG
@@ -24,3 +27,5 @@ template <typename Visit>
 void forEachCommandResource(Visit visit) {
     for (const CommandResource* row = commandResourcesBegin(); row != commandResourcesEnd(); ++row) visit(*row);
 }
+
+}  // namespace vorn

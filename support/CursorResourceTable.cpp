@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace vorn {
+
 namespace {
 
 constexpr CursorResource kCursorResources[kNumCursors] = {
@@ -19,3 +21,5 @@ const CursorResource* cursorResource(int cursor) {
     if (cursor < 0 || cursor >= kNumCursors) return nullptr;
     return &kCursorResources[static_cast<std::size_t>(cursor)];
 }
+
+}  // namespace vorn

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // The custom mouse cursors by id: image file and hot spot (in points of the
 // 16 by 16 image).
 
@@ -21,3 +24,5 @@ struct CursorResource {
 
 // The row of a cursor id, or null outside 0..5.
 const CursorResource* cursorResource(int cursor);
+
+}  // namespace vorn

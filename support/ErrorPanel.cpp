@@ -12,6 +12,8 @@
 
 #include <sstream>
 
+namespace vorn {
+
 namespace {
 
 constexpr const char* kFrameName = "Vorn2ErrorPanel";
@@ -112,3 +114,5 @@ ErrorPanel& ErrorPanel::close() {
 }
 
 ErrorPanel& ErrorPanel::moreHelp(QObject*) { return *this; }
+
+}  // namespace vorn

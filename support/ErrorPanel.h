@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+namespace vorn {
+
 class ErrorPanel {
 public:
     // Makes the instance on first use, then shows the message of key.
@@ -38,3 +40,5 @@ private:
     QTextEdit* text_ = nullptr;
     std::map<std::string, std::string> strings_;
 };
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace vorn {
+
 std::string imageResourceName(std::string_view name) {
     constexpr std::string_view tiff = ".tiff";
     std::string result(name);
@@ -20,3 +22,5 @@ QImage loadImageResource(const std::optional<std::filesystem::path>& directory, 
     if (!image.load(QString::fromStdString(path->string()))) return {};
     return image;
 }
+
+}  // namespace vorn

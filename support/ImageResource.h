@@ -10,9 +10,13 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 // "edit.copy.tiff" -> "edit.copy.png"; any other name unchanged.
 std::string imageResourceName(std::string_view name);
 
 // The image of that name in the folder; a null image when the file is
 // missing or is no image.
 QImage loadImageResource(const std::optional<std::filesystem::path>& directory, std::string_view name);
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QVariant>
 
+namespace vorn {
+
 namespace {
 
 bool hasTag(const QVariant& data, int tag) {
@@ -38,3 +40,5 @@ void selectItemWithTag(QMenu& menu, int tag) {
     QAction* action = itemWithTag(menu, tag);
     if (action && action->isCheckable()) action->setChecked(true);
 }
+
+}  // namespace vorn

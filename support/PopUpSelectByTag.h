@@ -11,6 +11,8 @@ class QComboBox;
 class QMenu;
 class QString;
 
+namespace vorn {
+
 inline constexpr int kItemTagRole = Qt::UserRole;
 
 // Appends an item with a tag.
@@ -26,3 +28,5 @@ void selectItemWithTag(QComboBox& popUp, int tag);
 // Checks the first checkable action with that tag (its exclusive group
 // unchecks the others); with none, nothing changes.
 void selectItemWithTag(QMenu& menu, int tag);
+
+}  // namespace vorn

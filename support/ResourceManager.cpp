@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+namespace vorn {
+
 ResourceManager& ResourceManager::shared() {
     static ResourceManager* instance = [] {
         // Lives until the process ends, as every window may hold its icons.
@@ -69,3 +71,5 @@ std::string ResourceManager::getString(const std::string& key) const {
     const auto found = strings_.find(key);
     return found != strings_.end() ? found->second : key;
 }
+
+}  // namespace vorn

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class ResourceManager {
 public:
     // The shared instance, made on first use.
@@ -84,3 +86,5 @@ private:
     std::vector<CachedImage> icons_;
     std::vector<CachedCursor> cursors_;
 };
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace vorn {
+
 namespace {
 
 std::vector<std::string> builtInList(const char* (DisplayFormatTable::*entry)(int) const) {
@@ -39,3 +41,5 @@ void ResourceManager::replaceFormat(int slot, const std::string& pattern) {
 void ResourceManager::getDefaultDisplayFormat(DisplayFormatTable& table) const {
     for (std::size_t i = 0; i < displayFormats_.size(); ++i) table.append(displayFormats_[i], displayFormatNames_[i]);
 }
+
+}  // namespace vorn

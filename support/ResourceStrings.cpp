@@ -6,6 +6,8 @@
 
 #include <exception>
 
+namespace vorn {
+
 namespace {
 
 std::optional<std::filesystem::path> tablePath(const std::optional<std::filesystem::path>& directory,
@@ -49,3 +51,5 @@ std::optional<std::vector<std::string>> readStringArray(const std::optional<std:
         return std::nullopt;
     }
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vorn {
+
 // A strings table ("key" = "value";) of that name; empty when missing or damaged.
 std::map<std::string, std::string> readStringTable(const std::optional<std::filesystem::path>& directory,
                                                    std::string_view name);
@@ -18,3 +20,5 @@ std::map<std::string, std::string> readStringTable(const std::optional<std::file
 // or not an array of strings.
 std::optional<std::vector<std::string>> readStringArray(const std::optional<std::filesystem::path>& directory,
                                                         std::string_view name);
+
+}  // namespace vorn

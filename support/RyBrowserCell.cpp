@@ -2,6 +2,8 @@
 
 #include <QStandardItemModel>
 
+namespace vorn {
+
 void Alertable::cellDidEdit(RyBrowserCell*) {}
 
 RyBrowserCell* RyBrowserCell::setWillAlert(Alertable* object) {
@@ -30,3 +32,5 @@ void RyBrowserCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& in
     RyBrowserCell* cell = cellAt(index);
     if (cell && cell->willAlert() && cell->isScrollable()) cell->willAlert()->cellDidEdit(cell);
 }
+
+}  // namespace vorn

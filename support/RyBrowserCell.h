@@ -9,6 +9,8 @@
 #include <QStandardItem>
 #include <QStyledItemDelegate>
 
+namespace vorn {
+
 class RyBrowserCell;
 
 // What any object can be told when a cell's edit ends; by default nothing
@@ -56,3 +58,5 @@ public:
     // The cell behind an index of a QStandardItemModel, or null.
     static RyBrowserCell* cellAt(const QModelIndex& index);
 };
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kKnobSize = 6;
@@ -212,3 +214,5 @@ void RySplitView::finishDrag() {
     if (QWidget* content = window()) content->update();
     update();
 }
+
+}  // namespace vorn

@@ -16,6 +16,8 @@
 #include <QRectF>
 #include <QWidget>
 
+namespace vorn {
+
 class RySplitView;
 
 class RySplitViewDelegate {
@@ -82,3 +84,5 @@ private:
     QWidget* band_ = nullptr;  // the highlighted band, drawn over the subviews
     QSize tiledSize_;
 };
+
+}  // namespace vorn

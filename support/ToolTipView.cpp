@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+namespace vorn {
+
 ToolTipView::ToolTipView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     setGeometry(frame);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -65,3 +67,5 @@ void ToolTipView::mouseReleaseEvent(QMouseEvent* event) {
     pressTarget_ = nullptr;
     forward(event, target);
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace vorn {
+
 class ToolTipView : public QWidget {
 public:
     // frame: the covered cell's rectangle in the parent's coordinates.
@@ -29,3 +31,5 @@ private:
     // Where the press went, so the drag and release of that click follow it.
     QPointer<QWidget> pressTarget_;
 };
+
+}  // namespace vorn

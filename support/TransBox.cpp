@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 // Space between the frame's left edge and the title, and around the title's text.
@@ -122,3 +124,5 @@ void TransBox::placeContent() {
         QRect(kContentMargin, topInset, std::max(0, width() - 2 * kContentMargin),
               std::max(0, height() - topInset - kContentMargin)));
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace vorn {
+
 class TransBox : public QWidget {
 public:
     enum class TitlePosition { NoTitle, AtTop };
@@ -40,3 +42,5 @@ private:
     TitlePosition titlePosition_ = TitlePosition::AtTop;
     QWidget* contentView_ = nullptr;
 };
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
 
+namespace vorn {
+
 namespace {
 
 constexpr double kStrip = 0.25;
@@ -52,3 +54,5 @@ void removeCellBorders() {
     const BorderRoutine previous = setBorderRoutine(nullptr);
     if (previous != drawCellBorder) setBorderRoutine(previous);
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include "engine/Geometry.h"
 
+namespace vorn {
+
 class ACell;
 
 // cellRect in sheet coordinates (y down); clip the rectangle painted, or one
@@ -16,3 +18,5 @@ void drawCellBorder(ACell* cell, const VRect& cellRect, const VRect& clip, int k
 // (leaving any other routine alone).
 void installCellBorders();
 void removeCellBorders();
+
+}  // namespace vorn

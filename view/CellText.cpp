@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 // What every cell's text starts from: the text, its value type, the inner
@@ -215,3 +217,5 @@ void drawCellText(ACell* cell, const VRect& textRect, double columnLeft, double 
     drawUnderline(p.underline, x, y, width);
     if (overflow) dpsc->grestore();
 }
+
+}  // namespace vorn

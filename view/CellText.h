@@ -10,6 +10,8 @@
 
 #include "engine/Geometry.h"
 
+namespace vorn {
+
 class ACell;
 class Cells;
 
@@ -32,3 +34,5 @@ void drawCellText(ACell* cell, const VRect& textRect, double columnLeft, double 
 // A row's spill cell. Centred text is centred on the cell's own column, even
 // when that column lies outside the painted columns.
 void drawSpillCellText(ACell* cell, const VRect& textRect, Cells* cells, CellTextBuffers& buffers);
+
+}  // namespace vorn

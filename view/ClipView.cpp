@@ -1,5 +1,7 @@
 #include "view/ClipView.h"
 
+namespace vorn {
+
 ClipView::ClipView(QWidget* parent) : QWidget(parent) {}
 
 void ClipView::setDocumentView(QWidget* view) {
@@ -14,3 +16,5 @@ void ClipView::scrollToPoint(const QPoint& origin) {
     origin_ = origin;
     if (document_) document_->move(-origin_);
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QWidget>
 
+namespace vorn {
+
 class ClipView : public QWidget {
 public:
     explicit ClipView(QWidget* parent = nullptr);
@@ -25,3 +27,5 @@ private:
     QWidget* document_ = nullptr;
     QPoint origin_;
 };
+
+}  // namespace vorn

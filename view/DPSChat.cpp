@@ -13,6 +13,8 @@
 #include <bit>
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 void put16(std::uint8_t* p, std::uint32_t v) {
@@ -462,3 +464,5 @@ void DPSChat::hideinstance(float x, float y, float width, float height) {
     flush();
     PShideinstance(x, y, width, height);
 }
+
+}  // namespace vorn

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 struct DPSChat {
     static constexpr int stringAreaSize = 131072;
     static constexpr int showStringLimit = 120000;
@@ -157,3 +159,5 @@ private:
     void appendString(const char* text, int length, bool terminated);
     void appendNumberArray(const float* values, int count);
 };
+
+}  // namespace vorn

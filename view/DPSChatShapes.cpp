@@ -10,6 +10,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace vorn {
+
 namespace {
 
 enum Shape { shapeSquare, shapeTriangle, shapeCircle, shapeDiamond };
@@ -213,3 +215,5 @@ void DPSChat::arrow(float x, float y, float dx, float dy) {
     rlineto(10, -4);
     setmatrix();
 }
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include "view/DPSChat.h"
 #include "view/TbMetrics.h"
 
+namespace vorn {
+
 DPSChat* dpsc = nullptr;
 TbMetrics* dpm = nullptr;
 Zone* drawingZone = defaultZone();
@@ -34,3 +36,5 @@ void destroyDrawingObjects() {
         dpm = nullptr;
     }
 }
+
+}  // namespace vorn

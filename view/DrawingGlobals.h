@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // The drawing objects every view shares: dpsc (the batching drawing object)
 // and dpm (the text metrics), both in the zone for drawing buffers. The
 // application makes them once at launch; tests make and drop them.
@@ -19,3 +22,5 @@ void createDrawingObjects();
 // Frees both and takes the border routine back; for tests, which make them
 // afresh around each case.
 void destroyDrawingObjects();
+
+}  // namespace vorn

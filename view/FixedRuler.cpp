@@ -2,4 +2,8 @@
 
 #include "engine/SystemInfo.h"
 
+namespace vorn {
+
 void FixedRuler::mouseDown(QMouseEvent*) { doBeep(); }
+
+}  // namespace vorn

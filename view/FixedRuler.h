@@ -5,6 +5,8 @@
 
 #include "view/Ruler.h"
 
+namespace vorn {
+
 class FixedRuler : public Ruler {
 public:
     using Ruler::Ruler;
@@ -13,3 +15,5 @@ protected:
     void mouseDown(QMouseEvent* event) override;
     bool hasCursorRects() const override { return false; }
 };
+
+}  // namespace vorn

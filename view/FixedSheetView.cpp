@@ -14,6 +14,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace vorn {
+
 namespace {
 
 SyncScrollView* scrollViewOf(const QWidget* view) {
@@ -125,3 +127,5 @@ void FixedSheetView::mouseReleaseEvent(QMouseEvent* event) {
     dragging_ = false;
     if (SyncScrollView* scroll = scrollViewOf(this)) scroll->endSyncDrag(mapTo(scroll, event->position().toPoint()));
 }
+
+}  // namespace vorn

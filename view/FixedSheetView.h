@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+namespace vorn {
+
 class Sheet;
 
 class FixedSheetView : public QWidget {
@@ -53,3 +55,5 @@ private:
 
     bool dragging_ = false;
 };
+
+}  // namespace vorn

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 namespace {
 
 constexpr float kTitleMargin = 18.0f;
@@ -276,3 +278,5 @@ void InspectorView::endEditing() {
     repaint();
     if (aMgr_) aMgr_->nameChangedAt(lastTab_, text);
 }
+
+}  // namespace vorn

@@ -19,8 +19,11 @@
 #include <string>
 #include <vector>
 
-class MgrObject;
 class QLineEdit;
+
+namespace vorn {
+
+class MgrObject;
 
 class InspectorView : public QWidget {
 public:
@@ -106,3 +109,5 @@ private:
     bool isEditing_ = false;
     bool endingEdit_ = false;
 };
+
+}  // namespace vorn

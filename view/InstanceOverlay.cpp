@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QPaintEvent>
 
+namespace vorn {
+
 InstanceOverlay::InstanceOverlay(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -119,3 +121,5 @@ InstanceFocus::~InstanceFocus() {
     context_.setInstance(false);
     overlay_->update();
 }
+
+}  // namespace vorn

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace vorn {
+
 class InstanceOverlay : public QWidget {
 public:
     explicit InstanceOverlay(QWidget* parent);
@@ -62,3 +64,5 @@ private:
     PainterContext context_;
     CurrentContextScope scope_;
 };
+
+}  // namespace vorn

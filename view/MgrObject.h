@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vorn {
+
 class MgrObject {
 public:
     virtual ~MgrObject();
@@ -13,3 +15,5 @@ public:
     // The user gave the tab at the index this name (the tab shows it).
     virtual void nameChangedAt(int index, const std::string& name);
 };
+
+}  // namespace vorn

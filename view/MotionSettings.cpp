@@ -2,6 +2,8 @@
 
 #include "platform/foundation/UserDefaults.h"
 
+namespace vorn {
+
 int whatReturnDoes = 0;
 int whatEnterDoes = 0;
 
@@ -9,3 +11,5 @@ void readMotionSettings(const UserDefaults& defaults) {
     whatReturnDoes = defaults.intForKey("WhatReturnDoes");
     whatEnterDoes = defaults.intForKey("WhatEnterDoes");
 }
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 #include "platform/dps/DrawingContext.h"
 #include "platform/dps/SystemNames.h"
 
+namespace vorn {
+
 void PShitLine(float x, float y, int* hit) {
     if (hit) *hit = 0;
     DrawingContext* context = DrawingContext::current();
@@ -24,3 +26,5 @@ void PShitLine(float x, float y, int* hit) {
     bool value = false;
     if (context->takeBoolean(value) && hit) *hit = value ? 1 : 0;
 }
+
+}  // namespace vorn

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // The fixed procedures sent straight to the current drawing context: the
 // stroke hit test, the search for one of our windows under a point, the
 // fill-pattern definitions for printing, and the two shapes of the tab
@@ -34,3 +37,5 @@ void PSWDrawTab(float width, float x, float y, float width2, float red, float gr
 // The frame around the content of a tabbed view.
 void PSWDrawTabSheet(float width, float height, float x, float y, float pageSize, float red, float green, float blue,
                      int colored, int fillPage, int hasTabs, int orientation, int sheetTone, int backgroundTone);
+
+}  // namespace vorn

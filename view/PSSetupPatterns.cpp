@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 namespace {
 
 void sendDefinitions(int group) {
@@ -29,3 +31,5 @@ void PSsetuppattern5() { sendDefinitions(5); }
 void PSsetuppattern6() { sendDefinitions(6); }
 void PSsetuppattern7() { sendDefinitions(7); }
 void PSsetuppattern8() { sendDefinitions(8); }
+
+}  // namespace vorn

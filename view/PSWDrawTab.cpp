@@ -11,6 +11,8 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace vorn {
+
 namespace {
 
 class Procedure {
@@ -134,3 +136,5 @@ void PSWDrawTabSheet(float w, float h, float x, float y, float, float red, float
     p.op({}, nameGrestore);
     p.send();
 }
+
+}  // namespace vorn

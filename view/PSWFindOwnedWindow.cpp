@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace vorn {
+
 namespace {
 
 // Our windows are numbered from 1 as they are first asked about.
@@ -31,3 +33,5 @@ void PSWfindownedwindow(float x, float y, float* wx, float* wy, int* window) {
     if (wx) *wx = static_cast<float>(local.x());
     if (wy) *wy = static_cast<float>(local.y());
 }
+
+}  // namespace vorn

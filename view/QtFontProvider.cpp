@@ -7,6 +7,8 @@
 #include <array>
 #include <unordered_map>
 
+namespace vorn {
+
 class QtFontProvider::Handle : public FontHandle {
 public:
     Handle(std::string name, float size)
@@ -72,3 +74,5 @@ const FontHandle* QtFontProvider::fontNamed(const std::string& name, float size)
 }
 
 const FontHandle* QtFontProvider::userFont(float size) { return fontNamed(userFontName_, size); }
+
+}  // namespace vorn

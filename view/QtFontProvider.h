@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+namespace vorn {
+
 class QtFontProvider : public FontProvider {
 public:
     QtFontProvider();
@@ -27,3 +29,5 @@ private:
     std::map<std::pair<std::string, float>, std::unique_ptr<Handle>> handles_;
     std::string userFontName_ = "Helvetica";
 };
+
+}  // namespace vorn

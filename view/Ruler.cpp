@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 const FontHandle* labelFont() { return FontProvider::current().fontNamed("Helvetica-Bold", 12.0f); }
@@ -401,3 +403,5 @@ void Ruler::endSelect(QMouseEvent* event) {
     const CellAddress ul = orientation_ == 1 ? makeAddress(n, 0) : makeAddress(0, n);
     scroll->endSelection(ul, farCorner(selectLast_), event->modifiers(), false);
 }
+
+}  // namespace vorn

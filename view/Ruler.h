@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace vorn {
+
 class FontHandle;
 class Sheet;
 class SizeReadout;
@@ -141,3 +143,5 @@ private:
     int selectFirst_ = 0;
     int selectLast_ = 0;
 };
+
+}  // namespace vorn

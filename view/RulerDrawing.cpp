@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::uint32_t kRulerGrey = 0xaaaaaa;
@@ -161,3 +163,5 @@ void Ruler::drawVertical(const VRect& r) {
     }
     dpsc->flush();
 }
+
+}  // namespace vorn

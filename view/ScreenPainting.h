@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace vorn {
+
 template <class Draw>
 void paintDirtyRectThroughDps(QWidget& widget, const QPaintEvent& event, Draw&& draw) {
     QPainter painter(&widget);
@@ -20,3 +22,5 @@ void paintDirtyRectThroughDps(QWidget& widget, const QPaintEvent& event, Draw&& 
     const QRect r = event.rect();
     draw(VRect{double(r.x()), double(r.y()), double(r.width()), double(r.height())});
 }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <new>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 GraphDrawRoutines graphRoutines;
@@ -303,3 +305,5 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
     dpsc->flush();
     return -1;
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include "engine/CellAddress.h"
 #include "engine/Geometry.h"
 
+namespace vorn {
+
 class Cells;
 class Graph;
 
@@ -36,3 +38,5 @@ struct GraphDrawRoutines {
 
 // Installs the routines (null members for none); returns those replaced.
 GraphDrawRoutines setGraphDrawRoutines(GraphDrawRoutines routines);
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 namespace {
 
 std::int64_t position(double x) { return static_cast<std::int64_t>(vornrint(x)); }
@@ -177,3 +179,5 @@ void SheetPainterLayout::placeSlots(Cells* cells, CellAddress ul, CellAddress lr
         }
     }
 }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vorn {
+
 class Cells;
 
 struct PaintLine {
@@ -77,3 +79,5 @@ inline bool isEmptyCell(const ACell* cell) { return cell->value.isEmpty(); }
 
 // Spill counts, worked out first when not yet known.
 void ensureBleed(ACell* cell, Cells* cells);
+
+}  // namespace vorn

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 VRect grown(const VRect& r, double by) { return VRect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
@@ -442,3 +444,5 @@ void SheetView::mouseReleaseEvent(QMouseEvent* event) {
 
 // Tab is a cell motion, never a move of the keyboard focus.
 bool SheetView::focusNextPrevChild(bool) { return false; }
+
+}  // namespace vorn

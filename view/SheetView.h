@@ -28,12 +28,15 @@
 #include <string>
 #include <vector>
 
-class Graph;
-class MiscUndoManager;
 class QImage;
 class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
+
+namespace vorn {
+
+class Graph;
+class MiscUndoManager;
 class ReportFormat;
 class Sheet;
 class WorkbookMgr;
@@ -301,3 +304,5 @@ private:
     void setCellOnSheet(std::uint16_t sheetKey, CellAddress cell, const std::string& text);
     std::function<void(TbEditView*)> editFieldPlacer_;
 };
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 
 #include "view/SheetView.h"
 
+namespace vorn {
+
 void SheetView::copy(QObject*) {}
 
 void SheetView::cut(QObject*) {}
@@ -11,3 +13,5 @@ void SheetView::cut(QObject*) {}
 void SheetView::clear(QObject*) {}
 
 int SheetView::tryAndPaste(QObject*) { return 0; }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include "engine/Sheet.h"
 
+namespace vorn {
+
 void SheetView::wireField() {
     if (field) field->setDelegate(this);
 }
@@ -41,3 +43,5 @@ void SheetView::placeFieldOverCurrentCell() {
     field->setFrame(VRect{cell.x + 1, cell.y + 1, cell.width - 1, cell.height - 1});
     field->setBordered(false);
 }
+
+}  // namespace vorn

@@ -22,6 +22,8 @@
 #include <string>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 constexpr const char* kUndoCellEdit = "Undo Cell Edit";
@@ -220,3 +222,5 @@ SheetView* SheetView::setupCellFormatPanel() {
     setWidgetText(modeName, known ? kModeNames[static_cast<std::size_t>(mode)] : "");
     return this;
 }
+
+}  // namespace vorn

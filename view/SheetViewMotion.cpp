@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <optional>
 
+namespace vorn {
+
 namespace {
 
 // Keys: Command is Ctrl, Alternate is Alt, Control is Meta (or Ctrl+Alt).
@@ -546,3 +548,5 @@ int SheetView::weAreNext() {
 std::optional<std::string> SheetView::title() const { return std::nullopt; }
 
 int SheetView::tag() const { return tag_; }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 
 #include <QMouseEvent>
 
+namespace vorn {
+
 namespace {
 
 CellAddress absolute(CellAddress a) { return makeAddress(a.rowWord() | kAbsoluteBit, a.colWord() | kAbsoluteBit); }
@@ -113,3 +115,5 @@ void SheetView::postSelectionText(const std::string& reference) {
     NotificationCenter::defaultCenter().post("VornSelectionDidChange", this, {{"NewSelection", reference}});
     shouldNotify = 0;
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+namespace vorn {
+
 SizeReadout::SizeReadout(const QPoint& screenPoint, int type, double value)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -44,3 +46,5 @@ void SizeReadout::paintEvent(QPaintEvent*) {
     dpsc->showAt(text_.c_str(), 2.0f, h - 2.0f);
     dpsc->flush();
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace vorn {
+
 class SizeReadout : public QWidget {
 public:
     // screenPoint is the pointer on the screen; type 1 opens right of it,
@@ -27,3 +29,5 @@ protected:
 private:
     std::string text_;
 };
+
+}  // namespace vorn

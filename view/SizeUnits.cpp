@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace vorn {
+
 std::string unitName = " cm";
 double unitToPoint = 28.35;
 
@@ -27,3 +29,5 @@ std::string sizeReadoutText(double points) {
     std::snprintf(text, sizeof text, "%.2f%s", points / unitToPoint, unitName.c_str());
     return text;
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 extern std::string unitName;
 extern double unitToPoint;
 
@@ -17,3 +19,5 @@ void loadUnitsFromDefaults();
 
 // A size in points as the read-out shows it: two decimals and the suffix.
 std::string sizeReadoutText(double points);
+
+}  // namespace vorn

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 SyncScrollView::SyncScrollView(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
@@ -307,3 +309,5 @@ void SyncScrollView::redisplay() {
     viewport()->update();
     for (QWidget* w : findChildren<QWidget*>()) w->update();
 }
+
+}  // namespace vorn

@@ -29,6 +29,8 @@
 
 #include <functional>
 
+namespace vorn {
+
 class ClipView;
 class FixedRuler;
 class FixedSheetView;
@@ -223,3 +225,5 @@ private:
 // rulers and the splits their sheet (updateRuler, updateSplits) whenever it
 // changes sheets.
 SyncScrollView* makeWorkbookScrollView(SheetView* view, QWidget* parent);
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 
 #include "view/SheetView.h"
 
+namespace vorn {
+
 void SyncScrollView::attachSheetView(SheetView* view) {
     DocumentHooks hooks;
     hooks.sheet = [view] { return view->sheet(); };
@@ -28,3 +30,5 @@ SyncScrollView* makeWorkbookScrollView(SheetView* view, QWidget* parent) {
     scroll->setupWorkbookRulers();
     return scroll;
 }
+
+}  // namespace vorn

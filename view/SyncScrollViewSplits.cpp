@@ -14,6 +14,8 @@
 
 #include <QScrollBar>
 
+namespace vorn {
+
 namespace {
 
 // A pane may go while its own mouse event is being handled (its bar dragged
@@ -228,3 +230,5 @@ void SyncScrollView::endSyncDrag(const QPoint& point) {
         setHSplit(base, point.y() - edge.y());
     }
 }
+
+}  // namespace vorn

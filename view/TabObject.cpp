@@ -2,6 +2,8 @@
 
 #include "view/PSProcedures.h"
 
+namespace vorn {
+
 void TabObject::setColour(float red, float green, float blue) {
     isColour = 1;
     r = red;
@@ -15,3 +17,5 @@ void TabObject::drawSelf() const {
                isColour ? r : 0.0f, isColour ? g : 0.0f, isColour ? b : 0.0f, title.c_str(), orientation, selected,
                0, isColour, 0, isFirst);
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace vorn {
+
 class TabObject {
 public:
     void setRect(const QRectF& rect) { tabRect = rect; }
@@ -26,3 +28,5 @@ public:
     float r = 0, g = 0, b = 0;
     std::string title;
 };
+
+}  // namespace vorn

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 int escToAbandon = 1;
 
 void readEscToAbandon(const UserDefaults& defaults) {
@@ -355,3 +357,5 @@ void TbEditView::userEdited() {
     textShouldBeginEditing();
     textDidChange();
 }
+
+}  // namespace vorn

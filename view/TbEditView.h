@@ -21,6 +21,9 @@
 class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
+
+namespace vorn {
+
 class UserDefaults;
 class WorkbookMgr;
 
@@ -164,3 +167,5 @@ private:
     WorkbookMgr* myMgr = nullptr;
     char formulaEditMode = 0;
 };
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace vorn {
+
 void TbMetrics::init() {
     font = nullptr;
     setFont(FontProvider::current().userFont(12.0f));
@@ -201,3 +203,5 @@ void TbMetrics::spillTextInto(const char* text, const QRectF* rect, int alignmen
         start = nextStart;
     }
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 
 #include <QRectF>
 
+namespace vorn {
+
 struct TbMetrics {
     const FontHandle* font;
     float widths[256];
@@ -46,3 +48,5 @@ struct TbMetrics {
     // one when "#" has no width.
     int hashFillCount(double columnWidth) const;
 };
+
+}  // namespace vorn

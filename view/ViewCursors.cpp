@@ -1,5 +1,7 @@
 #include "view/ViewCursors.h"
 
+namespace vorn {
+
 QCursor viewCursor(int number) {
     switch (number) {
     case 0: return QCursor(Qt::SizeHorCursor);
@@ -9,3 +11,5 @@ QCursor viewCursor(int number) {
     default: return QCursor(Qt::ArrowCursor);
     }
 }
+
+}  // namespace vorn

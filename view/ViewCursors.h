@@ -6,4 +6,8 @@
 
 #include <QCursor>
 
+namespace vorn {
+
 QCursor viewCursor(int number);
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace vorn {
+
 std::string requiredSaveFileType() { return shortSuffix ? "v3" : "Vorn3"; }
 
 std::string withRequiredFileType(const std::string& path, const std::string& type) {
@@ -20,3 +22,5 @@ std::string withRequiredFileType(const std::string& path, const std::string& typ
     }
     return path + "." + type;
 }
+
+}  // namespace vorn

@@ -1,3 +1,7 @@
 #include "window/WindowSettings.h"
 
+namespace vorn {
+
 int hasTopButtonBar = 1;
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+namespace vorn {
+
 namespace {
 
 QPushButton* barButton(QWidget* bar, const char* title, int x) {
@@ -75,3 +77,5 @@ WorkbkMgrNib loadWorkbkMgrNib(QMainWindow& window) {
     nib.gotoCellPanel = panel;
     return nib;
 }
+
+}  // namespace vorn

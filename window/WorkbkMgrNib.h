@@ -5,12 +5,15 @@
 
 #include <QRect>
 
-class InspectorView;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QPushButton;
 class QWidget;
+
+namespace vorn {
+
+class InspectorView;
 class TbEditView;
 
 struct WorkbkMgrNib {
@@ -41,3 +44,5 @@ inline constexpr int kFieldStripHeight = 24;
 // Builds the window's interface into window (its central widget and the
 // views in it) and hands out the outlets.
 WorkbkMgrNib loadWorkbkMgrNib(QMainWindow& window);
+
+}  // namespace vorn

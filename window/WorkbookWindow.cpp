@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 namespace {
 
 std::vector<WorkbookWindow*>& registry() {
@@ -216,3 +218,5 @@ void WorkbookWindow::workbookReloaded() {
     applyWindowRecords();
     setWindowTitle(QString::fromStdString(mgr_->windowTitle()) + QStringLiteral("[*]"));
 }
+
+}  // namespace vorn

@@ -29,6 +29,9 @@
 
 class QAction;
 class QLabel;
+
+namespace vorn {
+
 class Sheet;
 class SheetView;
 class SyncScrollView;
@@ -223,3 +226,5 @@ private:
     NotificationObserver selectionObserver_;
     std::vector<NotificationObserver> observers_;
 };
+
+}  // namespace vorn

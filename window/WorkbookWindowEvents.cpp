@@ -19,6 +19,8 @@
 
 #include <array>
 
+namespace vorn {
+
 // ---- Main and key window ---------------------------------------------------
 
 void WorkbookWindow::changeEvent(QEvent* event) {
@@ -312,3 +314,5 @@ bool WorkbookWindow::performSelector(const std::string& name, QObject* sender) {
     const std::array<CommandResponder*, 2> chain{this, workbookWindowHost()};
     return sendCommand(chain, name, sender);
 }
+
+}  // namespace vorn

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kLargestFrozenPane = 4000;
@@ -134,3 +136,5 @@ void WorkbookWindow::applyWindowRecords() {
     view_->scrollPoint(VPoint{record.visibleRect.x, record.visibleRect.y});
     updateAddressField();
 }
+
+}  // namespace vorn

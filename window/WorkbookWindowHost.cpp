@@ -1,5 +1,7 @@
 #include "window/WorkbookWindowHost.h"
 
+namespace vorn {
+
 namespace {
 WorkbookWindowHost* installedHost = nullptr;
 }
@@ -12,3 +14,5 @@ bool WorkbookWindowHost::performCommand(const std::string&, QObject*) { return f
 
 void setWorkbookWindowHost(WorkbookWindowHost* host) { installedHost = host; }
 WorkbookWindowHost* workbookWindowHost() { return installedHost; }
+
+}  // namespace vorn

@@ -12,6 +12,9 @@
 #include "platform/kit/CommandTable.h"
 
 class QAction;
+
+namespace vorn {
+
 class UndoMenuTitles;
 class WorkbookWindow;
 
@@ -37,3 +40,5 @@ public:
 // The installed host (null: none); installing replaces the previous one.
 void setWorkbookWindowHost(WorkbookWindowHost* host);
 WorkbookWindowHost* workbookWindowHost();
+
+}  // namespace vorn

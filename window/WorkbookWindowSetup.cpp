@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 namespace {
 
 constexpr int kStaggerStep = 20;
@@ -218,3 +220,5 @@ bool WorkbookWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+}  // namespace vorn

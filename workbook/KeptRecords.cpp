@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace vorn {
+
 namespace {
 constexpr std::uint32_t kScriptVariablesKind = 0x0A;
 constexpr std::int32_t kReportRoom = 16;
@@ -47,3 +49,5 @@ void checkKeptRecord(const ByteBuffer& body, const char* what) {
         throw ArchiveError(std::string(what) + " record: " + error.what());
     }
 }
+
+}  // namespace vorn

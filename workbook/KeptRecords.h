@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+namespace vorn {
+
 // The bodies of empty records, as their owners write them.
 ByteBuffer emptyCommandRecord();      // an empty button: a zero frame, type word 0
 ByteBuffer emptyEngineTableRecord();  // extracts, scenarios, queries: no entries
@@ -30,3 +32,5 @@ using KeptCommandRecords = std::array<std::optional<ByteBuffer>, 2>;
 // A kept record must at least be a whole typed stream, so that whoever reads
 // it later meets no worse damage than any other record; raises ArchiveError.
 void checkKeptRecord(const ByteBuffer& body, const char* what);
+
+}  // namespace vorn

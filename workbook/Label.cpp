@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace vorn {
+
 void Label::put(Item item) {
     const std::string name = item->name().value_or(std::string());
     take(name);
@@ -130,3 +132,5 @@ void Label::readLabelRecord(const ByteBuffer& data) {
     }
     for (Item& item : items) put(std::move(item));
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 // The document record type of the label record.
 inline constexpr std::uint32_t kLabelRecordType = 11;
 
@@ -59,3 +61,5 @@ private:
     std::map<std::string, Item> labelDict_;
     std::vector<Item> nameDict_;
 };
+
+}  // namespace vorn

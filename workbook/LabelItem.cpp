@@ -4,6 +4,8 @@
 #include "platform/foundation/TypedArchiver.h"
 #include "platform/foundation/TypedUnarchiver.h"
 
+namespace vorn {
+
 namespace {
 CellAddress growWordFor(int grow) { return makeAddress(0, static_cast<std::uint32_t>(grow)); }
 
@@ -78,3 +80,5 @@ void LabelItem::readLabelItemRecord(const ByteBuffer& data) {
     growWord_ = growWordFor(grow);
     shKey_ = key;
 }
+
+}  // namespace vorn

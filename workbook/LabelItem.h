@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 // The kind of an item record nested in a label record.
 inline constexpr std::uint32_t kLabelItemRecordKind = 0x0C;
 
@@ -50,3 +52,5 @@ private:
     CellAddress growWord_{};  // row part 0, column part the grow flag
     std::uint16_t shKey_ = 0;
 };
+
+}  // namespace vorn

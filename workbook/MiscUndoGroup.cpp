@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace vorn {
+
 MiscUndoGroup::MiscUndoGroup(std::string undoName, std::string redoName)
     : undoName_(std::move(undoName)), redoName_(std::move(redoName)) {
     elements_.reserve(10);
@@ -14,3 +16,5 @@ void MiscUndoGroup::addUndoRecord(UndoRecord record) {
 void MiscUndoGroup::dispatch() {
     for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i]();
 }
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class MiscUndoGroup {
 public:
     MiscUndoGroup(std::string undoName, std::string redoName);
@@ -27,3 +29,5 @@ private:
     std::string undoName_;
     std::string redoName_;
 };
+
+}  // namespace vorn

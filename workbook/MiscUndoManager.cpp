@@ -7,6 +7,8 @@
 #include <iterator>
 #include <utility>
 
+namespace vorn {
+
 MiscUndoManager::MiscUndoManager(NotificationCenter* center)
     : center_(center ? center : &NotificationCenter::defaultCenter()) {}
 
@@ -157,3 +159,5 @@ void MiscUndoManager::emptyManager() {
     redoArray_.clear();
     updateEnabled();
 }
+
+}  // namespace vorn

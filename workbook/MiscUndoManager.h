@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 class NotificationCenter;
 class UndoMenuTitles;
 
@@ -88,3 +90,5 @@ private:
     bool redoing_ = false;
     NotificationCenter* center_;
 };
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 #include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookMgr.h"
 
+namespace vorn {
+
 void SheetBridge::sheetChanged() {
     const std::uint16_t key = key_.key();
     document_.forEachWindow([key](WorkbookMgr& w) { w.noteSheetChanged(key); });
@@ -65,3 +67,5 @@ bool SheetBridge::findLabel(const std::string& name, CellAddress& first, CellAdd
                             std::uint16_t& key) {
     return document_.labels.findLabel(name, first, second, key) == 1;
 }
+
+}  // namespace vorn

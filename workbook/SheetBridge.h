@@ -6,6 +6,8 @@
 
 #include "engine/CellsInterface.h"
 
+namespace vorn {
+
 class SheetKey;
 class WorkbookDocument;
 
@@ -50,3 +52,5 @@ private:
     WorkbookDocument& document_;
     SheetKey& key_;
 };
+
+}  // namespace vorn

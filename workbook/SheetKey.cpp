@@ -2,6 +2,8 @@
 
 #include "engine/CellsInterface.h"
 
+namespace vorn {
+
 SheetKey::SheetKey(std::uint16_t key, std::unique_ptr<Sheet> sheet)
     : uniqueId_(key), mySheet_(std::move(sheet)), referName_(sheetName()) {}
 
@@ -26,3 +28,5 @@ void SheetKey::setBridge(std::unique_ptr<CellsInterface> bridge) {
     bridge_ = std::move(bridge);
     if (mySheet_) mySheet_->bridge = bridge_.get();
 }
+
+}  // namespace vorn

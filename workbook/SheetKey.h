@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 class CellsInterface;
 
 class SheetKey {
@@ -40,3 +42,5 @@ private:
     std::unique_ptr<Sheet> mySheet_;
     std::string referName_;
 };
+
+}  // namespace vorn

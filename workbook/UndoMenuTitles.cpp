@@ -1,3 +1,7 @@
 #include "workbook/UndoMenuTitles.h"
 
+namespace vorn {
+
 UndoMenuTitles::~UndoMenuTitles() = default;
+
+}  // namespace vorn

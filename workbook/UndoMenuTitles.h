@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vorn {
+
 class UndoMenuTitles {
 public:
     virtual ~UndoMenuTitles();
@@ -13,3 +15,5 @@ public:
     virtual void setUndoEnabled(bool enabled) = 0;
     virtual void setRedoEnabled(bool enabled) = 0;
 };
+
+}  // namespace vorn

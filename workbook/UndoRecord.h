@@ -5,4 +5,8 @@
 
 #include <functional>
 
+namespace vorn {
+
 using UndoRecord = std::function<void()>;
+
+}  // namespace vorn

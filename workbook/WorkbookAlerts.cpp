@@ -1,5 +1,7 @@
 #include "workbook/WorkbookAlerts.h"
 
+namespace vorn {
+
 namespace {
 WorkbookAlertHandler& handlerSlot() {
     static WorkbookAlertHandler handler;
@@ -15,3 +17,5 @@ int workbookAlert(const std::string& title, const std::string& message, const st
     if (!handler) return kWorkbookAlertNone;
     return handler(title, message, defaultButton, alternateButton, otherButton);
 }
+
+}  // namespace vorn

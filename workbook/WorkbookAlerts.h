@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace vorn {
+
 using WorkbookAlertHandler = std::function<int(const std::string& title, const std::string& message,
                                                const std::string& defaultButton,
                                                const std::string& alternateButton,
@@ -21,3 +23,5 @@ int workbookAlert(const std::string& title, const std::string& message, const st
 // The answer of the default button, as runAlert gives it.
 inline constexpr int kWorkbookAlertDefault = 1;
 inline constexpr int kWorkbookAlertNone = -2;
+
+}  // namespace vorn

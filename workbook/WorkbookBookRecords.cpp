@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::uint32_t kDisplayFormatEntryKind = 0x01;
@@ -172,3 +174,5 @@ void WorkbookMgr::_readAncilliaryDisplayFormatData(const ByteBuffer& body) {
         number->setDecimalSeparator(decimal);
     }
 }
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace vorn {
+
 WorkbookDocument::WorkbookDocument() {
     DisplayFormatTable::fillDefaults(displayFormats);
     tables.reports.reserve(16);
@@ -154,3 +156,5 @@ void WorkbookDocument::setChanged(bool changed) {
     hasChanged_ = changed;
     forEachWindow([changed](WorkbookMgr& window) { window.noteWorkbookChanged(changed); });
 }
+
+}  // namespace vorn

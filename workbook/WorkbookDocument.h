@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class Cells;
 class WorkbookMgr;
 
@@ -105,3 +107,5 @@ private:
     std::set<std::uint16_t> issuedKeys_;
     bool hasChanged_ = false;
 };
+
+}  // namespace vorn

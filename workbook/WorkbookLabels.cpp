@@ -7,6 +7,8 @@
 #include "workbook/WorkbookAlerts.h"
 #include "workbook/WorkbookPanels.h"
 
+namespace vorn {
+
 int WorkbookMgr::findLabelNamed(const std::string& name, CellAddress& first, CellAddress& last,
                                 std::uint16_t& sheet, int& grow) const {
     return document_->labels.findLabel(name, first, last, sheet, grow);
@@ -94,3 +96,5 @@ bool WorkbookMgr::restoreAllLabels(const ByteBuffer& snapshot, const std::string
     if (Sheet* sheet = theSheet()) sheet->doRecalc();
     return true;
 }
+
+}  // namespace vorn

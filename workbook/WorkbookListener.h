@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vorn {
+
 class WorkbookListener {
 public:
     virtual ~WorkbookListener();
@@ -34,3 +36,5 @@ public:
     // (windowRecord, sheetViewRecord): the views start again from them.
     virtual void workbookReloaded() {}
 };
+
+}  // namespace vorn

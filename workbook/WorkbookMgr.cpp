@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 std::unique_ptr<WorkbookMgr> WorkbookMgr::initNew(const std::string& bookName) {
     auto document = std::make_shared<WorkbookDocument>();
     document->workbookName = bookName;
@@ -110,3 +112,5 @@ void WorkbookMgr::noteSheetRemoved(int position, std::uint16_t key) {
 void WorkbookMgr::noteWorkbookChanged(bool changed) {
     if (listener_) listener_->workbookChanged(changed);
 }
+
+}  // namespace vorn

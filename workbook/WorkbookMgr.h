@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class Cells;
 class Label;
 class Sheet;
@@ -214,3 +216,5 @@ private:
     void refuseSheetName(int index, const std::string& title, const std::string& message);
     NotificationObserver workbookRenames_;  // last: it goes first
 };
+
+}  // namespace vorn

@@ -20,6 +20,8 @@
 #include <set>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // Enters each sheet's start offset into its index record.
@@ -89,7 +91,7 @@ void WorkbookMgr::writeWorkbook(VornArchiver& archiver) {
     archiver.writeARecord({}, recordType(BookRecord::EndOfFile));
 }
 
-bool WorkbookMgr::save() { return save(::makeBackup != 0); }
+bool WorkbookMgr::save() { return save(vorn::makeBackup != 0); }
 
 bool WorkbookMgr::save(bool makeBackup) {
     const std::string path = document_->pathName;
@@ -118,7 +120,7 @@ bool WorkbookMgr::save(bool makeBackup) {
 }
 
 bool WorkbookMgr::saveAs(const std::string& path) {
-    return saveAs(path, ::makeBackup != 0);
+    return saveAs(path, vorn::makeBackup != 0);
 }
 
 bool WorkbookMgr::saveAs(const std::string& path, bool makeBackup) {
@@ -352,3 +354,5 @@ bool WorkbookMgr::revertToSaved() {
     }
     return true;
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include "workbook/WorkbookAlerts.h"
 #include "workbook/WorkbookListener.h"
 
+namespace vorn {
+
 void WorkbookMgr::observeWorkbookRenames() {
     workbookRenames_ = NotificationCenter::defaultCenter().observe(
         "VornWorkbookNameChanged", nullptr, [this](const Notification& notification) { changeLinked(notification); });
@@ -79,3 +81,5 @@ void WorkbookMgr::changeLinked(const Notification& notification) {
     for (const auto& key : document_->sheetList())
         if (Sheet* sheet = key->getSheet()) sheet->cells.updateLinked(oldText.c_str(), newText.c_str());
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include "workbook/WorkbookAlerts.h"
 #include "workbook/WorkbookPanels.h"
 
+namespace vorn {
+
 void WorkbookMgr::selectSheet(int position) {
     Sheet* sheet = document_->sheetAt(position);
     if (!sheet) return;
@@ -94,3 +96,5 @@ bool WorkbookMgr::doGotoCell(const std::string& text) {
     }
     return false;
 }
+
+}  // namespace vorn

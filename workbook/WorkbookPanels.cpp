@@ -1,5 +1,7 @@
 #include "workbook/WorkbookPanels.h"
 
+namespace vorn {
+
 namespace {
 WorkbookPanels* installedPanels = nullptr;
 }
@@ -8,3 +10,5 @@ WorkbookPanels::~WorkbookPanels() = default;
 
 void setWorkbookPanels(WorkbookPanels* panels) { installedPanels = panels; }
 WorkbookPanels* workbookPanels() { return installedPanels; }
+
+}  // namespace vorn

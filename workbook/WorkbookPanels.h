@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // The shared inspector panels as the workbook commands reach them. The
 // panels are built with the user interface, which installs its
 // implementation; with none installed nothing is told.
@@ -18,3 +21,5 @@ public:
 // Null uninstalls. The panels must outlive their installation.
 void setWorkbookPanels(WorkbookPanels* panels);
 WorkbookPanels* workbookPanels();
+
+}  // namespace vorn

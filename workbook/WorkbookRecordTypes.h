@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 enum class BookRecord : std::uint32_t {
     SheetIndex = 1,
     Workbook = 2,
@@ -26,3 +28,5 @@ enum class BookRecord : std::uint32_t {
 };
 
 constexpr std::uint32_t recordType(BookRecord record) { return static_cast<std::uint32_t>(record); }
+
+}  // namespace vorn

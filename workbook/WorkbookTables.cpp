@@ -1,4 +1,8 @@
 #include "workbook/WorkbookTables.h"
 
+namespace vorn {
+
 ReportFormat::~ReportFormat() = default;
 ScriptRegistry::~ScriptRegistry() = default;
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 // Lets an object of another subsystem be kept in a workbook table by name or
 // by number; the wrapper never owns the object.
 class EngineObjectWrapper {
@@ -53,3 +55,5 @@ struct WorkbookTables {
     std::unique_ptr<ScriptRegistry> scripts;
     std::vector<std::unique_ptr<ReportFormat>> reports;  // room for 16 at creation
 };
+
+}  // namespace vorn

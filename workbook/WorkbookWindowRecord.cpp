@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+namespace vorn {
+
 ByteBuffer WorkbookWindowRecord::write() const {
     TypedArchiver out;
     out.encodeFloat(frame.x);
@@ -44,3 +46,5 @@ WorkbookWindowRecord WorkbookWindowRecord::read(const ByteBuffer& body) {
                            std::to_string(record.hSplitSize < 0 ? record.hSplitSize : record.vSplitSize) + " points");
     return record;
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include "engine/CellAddress.h"
 #include "platform/foundation/ByteBuffer.h"
 
+namespace vorn {
+
 struct WindowFrame {
     float x = 0.0f;
     float y = 0.0f;
@@ -37,3 +39,5 @@ struct WorkbookWindowRecord {
 
     friend bool operator==(const WorkbookWindowRecord&, const WorkbookWindowRecord&) = default;
 };
+
+}  // namespace vorn

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace vorn;
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorn"));

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 std::uint16_t read16(const std::uint8_t* p, bool big) {
@@ -194,3 +196,5 @@ bool BinaryObjectSequence::numbers(const BosValue& array, std::vector<double>& o
 BosValue BinaryObjectSequence::element(const BosValue& array, std::size_t index) const {
     return decode(array.arrayOffset + index * 8);
 }
+
+}  // namespace vorn

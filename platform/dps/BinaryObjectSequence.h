@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vorn {
+
 enum class BosType : std::uint8_t {
     Null = 0,
     Integer = 1,
@@ -73,3 +75,5 @@ private:
     bool bigEndian_ = false;
     std::string error_ = "empty sequence";
 };
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 #include <deque>
 #include <stdexcept>
 
+namespace vorn {
+
 namespace {
 
 void put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
@@ -125,3 +127,5 @@ std::vector<std::uint8_t> BosBuilder::bytes() const {
     }
     return out;
 }
+
+}  // namespace vorn

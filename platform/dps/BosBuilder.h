@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vorn {
+
 class BosBuilder {
 public:
     BosBuilder& integer(std::int32_t value);
@@ -39,3 +41,5 @@ private:
     std::vector<Node> nodes_{Node{}}; // node 0 holds the top level
     std::vector<std::size_t> open_{0};
 };
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 #include "platform/dps/BosBuilder.h"
 #include "platform/dps/DrawingContext.h"
 
+namespace vorn {
+
 void PSinfill(float x, float y, int* result) {
     if (result) *result = 0;
     DrawingContext* context = DrawingContext::current();
@@ -26,3 +28,5 @@ void PShideinstance(float x, float y, float width, float height) {
 void PSnewinstance() {
     if (DrawingContext* context = DrawingContext::current()) context->newInstance();
 }
+
+}  // namespace vorn

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vorn {
+
 // The few drawing-context calls the program makes outside its batches, on
 // the current context. Each writes straight to the context; a caller that
 // also batches through the drawing layer flushes it first.
@@ -12,3 +15,5 @@ void PSinfill(float x, float y, int* result);
 void PSsetinstance(int flag);
 void PShideinstance(float x, float y, float width, float height);
 void PSnewinstance();
+
+}  // namespace vorn

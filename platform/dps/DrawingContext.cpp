@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 DrawingContext* currentContext = nullptr;
@@ -117,3 +119,5 @@ CurrentContextScope::CurrentContextScope(DrawingContext* context) : previous_(Dr
 }
 
 CurrentContextScope::~CurrentContextScope() { DrawingContext::setCurrent(previous_); }
+
+}  // namespace vorn

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vorn {
+
 class DrawingContext {
 public:
     DrawingContext();
@@ -89,3 +91,5 @@ public:
 private:
     DrawingContext* previous_;
 };
+
+}  // namespace vorn

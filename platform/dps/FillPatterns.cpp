@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace vorn {
+
 namespace {
 
 // Each cell in PostScript order. In the painting column "S" is one run of the
@@ -308,3 +310,5 @@ const FillPattern& fillPattern(int number) {
 std::string_view patternOpName(PatternOp op) { return infoFor(op).name; }
 
 int patternOpArgumentCount(PatternOp op) { return infoFor(op).arguments; }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vorn {
+
 enum class PatternOp {
     MoveTo,
     LineTo,
@@ -57,3 +59,5 @@ const FillPattern& fillPattern(int number);
 
 std::string_view patternOpName(PatternOp op);
 int patternOpArgumentCount(PatternOp op);
+
+}  // namespace vorn

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 struct PaintFont;
 
 struct GraphicsState {
@@ -38,3 +40,5 @@ struct GraphicsState {
     QRectF clipRect;
     QPainterPath clipPath;
 };
+
+}  // namespace vorn

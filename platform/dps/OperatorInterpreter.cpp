@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace vorn {
+
 namespace {
 
 enum Op {
@@ -431,3 +433,5 @@ void OperatorInterpreter::dispatch(int op) {
     default: throw PostScriptError("undefined");
     }
 }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class OperatorInterpreter {
 public:
     explicit OperatorInterpreter(PaintEngine& engine) : engine_(engine) {}
@@ -56,3 +58,5 @@ private:
     std::vector<Operand> stack_;
     std::string lastError_;
 };
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 QPainterPath emptyPath() {
@@ -452,3 +454,5 @@ bool PaintEngine::inStroke(const QPainterPath& aperture) const {
     const QPainterPath outline = strokeOutline();
     return outline.intersects(aperture) || outline.contains(aperture) || aperture.contains(outline);
 }
+
+}  // namespace vorn

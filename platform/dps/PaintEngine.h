@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace vorn {
+
 // A font selected for showing text: the face at the font's size and the map
 // from glyph space to user space.
 struct PaintFont {
@@ -141,3 +143,5 @@ private:
     double deviceScale_ = 1.0;
     bool deviceYDown_ = true;
 };
+
+}  // namespace vorn

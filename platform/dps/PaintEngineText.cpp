@@ -11,6 +11,8 @@
 #include <map>
 #include <tuple>
 
+namespace vorn {
+
 namespace {
 
 using FontKey = std::tuple<std::string, std::array<float, 6>, bool>;
@@ -170,3 +172,4 @@ void PaintEngine::drawGlyphs(const std::vector<std::uint32_t>& glyphs, const std
     painter_->setWorldTransform(base_);
 }
 
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "platform/dps/PostScriptError.h"
 
+namespace vorn {
+
 PainterContext::PainterContext(QPainter* painter, bool drawsToScreen)
     : painter_(painter),
       screen_(drawsToScreen),
@@ -75,3 +77,5 @@ void PainterContext::newInstance() {
 
 ImageContext::ImageContext(QImage* image)
     : ImagePainterHolder(image), PainterContext(ImagePainterHolder::imagePainter.get(), true) {}
+
+}  // namespace vorn

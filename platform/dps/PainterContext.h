@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace vorn {
+
 class PainterContext : public DrawingContext {
 public:
     // Draws with a painter that stays the caller's.
@@ -60,3 +62,5 @@ class ImageContext : private ImagePainterHolder, public PainterContext {
 public:
     explicit ImageContext(QImage* image);
 };
+
+}  // namespace vorn

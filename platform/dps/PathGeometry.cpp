@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace vorn {
+
 namespace {
 
 constexpr double degrees = std::numbers::pi / 180.0;
@@ -87,3 +89,5 @@ void PathBuilder::arcTo(QPointF p0, QPointF p1, QPointF p2, double radius) {
     const double turn = (p1.x() - p0.x()) * (p2.y() - p1.y()) - (p1.y() - p0.y()) * (p2.x() - p1.x());
     arc(centre, radius, a1, a2, turn < 0);
 }
+
+}  // namespace vorn

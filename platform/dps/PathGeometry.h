@@ -8,6 +8,8 @@
 #include <QPointF>
 #include <QTransform>
 
+namespace vorn {
+
 struct PathBuilder {
     QPainterPath& path;
     const QTransform& ctm;
@@ -22,3 +24,5 @@ struct PathBuilder {
     // The tangent arc from the current point (given in user space).
     void arcTo(QPointF current, QPointF corner, QPointF towards, double radius);
 };
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace vorn {
+
 std::string postScriptNumber(double value) {
     if (!std::isfinite(value)) return "0";
     const auto f = static_cast<float>(value);
@@ -96,3 +98,5 @@ std::string patternProlog() {
     return patternPrologOpening() + fillPatternDefinitions(1, fillPatternCount) + fillPatternArrayDefinition() +
            patternPrologClosing();
 }
+
+}  // namespace vorn

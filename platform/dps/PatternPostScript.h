@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace vorn {
+
 // One number as short PostScript text ("7.5", "-20", "56.55").
 std::string postScriptNumber(double value);
 
@@ -23,3 +25,5 @@ std::string patternPrologOpening();
 std::string patternPrologClosing();
 // Opening, all definitions and the array, closing.
 std::string patternProlog();
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <map>
 #include <tuple>
 
+namespace vorn {
+
 namespace {
 
 // How many whole repeats (at most 8) make a whole number of pixels, and that
@@ -152,3 +154,5 @@ QBrush fillPatternBrush(int number, QColor color, double deviceScale, bool yDown
     brush.setTransform(QTransform::fromScale(1.0 / tile.scaleX, 1.0 / tile.scaleY));
     return brush;
 }
+
+}  // namespace vorn

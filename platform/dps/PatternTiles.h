@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QImage>
 
+namespace vorn {
+
 //
 // Tiles for printing are drawn without antialiasing and hold the colour in
 // every pixel, with the pattern in the alpha channel alone: PDF output keeps
@@ -21,3 +23,5 @@ QImage fillPatternTile(int number, QColor color, double deviceScale, bool yDown,
 // A brush that paints pattern n in the colour at the given scale of device
 // pixels per unit.
 QBrush fillPatternBrush(int number, QColor color, double deviceScale, bool yDown, bool forPrinting = false);
+
+}  // namespace vorn

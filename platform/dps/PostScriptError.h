@@ -6,7 +6,11 @@
 #include <stdexcept>
 #include <string>
 
+namespace vorn {
+
 class PostScriptError : public std::runtime_error {
 public:
     explicit PostScriptError(const std::string& name) : std::runtime_error(name) {}
 };
+
+}  // namespace vorn

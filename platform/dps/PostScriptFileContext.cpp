@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 std::string dscText(const std::string& text) {
@@ -130,3 +132,5 @@ void PostScriptFileContext::selectFont(std::string_view name, const std::array<f
     for (std::size_t i = 0; i < 6; ++i) out_ << (i ? " " : "") << postScriptNumber(m[i]);
     out_ << "] selectfont\n";
 }
+
+}  // namespace vorn

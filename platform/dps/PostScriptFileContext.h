@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+namespace vorn {
+
 class PostScriptFileContext : public DrawingContext {
 public:
     struct Options {
@@ -53,3 +55,5 @@ private:
     std::set<std::string> fontsThisPage_;
     std::set<std::string> fontsInDocument_;
 };
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 struct Family {
@@ -83,3 +85,5 @@ QRawFont postScriptRawFont(std::string_view name, double pixelSize, bool screenH
     cache.emplace(key, raw);
     return raw;
 }
+
+}  // namespace vorn

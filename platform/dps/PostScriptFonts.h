@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+namespace vorn {
+
 struct PostScriptFace {
     QString family;
     bool bold = false;
@@ -27,3 +29,5 @@ QFont postScriptQFont(std::string_view name, double pixelSize, bool screenHintin
 // The same as a raw font, cached. Invalid (isValid() false) when no font at
 // all could be loaded.
 QRawFont postScriptRawFont(std::string_view name, double pixelSize, bool screenHinting = false);
+
+}  // namespace vorn

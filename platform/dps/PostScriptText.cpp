@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 bool isRegularCharacter(unsigned char c) {
@@ -156,3 +158,5 @@ bool appendSequenceAsText(const BinaryObjectSequence& sequence, std::string& out
     fontsUsed.insert(fonts.begin(), fonts.end());
     return true;
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+namespace vorn {
+
 // The name of the Latin-1 copy of a font.
 std::string latin1FontName(const std::string& fontName);
 
@@ -22,3 +24,5 @@ std::string postScriptNameText(std::string_view name);
 // that cannot be written: an operator index we do not know or a name with
 // characters PostScript names cannot hold.
 bool appendSequenceAsText(const BinaryObjectSequence& sequence, std::string& out, std::set<std::string>& fontsUsed);
+
+}  // namespace vorn

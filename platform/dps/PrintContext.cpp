@@ -1,5 +1,7 @@
 #include "platform/dps/PrintContext.h"
 
+namespace vorn {
+
 namespace {
 
 void toPoints(QPainter& painter, QPaintDevice* device) {
@@ -31,3 +33,5 @@ bool PrintContext::newPage() {
 void PrintContext::finish() {
     if (printPainter && printPainter->isActive()) printPainter->end();
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 
 #include <QPagedPaintDevice>
 
+namespace vorn {
+
 struct PrintPainterHolder {
     explicit PrintPainterHolder(QPagedPaintDevice* device);
     std::unique_ptr<QPainter> printPainter;
@@ -28,3 +30,5 @@ public:
 private:
     QPagedPaintDevice* device_;
 };
+
+}  // namespace vorn

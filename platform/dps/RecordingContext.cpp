@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace vorn {
+
 void RecordingContext::acceptSequence(const std::uint8_t* bytes, std::size_t length) {
     entries_.push_back(Entry{Kind::Sequence, std::vector<std::uint8_t>(bytes, bytes + length), {}, {}});
     const BinaryObjectSequence sequence = BinaryObjectSequence::parse(bytes, length);
@@ -35,3 +37,5 @@ std::vector<const RecordingContext::Entry*> RecordingContext::sequences() const 
     }
     return out;
 }
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class RecordingContext : public DrawingContext {
 public:
     enum class Kind { Sequence, PostScript, Font, Instance };
@@ -41,3 +43,5 @@ private:
     bool screen_;
     std::vector<Entry> entries_;
 };
+
+}  // namespace vorn

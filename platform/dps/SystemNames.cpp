@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::array<std::pair<int, std::string_view>, 31> table{{
@@ -54,3 +56,5 @@ int systemNameIndex(std::string_view name) {
     }
     return -1;
 }
+
+}  // namespace vorn

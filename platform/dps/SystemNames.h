@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace vorn {
+
 enum SystemName : int {
     nameArc = 5,
     nameClip = 20,
@@ -42,3 +44,5 @@ enum SystemName : int {
 std::string_view systemNameText(int index);
 // The index of a name in the table, or -1.
 int systemNameIndex(std::string_view name);
+
+}  // namespace vorn

@@ -5,8 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+namespace vorn {
+
 class ArchiveError : public std::runtime_error {
 public:
     explicit ArchiveError(const std::string& message);
     ~ArchiveError() override;
 };
+
+}  // namespace vorn

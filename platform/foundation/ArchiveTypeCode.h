@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 enum class ArchiveTypeCode : std::uint8_t {
     Int = 'i',     // int32
     UInt = 'I',    // uint32
@@ -41,3 +43,5 @@ constexpr bool isArchiveTypeCode(std::uint8_t code) {
 
 // Tags of nested parts: the high bit set, the part's kind in the rest.
 inline constexpr std::uint32_t kTaggedPartBit = 0x80000000u;
+
+}  // namespace vorn

@@ -7,5 +7,9 @@
 #include <span>
 #include <vector>
 
+namespace vorn {
+
 using ByteBuffer = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
+
+}  // namespace vorn

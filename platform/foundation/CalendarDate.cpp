@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+namespace vorn {
+
 namespace {
 
 using i64 = std::int64_t;
@@ -388,3 +390,5 @@ CalendarDate CalendarDate::adding(int years, int months, int days, int hours, in
     result += static_cast<double>(hours) * 3600.0 + static_cast<double>(minutes) * 60.0 + seconds;
     return CalendarDate(result);
 }
+
+}  // namespace vorn

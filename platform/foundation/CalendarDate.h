@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 // Seconds between 1 January 1970 and 1 January 2001, both 00:00:00 GMT.
 inline constexpr double kUnixSecondsAtReferenceDate = 978307200.0;
 
@@ -70,3 +72,5 @@ public:
 private:
     double serial_ = 0.0;
 };
+
+}  // namespace vorn

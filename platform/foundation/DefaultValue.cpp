@@ -5,6 +5,8 @@
 #include <limits>
 #include <string_view>
 
+namespace vorn {
+
 namespace {
 
 std::string_view trimmed(std::string_view text) {
@@ -79,3 +81,5 @@ double DefaultValue::toDouble() const {
     if (const auto* b = std::get_if<bool>(&value_)) return *b ? 1.0 : 0.0;
     return parseDouble(std::get<std::string>(value_));
 }
+
+}  // namespace vorn

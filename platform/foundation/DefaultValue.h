@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+namespace vorn {
+
 class DefaultValue {
 public:
     DefaultValue() : value_(std::string()) {}
@@ -27,3 +29,5 @@ public:
 private:
     std::variant<std::string, int, bool, double> value_;
 };
+
+}  // namespace vorn

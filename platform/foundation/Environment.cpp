@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace vorn {
+
 Environment::Environment() : generator_(std::random_device{}()) {}
 
 Environment& Environment::shared() {
@@ -122,3 +124,5 @@ void Environment::beep() {
     }
     if (handler) handler();
 }
+
+}  // namespace vorn

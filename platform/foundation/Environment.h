@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+namespace vorn {
+
 // Seconds from 1 January 1970 to 1 January 2001, both 00:00:00 GMT.
 inline constexpr double kUnixToDateSerialOffset = 978307200.0;
 
@@ -55,3 +57,5 @@ private:
     std::mt19937_64 generator_;
     std::function<void()> beepHandler_;
 };
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 std::mutex& logMutex() {
@@ -67,3 +69,5 @@ LogSink setLogSink(LogSink sink) {
     std::lock_guard lock(logMutex());
     return std::exchange(currentSink(), std::move(sink));
 }
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 void vornLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void vornLogText(std::string_view text);
 void vornInternalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -15,3 +17,5 @@ void vornInternalError(const char* format, ...) __attribute__((format(printf, 1,
 // error; an empty sink restores standard error. Returns the sink it replaced.
 using LogSink = std::function<void(const std::string& line)>;
 LogSink setLogSink(LogSink sink);
+
+}  // namespace vorn

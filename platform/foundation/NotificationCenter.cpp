@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 struct Observation {
@@ -136,3 +138,5 @@ void NotificationCenter::post(const std::string& name, const void* sender, Notif
     for (const auto& o : targets)
         if (o->live) o->callback(notification);
 }
+
+}  // namespace vorn

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 using NotificationUserInfo = std::map<std::string, std::any>;
 
 struct Notification {
@@ -79,3 +81,5 @@ private:
 
     std::shared_ptr<NotificationCenterState> state_;
 };
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -368,3 +370,5 @@ std::map<std::string, std::string> readStringsFile(const std::filesystem::path& 
         throw error.inFile(path.string());
     }
 }
+
+}  // namespace vorn

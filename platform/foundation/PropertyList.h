@@ -32,6 +32,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 inline constexpr std::size_t kPropertyListMaxDepth = 512;
 
 // One value, followed by nothing but whitespace and comments. A text that
@@ -47,3 +49,5 @@ std::map<std::string, std::string> parseStringsFile(std::string_view bytes);
 // The same over a whole file; an error names the file.
 PropertyListValue readPropertyListFile(const std::filesystem::path& path);
 std::map<std::string, std::string> readStringsFile(const std::filesystem::path& path);
+
+}  // namespace vorn

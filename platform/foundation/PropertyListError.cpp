@@ -1,5 +1,7 @@
 #include "platform/foundation/PropertyListError.h"
 
+namespace vorn {
+
 namespace {
 
 std::string messageOf(const std::string& reason, std::size_t line, std::size_t column, const std::string& path) {
@@ -23,3 +25,5 @@ PropertyListError::~PropertyListError() = default;
 PropertyListError PropertyListError::inFile(const std::string& path) const {
     return PropertyListError(reason_, line_, column_, path);
 }
+
+}  // namespace vorn

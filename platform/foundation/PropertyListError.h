@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace vorn {
+
 class PropertyListError : public std::runtime_error {
 public:
     PropertyListError(const std::string& reason, std::size_t line, std::size_t column, const std::string& path = {});
@@ -27,3 +29,5 @@ private:
     std::size_t column_;
     std::string path_;
 };
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 namespace {
 
 std::uint8_t byteAt(std::string_view bytes, std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); }
@@ -76,3 +78,5 @@ TextPosition textPositionOf(std::string_view text, std::size_t offset) {
     }
     return at;
 }
+
+}  // namespace vorn

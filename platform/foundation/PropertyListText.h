@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 struct TextPosition {
     std::size_t line = 1;    // from 1; "\n", "\r\n" and a lone "\r" each end a line
     std::size_t column = 1;  // from 1, in characters
@@ -20,3 +22,5 @@ std::string propertyListTextFromBytes(std::string_view bytes);
 
 // Where the byte at offset (at most text.size()) lies in the text.
 TextPosition textPositionOf(std::string_view text, std::size_t offset);
+
+}  // namespace vorn

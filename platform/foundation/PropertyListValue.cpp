@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace vorn {
+
 PropertyListValue::PropertyListValue() = default;
 PropertyListValue::PropertyListValue(std::string text) : value_(std::move(text)) {}
 PropertyListValue::PropertyListValue(const char* text) : value_(std::string(text)) {}
@@ -26,3 +28,5 @@ const PropertyListValue* PropertyListValue::objectForKey(std::string_view key) c
 }
 
 bool PropertyListValue::operator==(const PropertyListValue& other) const { return value_ == other.value_; }
+
+}  // namespace vorn

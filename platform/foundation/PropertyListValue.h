@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+namespace vorn {
+
 class PropertyListValue {
 public:
     using Array = std::vector<PropertyListValue>;
@@ -46,3 +48,5 @@ public:
 private:
     std::variant<std::string, Array, Dictionary, ByteBuffer> value_;
 };
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 #include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/Utf8.h"
 
+namespace vorn {
+
 namespace {
 
 // 0x80-0xFF of the NeXTSTEP character set; 0x00-0x7F is ASCII.
@@ -106,3 +108,5 @@ std::string textFromEncodedBytes(std::uint32_t encoding, const std::uint8_t* byt
         throw ArchiveError("damaged record: unknown string encoding " + std::to_string(encoding));
     }
 }
+
+}  // namespace vorn

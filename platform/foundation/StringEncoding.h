@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 enum StringEncodingNumber : std::uint32_t {
     kASCIIStringEncoding = 1,
     kNEXTSTEPStringEncoding = 2,
@@ -30,3 +32,5 @@ std::string textFromEncodedBytes(std::uint32_t encoding, const std::uint8_t* byt
 
 // The Unicode character of a byte of the NeXTSTEP character set.
 char32_t nextstepToUnicode(std::uint8_t byte);
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+namespace vorn {
+
 void TypedArchiver::put(std::uint8_t code, std::uint64_t payload, unsigned size) {
     // Records are many and small (a cell's record is three nested streams):
     // room for a typical one at once, and each value written in one step,
@@ -113,3 +115,5 @@ ByteBuffer TypedArchiver::takeData() {
     out.push_back(static_cast<std::uint8_t>(ArchiveTypeCode::End));
     return out;
 }
+
+}  // namespace vorn

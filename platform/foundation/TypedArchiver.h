@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vorn {
+
 class TypedArchiver {
 public:
     void encodeInt(std::int32_t value);
@@ -54,3 +56,5 @@ private:
 
     ByteBuffer bytes_;
 };
+
+}  // namespace vorn

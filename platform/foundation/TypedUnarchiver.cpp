@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 std::string codeText(std::uint8_t code) {
@@ -205,3 +207,5 @@ ByteView TypedUnarchiver::decodeTaggedPartView(std::uint32_t expectedKind) {
              " bytes but holds " + std::to_string(part.size()));
     return part;
 }
+
+}  // namespace vorn

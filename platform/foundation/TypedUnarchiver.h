@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 struct TaggedPartHeader {
     std::uint32_t tag = 0;     // as stored: 0x80000000 plus the kind for a part
     std::uint32_t length = 0;  // the part's length in bytes
@@ -105,3 +107,5 @@ private:
     bool owns_ = false;
     std::size_t pos_ = 0;
 };
+
+}  // namespace vorn

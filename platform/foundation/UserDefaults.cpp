@@ -1,5 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
+namespace vorn {
+
 UserDefaultsBackend::~UserDefaultsBackend() = default;
 
 UserDefaults& UserDefaults::standard() {
@@ -68,3 +70,5 @@ void UserDefaults::reset() {
     registered_.clear();
     backend_.reset();
 }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -48,3 +50,5 @@ private:
     std::map<std::string, DefaultValue> registered_;
     std::shared_ptr<UserDefaultsBackend> backend_;
 };
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+namespace vorn {
+
 class UserDefaultsBackend {
 public:
     virtual ~UserDefaultsBackend();
@@ -18,3 +20,5 @@ public:
     // Makes what was stored durable.
     virtual void synchronize() {}
 };
+
+}  // namespace vorn

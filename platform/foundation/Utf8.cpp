@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 namespace {
 
 // The range the second byte may take after a given lead byte; the third and
@@ -123,3 +125,5 @@ std::string utf8ToLatin1(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace vorn

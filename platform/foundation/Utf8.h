@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // The code point that starts at pos (which must be < text.size()); pos moves
@@ -35,3 +37,5 @@ std::size_t utf8PrefixWithin(std::string_view text, std::size_t maxBytes);
 
 // The text in ISO Latin-1, each character outside it as '?'.
 std::string utf8ToLatin1(std::string_view text);
+
+}  // namespace vorn

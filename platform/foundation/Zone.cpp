@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace vorn {
+
 struct Zone {
     int unused = 0;
 };
@@ -31,3 +33,5 @@ void* zoneRealloc(Zone*, void* block, std::size_t size) {
 }
 
 void zoneFree(Zone*, void* block) { std::free(block); }
+
+}  // namespace vorn

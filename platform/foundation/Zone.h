@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace vorn {
+
 struct Zone;
 
 Zone* defaultZone();
@@ -14,3 +16,5 @@ void* zoneCalloc(Zone* zone, std::size_t count, std::size_t size);
 void* zoneMalloc(Zone* zone, std::size_t size);
 void* zoneRealloc(Zone* zone, void* block, std::size_t size);
 void zoneFree(Zone* zone, void* block);
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QString>
 
+namespace vorn {
+
 namespace {
 
 // Button titles are plain text; an ampersand must not turn into a shortcut.
@@ -56,3 +58,5 @@ int runAlert(const std::string& title, const std::string& message, const std::st
     }
     return showPanel(alert);
 }
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace vorn {
+
 inline constexpr int AlertDefaultReturn = 1;
 inline constexpr int AlertAlternateReturn = 0;
 inline constexpr int AlertOtherReturn = -1;
@@ -17,3 +19,5 @@ inline constexpr int AlertErrorReturn = -2;
 
 int runAlert(const std::string& title, const std::string& message, const std::string& defaultButton = {},
              const std::string& alternateButton = {}, const std::string& otherButton = {});
+
+}  // namespace vorn

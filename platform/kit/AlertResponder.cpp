@@ -1,5 +1,7 @@
 #include "platform/kit/AlertResponder.h"
 
+namespace vorn {
+
 namespace {
 
 AlertResponder* installed = nullptr;
@@ -15,3 +17,5 @@ AlertResponder* setAlertResponder(AlertResponder* responder) {
 }
 
 AlertResponder* currentAlertResponder() { return installed; }
+
+}  // namespace vorn

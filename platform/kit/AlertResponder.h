@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vorn {
+
 struct AlertRequest {
     std::string title;
     std::string message;
@@ -24,3 +26,5 @@ public:
 // replaced.
 AlertResponder* setAlertResponder(AlertResponder* responder);
 AlertResponder* currentAlertResponder();
+
+}  // namespace vorn

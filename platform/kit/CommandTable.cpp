@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+namespace vorn {
+
 namespace {
 
 // Sorted, so that a lookup is a binary search.
@@ -29,3 +31,5 @@ bool sendCommand(std::span<CommandResponder* const> chain, const std::string& na
     vornLog("%s: command not recognised", name.c_str());
     return false;
 }
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 
 class QObject;
 
+namespace vorn {
+
 // Every command that can be sent by name, sorted.
 std::span<const std::string_view> commandNames();
 bool isCommandName(std::string_view name);
@@ -28,3 +30,5 @@ public:
 // before anyone sees it; a command no responder performs is logged as not
 // recognised. True when performed.
 bool sendCommand(std::span<CommandResponder* const> chain, const std::string& name, QObject* sender);
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+namespace vorn {
+
 QSettingsDefaultsBackend::QSettingsDefaultsBackend()
     : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                             QStringLiteral("Vorn"), QStringLiteral("Vorn"))) {}
@@ -38,3 +40,5 @@ void QSettingsDefaultsBackend::synchronize() { settings_->sync(); }
 QString QSettingsDefaultsBackend::fileName() const { return settings_->fileName(); }
 
 bool QSettingsDefaultsBackend::isHealthy() const { return settings_->status() == QSettings::NoError; }
+
+}  // namespace vorn

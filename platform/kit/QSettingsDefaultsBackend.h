@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace vorn {
+
 class QSettingsDefaultsBackend : public UserDefaultsBackend {
 public:
     QSettingsDefaultsBackend();
@@ -31,3 +33,5 @@ public:
 private:
     std::unique_ptr<QSettings> settings_;
 };
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <system_error>
 
+namespace vorn {
+
 namespace {
 
 std::mutex& overrideMutex() {
@@ -70,3 +72,5 @@ std::optional<std::filesystem::path> resourcePath(std::string_view name) {
     if (!directory) return std::nullopt;
     return resourcePathIn(*directory, name);
 }
+
+}  // namespace vorn

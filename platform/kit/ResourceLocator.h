@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+namespace vorn {
+
 // The resource folder, or none when no candidate exists.
 std::optional<std::filesystem::path> resourceDirectory();
 
@@ -23,3 +25,5 @@ std::optional<std::filesystem::path> resourcePathIn(const std::filesystem::path&
 // Tests point the lookup at a folder of their own; an empty path restores
 // the ordinary search.
 void setResourceDirectoryOverride(const std::filesystem::path& directory);
+
+}  // namespace vorn

@@ -1,5 +1,7 @@
 #include "platform/kit/TestAlertResponder.h"
 
+namespace vorn {
+
 TestAlertResponder::TestAlertResponder(int answer) : answer_(answer), previous_(setAlertResponder(this)) {}
 
 TestAlertResponder::~TestAlertResponder() { setAlertResponder(previous_); }
@@ -11,3 +13,5 @@ int TestAlertResponder::answerAlert(const AlertRequest& alert) {
     queued_.pop_front();
     return answer;
 }
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <deque>
 #include <vector>
 
+namespace vorn {
+
 class TestAlertResponder : public AlertResponder {
 public:
     explicit TestAlertResponder(int answer = AlertDefaultReturn);
@@ -30,3 +32,5 @@ private:
     std::vector<AlertRequest> alerts_;
     AlertResponder* previous_;
 };
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // Launch and the preferences panel once disagreed about a missing unit (the
@@ -59,3 +61,5 @@ void registerVornDefaults(UserDefaults& defaults) {
 }
 
 void registerVornDefaults() { registerVornDefaults(UserDefaults::standard()); }
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+namespace vorn {
+
 class UserDefaults;
 
 struct VornDefault {
@@ -24,3 +26,5 @@ std::string_view vornDefaultValue(std::string_view key);
 // Registers the table as the registered defaults of the given settings.
 void registerVornDefaults(UserDefaults& defaults);
 void registerVornDefaults();
+
+}  // namespace vorn

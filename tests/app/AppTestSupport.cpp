@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QEvent>
 
+namespace vorn {
+
 AppFixture::AppFixture() : iniPath(folder.filePath(QStringLiteral("Vorn.ini"))) {
     startSettings();
     relaunch();
@@ -57,3 +59,5 @@ WorkbookWindow* AppFixture::newWorkbook() {
 void AppFixture::editA1(WorkbookWindow* window, const char* text) {
     window->theSheet()->enterCellString(text, makeAddress(0, 0), 0, nullptr, nullptr);
 }
+
+}  // namespace vorn

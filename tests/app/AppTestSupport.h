@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 class WorkbookWindow;
 
 class AppFixture : public ::testing::Test {
@@ -38,3 +40,5 @@ protected:
     TestAlertResponder alerts;
     std::unique_ptr<AppDelegate> delegate;
 };
+
+}  // namespace vorn

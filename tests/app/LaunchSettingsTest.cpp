@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 using LaunchTest = AppFixture;
@@ -148,3 +150,5 @@ TEST_F(LaunchTest, SettingsWrittenByTheProgramAreReadBackAtTheNextStart) {
 }
 
 }  // namespace
+
+}  // namespace vorn

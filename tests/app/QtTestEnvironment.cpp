@@ -7,8 +7,12 @@
 
 #include <memory>
 
+namespace vorn {
+
 namespace {
 
 const auto* const environment = addQtTestApplication<QApplication>("test_app", false);
 
 }  // namespace
+
+}  // namespace vorn

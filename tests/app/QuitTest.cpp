@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 class QuitTest : public AppFixture {
@@ -146,3 +148,5 @@ TEST_F(QuitTest, ASecondWindowOnAWorkbookIsReviewedWithIt) {
 }
 
 }  // namespace
+
+}  // namespace vorn

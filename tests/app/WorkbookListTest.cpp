@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 using WorkbookListTest = AppFixture;
@@ -170,3 +172,5 @@ TEST_F(WorkbookListTest, MenuItemsSendCommandsOfTheCommandTableAndWorkOnlyWithAF
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 template <class Application>
 class QtTestApplication : public ::testing::Environment {
 public:
@@ -40,3 +42,5 @@ template <class Application>
 const ::testing::Environment* addQtTestApplication(const char* programName, bool quitOnLastWindowClosed = true) {
     return ::testing::AddGlobalTestEnvironment(new QtTestApplication<Application>(programName, quitOnLastWindowClosed));
 }
+
+}  // namespace vorn

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -54,3 +56,5 @@ inline void writeWholeFile(const std::string& path, const ByteBuffer& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
+
+}  // namespace vorn

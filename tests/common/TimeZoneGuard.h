@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 class TimeZoneGuard {
 public:
     explicit TimeZoneGuard(const char* zone) {
@@ -29,3 +31,5 @@ public:
 private:
     std::optional<std::string> saved_;
 };
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <bit>
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 TEST(ArchiveHead, ReadsBackTheVersionWordAndTheWritersByteOrder) {
@@ -71,3 +73,5 @@ TEST(ByteSwap, ReversesTheBytesAndTwiceGivesTheValueBack) {
 }
 
 }  // namespace
+
+}  // namespace vorn

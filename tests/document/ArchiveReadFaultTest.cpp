@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 ByteBuffer sampleFile() {
@@ -176,3 +178,5 @@ TEST(ArchiveReadFaults, RandomAndMutatedBytesNeverGetPastTheChecks) {
 }
 
 }  // namespace
+
+}  // namespace vorn

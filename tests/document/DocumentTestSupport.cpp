@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 ByteBuffer bytesOf(const std::string& text) { return ByteBuffer(text.begin(), text.end()); }
 
 std::uint32_t hostWord(const ByteBuffer& bytes, std::size_t offset) {
@@ -9,3 +11,5 @@ std::uint32_t hostWord(const ByteBuffer& bytes, std::size_t offset) {
     std::memcpy(&word, bytes.data() + offset, 4);
     return word;
 }
+
+}  // namespace vorn

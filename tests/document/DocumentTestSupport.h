@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 ByteBuffer bytesOf(const std::string& text);
 
 // A header word as this host stores it.
 std::uint32_t hostWord(const ByteBuffer& bytes, std::size_t offset);
+
+}  // namespace vorn

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // Passes everything to the real file but fails the n-th operation of one
@@ -180,3 +182,5 @@ TEST_F(SafeSave, AFolderThatCannotBeWrittenAnswersNoAndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 CellAddress at(const char* text) {
@@ -653,3 +655,5 @@ TEST_F(SheetFileTest, TruncatedFilesAndFlippedHeaderBytesAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace vorn

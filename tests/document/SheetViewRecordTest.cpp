@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
 
 namespace {
 
@@ -130,3 +131,5 @@ TEST(SheetViewRecord, ADamagedBodySetsOnlyTheFieldsBeforeTheDamage) {
 }
 
 }  // namespace
+
+}  // namespace vorn

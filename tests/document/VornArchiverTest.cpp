@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 struct Record {
@@ -309,3 +311,5 @@ TEST(VornArchiverOpen, FilesThatCannotBeOpenedAnswerNo) {
 }
 
 }  // namespace
+
+}  // namespace vorn

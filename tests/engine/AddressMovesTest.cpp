@@ -6,6 +6,8 @@
 
 #include <climits>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::uint32_t kMax = static_cast<std::uint32_t>(maxCoord);
@@ -79,3 +81,5 @@ TEST(CellInRange, ComparesPlainCoordinatesEdgesIncluded) {
     // The no-cell value's bits would read as row 0 of a far column.
     EXPECT_FALSE(cellInRange(cellAt(0, 0x3ff00000), cellAt(0, 0), kNone));
 }
+
+}  // namespace vorn

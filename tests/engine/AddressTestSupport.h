@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ostream>
 
+namespace vorn {
+
 enum Absolute : unsigned { kRelative = 0, kColAbs = 1, kRowAbs = 2, kBothAbs = 3 };
 
 inline CellAddress cellAt(std::uint32_t row, std::uint32_t col, unsigned absolute = kRelative) {
@@ -22,3 +24,5 @@ inline void PrintTo(CellAddress a, std::ostream* os) {
     *os << "(row " << rowOfAddress(a) << (rowIsAbsolute(a) ? " abs" : "") << ", col " << colOfAddress(a)
         << (colIsAbsolute(a) ? " abs" : "") << ")";
 }
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace vorn {
+
 TEST(CellContent, PackingMovesValueTextThenInputTextIntoOneBlock) {
     HeldStore store;
     store->setCellString(at(0, 0), "label", 0, nullptr, nullptr, 0);
@@ -103,3 +105,5 @@ TEST(CellContent, ABorderIsDrawnOnlyWhenItsKindIsSet) {
     EXPECT_EQ(lastKind, 2);
     setBorderRoutine(previous);
 }
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 struct EntryCase {
@@ -263,3 +265,5 @@ TEST(CellEntry, ACellMayBeGivenItsOwnTextAgain) {
     cell->setValue(&self);
     EXPECT_STREQ(cell->value.string, "gain");
 }
+
+}  // namespace vorn

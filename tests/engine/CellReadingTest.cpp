@@ -3,6 +3,8 @@
 #include "formula/FormulaErrorCode.h"
 #include "formula/CellAccess.h"
 
+namespace vorn {
+
 TEST(CellReading, AFormulaBeingEvaluatedReadsAsACircularReference) {
     HeldStore store;
     store->setCellString(at(0, 0), "=1+2", 0, nullptr, nullptr, 0);
@@ -83,3 +85,5 @@ TEST(CellReading, SheetKeysResolveThroughTheBridge) {
     EXPECT_EQ(cellsForSheetKey(&here.cells, 0), nullptr);
     EXPECT_EQ(cellsForSheetKey(nullptr, 4), nullptr);
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // A record written field by field, as a foreign or damaged file may hold it.
@@ -242,3 +244,5 @@ TEST(CellRecord, AFullFormatIsInternedIntoTheReadingStore) {
     EXPECT_EQ(cell->format, existing);
     EXPECT_EQ(target->formats().count(), 2);
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 class TestBridge : public RecordingCellsInterface {
 public:
     std::uint16_t key = 0;
@@ -56,3 +58,5 @@ struct HeldCell {
     ~HeldCell() { cell.free(); }
     ACell* operator->() { return &cell; }
 };
+
+}  // namespace vorn

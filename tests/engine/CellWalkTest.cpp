@@ -3,6 +3,8 @@
 #include <set>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 std::vector<CellAddress> walked(Cells& cells, CellAddress start, CellAddress end, std::uint16_t key = 0) {
@@ -165,3 +167,5 @@ TEST(CellWalk, AColumnOfOneCellRowsIsWalkedWhileRowsComeAndGo) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(walk.index(), static_cast<int>(expected.size()));
 }
+
+}  // namespace vorn

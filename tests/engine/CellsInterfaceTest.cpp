@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // Sheets are only compared by address here; they are never set up.
@@ -118,3 +120,5 @@ TEST(StandardizedBookPath, ResolvesDotsAndSlashes) {
 }
 
 }  // namespace
+
+}  // namespace vorn

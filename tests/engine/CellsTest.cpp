@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+namespace vorn {
+
 TEST(Cells, RowsStaySortedAndLookupsFindOnlyWhatExists) {
     HeldStore store;
     for (std::uint32_t row : {5u, 2u, 9u}) store->newCell(at(row, 1));
@@ -264,3 +266,5 @@ TEST(Cells, FreeReleasesEverythingAndInitMakesItUsableAgain) {
     EXPECT_EQ(cells.getCellNumber(at(0, 0)), 1);
     cells.free();
 }
+
+}  // namespace vorn

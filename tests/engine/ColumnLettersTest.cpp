@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 const struct {
@@ -56,3 +58,5 @@ TEST(ColumnLetters, StringFormReplacesContents) {
     colCellNSStr(702, s);
     EXPECT_EQ(s, "AAA");
 }
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 
 #include "tests/common/TimeZoneGuard.h"
 
+namespace vorn {
+
 namespace {
 
 constexpr double kDay = 86400.0;
@@ -156,3 +158,5 @@ TEST(IsTime, HugeDigitRunsAreStillOutOfRange) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 namespace {
 
 TEST(DisplayFormatTable, BuiltInTableGivesEachCodeItsFormatter) {
@@ -56,3 +58,5 @@ TEST(DisplayFormatName, DateAndTimeNames) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 namespace {
 
 using DisplayStringTest = SheetFixture;
@@ -200,3 +202,5 @@ TEST_F(DisplayStringTest, TextColourOfNegativeNumbersAndLockedCells) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -74,3 +76,5 @@ TEST(ByteOrder, SwapsTheTwoBytes) {
     swapBytes(v);
     EXPECT_EQ(v, 0x1234);
 }
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 TEST(FontProvider, HeadlessCodeMeasuresWithTheFixedProviderUntilAnotherIsSet) {
     const FontHandle* builtIn = FontProvider::current().userFont(12);
     EXPECT_EQ(builtIn->fontName(), "Helvetica");
@@ -27,3 +29,5 @@ TEST(FixedFontProvider, GivesOneHandlePerNameAndSizeWithExactMetrics) {
     EXPECT_EQ(a->capHeight(), 6);
     EXPECT_EQ(a->descender(), -2);
 }
+
+}  // namespace vorn

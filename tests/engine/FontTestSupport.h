@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+namespace vorn {
+
 class KnownNamesProvider : public FixedFontProvider {
 public:
     std::set<std::string> known = {"Helvetica",    "Helvetica-Bold",   "Helvetica-Oblique", "Helvetica-BoldOblique",
@@ -27,3 +29,5 @@ struct FontFixture : ::testing::Test {
     FontFixture() { FontProvider::setCurrent(&provider); }
     ~FontFixture() override { FontProvider::setCurrent(nullptr); }
 };
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 TEST(FontTraits, ReadsTraitsFromPostScriptNames) {
     const struct { const char* name; bool bold, italic; } cases[] = {
         {"Helvetica", false, false},          {"Helvetica-Bold", true, false},
@@ -42,3 +44,5 @@ TEST(FontTraits, WritesTheFamilysOwnStyleWords) {
     };
     for (const auto& c : cases) EXPECT_EQ(fontNameWithTraits(c.name, c.bold, c.italic), c.out) << c.name;
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <functional>
 
+namespace vorn {
+
 using recordfaults::record;
 
 namespace {
@@ -261,3 +263,5 @@ TEST(FormatRecord, DamagedRecordsLeaveTheFormatAsItWas) {
         ASSERT_EQ(again, f);
     }, state);
 }
+
+}  // namespace vorn

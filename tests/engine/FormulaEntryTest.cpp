@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 namespace {
 
 struct FormulaCase {
@@ -51,3 +53,5 @@ TEST(FormulaEntry, TellsFormulasFromOtherEntries) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // Fragments weighted toward what the readers treat specially.
@@ -202,3 +204,5 @@ TEST(FormulaTextFuzz, RandomTextKeepsEveryReaderInBounds) {
         previous = s;
     }
 }
+
+}  // namespace vorn

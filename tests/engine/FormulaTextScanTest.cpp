@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vorn {
+
 TEST(StringConstantBody, QuotesAndBackslashes) {
     const struct { const char* text; const char* body; const char* rest; } cases[] = {
         {"a\"\"b\\\"c\" tail", "a\"b\"c", "\" tail"},  // a""b\"c then the closing quote
@@ -86,3 +88,5 @@ TEST(ArgumentList, SplitsAtTopLevelDelimiters) {
         EXPECT_STREQ(p, c.rest) << c.text;
     }
 }
+
+}  // namespace vorn

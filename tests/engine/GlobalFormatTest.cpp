@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 using recordfaults::record;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(GlobalFormatRecord, DamagedRecordsLeaveTheDefaultsAsTheyWere) {
 
     recordfaults::expectNoisySurvives(good, load, state);
 }
+
+}  // namespace vorn

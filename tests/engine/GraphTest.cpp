@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Environment.h"
 
+namespace vorn {
+
 TEST(Graph, NewGraphsAreNumberedByTheClockAndStandInFront) {
     Environment::shared().pinNow(1000.75);
     HeldStore store;
@@ -56,3 +58,5 @@ TEST(Graph, HitsFollowTheShapeNotOnlyTheFrame) {
     line.free();
     oval.free();
 }
+
+}  // namespace vorn

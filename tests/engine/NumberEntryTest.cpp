@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 struct EntryCase {
@@ -217,3 +219,5 @@ TEST(NumberValue, TbatofDividesWhenThePrefixEndsInAPercentSign) {
 }
 
 }  // namespace
+
+}  // namespace vorn

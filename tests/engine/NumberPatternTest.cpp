@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorn {
+
 namespace {
 
 std::string shown(const std::string& pattern, double value) {
@@ -178,3 +180,5 @@ TEST(NumberPattern, ArchiveRoundTripsAndRejectsBadRecords) {
         EXPECT_EQ(target, f);  // nothing half-read
     }
 }
+
+}  // namespace vorn

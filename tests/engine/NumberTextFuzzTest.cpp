@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 namespace {
 
 // Runs every reader over exactly the bytes given, held in a block of that
@@ -195,3 +197,5 @@ TEST(NumberTextFuzz, NiceDecimalsAreWrittenAsTyped) {
 }
 
 }  // namespace
+
+}  // namespace vorn

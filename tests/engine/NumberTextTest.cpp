@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -203,3 +205,5 @@ TEST(FormatDate, SurvivesSerialsOutsideTheCalendar) {
 }
 
 }  // namespace
+
+}  // namespace vorn

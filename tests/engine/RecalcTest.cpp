@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 struct RecalcTest : SheetFixture {
@@ -172,3 +174,5 @@ TEST_F(RecalcTest, RecalculationResetsSpillAndRedraws) {
 }
 
 }  // namespace
+
+}  // namespace vorn

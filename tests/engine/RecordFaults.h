@@ -13,6 +13,8 @@
 #include <functional>
 #include <random>
 
+namespace vorn {
+
 namespace recordfaults {
 
 inline ByteBuffer record(const std::function<void(TypedArchiver&)>& write) {
@@ -67,3 +69,5 @@ inline void expectNoisySurvives(const ByteBuffer& good, const Load& load, const 
 }
 
 }  // namespace recordfaults
+
+}  // namespace vorn

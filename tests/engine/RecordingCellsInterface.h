@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class RecordingCellsInterface : public CellsInterface {
 public:
     std::vector<std::string> notices;
@@ -124,3 +126,5 @@ private:
         return it == map.end() ? nullptr : it->second;
     }
 };
+
+}  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 TEST(RectUtils, OverlapTouchAndEmpty) {
     const VRect base{0, 0, 10, 10};
     const struct { VRect other; bool intersects; VRect overlap; } cases[] = {
@@ -50,3 +52,5 @@ TEST(RectUtils, PointUnionInsetSet) {
     doSetRect(&out, 1, 2, 3, 4);
     EXPECT_EQ(out, (VRect{1, 2, 3, 4}));
 }
+
+}  // namespace vorn

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::uint32_t kMax = static_cast<std::uint32_t>(maxCoord);
@@ -265,3 +267,5 @@ TEST(ReferenceTextFuzz, WrittenAddressesAndRangesReadBack) {
         ASSERT_TRUE(first == a && second == b) << sheetText;
     }
 }
+
+}  // namespace vorn

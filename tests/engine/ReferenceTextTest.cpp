@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::uint32_t kMax = static_cast<std::uint32_t>(maxCoord);
@@ -279,3 +281,5 @@ TEST(WriteRange, JoinsTheTwoAddressTexts) {
     EXPECT_EQ(rangeToStr(far, far, buf, sizeof buf) + 1, static_cast<int>(kRangeTextSize));
     EXPECT_STREQ(buf, "$CLIQILL$1073741824:$CLIQILL$1073741824");
 }
+
+}  // namespace vorn

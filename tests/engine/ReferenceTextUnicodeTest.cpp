@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::uint32_t kMax = static_cast<std::uint32_t>(maxCoord);
@@ -124,3 +126,5 @@ TEST(StringWriters, WriteTheSameTextAsTheBufferWriters) {
     EXPECT_EQ(adToNSStr(CellAddress::none()), "NULL AD");
     EXPECT_EQ(rangeToNSStr(cellAt(0, 0), cellAt(9, 2, kRowAbs)), "A1:C$10");
 }
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 TEST(Rounding, HalvesGoAwayFromZero) {
     const struct { double in, out; } cases[] = {
         {0.0, 0.0}, {0.4, 0.0}, {0.5, 1.0}, {1.5, 2.0}, {2.5, 3.0},
@@ -22,3 +24,5 @@ TEST(CellAddressWord, PacksAndComparesAsInteger) {
     EXPECT_TRUE(CellAddress::fromDouble(-1.0).isNone());
     EXPECT_EQ(makeAddress(0, 0).toDouble(), 0.0);
 }
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 struct SheetEntryTest : SheetFixture {
@@ -122,3 +124,5 @@ TEST_F(SheetEntryTest, StoredRecalculatingFlagDoesNotBlockLaterRecalculation) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::uint16_t kOwnKey = 7;
@@ -132,3 +134,5 @@ TEST_F(SheetReferenceTest, TheSheetPartAloneIsReadFrom16BitText) {
     EXPECT_EQ(isValidReference(nullptr, &own, key), kReferenceNotValid);
     EXPECT_EQ(key, kUntouched);
 }
+
+}  // namespace vorn

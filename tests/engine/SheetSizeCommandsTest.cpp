@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // The fixed test fonts give 7.5 points a character at 12 points, a cap
@@ -89,3 +91,5 @@ TEST_F(SheetSizeCommandsTest, RowBestFitFollowsTheBaselineAndWrapping) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 using SheetTest = SheetFixture;
@@ -208,3 +210,5 @@ TEST_F(SheetTest, InitFormatsRegistersInOrder) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace vorn {
+
 inline CellAddress ref(const char* text) {
     CellAddress address = CellAddress::none();
     isCellNum(text, address, 0);
@@ -53,3 +55,5 @@ struct SheetFixture : ::testing::Test {
         return c && c->value.type == kValueError ? c->value.error : -1;
     }
 };
+
+}  // namespace vorn

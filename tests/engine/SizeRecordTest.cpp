@@ -11,6 +11,8 @@
 #include <climits>
 #include <vector>
 
+namespace vorn {
+
 using recordfaults::record;
 
 namespace {
@@ -155,3 +157,5 @@ TEST_F(SizeRecordFixture, DamagedRecordsLeaveTheTableAsItWas) {
         for (int i = 1; i < rows.count(); ++i) ASSERT_LT(rows.runAt(i - 1).number, rows.runAt(i).number);
     }, state);
 }
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 struct SizeFixture : ::testing::Test {
@@ -415,3 +417,5 @@ TEST(SizeModel, RandomChangesAgreeWithALayoutOfEveryNumber) {
         }
     }
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 int sign(int v) { return (v > 0) - (v < 0); }
@@ -172,3 +174,5 @@ TEST(StringArrays, ShellSortWithIndexesAndBinarySearch) {
     sortStrings(static_cast<char**>(nullptr), nullptr, 4);
     sortStrings(words.data(), indexes, 0);
 }
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vorn {
+
 TEST(SystemInfo, LoginNameAndBeepComeFromTheEnvironment) {
     Environment& env = Environment::shared();
     env.pinLoginName("grace");
@@ -19,3 +21,5 @@ TEST(SystemInfo, LoginNameAndBeepComeFromTheEnvironment) {
     doBeep();
     EXPECT_EQ(beeps, 1);
 }
+
+}  // namespace vorn

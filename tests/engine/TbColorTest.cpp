@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorn {
+
 TEST(TbColor, FromWholeComponents) {
     const struct { int r, g, b, pattern; ColorWord word; } cases[] = {
         {255, 255, 255, 0, 0xffffff},
@@ -93,3 +95,5 @@ TEST(TbColor, ConvertsToAndFromInterfaceColours) {
     EXPECT_EQ(TbColorConvertFrom(RGBAColor{0.5f, 0.5f, 0.5f, 0.3f, true}), 0x808080u);
     EXPECT_EQ(TbColorConvertFrom(RGBAColor{1.2f, -0.1f, 0.0f, 1.0f, true}), 0x0000ffu);
 }
+
+}  // namespace vorn

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 using recordfaults::record;
 
 namespace {
@@ -250,3 +252,5 @@ TEST_F(FontTableFixture, DamagedRecordsChangeNothing) {
         },
         [this] { return state(); });
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace vorn {
+
 namespace {
 
 // Columns are 72 points wide; a character of the 12-point test font is 7.5
@@ -125,3 +127,5 @@ TEST_F(TextSpillTest, SpillRectangleCoversTheColumnsSpilledInto) {
 }
 
 }  // namespace
+
+}  // namespace vorn

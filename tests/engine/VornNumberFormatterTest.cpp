@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorn {
+
 namespace {
 
 VornNumberFormatter formatterOf(const std::string& pattern) {
@@ -278,3 +280,5 @@ TEST(VornNumberFormatter, BadArchivesLeaveTheFormatterAsItWas) {
         EXPECT_EQ(target, before);
     }
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace vorn {
+
 namespace {
 
 pFont fontOf(const char* name, float size) {
@@ -142,3 +144,5 @@ TEST_F(FontFixture, BoldItalicAndPlainGoThroughTheFamily) {
     none.setStyle(kFontStyleBold);
     EXPECT_EQ(none.font, nullptr);
 }
+
+}  // namespace vorn

@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 CellAddress at(const char* text) {
@@ -177,3 +179,5 @@ TEST(LookupStores, ResultsKeepTheStoreOfTheirTable) {
     own.free();
     other.free();
 }
+
+}  // namespace vorn

@@ -32,6 +32,8 @@
 #include <optional>
 #include <sstream>
 
+namespace vorn {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -226,3 +228,5 @@ void runCompileCases(const CaseFile& file) {
 const CaseKind compileKind("compile", runCompileCases);
 
 }  // namespace
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // Runs a program of numbers and arithmetic operators, enough to check what
@@ -169,3 +171,5 @@ TEST(FormulaCompiler, ZeroBasedRowsReachTheReferenceReaders) {
     block = fillTree("=A0:B1", nullptr, nullptr, len, 0, 0, nullptr);
     EXPECT_FALSE(block);
 }
+
+}  // namespace vorn

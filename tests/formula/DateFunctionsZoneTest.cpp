@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 namespace {
 
 constexpr double kDay = 86400.0;
@@ -55,3 +57,5 @@ TEST(DateFunctionsZone, DatesAreLocalMidnights) {
 }
 
 }  // namespace
+
+}  // namespace vorn

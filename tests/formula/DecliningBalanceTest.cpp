@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+namespace vorn {
+
 namespace {
 
 // Every period followed one by one, as the depreciation is defined.
@@ -61,3 +63,5 @@ TEST(DecliningBalance, HugePeriodCountsReturnAtOnce) {
     EXPECT_EQ(decliningBalance(1000, 500, huge, huge, 2), 0.0);
     EXPECT_TRUE(std::isfinite(decliningBalance(1000, 0, 1e300, 1e300, 2)));
 }
+
+}  // namespace vorn

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 const char* const kDefaultFormulaCell = "Z50";
@@ -188,3 +190,5 @@ void runEvalCases(const CaseFile& file) {
 const CaseKind evalKind("eval", runEvalCases);
 
 }  // namespace
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 
+namespace vorn {
+
 namespace {
 
 std::map<std::string, CaseRunner>& runners() {
@@ -69,3 +71,5 @@ std::string unescapeCaseText(const std::string& text) {
     }
     return out;
 }
+
+}  // namespace vorn

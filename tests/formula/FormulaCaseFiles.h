@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 struct CaseLine {
     int number = 0;  // 1-based line number in the file
     std::string text;
@@ -42,3 +44,5 @@ std::string where(const CaseFile& file, const CaseLine& line);
 // for the byte with that hex value (for blanks at the ends, tabs, and a
 // backslash followed by x).
 std::string unescapeCaseText(const std::string& text);
+
+}  // namespace vorn

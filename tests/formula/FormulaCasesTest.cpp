@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 TEST(FormulaCases, EveryCaseFile) {
     const std::vector<CaseFile> files = readCaseFiles();
     int run = 0;
@@ -17,3 +19,5 @@ TEST(FormulaCases, EveryCaseFile) {
     }
     EXPECT_GT(run, 0) << "no case file of a known kind in tests/formula/cases";
 }
+
+}  // namespace vorn

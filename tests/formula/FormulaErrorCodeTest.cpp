@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+namespace vorn {
+
 TEST(FormulaErrorCode, TagsAndMessagesOfTheTable) {
     const struct {
         int code;
@@ -40,3 +42,5 @@ TEST(FormulaErrorCode, CodesOutsideTheTableAreBadErrors) {
         EXPECT_STREQ(longErrorString(code), "Bad Error!") << code;
     }
 }
+
+}  // namespace vorn

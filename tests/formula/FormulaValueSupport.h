@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+namespace vorn {
+
 // What a formula cell holds after its evaluation; its text copied out.
 struct FormulaResult {
     int type = kValueError;
@@ -37,3 +39,5 @@ inline double formulaNumber(const std::string& formula) {
     const FormulaResult result = formulaResult(formula);
     return result.type == kValueNumber ? result.number : std::nan("");
 }
+
+}  // namespace vorn

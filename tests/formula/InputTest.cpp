@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // An Input that is freed at the end of the test, so that the sanitizers see
@@ -329,3 +331,5 @@ TEST(Input, RandomlyDamagedRecordsNeverHalfLoad) {
     }
     EXPECT_GT(loaded, 0);
 }
+
+}  // namespace vorn

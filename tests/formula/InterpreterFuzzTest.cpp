@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -115,3 +117,5 @@ TEST(InterpreterFuzz, RandomProgramsEndInAValue) {
     EXPECT_EQ(valid, 4000);
     cells.free();
 }
+
+}  // namespace vorn

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 CellAddress at(const char* text) {
@@ -320,3 +322,5 @@ TEST_F(SheetFixture, GetRangeCollectsNumbersAndTexts) {
     getRange(number, values, err);
     EXPECT_TRUE(values.empty());
 }
+
+}  // namespace vorn

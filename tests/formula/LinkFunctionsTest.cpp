@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 CellAddress at(const char* text) {
@@ -263,3 +265,5 @@ TEST_F(LinkTest, LinkReportsASheetFoundUnderAnotherName) {
     EXPECT_EQ(stack.slots[1].error, kErrGeneral);
     stack.free();
 }
+
+}  // namespace vorn

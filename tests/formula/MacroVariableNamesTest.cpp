@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 TEST(MacroVariableNames, LengthsOfGlobalAndLocalNames) {
     const struct {
         const char* text;
@@ -19,3 +21,5 @@ TEST(MacroVariableNames, LengthsOfGlobalAndLocalNames) {
     EXPECT_EQ(isGlobalVar(nullptr), 0);
     EXPECT_EQ(isLocalVar(nullptr), 0);
 }
+
+}  // namespace vorn

@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 struct FunctionSheet : ::testing::Test {
@@ -81,3 +83,5 @@ TEST_F(FunctionSheet, EveryNameOfTheFamiliesReachesItsFunction) {
     }
     EXPECT_EQ(seen, 90);
 }
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // The prefilter may only say "maybe" too often, never "no" where a lookup
@@ -61,3 +63,5 @@ TEST(NamePrefilter, NeverHidesARow) {
     EXPECT_FALSE(constantNamePrefilter().mayMatch("B2"));
     EXPECT_FALSE(operatorNamePrefilter().mayMatch(""));
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 template <typename Row>
@@ -221,3 +223,5 @@ TEST(NameLookup, MacroTables) {
     EXPECT_EQ(assign->opcode, 189);
     EXPECT_EQ(findScriptOpr("="), nullptr);
 }
+
+}  // namespace vorn

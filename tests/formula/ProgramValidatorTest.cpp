@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -110,3 +112,5 @@ TEST(ProgramValidator, RandomProgramsNeverReadOutside) {
     }
     EXPECT_GT(accepted, 0);
 }
+
+}  // namespace vorn

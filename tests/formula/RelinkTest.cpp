@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 struct RelinkCase {
@@ -97,3 +99,5 @@ TEST(InputRelink, ARewriteThatWouldNotCompileKeepsTheFormula) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorn {
+
 namespace {
 
 struct RoundCase {
@@ -47,3 +49,5 @@ TEST(RoundDecimal, ExtremeCountsAndValuesStayNumbers) {
     EXPECT_EQ(roundDecimal(2.5, std::nan("")), 2.5);
     EXPECT_EQ(roundDecimal(INFINITY, 2), INFINITY);
 }
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 namespace {
 
 struct StackFixture : ::testing::Test {
@@ -88,3 +90,5 @@ TEST_F(StackFixture, PushesPastTheSlotsAreRefused) {
     stack.dropValues(1000);
     EXPECT_EQ(stack.top, 0);
 }
+
+}  // namespace vorn

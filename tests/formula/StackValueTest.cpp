@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 namespace {
 
 struct StackValueFixture : ::testing::Test {
@@ -123,3 +125,5 @@ TEST_F(StackValueFixture, CopiesTakeTheStore) {
     EXPECT_EQ(out.myCells, nullptr);
     source.myCells = nullptr;
 }
+
+}  // namespace vorn

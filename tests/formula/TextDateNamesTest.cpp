@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // Arguments each function accepts, by opcode.
@@ -50,3 +52,5 @@ TEST(TextDateNames, EveryClockConstantReachesItsHandler) {
 }
 
 }  // namespace
+
+}  // namespace vorn

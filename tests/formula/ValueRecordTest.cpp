@@ -10,6 +10,8 @@
 #include <functional>
 #include <random>
 
+namespace vorn {
+
 namespace {
 
 ByteBuffer bytes(std::initializer_list<int> list) {
@@ -189,3 +191,5 @@ TEST(StackValueRecord, ReadSetsTheStore) {
     EXPECT_EQ(copy.myCells, nullptr);
     EXPECT_TRUE(copy.isEmpty());
 }
+
+}  // namespace vorn

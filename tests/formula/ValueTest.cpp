@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 // Values hold their strings by hand; the fixture frees what a test made, and
@@ -257,3 +259,5 @@ TEST_F(ValueFixture, PackingTextsIntoOneBlock) {
     a.init();
     b.init();
 }
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 namespace {
 
 constexpr double kDay = 86400.0;
@@ -99,3 +101,5 @@ TEST(VornTime, FarDatesStayInsideTheCalendar) {
 }
 
 }  // namespace
+
+}  // namespace vorn

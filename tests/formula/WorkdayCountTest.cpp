@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 constexpr double kDay = 86400.0;
@@ -95,3 +97,5 @@ TEST(WorkdayCount, LongCountsNeedNoWalk) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+namespace vorn {
+
 namespace {
 
 class BeepCounter {
@@ -58,3 +60,5 @@ TEST(ErrorPanel, ShowsTheKeyedMessageReusesItsOnePanelAndBeeps) {
 }
 
 }  // namespace
+
+}  // namespace vorn

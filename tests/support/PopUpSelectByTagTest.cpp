@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QMenu>
 
+namespace vorn {
+
 namespace {
 
 TEST(PopUpSelectByTag, ComboBoxFindsAndSelectsTheLowestItemOfATag) {
@@ -57,3 +59,5 @@ TEST(PopUpSelectByTag, MenuFindsAndChecksTheLowestActionOfATag) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -15,6 +15,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace vorn {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -277,3 +279,5 @@ TEST(ResourceManager, ANewWorkbookTakesTheLaunchPatterns) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // Records each cell it is told about with the cell's text at that moment.
@@ -94,3 +96,5 @@ TEST(RyBrowserCell, CellsWithoutAnAlertObjectOrNotEditedInPlaceTellNobody) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace vorn {
+
 namespace {
 
 struct CountingDelegate : RySplitViewDelegate {
@@ -179,3 +181,5 @@ TEST_F(RySplitViewTest, AViewDeletedByItsOwnerLeavesItsPlaceEmpty) {
     EXPECT_EQ(split.frameOf(bottom), QRectF(1, 2, 298, 97));
     EXPECT_EQ(delegate.calls, 1);
 }
+
+}  // namespace vorn

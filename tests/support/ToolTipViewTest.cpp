@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // A matrix-like parent that hit-tests its own cells: it records where it is pressed.
@@ -79,3 +81,5 @@ TEST(ToolTipView, ShowsItsToolTipAndNoneWithoutOne) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QTest>
 
+namespace vorn {
+
 namespace {
 
 const QColor kBackground(20, 160, 40);
@@ -94,3 +96,5 @@ TEST(TransBox, UntitledFrameRunsUnbrokenAndHoldsItsContent) {
 }
 
 }  // namespace
+
+}  // namespace vorn

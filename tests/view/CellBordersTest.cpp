@@ -5,6 +5,8 @@
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
 
+namespace vorn {
+
 namespace {
 
 struct Edges {
@@ -103,3 +105,5 @@ TEST_F(CellBordersTest, ACellWithTheDefaultFormatDrawsItsBorders) {
     EXPECT_EQ(flushed(), "0 0 0 setrgbcolor [0 0 30 0.25] rectfill");
     blank.free();
 }
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
 
+namespace vorn {
+
 std::string CellDrawingFixture::flushed() {
     dpsc->flush();
     std::string out;
@@ -10,3 +12,5 @@ std::string CellDrawingFixture::flushed() {
     recording.clear();
     return out;
 }
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include "engine/Cells.h"
 
+namespace vorn {
+
 class CellDrawingFixture : public DrawingFixture {
 protected:
     CellDrawingFixture() { cells.init(); }
@@ -17,3 +19,5 @@ protected:
 
     Cells cells;
 };
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 // Metrics of the fixed fonts: a character is 0.625 em wide, the space 0.25
 // em; cap height 0.75 em, descent 0.25 em. At 12 points: 7.5 a character,
 // cap height 9, descent 3, font height 12.
@@ -362,3 +364,5 @@ TEST_F(CellTextTest, LongTextsStayWithinTheBuffers) {
         }
     }
 }
+
+}  // namespace vorn

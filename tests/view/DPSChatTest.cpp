@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 namespace {
 
 using Kind = RecordingContext::Kind;
@@ -284,3 +286,5 @@ TEST_F(DPSChatTest, CompositeShapesUseTheirOwnColourOutsideTheCache) {
     EXPECT_EQ(sent()[0], "[0 0 10 1 0 19 10 1 0 0 1 20 9 0 1 20] rectfill matrix currentmatrix 5 10 translate "
                          "4 9 scale 0 0 1 0 360 arc setmatrix");
 }
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+namespace vorn {
+
 class HitTest : public DrawingFixture {
 protected:
     HitTest() : image(200, 200, QImage::Format_ARGB32_Premultiplied), context(&image) {
@@ -55,3 +57,5 @@ TEST_F(HitTest, WithoutAContextNothingIsHit) {
     PShitLine(0, 0, &hit);
     EXPECT_EQ(hit, 0);
 }
+
+}  // namespace vorn

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr CellAddress cellAt(std::uint32_t row, std::uint32_t column) { return makeAddress(row, column); }
@@ -315,3 +317,5 @@ TEST_F(InCellEditingTest, CanEditFollowsProtectionAndTheUnprotectedMode) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 class RecordingMgr : public MgrObject {
@@ -168,3 +170,5 @@ TEST_F(InspectorViewTest, PaintsTheSelectedTabInThePanelColour) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace vorn {
+
 namespace {
 
 // Tabs are drawn in unflipped coordinates: y up from the bottom of the image.
@@ -92,3 +94,5 @@ TEST(FindOwnedWindow, FindsOnlyOurWindows) {
     PSWfindownedwindow(160, 150, &wx, &wy, &again);
     EXPECT_EQ(again, window);
 }
+
+}  // namespace vorn

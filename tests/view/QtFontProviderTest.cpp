@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 TEST(QtFontProvider, PostScriptNamesGetTheMetricsOfTheirInstalledEquivalents) {
     QtFontProvider fonts;
     struct Case {
@@ -35,3 +37,5 @@ TEST(QtFontProvider, HandlesCarryNameSizeMatrixAndVerticalMetrics) {
     EXPECT_GT(font->widthOf(U'\u00E9'), 5); // é
     EXPECT_GT(font->widthOf(U'\u20AC'), 5); // the euro sign, outside the table
 }
+
+}  // namespace vorn

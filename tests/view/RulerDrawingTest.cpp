@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+namespace vorn {
+
 namespace {
 
 constexpr QRgb kGrey = 0xffaaaaaa;
@@ -91,3 +93,5 @@ TEST_F(RulerDrawingTest, PrintedHeadingsAreBlackOnTheSheet) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 class RulerTest : public ScrollViewFixture {
@@ -167,3 +169,5 @@ TEST_F(RulerTest, AFrozenPanesRulerOnlyBeeps) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -21,6 +21,8 @@
 
 #include <fstream>
 
+namespace vorn {
+
 namespace {
 
 constexpr std::uint32_t red = 0x0000FF;
@@ -167,3 +169,5 @@ TEST_F(SceneTest, PrintsAPostScriptFileThatGhostscriptRenders) {
     if (gs.isEmpty()) GTEST_SKIP() << "Ghostscript is not installed";
     checkPage(renderWithGhostscript(gs, file, dir.path()));
 }
+
+}  // namespace vorn

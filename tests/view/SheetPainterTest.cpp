@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 std::string num(double v) { return postScriptNumber(static_cast<float>(v)); }
@@ -369,3 +371,5 @@ TEST_F(SheetPainterTest, GraphsWithoutAnInstalledPainterDrawNothing) {
     const std::string out = paint(VRect{0, 0, 72, 18});
     EXPECT_EQ(out.find("translate"), std::string::npos) << out;
 }
+
+}  // namespace vorn

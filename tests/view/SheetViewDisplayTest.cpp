@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 QRect pixelsOf(const VRect& r) {
@@ -237,3 +239,5 @@ TEST_F(SheetViewDisplayTest, PrintingShowsNeitherTheSelectionNorTheCursorFrame) 
     EXPECT_EQ(sent(false, true), sent(false, false));
     EXPECT_NE(sent(true, true), sent(false, false));
 }
+
+}  // namespace vorn

@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 struct MoveCase {
@@ -364,3 +366,5 @@ TEST_F(SheetViewMotionTest, KeysMapToMotionCodes) {
         EXPECT_EQ(eventToCode(&event, false), c.code);
     }
 }
+
+}  // namespace vorn

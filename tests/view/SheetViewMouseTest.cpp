@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+namespace vorn {
+
 class SheetViewMouseTest : public SheetViewFixture {};
 
 TEST_F(SheetViewMouseTest, AClickMakesTheCellCurrent) {
@@ -63,3 +65,5 @@ TEST_F(SheetViewMouseTest, AClickWhileAFormulaIsTypedInsertsTheReference) {
     QTest::mouseRelease(view, Qt::LeftButton, Qt::ControlModifier, centreOf(at(0, 0)));
     EXPECT_EQ(field->stringValue(), "+C4+$C$3:$A$1");
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+namespace vorn {
+
 void RecordingSheetView::paintEvent(QPaintEvent* event) {
     painted += event->region();
     SheetView::paintEvent(event);
@@ -83,3 +85,5 @@ QPoint SheetViewFixture::centreOf(CellAddress cell) const {
 }
 
 void SheetViewFixture::makeCurrent(CellAddress cell) { view->setRange(cell, cell, CellAddress::none(), 0); }
+
+}  // namespace vorn

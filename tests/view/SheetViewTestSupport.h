@@ -16,6 +16,9 @@
 #include <memory>
 
 class QScrollArea;
+
+namespace vorn {
+
 class Sheet;
 class WorkbookMgr;
 
@@ -70,3 +73,5 @@ private:
     int savedReturn_ = 0;
     int savedEnter_ = 0;
 };
+
+}  // namespace vorn

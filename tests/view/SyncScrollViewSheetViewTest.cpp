@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace vorn {
+
 namespace {
 
 // The scroll view of a workbook window around a real sheet view.
@@ -88,3 +90,5 @@ TEST_F(SyncScrollViewSheetViewTest, FrozenRowsStayWhileTheSheetViewScrolls) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace vorn {
+
 namespace {
 
 class SyncScrollViewTest : public ScrollViewFixture {
@@ -254,3 +256,5 @@ TEST_F(SyncScrollViewTest, PanesAndRulersPaintTheSheet) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace vorn {
+
 ScrollViewFixture::ScrollViewFixture() {
     sheet.init();
     sheet.setMaxNumberOfRows(100);
@@ -79,3 +81,5 @@ void ScrollViewFixture::scrollTo(int x, int y) {
 }
 
 QPoint ScrollViewFixture::cellAreaOrigin() const { return scroll->contentClip()->geometry().topLeft(); }
+
+}  // namespace vorn

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class CountingView : public QWidget {
 public:
     int paints = 0;
@@ -53,3 +55,5 @@ protected:
     CellAddress rangeEnd = CellAddress::none();
     int beeps = 0;
 };
+
+}  // namespace vorn

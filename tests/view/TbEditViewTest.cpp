@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // A sheet view stand-in that records what the field asks of it.
@@ -306,3 +308,5 @@ TEST_F(TbEditViewTest, ClickingIntoTheFieldMarksEditing) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 using TbMetricsTest = DrawingFixture;
 
 TEST_F(TbMetricsTest, StartsWithTheUserFontOfSizeTwelve) {
@@ -121,3 +123,5 @@ TEST_F(TbMetricsTest, HashFillCountsHowManyHashesFit) {
     dpm->_setFont(font(11));
     EXPECT_EQ(dpm->hashFillCount(40), 1);
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace vorn {
+
 namespace {
 
 const auto* const environment = addQtTestApplication<QApplication>("test_view");
@@ -66,3 +68,5 @@ DrawingFixture::~DrawingFixture() {
     DrawingContext::setCurrent(nullptr);
     FontProvider::setCurrent(nullptr);
 }
+
+}  // namespace vorn

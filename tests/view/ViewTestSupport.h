@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 std::string sequenceText(const std::vector<std::uint8_t>& bytes);
 // Every sequence recorded, each as its tokens.
 std::vector<std::string> recordedSequences(const RecordingContext& context);
@@ -29,3 +31,5 @@ protected:
     FixedFontProvider fonts;
     RecordingContext recording{true};
 };
+
+}  // namespace vorn

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QTest>
 
+namespace vorn {
+
 namespace {
 
 // Picking references with the mouse while a formula is typed, in the
@@ -108,3 +110,5 @@ TEST_F(FormulaPickTest, APickInAnotherWorkbookNamesItsPath) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 TEST(SaveFileType, TheShortSuffixSettingChoosesTheType) {
     const int saved = shortSuffix;
     shortSuffix = 0;
@@ -28,3 +30,5 @@ TEST(SaveFileType, AChosenNameGetsTheTypeUnlessItEndsInIt) {
     };
     for (const Case& c : cases) EXPECT_EQ(withRequiredFileType(c.chosen, "Vorn3"), c.saved) << c.chosen;
 }
+
+}  // namespace vorn

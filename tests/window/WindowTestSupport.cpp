@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QTest>
 
+namespace vorn {
+
 namespace {
 
 const auto* const environment = addQtTestApplication<QApplication>("test_window");
@@ -90,3 +92,5 @@ std::string WindowTest::shown(WorkbookWindow* window, std::uint32_t row, std::ui
 std::string WindowTest::entry(WorkbookWindow* window, std::uint32_t row, std::uint32_t column) {
     return window->sheetView()->sheet()->getCellString(makeAddress(row, column));
 }
+
+}  // namespace vorn

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 class ACell;
 
 class WindowTest : public ::testing::Test {
@@ -48,3 +50,5 @@ protected:
     QTemporaryDir dir;
     std::vector<std::unique_ptr<WorkbookWindow>> windows;
 };
+
+}  // namespace vorn

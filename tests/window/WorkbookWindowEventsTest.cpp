@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace vorn {
+
 namespace {
 
 // An application delegate reduced to what the windows tell it.
@@ -256,3 +258,5 @@ TEST_F(WorkbookWindowEventsTest, CommandsByNameReachTheirPerformer) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace vorn {
+
 namespace {
 
 using WorkbookWindowFilesTest = WindowTest;
@@ -137,3 +139,5 @@ TEST_F(WorkbookWindowFilesTest, SaveAsCancelledLeavesTheWorkbookUnnamed) {
 }
 
 }  // namespace
+
+}  // namespace vorn

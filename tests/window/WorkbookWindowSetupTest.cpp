@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace vorn {
+
 namespace {
 
 using WorkbookWindowSetupTest = WindowTest;
@@ -234,3 +236,5 @@ TEST_F(WorkbookWindowSetupTest, TheModeIsBitsSixteenToTwentyThreeOfTheTag) {
 }
 
 }  // namespace
+
+}  // namespace vorn

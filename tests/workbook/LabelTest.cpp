@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 namespace {
 
 constexpr CellAddress A1 = makeAddress(0, 0);
@@ -221,3 +223,5 @@ TEST_F(WorkbookLabelsTest, DamagedSnapshotRestoresNothing) {
 }
 
 }  // namespace
+
+}  // namespace vorn

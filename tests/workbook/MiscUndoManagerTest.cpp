@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 class MenuTitles : public UndoMenuTitles {
@@ -256,3 +258,5 @@ TEST(MiscUndoManager, RecordsKeepWhatTheyHoldAliveUntilTheGroupGoes) {
 }
 
 }  // namespace
+
+}  // namespace vorn

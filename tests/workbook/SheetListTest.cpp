@@ -15,6 +15,8 @@
 #include <array>
 #include <set>
 
+namespace vorn {
+
 namespace {
 
 std::vector<std::string> namesOf(const WorkbookDocument& document) {
@@ -339,3 +341,5 @@ TEST(WorkbookLabelsInFormulasTest, AFormulaReadsALabelOfItsWorkbook) {
     sheet->cells.findCell(c1)->getNumber(n, err, &sheet->cells);
     EXPECT_EQ(err, kErrLabel);
 }
+
+}  // namespace vorn

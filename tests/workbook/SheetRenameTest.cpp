@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 // Remembers what the tabs of one window were told to show.
@@ -190,3 +192,5 @@ TEST_F(SheetRenameTest, SavingAnotherWorkbookUnderANewPathRelinksFormulasNamingI
 }
 
 }  // namespace
+
+}  // namespace vorn

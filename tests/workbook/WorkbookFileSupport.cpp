@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace vorn {
+
 std::vector<FileRecord> recordsOf(const ByteBuffer& file) {
     std::vector<FileRecord> records;
     std::size_t at = 0;
@@ -101,3 +103,5 @@ std::unique_ptr<WorkbookMgr> makeSampleWorkbook(const std::string& path) {
     book->setPathName(path);
     return book;
 }
+
+}  // namespace vorn

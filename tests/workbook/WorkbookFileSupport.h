@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
 
 struct FileRecord {
     std::uint64_t offset = 0;
@@ -28,3 +29,5 @@ std::vector<std::uint32_t> typesOf(const std::vector<FileRecord>& records);
 // formulas reading the other sheets, labels, a display format, a column
 // width, a hidden row, frozen panes and a selection; the second sheet shown.
 std::unique_ptr<WorkbookMgr> makeSampleWorkbook(const std::string& path);
+
+}  // namespace vorn

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <sys/resource.h>
 
+namespace vorn {
+
 namespace {
 
 class WorkbookFileTest : public ::testing::Test {
@@ -531,3 +533,5 @@ TEST(WorkbookWindowRecordTest, ReadsBackWhatItWroteAndRefusesWhatNoWindowHas) {
 }
 
 }  // namespace
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace vorn {
+
 namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(VORN_SOURCE_DIR) / "tests/fixtures/workbook_file";
@@ -53,3 +55,5 @@ TEST(WorkbookFixturesTest, StoredWorkbooksKeepLoadingAndSaveBackTheSame) {
 }
 
 }  // namespace
+
+}  // namespace vorn

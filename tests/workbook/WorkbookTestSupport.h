@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 struct PinnedWorkbookWorld {
     std::vector<std::string> alerts;
     int answer = kWorkbookAlertDefault;
@@ -25,3 +27,5 @@ struct PinnedWorkbookWorld {
         Environment::shared().unpinNow();
     }
 };
+
+}  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vorn {
+
 IconPainter::IconPainter(QImage& image, QColor accent) : painter_(&image), accent_(accent) {
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -324,3 +326,5 @@ void IconPainter::ribbonChart(const QRectF& r) {
         painter_.drawPolygon(ribbon);
     }
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 
+namespace vorn {
+
 inline const QColor kInk(40, 40, 48);
 inline const QColor kPaper(252, 252, 250);
 
@@ -55,3 +57,5 @@ private:
     QPainter painter_;
     QColor accent_;
 };
+
+}  // namespace vorn

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace vorn;
+
 namespace {
 
 using Recipe = std::function<void(IconPainter&)>;

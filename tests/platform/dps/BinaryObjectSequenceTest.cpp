@@ -9,6 +9,8 @@
 
 #include <random>
 
+namespace vorn {
+
 namespace {
 
 std::vector<std::uint8_t> sampleSequence() {
@@ -127,3 +129,5 @@ TEST(BinaryObjectSequence, SurvivesRandomAndDamagedInput) {
     }
     SUCCEED();
 }
+
+}  // namespace vorn

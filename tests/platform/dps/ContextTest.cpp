@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vorn {
+
 namespace {
 
 class ImageFixture : public ::testing::Test {
@@ -191,3 +193,5 @@ TEST(PainterContext, InstanceDrawingGoesToTheOverlayAndIsTakenAway) {
     // The view under the overlay was never touched.
     EXPECT_EQ(view.pixel(30, 30), qRgb(255, 255, 255));
 }
+
+}  // namespace vorn

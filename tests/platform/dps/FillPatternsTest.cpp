@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+namespace vorn {
+
 namespace {
 
 std::string squiggleOf(const std::string& definition) {
@@ -156,3 +158,5 @@ TEST(FillPatterns, PrologDefinesEveryPatternInsideOneString) {
     const auto zeros = std::count(closing.begin(), closing.end(), '0');
     EXPECT_EQ(zeros, 116);
 }
+
+}  // namespace vorn

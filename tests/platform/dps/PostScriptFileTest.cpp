@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace vorn {
+
 namespace {
 
 void send(DrawingContext& context, const BosBuilder& b) {
@@ -145,3 +147,5 @@ TEST(PostScriptFile, RefusesSequencesItCannotWriteAsText) {
     ps.finish();
     EXPECT_EQ(out.str().find("a(b"), std::string::npos);
 }
+
+}  // namespace vorn

@@ -9,8 +9,12 @@
 
 #include <memory>
 
+namespace vorn {
+
 namespace {
 
 const auto* const environment = addQtTestApplication<QGuiApplication>("test_dps");
 
 } // namespace
+
+}  // namespace vorn

@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 constexpr double kDay = 86400.0;
@@ -185,3 +187,5 @@ TEST(CalendarDate, FollowsTheLocalZoneAndItsClockChanges) {
 }
 
 }  // namespace
+
+}  // namespace vorn

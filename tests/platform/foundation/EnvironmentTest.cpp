@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ctime>
 
+namespace vorn {
+
 TEST(Environment, ClockGivesDateSerialsAndCanBePinned) {
     Environment& env = Environment::shared();
     const double expected = static_cast<double>(std::time(nullptr)) - kUnixToDateSerialOffset;
@@ -71,3 +73,5 @@ TEST(Environment, BeepDoesNothingUntilAHandlerIsSet) {
     env.beep();
     EXPECT_EQ(beeps, 2);
 }
+
+}  // namespace vorn

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 TEST(Log, LinesGoToTheSinkInternalErrorsAreMarked) {
     std::vector<std::string> lines;
     const LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
@@ -16,3 +18,5 @@ TEST(Log, LinesGoToTheSinkInternalErrorsAreMarked) {
     EXPECT_EQ(lines, (std::vector<std::string>{"No Input Record!!!!", "3 cells, done", "trailing newline",
                                                "internal error: row 7 out of order"}));
 }
+
+}  // namespace vorn

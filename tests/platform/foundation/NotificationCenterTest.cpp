@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 struct NotificationCenterFixture : ::testing::Test {
@@ -107,3 +109,5 @@ TEST(NotificationCenter, HandleMayOutliveItsCenter) {
 TEST(NotificationCenter, DefaultCenterIsOneObject) {
     EXPECT_EQ(&NotificationCenter::defaultCenter(), &NotificationCenter::defaultCenter());
 }
+
+}  // namespace vorn

@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+namespace vorn {
+
 using Array = PropertyListValue::Array;
 using Dictionary = PropertyListValue::Dictionary;
 
@@ -261,3 +263,5 @@ TEST(PropertyListFuzz, DamagedAndRandomTextsGiveAValueOrAnError) {
         readBothWays(bytes);
     }
 }
+
+}  // namespace vorn

@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace vorn {
+
 using Array = PropertyListValue::Array;
 using Dictionary = PropertyListValue::Dictionary;
 using Strings = std::map<std::string, std::string>;
@@ -330,3 +332,5 @@ TEST(PropertyListFile, ReadsFilesAndNamesThemInErrors) {
         }
     }
 }
+
+}  // namespace vorn

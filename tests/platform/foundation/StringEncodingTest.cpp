@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 std::string decoded(std::uint32_t encoding, std::initializer_list<int> list) {
@@ -75,3 +77,5 @@ TEST(StringEncoding, WritersPickTheSmallestEncodingReadersTakeAnyStoredOne) {
     TypedUnarchiver u(a.takeData());
     EXPECT_EQ(u.decodeString(), "5±1");
 }
+
+}  // namespace vorn

@@ -11,6 +11,8 @@
 #include <optional>
 #include <random>
 
+namespace vorn {
+
 namespace {
 
 ByteBuffer bytes(std::initializer_list<int> list) {
@@ -327,3 +329,5 @@ TEST(TypedArchiver, PartsWrittenInPlaceMatchPartsBuiltApart) {
     never.encodeInt(1);
     EXPECT_THROW(never.closeTaggedPart(0), ArchiveError);
 }
+
+}  // namespace vorn

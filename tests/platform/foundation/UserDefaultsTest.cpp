@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace vorn {
+
 namespace {
 
 struct RecordingBackend : UserDefaultsBackend {
@@ -93,3 +95,5 @@ TEST(UserDefaults, BackendLoadsTheDomainAndReceivesEveryChange) {
 }
 
 TEST(UserDefaults, StandardIsOneObject) { EXPECT_EQ(&UserDefaults::standard(), &UserDefaults::standard()); }
+
+}  // namespace vorn

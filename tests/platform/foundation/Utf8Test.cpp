@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 std::vector<char32_t> codePoints(std::string_view text) {
@@ -94,3 +96,5 @@ TEST(Utf8, PrefixEndsOnACharacterBoundary) {
     EXPECT_EQ(utf8PrefixWithin(text, 4), 4u);
     EXPECT_EQ(utf8ToLatin1("d\xC3\xA9\xE2\x82\xAC"), "d\xE9?");
 }
+
+}  // namespace vorn

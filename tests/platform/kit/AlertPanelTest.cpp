@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 TEST(TestAlertResponder, AnswersInTurnAndRecordsTheTexts) {
@@ -91,3 +93,5 @@ TEST(AlertPanel, EachButtonOfTheRealPanelGivesItsAnswer) {
 }
 
 }  // namespace
+
+}  // namespace vorn

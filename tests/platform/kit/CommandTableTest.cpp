@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+
 namespace {
 
 class Recorder : public CommandResponder {
@@ -59,3 +61,5 @@ TEST(CommandTableTest, ACommandGoesAlongTheChainToTheFirstThatPerformsIt) {
 }
 
 }  // namespace
+
+}  // namespace vorn

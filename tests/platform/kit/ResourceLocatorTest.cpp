@@ -5,6 +5,8 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace vorn {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,3 +47,5 @@ TEST(ResourceLocator, NamesCannotLeaveTheFolder) {
 }
 
 }  // namespace
+
+}  // namespace vorn

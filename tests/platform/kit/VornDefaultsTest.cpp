@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+namespace vorn {
+
 namespace {
 
 TEST(VornDefaults, RegistersEveryShippedKeyWithItsValue) {
@@ -140,3 +142,5 @@ TEST(QSettingsDefaultsBackend, DefaultFileIsVornIniInTheUserConfigurationFolder)
 }
 
 }  // namespace
+
+}  // namespace vorn
