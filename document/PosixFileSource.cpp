@@ -9,22 +9,36 @@
 
 namespace vorn {
 
-std::unique_ptr<PosixFileSource> PosixFileSource::open(const std::string& path, int* errorOut) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errorOut) *errorOut = errno;
+namespace {
+
+// Empty for a regular file, else what the path names instead.
+std::string notARegularFile(mode_t mode) {
+    if (S_ISREG(mode)) return {};
+    return S_ISDIR(mode) ? "it is a folder" : "it is not a regular file";
+}
+
+}  // namespace
+
+std::unique_ptr<PosixFileSource> PosixFileSource::open(const std::string& path, std::string* whyNot) {
+    // Looked at before it is opened: opening a FIFO waits for a writer, and
+    // opening a device may do something to it.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (std::string kind = notARegularFile(info.st_mode); !kind.empty()) {
+            if (whyNot) *whyNot = std::move(kind);
+            return nullptr;
+        }
+    }
+    // Without blocking, in case the path was swapped for a FIFO in between;
+    // the kind is checked again on what was opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
         return nullptr;
     }
-    struct stat info {};
-    int fault = 0;
-    if (::fstat(fd, &info) != 0)
-        fault = errno;
-    else if (S_ISDIR(info.st_mode))
-        fault = EISDIR;
-    else if (!S_ISREG(info.st_mode))
-        fault = EINVAL;
-    if (fault) {
-        if (errorOut) *errorOut = fault;
+    if (std::string kind = notARegularFile(info.st_mode); !kind.empty()) {
+        if (whyNot) *whyNot = std::move(kind);
         ::close(fd);
         return nullptr;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // A document file opened read-only. Its size is taken when it is opened; a
 // file that shrinks while it is read gives a read error, not short data.
+// Only a regular file is opened: a FIFO or a device could block the program
+// for ever or never end.
 
 #include "document/FileSource.h"
 
@@ -12,8 +14,10 @@ namespace vorn {
 class PosixFileSource : public FileSource {
 public:
     // Null when the file does not exist, is not a regular file or cannot be
-    // read; errorOut, when given, receives errno.
-    static std::unique_ptr<PosixFileSource> open(const std::string& path, int* errorOut = nullptr);
+    // read. whyNot, when given, says why a path that names something is not
+    // read as a document (a folder, or not a regular file); it is left empty
+    // when there is nothing readable at the path.
+    static std::unique_ptr<PosixFileSource> open(const std::string& path, std::string* whyNot = nullptr);
 
     ~PosixFileSource() override;
     PosixFileSource(const PosixFileSource&) = delete;

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -37,12 +39,54 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The temporary name of a save of name: "." name "." and the six letters or
+// digits mkostemp puts in place of XXXXXX.
+bool isTemporaryNameOf(const std::string& candidate, const std::string& name) {
+    const std::size_t prefix = name.size() + 2;
+    if (candidate.size() != prefix + 6 || candidate[0] != '.' || candidate.compare(1, name.size(), name) != 0 ||
+        candidate[prefix - 1] != '.')
+        return false;
+    for (std::size_t i = prefix; i < candidate.size(); ++i) {
+        const char c = candidate[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+// A save killed before it finished leaves its temporary file behind. Only a
+// regular file of this user with such a name that nobody holds locked is
+// one; anything else is left alone, a running save's file included.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(listing))
+        if (isTemporaryNameOf(entry->d_name, name)) stale.push_back(entry->d_name);
+    ::closedir(listing);
+    for (const std::string& candidate : stale) {
+        const std::string path = folder + "/" + candidate;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        // The name must still be the file locked, so that a file put in its
+        // place meanwhile is not the one removed.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            if (::unlink(path.c_str()) != 0) vornLog("cannot remove the stale file %s", path.c_str());
+        }
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SafeSaveFile> SafeSaveFile::create(const std::string& path, bool makeBackup) {
     const std::string target = resolvedTarget(path);
     const std::string folder = folderOf(target);
     if (nameOf(target).empty()) throw FileIOError("cannot save to " + path + ": it names a folder");
+    removeStaleTemporaries(folder, nameOf(target));
     std::string pattern = folder + "/." + nameOf(target) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -56,6 +100,9 @@ std::unique_ptr<SafeSaveFile> SafeSaveFile::create(const std::string& path, bool
         ::unlink(name.data());
         throwFileIOErrorFromErrno("cannot set the permissions of " + std::string(name.data()), error);
     }
+    // Only tells other saves that this one is alive; a file system without
+    // locks just loses that.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     return std::unique_ptr<SafeSaveFile>(new SafeSaveFile(fd, target, name.data(), makeBackup));
 }
 
@@ -122,8 +169,23 @@ void SafeSaveFile::keepBackup() {
         throwFileIOErrorFromErrno("cannot keep the old file as " + backup, errno);
 }
 
+void SafeSaveFile::matchTarget() {
+    struct stat info {};
+    if (::stat(targetPath_.c_str(), &info) != 0) {
+        if (errno == ENOENT) return;  // a new document stays private
+        throwFileIOErrorFromErrno("cannot look at " + targetPath_, errno);
+    }
+    // Renaming over a folder or a device, or moving it aside as the backup,
+    // would lose it or put a workbook in its place.
+    if (S_ISDIR(info.st_mode)) throw FileIOError("cannot save to " + targetPath_ + ": it is a folder");
+    if (!S_ISREG(info.st_mode)) throw FileIOError("cannot save to " + targetPath_ + ": it is not a regular file");
+    if (::fchmod(fd_, info.st_mode & 0777) != 0)
+        throwFileIOErrorFromErrno("cannot set the permissions of " + tempPath_, errno);
+}
+
 void SafeSaveFile::finish() {
     if (finished_) return;
+    matchTarget();
     if (::fsync(fd_) != 0) throwFileIOErrorFromErrno("cannot write " + targetPath_ + " to disk", errno);
     const int fd = fd_;
     fd_ = -1;

@@ -7,6 +7,12 @@
 // the whole new one. A save that is abandoned (an error, or the sink
 // destroyed before finish) removes the temporary file and leaves the target
 // untouched.
+//
+// A target that exists and is not a regular file is refused at finish, with
+// nothing moved; an existing document keeps its permission bits. The
+// temporary file is locked while it is written, so that a later save can
+// tell the leftovers of a killed save (unlocked, named as this class names
+// them) from a save still running, and removes them.
 
 #include "document/FileSink.h"
 
@@ -35,6 +41,9 @@ public:
 private:
     SafeSaveFile(int fd, std::string targetPath, std::string tempPath, bool makeBackup);
     void keepBackup();
+    // Refuses a target that is not a regular file and gives the new file the
+    // old one's permission bits.
+    void matchTarget();
     void abandon() noexcept;
 
     int fd_;

@@ -406,7 +406,7 @@ std::unique_ptr<Sheet> SheetRecords::initAndLoad(VornArchiver& archiver, Workboo
     try {
         readSheetRecord(requireBody(body, type), *sheet);
     } catch (const ArchiveError& error) {
-        throw ArchiveError(std::string("damaged sheet record: ") + error.what());
+        throw ArchiveError(std::string("in the sheet record: ") + error.what());
     }
     sheet->owningBook = book;
     // Errors name the sheet, so that the user knows which one was lost.
@@ -417,7 +417,7 @@ std::unique_ptr<Sheet> SheetRecords::initAndLoad(VornArchiver& archiver, Workboo
         if (type != kSheetEndRecord) damaged("the store is followed by " + typeName(type) + ", not the sheet's end");
         if (end) damaged("the sheet's end record has a body");
     } catch (const ArchiveError& error) {
-        throw ArchiveError("the sheet \"" + sheet->name.value_or(std::string()) + "\" is damaged: " + error.what());
+        throw ArchiveError("in the sheet \"" + sheet->name.value_or(std::string()) + "\": " + error.what());
     }
 
     sheet->cells.finishLoadWithOwners(sheet.get(), book);

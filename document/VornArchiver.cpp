@@ -52,8 +52,8 @@ VornArchiver::VornArchiver() = default;
 
 VornArchiver::~VornArchiver() = default;
 
-bool VornArchiver::openVornFileForReading(const std::string& path) {
-    auto source = PosixFileSource::open(path);
+bool VornArchiver::openVornFileForReading(const std::string& path, std::string* whyNot) {
+    auto source = PosixFileSource::open(path, whyNot);
     if (!source) return false;
     openSourceForReading(std::move(source), path);
     return true;

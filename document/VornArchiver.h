@@ -15,6 +15,10 @@
 // ArchiveError. An archive opened for writing to a file saves through
 // SafeSaveFile: nothing replaces the target until finishWriteAndClose, and
 // an archive destroyed before that leaves the old file as it was.
+//
+// A file may end with a check record (type 35) holding the CRC-32 of every
+// byte before it; writeCheckRecord adds it and checkFile compares it.
+// Split over VornArchiver.cpp and VornArchiverCheck.cpp (the check record).
 
 #include "document/FileSink.h"
 #include "document/FileSource.h"
@@ -39,8 +43,10 @@ public:
     VornArchiver(const VornArchiver&) = delete;
     VornArchiver& operator=(const VornArchiver&) = delete;
 
-    // File mode. False, with nothing raised, when the file cannot be opened.
-    bool openVornFileForReading(const std::string& path);
+    // File mode. False, with nothing raised, when the file cannot be opened;
+    // whyNot then says why when the path names something other than a
+    // regular file, and is empty when it names nothing readable.
+    bool openVornFileForReading(const std::string& path, std::string* whyNot = nullptr);
     void openSourceForReading(std::unique_ptr<FileSource> source, std::string name = "the document");
     // Starts a new document file with its head record. False, with nothing
     // written, when no file can be made beside path; a failure writing the
@@ -63,6 +69,19 @@ public:
     // True when no record follows (file: the position is at or past the
     // file's end; memory: the stream is exhausted).
     bool atEnd() const;
+    // File, reading: whether the file holds a whole record header whose
+    // type is the head's (31); nothing is read past the first 8 bytes.
+    // Memory, reading: whether the first record is the head.
+    bool beginsWithHead();
+
+    // File, writing: appends the check record over everything written so
+    // far; it must be the last record. Memory: nothing.
+    void writeCheckRecord();
+    enum class FileCheck { Absent, Matches, DoesNotMatch };
+    // File, reading: whether the file ends with a check record and, if so,
+    // whether it matches the bytes before it. The read position stays.
+    // Memory: Absent.
+    FileCheck checkFile();
 
     // An empty body is written as a record of length 0.
     void writeARecord(ByteBuffer data, std::uint32_t type);
@@ -88,6 +107,9 @@ public:
     std::uint32_t currentMarker() const { return current_marker_; }
 
     static constexpr std::uint32_t header_length = 8;
+    static constexpr std::uint32_t check_record_type = 35;
+    // Header, then the body: "I" the CRC-32, then the end marker.
+    static constexpr std::uint32_t check_body_length = 6;
 
 private:
     enum class State { Closed, FileReading, FileWriting, MemoryReading, MemoryWriting };

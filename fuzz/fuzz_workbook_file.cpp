@@ -47,6 +47,9 @@ public:
 std::unique_ptr<WorkbookMgr> load(const ByteBuffer& bytes) {
     VornArchiver archiver;
     archiver.openSourceForReading(std::make_unique<MemoryFileSource>(bytes), "fuzz.vorn3");
+    // The check at the end is read before loading, as opening a file does;
+    // whatever it says, the file is then loaded as "Open Anyway" would.
+    archiver.checkFile();
     return WorkbookMgr::initAndLoad(archiver, "fuzz.vorn3");
 }
 

@@ -116,7 +116,8 @@ public:
     // a failed revert leaves the workbook as it was.
     //
     // Opens the workbook file at path in a new window. Its path is the path
-    // it was opened from, whatever path the file holds.
+    // it was opened from, whatever path the file holds. A file whose check
+    // does not match asks first ("Open Anyway", "Cancel").
     static std::unique_ptr<WorkbookMgr> openWorkbookFile(const std::string& path);
     // The same from an archive opened for reading at its start; raises
     // FileIOError or ArchiveError for a damaged file.
@@ -134,8 +135,9 @@ public:
     // contents. Nothing happens for a workbook never saved.
     bool revertToSaved();
 
-    // Every record of the workbook, in file order, into an archive opened for
-    // writing (save opens the file and finishes it).
+    // Every record of the workbook, in file order, then the check record,
+    // into an archive opened for writing (save opens the file and finishes
+    // it).
     void writeWorkbook(VornArchiver& archiver);
 
     // The records the workbook writes itself.

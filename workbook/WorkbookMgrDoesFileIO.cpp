@@ -89,6 +89,8 @@ void WorkbookMgr::writeWorkbook(VornArchiver& archiver) {
         archiver.writeARecord({}, recordType(BookRecord::SheetEnd));
     }
     archiver.writeARecord({}, recordType(BookRecord::EndOfFile));
+    // After the end record, where every reader stops.
+    archiver.writeCheckRecord();
 }
 
 bool WorkbookMgr::save() { return save(vorn::makeBackup != 0); }
@@ -150,11 +152,18 @@ bool WorkbookMgr::saveAs(const std::string& path, bool makeBackup) {
 
 std::unique_ptr<WorkbookMgr> WorkbookMgr::openWorkbookFile(const std::string& path) {
     VornArchiver archiver;
-    if (!archiver.openVornFileForReading(path)) {
-        workbookAlert("Vorn", "Cannot open " + path);
+    std::string whyNot;
+    if (!archiver.openVornFileForReading(path, &whyNot)) {
+        workbookAlert("Vorn", "Cannot open " + path + (whyNot.empty() ? "" : ": " + whyNot));
         return nullptr;
     }
     try {
+        // A file whose bytes changed since it was saved may still load, as
+        // other data: the user decides before anything is opened.
+        if (archiver.checkFile() == VornArchiver::FileCheck::DoesNotMatch &&
+            workbookAlert("Vorn", path + " is damaged: its check does not match", "Open Anyway", "Cancel") !=
+                kWorkbookAlertDefault)
+            return nullptr;
         return initAndLoad(archiver, path);
     } catch (const SheetDataNotFound&) {
         workbookAlert(kLoadingSheetTitle, kSheetDataNotFound, "OK");
@@ -212,13 +221,15 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, co
     std::vector<ByteBuffer> indexRecords;
     std::vector<std::uint64_t> sheetStarts;
 
+    // Told apart before any record is read: the first header of some other
+    // kind of file would only read as a damaged record.
+    if (!archiver.beginsWithHead())
+        throw FileIOError(path + " is not a Vorn workbook: it does not begin with a workbook's head record");
     for (bool done = false; !done;) {
         if (archiver.atEnd()) throw FileIOError(path + " ends before its end record");
         const std::uint64_t at = archiver.currentOffset();
         std::uint32_t type = 0;
         std::optional<ByteBuffer> body = archiver.readARecord(type);
-        if (at == 0 && type != recordType(BookRecord::Head))
-            throw FileIOError(path + " is not a Vorn workbook: it does not start with a head record");
         ++seen[type];
         switch (static_cast<BookRecord>(type)) {
         case BookRecord::Head:

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -179,6 +182,87 @@ TEST_F(SafeSave, AFolderThatCannotBeWrittenAnswersNoAndKeepsTheOldFile) {
     EXPECT_FALSE(archive.openVornFileForWriting(path, false));
     EXPECT_EQ(readWholeFile(path), oldBytes);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"Book.vorn"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SafeSave, ATargetThatIsNotARegularFileIsRefusedAndNothingIsMoved) {
+    const std::string inner = folder.file("Folder.vorn");
+    std::filesystem::create_directory(inner);
+    writeWholeFile(inner + "/inside", bytesOf("kept"));
+    const std::string linkToFolder = folder.file("Link.vorn");
+    std::filesystem::create_directory_symlink(inner, linkToFolder);
+    const std::string fifo = folder.file("Pipe.vorn");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::string> before = folder.names();
+    for (const std::string& target : {inner, linkToFolder, fifo}) {
+        for (const bool backup : {true, false}) {
+            SCOPED_TRACE(target + (backup ? " with backup" : ""));
+            VornArchiver archive;
+            ASSERT_TRUE(archive.openVornFileForWriting(target, backup));
+            writeDocument(archive);
+            EXPECT_THROW(archive.finishWriteAndClose(), FileIOError);
+        }
+    }
+    EXPECT_EQ(folder.names(), before);
+    EXPECT_TRUE(std::filesystem::is_directory(inner));
+    EXPECT_EQ(readWholeFile(inner + "/inside"), bytesOf("kept"));
+    EXPECT_TRUE(std::filesystem::is_symlink(linkToFolder));
+}
+
+TEST_F(SafeSave, AnExistingDocumentKeepsItsPermissionBits) {
+    for (const mode_t mode : {0644, 0640, 0604}) {
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        VornArchiver archive;
+        ASSERT_TRUE(archive.openVornFileForWriting(path, true));
+        writeDocument(archive);
+        archive.finishWriteAndClose();
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+    }
+}
+
+// Leaves what a save killed before its end leaves: the temporary file.
+void killedSave(const std::string& path) {
+    EXPECT_EXIT(
+        {
+            VornArchiver archive;
+            if (archive.openVornFileForWriting(path, false)) writeDocument(archive);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SafeSave, ASaveRemovesTheLeftoversOfKilledSavesOfTheSameDocumentOnly) {
+    killedSave(path);
+    ASSERT_EQ(folder.names().size(), 2u) << "the killed save leaves its temporary file";
+
+    // Names that are not this document's temporary files, a folder, and the
+    // file of a save still running (it holds its lock) are kept.
+    const std::vector<std::string> others = {".Book.vorn.abc12", ".Book.vorn.abc1234", ".Book.vorn.abc-12",
+                                             ".Other.vorn.abc123", "Book.vorn.abc123", ".Book.vornXabc123"};
+    for (const std::string& name : others) writeWholeFile(folder.file(name), bytesOf("someone's"));
+    std::filesystem::create_directory(folder.file(".Book.vorn.Dir123"));
+    const std::string running = folder.file(".Book.vorn.Run123");
+    writeWholeFile(running, bytesOf("a save in progress"));
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    {
+        VornArchiver archive;
+        ASSERT_TRUE(archive.openVornFileForWriting(path, false));
+        writeDocument(archive);
+        archive.finishWriteAndClose();
+    }
+    ::close(held);
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {".Book.vorn.Dir123", ".Book.vorn.Run123", "Book.vorn"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.names(), expected);
 }
 
 }  // namespace

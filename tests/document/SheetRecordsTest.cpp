@@ -614,8 +614,7 @@ TEST_F(SheetFileTest, DamagedSheetsAreRefusedWithOneError) {
         EXPECT_TRUE(loadFails([&] { return loadFromMemory(memoryArchiveOf(records)); }, &message)) << damage.name;
         EXPECT_NE(message.find(damage.message), std::string::npos) << damage.name << ": " << message;
         // The user learns which sheet was lost.
-        EXPECT_TRUE(message.find("the sheet \"Main\" is damaged: ") == 0 ||
-                    message.find("damaged sheet record: ") == 0)
+        EXPECT_TRUE(message.find("in the sheet \"Main\": ") == 0 || message.find("in the sheet record: ") == 0)
             << damage.name << ": " << message;
     }
 }

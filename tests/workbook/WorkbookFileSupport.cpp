@@ -1,6 +1,8 @@
 #include "tests/workbook/WorkbookFileSupport.h"
 
+#include "document/Crc32.h"
 #include "engine/Sheet.h"
+#include "platform/foundation/TypedArchiver.h"
 
 #include <cstring>
 
@@ -47,7 +49,23 @@ ByteBuffer fileOf(const std::vector<FileRecord>& given) {
         file.insert(file.end(), size, size + 4);
         file.insert(file.end(), record.body.begin(), record.body.end());
     }
+    // A file that ended with its check gets the check of what it now holds.
+    if (!records.empty() && records.back().type == kCheckRecord) {
+        const std::size_t checked = file.size() - 8 - records.back().body.size();
+        Crc32 crc;
+        crc.add(file.data(), checked);
+        TypedArchiver body;
+        body.encodeUInt(crc.value());
+        const ByteBuffer fresh = body.takeData();
+        std::copy(fresh.begin(), fresh.end(), file.begin() + static_cast<std::ptrdiff_t>(checked + 8));
+    }
     return file;
+}
+
+ByteBuffer withoutCheckRecord(const ByteBuffer& file) {
+    std::vector<FileRecord> records = recordsOf(file);
+    if (!records.empty() && records.back().type == kCheckRecord) records.pop_back();
+    return fileOf(records);
 }
 
 std::vector<std::uint32_t> typesOf(const std::vector<FileRecord>& records) {

@@ -22,7 +22,12 @@ struct FileRecord {
 };
 // The records of a file as they stand; stops at the first that does not fit.
 std::vector<FileRecord> recordsOf(const ByteBuffer& file);
+// Index records are pointed at their sheets again, and a last check record
+// is made to match the records before it.
 ByteBuffer fileOf(const std::vector<FileRecord>& records);
+// The file as saved but without its check record, as earlier versions wrote.
+ByteBuffer withoutCheckRecord(const ByteBuffer& file);
+inline constexpr std::uint32_t kCheckRecord = 35;
 std::vector<std::uint32_t> typesOf(const std::vector<FileRecord>& records);
 
 // Three sheets ("Costs", "Sales", "Summary") with numbers, strings, a date,

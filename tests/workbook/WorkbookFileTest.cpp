@@ -90,7 +90,9 @@ TEST_F(WorkbookFileTest, RecordsFollowTheFileOrderAndIndexRecordsPointAtTheirShe
     const std::vector<std::uint32_t> head = {31, 1, 1, 1, 2, 3, 21, 5, 5, 4, 34, 11, 13, 14, 15, 29, 7};
     ASSERT_GT(types.size(), head.size());
     EXPECT_EQ(std::vector<std::uint32_t>(types.begin(), types.begin() + head.size()), head);
-    EXPECT_EQ(types.back(), 32u);
+    ASSERT_GE(types.size(), 2u);
+    EXPECT_EQ(types[types.size() - 2], 32u);
+    EXPECT_EQ(types.back(), kCheckRecord);
 
     std::vector<std::uint64_t> starts;
     std::size_t i = head.size();
@@ -104,7 +106,7 @@ TEST_F(WorkbookFileTest, RecordsFollowTheFileOrderAndIndexRecordsPointAtTheirShe
         EXPECT_EQ(types[i - 1], 33u);
         ++i;
     }
-    EXPECT_EQ(i + 1, types.size());
+    EXPECT_EQ(i + 2, types.size());
     const char* names[] = {"Costs", "Sales", "Summary"};
     for (int sheet = 0; sheet < 3; ++sheet) {
         const ByteBuffer& index = records[1 + sheet].body;
@@ -188,7 +190,7 @@ TEST_F(WorkbookFileTest, AFileWithoutSheetsIsRefused) {
         if (!inSheet && record.type != 1) records.push_back(std::move(record));
         if (record.type == 10) inSheet = false;
     }
-    ASSERT_EQ(records.back().type, 32u);
+    ASSERT_EQ(records.back().type, kCheckRecord);
     writeWholeFile(path, fileOf(records));
     world.alerts.clear();
     EXPECT_EQ(WorkbookMgr::openWorkbookFile(path), nullptr);
@@ -208,7 +210,8 @@ TEST_F(WorkbookFileTest, ACutFileIsRefusedWithOneAlert) {
 }
 
 TEST_F(WorkbookFileTest, AFileWithAFlippedRecordHeaderIsRefusedWithOneAlert) {
-    const ByteBuffer file = savedSample();
+    // Without its check, so that the loader itself meets each fault.
+    const ByteBuffer file = withoutCheckRecord(savedSample());
     const std::string damaged = folder.file("damaged.vorn3");
     for (const FileRecord& record : recordsOf(file)) {
         for (std::size_t byte = 0; byte < 8; ++byte) {
@@ -310,7 +313,8 @@ TEST_F(WorkbookFileTest, TablesOfPartsNotBuiltAreWrittenEmptyAndKeptAsRead) {
     const std::vector<FileRecord> again = recordsOf(readWholeFile(path));
     ASSERT_EQ(typesOf(again), typesOf(records));
     for (std::size_t i = 0; i < again.size(); ++i) {
-        if (again[i].type == recordType(BookRecord::SheetIndex)) continue;  // offsets moved with the longer bodies
+        // Offsets moved with the longer bodies, and the check with the bytes.
+        if (again[i].type == recordType(BookRecord::SheetIndex) || again[i].type == kCheckRecord) continue;
         EXPECT_EQ(again[i].body, records[i].body) << "record " << again[i].type;
     }
 }

@@ -1,0 +1,90 @@
+// The check record at the end of a document file: the CRC-32 of every byte
+// before it, so that a flipped bit in a number or a text is noticed instead
+// of loading as other data. A reader that stops at the end record never
+// sees it.
+#include "document/VornArchiver.h"
+
+#include "document/ArchiveHead.h"
+#include "document/Crc32.h"
+#include "platform/foundation/ArchiveError.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vorn {
+
+namespace {
+
+// Files are checked a piece at a time, so that checking a large one holds
+// no more than this in memory.
+constexpr std::size_t kCheckPiece = 1u << 20;
+
+template <class Read>
+std::uint32_t crcOfFirst(std::uint64_t size, Read&& read) {
+    Crc32 crc;
+    ByteBuffer piece(static_cast<std::size_t>(std::min<std::uint64_t>(size, kCheckPiece)));
+    for (std::uint64_t at = 0; at < size;) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(size - at, piece.size()));
+        read(at, piece.data(), count);
+        crc.add(piece.data(), count);
+        at += count;
+    }
+    return crc.value();
+}
+
+}  // namespace
+
+bool VornArchiver::beginsWithHead() {
+    if (state_ == State::MemoryReading) return peekRecordType() == kBOFRecordType;
+    if (state_ != State::FileReading || source_->size() < header_length) return false;
+    std::uint8_t raw[4];
+    source_->read(0, raw, sizeof raw);
+    std::uint32_t type = 0;
+    std::memcpy(&type, raw, sizeof type);
+    return type == kBOFRecordType;
+}
+
+void VornArchiver::writeCheckRecord() {
+    requireWriting();
+    if (state_ != State::FileWriting) return;
+    std::uint32_t crc = 0;
+    try {
+        crc = crcOfFirst(position_, [this](std::uint64_t at, std::uint8_t* out, std::size_t count) {
+            sink_->read(at, out, count);
+        });
+    } catch (...) {
+        broken_ = true;  // as any failed sink operation: the save cannot be finished
+        throw;
+    }
+    TypedArchiver body;
+    body.encodeUInt(crc);
+    appendToFile(body.takeData(), check_record_type);
+}
+
+VornArchiver::FileCheck VornArchiver::checkFile() {
+    if (state_ != State::FileReading) return FileCheck::Absent;
+    constexpr std::uint64_t length = header_length + check_body_length;
+    const std::uint64_t size = source_->size();
+    if (size < length) return FileCheck::Absent;
+    std::uint8_t raw[length];
+    source_->read(size - length, raw, length);
+    std::uint32_t type = 0;
+    std::uint32_t bodyLength = 0;
+    std::memcpy(&type, raw, 4);
+    std::memcpy(&bodyLength, raw + 4, 4);
+    if (type != check_record_type || bodyLength != check_body_length) return FileCheck::Absent;
+    std::uint32_t stored = 0;
+    try {
+        TypedUnarchiver body(ByteBuffer(raw + header_length, raw + length));
+        stored = body.decodeUInt();
+        if (!body.atEnd()) return FileCheck::Absent;
+    } catch (const ArchiveError&) {
+        return FileCheck::Absent;
+    }
+    const std::uint32_t crc = crcOfFirst(size - length, [this](std::uint64_t at, std::uint8_t* out, std::size_t count) {
+        source_->read(at, out, count);
+    });
+    return crc == stored ? FileCheck::Matches : FileCheck::DoesNotMatch;
+}
+
+}  // namespace vorn
