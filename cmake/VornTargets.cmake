@@ -39,7 +39,13 @@ function(vorn_test_program name label)
     VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VORN_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   vorn_warnings(${name})
+  set(environment "TZ=UTC;QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "TZ=UTC;QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS ${label} ENVIRONMENT "${environment}")
+  # Each test above runs in a process of its own; the program is also run
+  # once whole, so a test that leans on what an earlier one left (or that
+  # only passes when alone) fails here.
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES LABELS "${label};whole" ENVIRONMENT "${environment}")
 endfunction()

@@ -115,6 +115,9 @@ public:
     // the names as the formulas write them) and makes the rewritten ones
     // stale. Returns how many were rewritten.
     int updateLinked(const char* oldName, const char* newName);
+    // Whether every formula of the list that updateLinked would rewrite
+    // still compiles once rewritten; nothing changes.
+    bool canRelink(const char* oldName, const char* newName);
 
     // Formats.
     int addFormat(const Format& format) { return formats_.addFormat(format); }

@@ -15,10 +15,11 @@ void ModF(double x, double& whole);
 double presentValue(const double* flows, int count, double rate);
 
 // The internal rate of return of the flows: the rate in (-0.995, 1000) at
-// which their present value is within 0.0001 of 0, found by bisection. The
-// guess does not steer the search. error is set to 0, or to 11 with a result
-// of 0 when 500 halvings do not get there or the present value is not a
-// number.
+// which their present value is within 0.0001 of 0, found by bisection, then
+// refined by Newton's steps to the double nearest the root (the bisection
+// alone gives six to nine correct digits). The guess does not steer the
+// search. error is set to 0, or to 11 with a result of 0 when 500 halvings
+// do not get there or the present value is not a number.
 double processIrrData(const double* flows, int count, double guess, int& error);
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #include "engine/Sheet.h"
 
 #include "engine/CellsInterface.h"
+#include "platform/foundation/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -81,7 +82,9 @@ void Sheet::setChanged(int flag) {
 void Sheet::setName(const char* newName) {
     setChanged(1);
     if (!newName) return;
-    name = std::string(newName);
+    // Kept as the UTF-8 it is saved as, so a formula that names the sheet
+    // still finds it after the workbook is read back.
+    name = utf8Repaired(newName);
 }
 
 void Sheet::setPassword(const char* text) {

@@ -95,7 +95,8 @@ public:
     void initFormats(const std::vector<Format>& formats);
     // Sets the flag and tells the workbook (its low byte, as a boolean).
     void setChanged(int flag);
-    // Marks the sheet changed; a null name changes nothing more.
+    // Marks the sheet changed; a null name changes nothing more. Bytes that
+    // are not UTF-8 are mended (each malformed sequence becomes U+FFFD).
     void setName(const char* newName);
 
     // Password and protection (setters mark the sheet changed).

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace vorn {
@@ -353,7 +354,7 @@ void ACell::executeRpn(Cells* cells, int deref) {
     stack.setStore(cells);
     stack.overflowed = false;
 
-    {
+    try {
         ProgramRun run(context, this, cells);
         if (!run.run(input.rpnStack, static_cast<std::size_t>(input.formulaLen())))
             value.setError(run.fault());
@@ -363,7 +364,11 @@ void ACell::executeRpn(Cells* cells, int deref) {
             value.setError(stack.top == 0 ? kErrStack : kErrFormula);
         else
             storeResult(*this, stack, deref);
-        // The run empties the stack as it ends.
+        // The run empties the stack as it ends, also when it is cut short.
+    } catch (const std::bad_alloc&) {
+        // A formula that asks for more memory than there is fails alone: its
+        // cell holds an error and the program goes on.
+        value.setError(kErrGeneral);
     }
     if ((value.type == kValueNumber || value.type == kValueDate) && !isStorableNumber(value.number))
         value.setError(kErrDivideByZero);

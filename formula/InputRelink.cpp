@@ -56,6 +56,18 @@ std::string quotedSheetName(std::string_view name) {
     return quoted;
 }
 
+bool formulasCanNameSheet(std::string_view name) {
+    // The shortest formula that names the sheet: if this one does not
+    // compile, none does.
+    const std::string probe = "=" + quotedSheetName(name) + "!A1";
+    Input input;
+    input.init(nullptr);
+    input.setString(probe.c_str());
+    const bool compiles = input.parseRpn(nullptr, nullptr) == 1;
+    input.free();
+    return compiles;
+}
+
 std::string bracketedBookName(std::string_view path) { return "[" + std::string(path) + "]"; }
 
 std::optional<std::string> relinkedFormulaText(std::string_view text, std::string_view oldName,
@@ -123,6 +135,27 @@ int Cells::updateLinked(const char* oldName, const char* newName) {
         ++rewritten;
     }
     return rewritten;
+}
+
+bool Cells::canRelink(const char* oldName, const char* newName) {
+    if (!oldName || !newName) return true;
+    Input scratch;
+    scratch.init(nullptr);
+    bool compiles = true;
+    for (const CellAddress address : formulaList().addresses()) {
+        ACell* cell = findCell(address);
+        const char* text = cell ? cell->input.getString() : nullptr;
+        if (!text) continue;
+        const std::optional<std::string> after = relinkedFormulaText(text, oldName, newName);
+        if (!after) continue;
+        scratch.setString(after->c_str());
+        if (scratch.parseRpn(nullptr, nullptr) != 1) {
+            compiles = false;
+            break;
+        }
+    }
+    scratch.free();
+    return compiles;
 }
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include "engine/StringCompare.h"
 #include "formula/EvalOpcodes.h"
 #include "formula/Stack.h"
+#include "formula/TextOperand.h"
 
 #include <cmath>
 #include <cstdint>
@@ -106,6 +107,7 @@ void Stack::doConcatFunc() {
     if (!isText(a) || !isText(b)) return pushError(kErrGeneral);
     const std::size_t lengthA = std::strlen(textOf(a));
     const std::size_t lengthB = std::strlen(textOf(b));
+    if (lengthA + lengthB > kMaxTextBytes) return pushError(kErrGeneral);
     auto* text = static_cast<char*>(zoneMalloc(myZone, lengthA + lengthB + 1));
     std::memcpy(text, textOf(a), lengthA);
     std::memcpy(text + lengthA, textOf(b), lengthB);

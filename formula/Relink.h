@@ -14,6 +14,10 @@ namespace vorn {
 // The sheet name as a formula writes it: in double quotes, with a quote or
 // a backslash inside escaped so that it reads back as the same name.
 std::string quotedSheetName(std::string_view name);
+// Whether a formula can name a sheet of that name: a quoted name longer
+// than the compiler can place (a token past character 65535) could be
+// written but never compiled, so references to it would be lost.
+bool formulasCanNameSheet(std::string_view name);
 // The workbook path as a formula writes it: in square brackets.
 std::string bracketedBookName(std::string_view path);
 

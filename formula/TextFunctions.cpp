@@ -34,11 +34,8 @@ int popTextAndCount(Stack& stack, TextOperand& text, NumberOperand& count) {
     return text.err;
 }
 
-// REPT( gives at most this many copies, and never a text longer than
-// kMaxReptBytes: a long text repeated would otherwise take memory without
-// bound.
+// REPT( gives at most this many copies.
 constexpr double kMaxReptCopies = 300.0;
-constexpr std::size_t kMaxReptBytes = 1000000;
 
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool isSmall(char c) { return c >= 'a' && c <= 'z'; }
@@ -231,12 +228,16 @@ void Stack::doReplaceFunc() {
     // A start at the end appends; past it there is nothing to replace.
     if (first > length) return pushError(kErrGeneral);
     const std::size_t head = characterOffset(t, static_cast<std::size_t>(first));
-    std::string result(t.substr(0, head));
-    result += replacement.text();
+    std::string_view tail;
     if (first + removed < length) {
         const std::string_view rest = t.substr(head);
-        result += rest.substr(characterOffset(rest, static_cast<std::size_t>(removed)));
+        tail = rest.substr(characterOffset(rest, static_cast<std::size_t>(removed)));
     }
+    // Measured before it is built, so an over-long result takes no memory.
+    if (head + replacement.text().size() + tail.size() > kMaxTextBytes) return pushError(kErrGeneral);
+    std::string result(t.substr(0, head));
+    result += replacement.text();
+    result += tail;
     pushText(*this, result);
 }
 
@@ -250,7 +251,7 @@ void Stack::doReptFunc() {
     const auto copies = static_cast<std::size_t>(std::clamp(wanted, 1.0, kMaxReptCopies));
     const std::string_view t = text.text();
     if (t.empty()) return pushStringBorrowed("");
-    if (t.size() > kMaxReptBytes / copies) return pushError(kErrGeneral);
+    if (t.size() > kMaxTextBytes / copies) return pushError(kErrGeneral);
     std::string result;
     result.reserve(t.size() * copies);
     for (std::size_t i = 0; i < copies; ++i) result += t;

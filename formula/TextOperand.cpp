@@ -6,6 +6,7 @@ namespace vorn {
 
 void pushText(Stack& stack, std::string_view text) {
     if (text.empty()) return stack.pushStringBorrowed("");
+    if (text.size() > kMaxTextBytes) return stack.pushError(kErrGeneral);
     auto* block = static_cast<char*>(zoneMalloc(stack.myZone, text.size() + 1));
     std::memcpy(block, text.data(), text.size());
     block[text.size()] = '\0';

@@ -4,9 +4,15 @@
 
 #include "formula/Stack.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace vorn {
+
+// No text that a formula builds ("&", the text functions) may pass this many
+// bytes: a text that doubles cell by cell would otherwise ask for gigabytes.
+// Such a result is error 11 ("!ERR").
+inline constexpr std::size_t kMaxTextBytes = 1000000;
 
 // An operand fetched with getValueInit: a reference gives its cell's value,
 // an empty cell the empty value, an error operand its code in err.
@@ -21,7 +27,7 @@ struct TextOperand {
 };
 
 // The result text: a new block in the stack's zone, or the constant empty
-// text.
+// text; error 11 when it passes kMaxTextBytes.
 void pushText(Stack& stack, std::string_view text);
 
 // A text operand returned unchanged: an owned text changes hands; a text the

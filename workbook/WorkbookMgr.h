@@ -182,13 +182,14 @@ public:
 
     // Sheet tabs, renaming and relinking.
     // The user has finished editing the name on tab `index` (the tab view
-    // already shows it). Only the current sheet's tab may be renamed, and
-    // the name must be neither empty nor another sheet's: otherwise an alert
-    // says why and the tab shows the sheet's name again. A new name goes to
+    // already shows it). Only the current sheet's tab may be renamed; bytes
+    // that are not UTF-8 are mended first, and the name must be neither
+    // empty, nor too long for a formula, nor another sheet's: otherwise an
+    // alert says why and the tab shows the sheet's name again. A new name goes to
     // every window's tab; the report print ranges and every formula of the
     // workbook that names the sheet follow it; "VornSheetNameChanged" is
     // posted. Renaming keeps no undo. True when the sheet took the name.
-    bool nameChangedAt(int index, const std::string& newName);
+    bool nameChangedAt(int index, const std::string& editedName);
     // This window's tab at the index shows the name.
     void updateTabName(const std::string& name, int index);
     // Another workbook was saved under a new path ("VornWorkbookNameChanged",

@@ -3,6 +3,7 @@
 
 #include "engine/Sheet.h"
 #include "formula/Relink.h"
+#include "platform/foundation/Utf8.h"
 #include "workbook/WorkbookAlerts.h"
 #include "workbook/WorkbookListener.h"
 
@@ -24,22 +25,42 @@ void WorkbookMgr::refuseSheetName(int index, const std::string& title, const std
     if (const Sheet* sheet = document_->sheetAt(index)) updateTabName(sheet->name.value_or(""), index);
 }
 
-bool WorkbookMgr::nameChangedAt(int index, const std::string& newName) {
+bool WorkbookMgr::nameChangedAt(int index, const std::string& editedName) {
     if (index != sheetIndex()) {
         refuseSheetName(index, "", "Edited name of non current sheet!?!");
         return false;
     }
     Sheet* sheet = theSheet();
     if (!sheet) return false;
+    // The name is mended before anything uses it: the formulas relinked
+    // below must hold the same bytes as the name the sheet keeps and saves.
+    const std::string newName = utf8Repaired(editedName);
     const std::string old = sheet->name.value_or("");
-    if (newName == old) return false;
+    if (newName == old) {
+        if (newName != editedName) updateTabName(old, index);
+        return false;
+    }
     // A formula names a sheet by its name alone: an empty name cannot be
-    // written, and a second sheet of the same name could never be reached.
+    // written, one too long to compile could never be read back, and a
+    // second sheet of the same name could never be reached.
     if (newName.empty()) {
         refuseSheetName(index, "Invalid Name", "A sheet must have a name");
         return false;
     }
     const auto& list = document_->sheetList();
+    bool fits = formulasCanNameSheet(newName);
+    // A formula that names the sheet among other things may not have room
+    // for the new name even when the name alone fits.
+    if (fits && !old.empty()) {
+        const std::string oldText = quotedSheetName(old);
+        const std::string newText = quotedSheetName(newName);
+        for (const auto& key : list)
+            if (Sheet* each = key->getSheet()) fits = fits && each->cells.canRelink(oldText.c_str(), newText.c_str());
+    }
+    if (!fits) {
+        refuseSheetName(index, "Invalid Name", "The name is too long for a formula to name the sheet");
+        return false;
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Sheet* other = list[i]->getSheet();
         if (static_cast<int>(i) != index && other && other->name && *other->name == newName) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -65,19 +67,37 @@ struct HeldInput {
     Input* operator->() { return &in; }
 };
 
+std::vector<std::uint8_t> programBytes(Input& in) {
+    if (!in.hasProgram()) return {};
+    return {in.rpnStack, in.rpnStack + in.formulaLen()};
+}
+
+// The program a text compiles to on its own.
+std::vector<std::uint8_t> compiled(const char* text) {
+    HeldInput h;
+    h->setString(text);
+    EXPECT_EQ(h->parseRpn(nullptr, nullptr), 1) << text;
+    return programBytes(h.in);
+}
+
 TEST(InputRelink, RewritesTheTextAndCompilesItAgain) {
     HeldInput h;
     h->setString("=\"Sheet 2\"!A1*2");
     ASSERT_EQ(h->parseRpn(nullptr, nullptr), 1);
-    const std::uint8_t* before = h->rpnStack;
     EXPECT_EQ(h->updateIfLinked(quotedSheetName("Sheet 2").c_str(), quotedSheetName("Data").c_str()), 1);
     EXPECT_STREQ(h->getString(), "=\"Data\"!A1*2");
-    EXPECT_TRUE(h->hasProgram());
-    EXPECT_NE(h->rpnStack, before);
-    // Nothing to rewrite: the program stays.
-    const std::uint8_t* program = h->rpnStack;
+    EXPECT_EQ(programBytes(h.in), compiled("=\"Data\"!A1*2"));
+    // Nothing to rewrite: the text and the program stay.
+    const std::vector<std::uint8_t> program = programBytes(h.in);
     EXPECT_EQ(h->updateIfLinked("\"Other\"", "\"X\""), 0);
-    EXPECT_EQ(h->rpnStack, program);
+    EXPECT_STREQ(h->getString(), "=\"Data\"!A1*2");
+    EXPECT_EQ(programBytes(h.in), program);
+}
+
+TEST(FormulasCanNameSheet, UpToTheLongestNameAReferenceCompilesWith) {
+    EXPECT_TRUE(formulasCanNameSheet("Sheet 2"));
+    EXPECT_TRUE(formulasCanNameSheet(std::string(65479, 'n')));
+    EXPECT_FALSE(formulasCanNameSheet(std::string(65480, 'n')));
 }
 
 TEST(InputRelink, ANameWithAQuoteReadsBack) {

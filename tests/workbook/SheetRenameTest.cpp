@@ -135,6 +135,59 @@ TEST_F(SheetRenameTest, ANameThatIsEmptyOrTakenIsRefusedAndNothingChanges) {
     EXPECT_FALSE(doc.hasChanged());
 }
 
+TEST_F(SheetRenameTest, ANameTooLongForTheFormulasThatNameTheSheetIsRefused) {
+    const std::string before = text(0, 1, 0);
+    // Longer than any reference can hold, and long enough that "=\"...\"!A1*3"
+    // (on the sheet itself) could not be compiled again.
+    for (const std::size_t length : {65480, 65479}) {
+        world.alerts.clear();
+        listener.tabs.clear();
+        EXPECT_FALSE(book->nameChangedAt(1, std::string(length, 'n'))) << length;
+        EXPECT_EQ(world.alerts,
+                  std::vector<std::string>{"Invalid Name|The name is too long for a formula to name the sheet"});
+        EXPECT_EQ(listener.tabs, (std::map<int, std::string>{{1, "Sheet 2"}}));
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"Sheet 1", "Sheet 2", "Sheet 3"}));
+    EXPECT_EQ(text(0, 1, 0), before);
+    EXPECT_TRUE(posts.empty());
+
+    // Without the formulas that have no room, the longest name a reference
+    // can hold is taken, and a reference to it still computes.
+    enter(1, 1, 0, "=A1*3");
+    enter(0, 1, 0, "=\"Sheet 2\"!A1");
+    enter(2, 0, 0, "");
+    world.alerts.clear();
+    const std::string longest(65479, 'n');
+    EXPECT_TRUE(book->nameChangedAt(1, longest));
+    EXPECT_TRUE(world.alerts.empty());
+    EXPECT_TRUE(text(0, 1, 0) == "=\"" + longest + "\"!A1");
+    enter(1, 0, 0, "6");
+    book->selectSheet(0);
+    EXPECT_EQ(number(0, 1, 0), 6);
+}
+
+TEST_F(SheetRenameTest, ANameThatIsNotUtf8IsMendedBeforeFormulasTakeIt) {
+    const std::string mended = "Bad\xEF\xBF\xBD";
+    EXPECT_TRUE(book->nameChangedAt(1, "Bad\xFF"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Sheet 1", mended, "Sheet 3"}));
+    // The formulas hold the name as the sheet keeps (and saves) it.
+    EXPECT_EQ(text(0, 1, 0), "=\"" + mended + "\"!A1+\"" + mended + "\"::A2");
+    EXPECT_EQ(listener.tabs, (std::map<int, std::string>{{1, mended}}));
+    EXPECT_EQ(posts, std::vector<std::string>{"Sheet 2>" + mended});
+    enter(1, 0, 0, "6");
+    book->selectSheet(0);
+    EXPECT_EQ(number(0, 1, 0), 24);
+
+    // Mended, the edited name is the one the sheet has: nothing changes and
+    // the tab shows the kept name again.
+    book->selectSheet(1);
+    listener.tabs.clear();
+    posts.clear();
+    EXPECT_FALSE(book->nameChangedAt(1, "Bad\xFF"));
+    EXPECT_EQ(listener.tabs, (std::map<int, std::string>{{1, mended}}));
+    EXPECT_TRUE(posts.empty());
+}
+
 TEST_F(SheetRenameTest, OnlyTheCurrentSheetsTabRenamesAndTheSameNameDoesNothing) {
     EXPECT_FALSE(book->nameChangedAt(0, "Costs"));
     EXPECT_EQ(world.alerts, std::vector<std::string>{"|Edited name of non current sheet!?!"});
