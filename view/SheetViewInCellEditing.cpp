@@ -11,6 +11,7 @@
 #include "engine/Format.h"
 #include "engine/Sheet.h"
 #include "view/TbEditView.h"
+#include "workbook/FileUndoGroup.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -94,12 +95,11 @@ bool SheetView::unattachEditor(int* errorStart, int* errorEnd, int* changed) {
 
 void SheetView::recordCellEdit(std::uint16_t sheetKey, CellAddress cell, std::string oldText) {
     if (!undoManager) return;
-    undoManager->startUndo(kUndoCellEdit, kRedoCellEdit);
     // The history may outlive the window's view.
-    undoManager->registerRecord([view = QPointer<SheetView>(this), sheetKey, cell, text = std::move(oldText)] {
-        if (view) view->setCellOnSheet(sheetKey, cell, text);
-    });
-    undoManager->commitUndo();
+    fileUndoGroup(*undoManager, kUndoCellEdit, kRedoCellEdit,
+                  [view = QPointer<SheetView>(this), sheetKey, cell, text = std::move(oldText)] {
+                      if (view) view->setCellOnSheet(sheetKey, cell, text);
+                  });
 }
 
 int SheetView::canEdit() {

@@ -4,6 +4,7 @@
 #include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/TypedArchiver.h"
 #include "platform/foundation/TypedUnarchiver.h"
+#include "workbook/FileUndoGroup.h"
 #include "workbook/WorkbookAlerts.h"
 #include "workbook/WorkbookPanels.h"
 
@@ -45,14 +46,10 @@ void WorkbookMgr::deleteLabel(const std::string& name) {
     int grow = 0;
     if (!document_->labels.findLabel(name, first, last, sheet, grow)) return;
     document_->labels.deleteLabel(name);
-    undoManager_.startUndo("Undo Delete Label", "Redo Delete Label");
-    undoManager_.registerRecord([this, name, first, last, sheet, grow] {
-        undoManager_.startUndo("Undo Delete Label", "Redo Delete Label");
-        undoManager_.registerRecord([this, name] { deleteLabel(name); });
-        undoManager_.commitUndo();
+    fileUndoGroup(undoManager_, "Undo Delete Label", "Redo Delete Label", [this, name, first, last, sheet, grow] {
+        fileUndoGroup(undoManager_, "Undo Delete Label", "Redo Delete Label", [this, name] { deleteLabel(name); });
         document_->labels.addLabelNamed(name, first, last, sheet, grow);
     });
-    undoManager_.commitUndo();
 }
 
 void WorkbookMgr::deleteAllLabels() {
@@ -66,11 +63,9 @@ void WorkbookMgr::deleteAllLabels() {
     snapshot.encodeData(record);
     const std::string undoName = "Undo Delete All Labels";
     const std::string redoName = "Redo Delete All Labels";
-    undoManager_.startUndo(undoName, redoName);
-    undoManager_.registerRecord([this, data = snapshot.takeData(), undoName, redoName] {
+    fileUndoGroup(undoManager_, undoName, redoName, [this, data = snapshot.takeData(), undoName, redoName] {
         restoreAllLabels(data, undoName, redoName);
     });
-    undoManager_.commitUndo();
     document_->labels.deleteAllLabels();
     if (WorkbookPanels* panels = workbookPanels()) panels->reloadLabelPanel();
     if (Sheet* sheet = theSheet()) sheet->doRecalc();  // formulas that use labels change
@@ -89,9 +84,7 @@ bool WorkbookMgr::restoreAllLabels(const ByteBuffer& snapshot, const std::string
     } catch (const ArchiveError&) {
         return false;
     }
-    undoManager_.startUndo(undoName, redoName);
-    undoManager_.registerRecord([this] { deleteAllLabels(); });
-    undoManager_.commitUndo();
+    fileUndoGroup(undoManager_, undoName, redoName, [this] { deleteAllLabels(); });
     if (WorkbookPanels* panels = workbookPanels()) panels->reloadLabelPanel();
     if (Sheet* sheet = theSheet()) sheet->doRecalc();
     return true;

@@ -3,6 +3,7 @@
 
 #include "engine/ReferenceText.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "workbook/FileUndoGroup.h"
 #include "workbook/WorkbookAlerts.h"
 #include "workbook/WorkbookPanels.h"
 
@@ -30,10 +31,8 @@ void WorkbookMgr::addSheet() {
     document_->setChanged(true);
     selectSheet(position);
 
-    undoManager_.startUndo("Undo Add Sheet", "Redo Add Sheet");
-    undoManager_.registerRecord([this, position] { selectSheet(position); });
-    undoManager_.registerRecord([this] { removeSheet(); });
-    undoManager_.commitUndo();
+    fileUndoGroup(undoManager_, "Undo Add Sheet", "Redo Add Sheet", [this, position] { selectSheet(position); },
+                  [this] { removeSheet(); });
 }
 
 void WorkbookMgr::removeSheet() {
@@ -50,9 +49,8 @@ void WorkbookMgr::removeSheet() {
     // The undo record keeps the sheet object itself, cells, key and all, in
     // place of an archive of its records.
     std::shared_ptr<SheetKey> removed = document_->removeSheetAt(position);
-    undoManager_.startUndo("Undo Delete Sheet", "Redo Delete Sheet");
-    undoManager_.registerRecord([this, removed, position] { restoreSheet(removed, position); });
-    undoManager_.commitUndo();
+    fileUndoGroup(undoManager_, "Undo Delete Sheet", "Redo Delete Sheet",
+                  [this, removed, position] { restoreSheet(removed, position); });
     // removeSheetAt has moved this window to the sheet before; show it
     // properly (and recalculate it).
     selectSheet(sheetIndex());
@@ -63,12 +61,10 @@ void WorkbookMgr::restoreSheet(std::shared_ptr<SheetKey> key, int position) {
     if (!key) return;
     const std::uint16_t sheetKey = key->key();
     if (document_->indexOfKey(sheetKey) >= 0) return;  // already back
-    undoManager_.startUndo("Undo Delete Sheet", "Redo Delete Sheet");
     document_->insertSheet(position, std::move(key));
     const int at = document_->indexOfKey(sheetKey);
-    undoManager_.registerRecord([this, at] { selectSheet(at); });
-    undoManager_.registerRecord([this] { removeSheet(); });
-    undoManager_.commitUndo();
+    fileUndoGroup(undoManager_, "Undo Delete Sheet", "Redo Delete Sheet", [this, at] { selectSheet(at); },
+                  [this] { removeSheet(); });
     selectSheet(at);
     document_->setChanged(true);
 }

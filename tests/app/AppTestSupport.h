@@ -1,10 +1,13 @@
 #pragma once
 // A launched application delegate over a settings file of its own in a
 // temporary folder, with every alert answered by a test responder and the
-// file panels replaced.
+// file panels replaced. The settings globals that launch sets are put back
+// as the test found them.
 
 #include "app/AppDelegate.h"
+#include "app/AppSettingsSnapshot.h"
 #include "platform/kit/TestAlertResponder.h"
+#include "tests/common/SettingsGlobalsGuard.h"
 
 #include <QTemporaryDir>
 
@@ -17,7 +20,7 @@ namespace vorn {
 
 class WorkbookWindow;
 
-class AppFixture : public ::testing::Test {
+class AppFixture : public SettingsGlobalsTest<AppSettingsSnapshot> {
 protected:
     AppFixture();
     ~AppFixture() override;

@@ -129,8 +129,6 @@ TEST_F(WorkbookListTest, ChangedPatternsGoIntoOpenWorkbooksButNotIntoLaterOnes) 
     ASSERT_NE(later, nullptr);
     EXPECT_EQ(later->mgr().document().displayFormats.patternAtIndex(31), launchCurrency);
     EXPECT_EQ(later->mgr().document().displayFormats.patternAtIndex(15), launchDate);
-    currencyFormatString = launchCurrency;
-    dateFormatString = launchDate;
 }
 
 TEST_F(WorkbookListTest, MenuItemsSendCommandsOfTheCommandTableAndWorkOnlyWithAFrontWorkbook) {

@@ -1,8 +1,10 @@
 #include "DocumentTestSupport.h"
 #include "document/DocumentSettings.h"
+#include "document/DocumentSettingsSnapshot.h"
 #include "document/FileIOError.h"
 #include "document/SafeSaveFile.h"
 #include "document/VornArchiver.h"
+#include "tests/common/SettingsGlobalsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +141,7 @@ TEST_F(SafeSave, AProcessThatDiesMidSaveLeavesTheOldFileWhole) {
 
 TEST_F(SafeSave, BackupKeepsTheOldFileUnderATilde) {
     writeWholeFile(path + "~", bytesOf("an older backup"));
-    const int shipped = makeBackup;
+    SettingsGlobalsGuard<DocumentSettingsSnapshot> settings;
     makeBackup = 1;
     {
         VornArchiver archive;
@@ -160,7 +162,6 @@ TEST_F(SafeSave, BackupKeepsTheOldFileUnderATilde) {
         ASSERT_TRUE(archive.openVornFileForWriting(path));
         archive.finishWriteAndClose();
     }
-    makeBackup = shipped;
     EXPECT_EQ(readWholeFile(path + "~"), oldBytes);
     EXPECT_LT(readWholeFile(path).size(), 100u) << "the second save holds the head record only";
 }

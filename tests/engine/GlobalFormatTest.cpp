@@ -1,9 +1,11 @@
 #include "engine/CellAddress.h"
+#include "engine/EngineSettingsSnapshot.h"
 #include "engine/GlobalFormat.h"
 
 #include "RecordFaults.h"
 
 #include "platform/foundation/TypedArchiver.h"
+#include "tests/common/SettingsGlobalsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +31,15 @@ CellsInterface* fakeBridge() { return reinterpret_cast<CellsInterface*>(std::uin
 }  // namespace
 
 TEST(GlobalFormat, InitGivesTheSheetDefaults) {
-    const int savedHi = defaultHi, savedWid = defaultWid;
-    defaultHi = 300;
-    defaultWid = 40;
     GlobalFormat g;
-    g.interfaceController = fakeBridge();
-    std::memset(g.otherStuff, 0x5a, sizeof g.otherStuff);
-    g.init();
-    defaultHi = savedHi;
-    defaultWid = savedWid;
+    {
+        SettingsGlobalsGuard<EngineSettingsSnapshot> settings;
+        defaultHi = 300;
+        defaultWid = 40;
+        g.interfaceController = fakeBridge();
+        std::memset(g.otherStuff, 0x5a, sizeof g.otherStuff);
+        g.init();
+    }
 
     EXPECT_EQ(g.theSheetColor, 0xffffffu);
     EXPECT_EQ(g.theGridColor, 0xaaaaaau);

@@ -1,5 +1,7 @@
+#include "engine/EngineSettingsSnapshot.h"
 #include "engine/NumberEntry.h"
 #include "engine/NumberSettings.h"
+#include "tests/common/SettingsGlobalsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -139,10 +141,7 @@ TEST(NumberEntryForm, StaysInsideTheTextItIsGiven) {
     EXPECT_EQ(lenOfNumber(std::string_view("$5", 1)), 0);
 }
 
-class CurrencySymbol : public ::testing::Test {
-protected:
-    void TearDown() override { currency_sym = "$"; }
-};
+using CurrencySymbol = SettingsGlobalsTest<EngineSettingsSnapshot>;
 
 TEST_F(CurrencySymbol, IsTheConfiguredCharacterEvenWhenMultiByte) {
     currency_sym = "\xE2\x82\xAC";  // the euro sign

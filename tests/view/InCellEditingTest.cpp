@@ -3,8 +3,10 @@
 #include "engine/Format.h"
 #include "engine/Sheet.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "tests/common/SettingsGlobalsGuard.h"
 #include "view/MotionSettings.h"
 #include "view/TbEditView.h"
+#include "view/ViewSettingsSnapshot.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -30,7 +32,7 @@ constexpr CellAddress C4 = cellAt(3, 2);
 
 // A workbook window reduced to what in-cell editing needs: the sheet view
 // and the entry field, wired as the workbook controller wires them.
-class InCellEditingTest : public ::testing::Test {
+class InCellEditingTest : public SettingsGlobalsTest<ViewSettingsSnapshot> {
 protected:
     InCellEditingTest() : book(WorkbookMgr::initNew("Book")) {
         whatReturnDoes = 0;  // Return moves down
@@ -47,7 +49,6 @@ protected:
         window.activateWindow();
         (void)QTest::qWaitForWindowActive(&window);
     }
-    ~InCellEditingTest() override { escToAbandon = 1; }
 
     void start(int inputMode, CellAddress cell) {
         view->setViewMode(inputMode);

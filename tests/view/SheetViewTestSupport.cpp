@@ -28,8 +28,6 @@ void ViewListener::updateLayers(std::uint16_t, int) { view->update(); }
 SheetViewFixture::SheetViewFixture() {
     FontProvider::setCurrent(&fonts);
     createDrawingObjects();
-    savedReturn_ = whatReturnDoes;
-    savedEnter_ = whatEnterDoes;
     whatReturnDoes = 0;
     whatEnterDoes = 0;
 
@@ -61,8 +59,6 @@ SheetViewFixture::~SheetViewFixture() {
     window.reset();
     book.reset();
     destroyDrawingObjects();
-    whatReturnDoes = savedReturn_;
-    whatEnterDoes = savedEnter_;
     FontProvider::setCurrent(nullptr);
 }
 

@@ -5,8 +5,10 @@
 // controller would. The view records every rectangle it is asked to paint.
 
 #include "engine/FontProvider.h"
+#include "tests/common/SettingsGlobalsGuard.h"
 #include "view/QtFontProvider.h"
 #include "view/SheetView.h"
+#include "view/ViewSettingsSnapshot.h"
 #include "workbook/WorkbookListener.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +48,7 @@ public:
     void workbookChanged(bool) override {}
 };
 
-class SheetViewFixture : public ::testing::Test {
+class SheetViewFixture : public SettingsGlobalsTest<ViewSettingsSnapshot> {
 protected:
     SheetViewFixture();
     ~SheetViewFixture() override;
@@ -68,10 +70,6 @@ protected:
     QScrollArea* scroll = nullptr;
     TbEditView* field = nullptr;
     RecordingSheetView* view = nullptr;
-
-private:
-    int savedReturn_ = 0;
-    int savedEnter_ = 0;
 };
 
 }  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/common/SettingsGlobalsGuard.h"
+#include "view/ViewSettingsSnapshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,7 +52,7 @@ public:
     int pastesCells = 0;
 };
 
-class TbEditViewTest : public ::testing::Test {
+class TbEditViewTest : public SettingsGlobalsTest<ViewSettingsSnapshot> {
 protected:
     TbEditViewTest() {
         field = new TbEditView(&window);
@@ -68,7 +70,6 @@ protected:
             "EditorExitingFormulaMode", field, [this](const Notification&) { posts.push_back("out"); });
         escToAbandon = 1;
     }
-    ~TbEditViewTest() override { escToAbandon = 1; }
 
     void load(const char* text) { field->setString(text, 0); }
     void type(const char* text) { QTest::keyClicks(field, text); }

@@ -1,18 +1,19 @@
 #include "window/SaveFileType.h"
 
 #include "document/DocumentSettings.h"
+#include "tests/common/SettingsGlobalsGuard.h"
+#include "window/WindowSettingsSnapshot.h"
 
 #include <gtest/gtest.h>
 
 namespace vorn {
 
 TEST(SaveFileType, TheShortSuffixSettingChoosesTheType) {
-    const int saved = shortSuffix;
+    SettingsGlobalsGuard<WindowSettingsSnapshot> settings;
     shortSuffix = 0;
     EXPECT_EQ(requiredSaveFileType(), "Vorn3");
     shortSuffix = 1;
     EXPECT_EQ(requiredSaveFileType(), "v3");
-    shortSuffix = saved;
 }
 
 TEST(SaveFileType, AChosenNameGetsTheTypeUnlessItEndsInIt) {
