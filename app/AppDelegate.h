@@ -11,9 +11,10 @@
 // One delegate serves the program; the program makes it after its
 // application object and installs it by launching it.
 //
-// Launch (AppDelegateLaunch.cpp), the workbook list and lookups
-// (AppDelegate.cpp), New and Open (AppDelegateOpen.cpp) and quitting
-// (AppDelegateQuit.cpp) are files of their own.
+// The operations are spread over several files of this class, one concern
+// each: launch (AppDelegateLaunch.cpp), the workbook list and lookups
+// (AppDelegate.cpp), New and Open (AppDelegateOpen.cpp), quitting
+// (AppDelegateQuit.cpp).
 
 #include "app/MainMenu.h"
 #include "engine/ApplicationServices.h"

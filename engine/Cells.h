@@ -9,6 +9,17 @@
 // Creating or deleting a cell may move the other cells of its row: a cell
 // pointer holds until the next creation or deletion in that row. Lookups are
 // binary searches, on the rows and then on the row's cells.
+//
+// The operations are spread over several files of this class, one concern
+// each: set-up, the owners, finding, making and deleting cells, the formula
+// list, a cell's format, mode, colour and font, the bookkeeping around a
+// formula's run, range walks and the floating graphs (Cells.cpp), a cell's
+// content set by address (CellsContentSetters.cpp), one part of a cell's
+// format changed by address (CellsFormatSetters.cpp), recalculation
+// (CellsRecalc.cpp), what a change needs for the sheet to be shown again
+// (CellsRedisplay.cpp), the size a column or row needs for its contents
+// (CellsBestFit.cpp), formulas relinked after a rename
+// (formula/InputRelink.cpp).
 
 #include "engine/ACell.h"
 #include "engine/CellWalk.h"

@@ -3,6 +3,11 @@
 // words and two flag words. A plain record of eight 32-bit words, copied and
 // compared as a whole (reserved bits included), so that the store's table of
 // unique formats keeps any two that differ in a single bit.
+//
+// The operations are spread over several files of this class, one concern
+// each: set-up, the Lotus format code, the quick number and date formats and
+// wrapping (Format.cpp), the font by number in the sheet's font table
+// (FormatFont.cpp), the format's record in the file (FormatRecord.cpp).
 
 #include "engine/FlagBits.h"
 #include "engine/TbColor.h"

@@ -9,6 +9,14 @@
 // A plain record: the workbook allocates it, calls init, and later free.
 // It holds its store by value, and the store points back at it, so a sheet
 // never moves.
+//
+// The operations are spread over several files of this class, one concern
+// each: set-up and teardown, the workbook it joins, its name, key and
+// protection, the sheet-wide settings and extent, the current cell and range,
+// and the notice of a command (Sheet.cpp), text entered into a cell and
+// recalculation (SheetEntry.cpp), the rectangles of cells and ranges and the
+// cell under a point (SheetGeometry.cpp), the row heights and column widths
+// of a range, set or fitted to the contents (SheetSizeCommands.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"

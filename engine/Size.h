@@ -8,6 +8,10 @@
 // change (or after the default size changed), together with the extent of
 // every block of consecutive hidden runs; lookups by number and by position
 // are then binary searches, O(log runs).
+//
+// The operations are spread over several files of this class, one concern
+// each: the runs, their lookups and their changes (Size.cpp), the table's
+// record in the file (SizeRecord.cpp).
 
 #include "engine/Run.h"
 #include "platform/foundation/ByteBuffer.h"

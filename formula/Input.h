@@ -10,6 +10,13 @@
 // someone else otherwise (a packed text block, a macro's program). A Value
 // that shares the text (a constant string cell) only borrows it and never
 // frees it.
+//
+// The operations are spread over several files of this class, one concern
+// each: set-up and teardown, the text and the program and who owns them,
+// compiling, copies and moves (Input.cpp), the input's record in the file
+// (InputRecord.cpp), the text rebuilt from the program's references, not
+// built yet (InputRedo.cpp), formulas relinked after a rename
+// (InputRelink.cpp).
 
 #include "formula/CompileError.h"
 #include "platform/foundation/ByteBuffer.h"

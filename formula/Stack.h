@@ -14,6 +14,22 @@
 // spill or by free()), `overflowed` is set, and the interpreter ends the run
 // with error 3 ("!STCK") as the formula's value. So a call with more
 // arguments than fit gives an error value, never a write past the slots.
+//
+// The operations are spread over several files of this class, one group each:
+// the slots, pushes and pops (Stack.cpp), the infix operators
+// (StackOperators.cpp), the mathematical and rounding functions
+// (StackMathFunctions.cpp), the aggregates over lists and ranges
+// (StackStatisticalFunctions.cpp), conditions and truth values
+// (StackLogicFunctions.cpp), the information tests
+// (StackInformationTests.cpp), lookups and references
+// (StackLookupFunctions.cpp), names turned into references: sheet links,
+// indirect references and labels (StackLinkFunctions.cpp), facts about a cell
+// and the file name (StackCellInfoFunctions.cpp), texts taken apart and
+// changed (StackTextFunctions.cpp), texts measured and turned into numbers
+// and back (StackTextValueFunctions.cpp), dates and times
+// (StackDateFunctions.cpp), business days (StackWorkdayFunctions.cpp),
+// depreciation (StackDepreciationFunctions.cpp), present and future values,
+// rates and returns (StackFinancialFunctions.cpp).
 
 #include "engine/CellAddress.h"
 #include "formula/CellAccess.h"

@@ -9,6 +9,11 @@
 // lives it is the source of a new workbook's display-format table. Icons
 // and cursors are read from disk once and kept for the life of the
 // instance, because tool bars and matrices ask for them on every redraw.
+//
+// The operations are spread over several files of this class, one concern
+// each: icons, help texts, cursors and strings (ResourceManager.cpp), the
+// display formats new workbooks start with, from the resources or else the
+// engine's built-in list (ResourceManagerDisplayFormats.cpp).
 
 #include "engine/DisplayFormatTable.h"
 

@@ -8,8 +8,10 @@
 // The operations are spread over several files of this class, one concern
 // each: set-up and redisplay (SheetView.cpp), keyboard motion and the current
 // cell (SheetViewMotion.cpp), in-cell editing (SheetViewInCellEditing.cpp),
-// mouse selection (SheetViewMouse.cpp). All of them work on the one field
-// list below, kept in the order the view record and the printing code know.
+// what the view asks of the entry field (SheetViewField.cpp), the clipboard
+// commands (SheetViewClipboard.cpp), mouse selection (SheetViewMouse.cpp).
+// All of them work on the one field list below, kept in the order the view
+// record and the printing code know.
 //
 // Coordinates are the sheet's own: y grows downwards, A1 at the top left, so
 // Qt's widget coordinates are used as they are.

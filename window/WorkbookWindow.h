@@ -8,7 +8,9 @@
 // sheets closes, lets a formula typed in one window pick references in any
 // window, and saves, reverts and loads the workbook with the window's state.
 //
-// Its operations are spread over files of their own: set-up and layout
+// The operations are spread over several files of this class, one concern
+// each: making and finding windows, the sheet shown, its tabs and the
+// workbook's notices (WorkbookWindow.cpp), set-up and layout
 // (WorkbookWindowSetup.cpp), window events, closing, formula editing and
 // commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp).
 

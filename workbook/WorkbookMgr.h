@@ -4,6 +4,15 @@
 // labels. The workbook itself (sheets, labels, display formats, tables) is
 // a WorkbookDocument shared by every window on it. This is the window-free
 // model; the views attach through a WorkbookListener.
+//
+// The operations are spread over several files of this class, one concern
+// each: set-up, the sheet shown and the notices passed on to the views
+// (WorkbookMgr.cpp), the sheet list commands and navigation
+// (WorkbookMgrSpreadsheet.cpp), sheet tabs, renaming and relinking
+// (WorkbookMgrSheetTabs.cpp), saving, loading and reverting
+// (WorkbookMgrDoesFileIO.cpp), the bodies of the records of the workbook as a
+// whole (WorkbookMgrBookRecords.cpp), the label commands
+// (WorkbookMgrDoesLabels.cpp).
 
 #include "document/SheetViewRecord.h"
 #include "workbook/KeptRecords.h"

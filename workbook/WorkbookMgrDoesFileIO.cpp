@@ -1,6 +1,6 @@
 // Saving, loading and reverting a workbook: the order of the workbook file's
 // records and the commands around it. The record bodies are in
-// WorkbookBookRecords.cpp; a sheet's records are the document layer's.
+// WorkbookMgrBookRecords.cpp; a sheet's records are the document layer's.
 #include "workbook/WorkbookMgr.h"
 
 #include "document/DocumentSettings.h"

@@ -4,6 +4,11 @@
 // advances or given ones, native fill-pattern tiles, and the hit tests of
 // points and apertures against what the current path would paint. Errors are
 // thrown as PostScriptError.
+//
+// The operations are spread over several files of this class, one concern
+// each: the graphics state and its stack, the matrix, paths, clips, fills,
+// strokes, rectangles and hit tests (PaintEngine.cpp), fonts and text
+// (PaintEngineText.cpp).
 
 #include "platform/dps/GraphicsState.h"
 
