@@ -18,7 +18,10 @@
 //
 // A file may end with a check record (type 35) holding the CRC-32 of every
 // byte before it; writeCheckRecord adds it and checkFile compares it.
-// Split over VornArchiver.cpp and VornArchiverCheck.cpp (the check record).
+//
+// The operations are spread over two files: the container, its records and
+// index patches (VornArchiver.cpp), and the check record's writing and
+// comparison (VornArchiverCheck.cpp).
 
 #include "document/FileSink.h"
 #include "document/FileSource.h"
