@@ -1,10 +1,10 @@
 #include "AppTestSupport.h"
 
+#include "app/support/ResourceManager.h"
 #include "engine/ACell.h"
 #include "engine/CellAddress.h"
 #include "engine/DisplayFormatTable.h"
 #include "engine/Sheet.h"
-#include "app/support/ResourceManager.h"
 #include "platform/foundation/Environment.h"
 #include "tests/support/TimeZoneGuard.h"
 #include "workbook/WorkbookDocument.h"
