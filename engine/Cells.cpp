@@ -85,6 +85,11 @@ void Cells::finishLoadWithOwners(Sheet* sheet, WorkbookMgr* book) {
     resort();
 }
 
+void Cells::rebuildDisplayStrings() {
+    for (auto& header : rows_)
+        for (auto& cell : header.cells) cell.setDisplayString(cell.getFormat().displayFormat);
+}
+
 // The sheet that holds the store answers for itself; a store used without
 // one asks its bridge.
 std::uint16_t Cells::sheetKey() const {

@@ -69,6 +69,10 @@ public:
     void setOwners(Sheet* sheet, WorkbookMgr* book);
     // After loading: rows and their cells sorted again.
     void finishLoadWithOwners(Sheet* sheet, WorkbookMgr* book);
+    // Every cell's text made again from the display formats the bridge now
+    // gives: cells read before their sheet joined its workbook were shown
+    // through the built-in table.
+    void rebuildDisplayStrings();
     WorkbookMgr* workbook() const { return workbook_; }
     void setWorkbook(WorkbookMgr* book) { workbook_ = book; }
     Zone* zone() const { return defaultZone(); }

@@ -1,5 +1,9 @@
 #include "engine/DisplayFormatTable.h"
 
+#include "engine/DateSettings.h"
+#include "engine/Format.h"
+#include "engine/NumberSettings.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -118,22 +122,50 @@ void DisplayFormatTable::fillBuiltIn(DisplayFormatTable& table) {
     for (const BuiltInFormat& f : kBuiltInFormats) table.append(f.pattern, f.name);
 }
 
+namespace {
+
+// The user's pattern of each slot that follows the settings.
+struct UserSlot {
+    int slot;
+    const std::string* pattern;
+};
+
+constexpr UserSlot kUserSlots[] = {
+    {kDisplayDate, &dateFormatString},
+    {kDisplayTime, &timeFormatString},
+    {kDisplayCurrency, &currencyFormatString},
+};
+
+}  // namespace
+
+void DisplayFormatTable::takeUserPatterns(int first) {
+    for (const UserSlot& user : kUserSlots) {
+        const auto at = static_cast<std::size_t>(first + user.slot);
+        if (at >= patterns_.size() || patterns_[at] == *user.pattern) continue;
+        patterns_[at] = *user.pattern;
+        formatters_[at] = makeDisplayFormatter(patterns_[at], names_[at]);
+    }
+}
+
 const DisplayFormatTable& DisplayFormatTable::builtIn() {
-    static const DisplayFormatTable table = [] {
+    static DisplayFormatTable table = [] {
         DisplayFormatTable t;
         fillBuiltIn(t);
         return t;
     }();
+    // Follows the settings as the resource manager's list does; only a slot
+    // whose pattern changed gets a new formatter.
+    table.takeUserPatterns(0);
     return table;
 }
 
 void DisplayFormatTable::setDefaultsSource(DefaultsSource source) { defaultsSource() = std::move(source); }
 
 void DisplayFormatTable::fillDefaults(DisplayFormatTable& table) {
-    if (defaultsSource())
-        defaultsSource()(table);
-    else
-        fillBuiltIn(table);
+    if (defaultsSource()) return defaultsSource()(table);
+    const int first = table.count();
+    fillBuiltIn(table);
+    table.takeUserPatterns(first);
 }
 
 }  // namespace vorn

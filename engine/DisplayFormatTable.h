@@ -40,21 +40,30 @@ public:
 
     int count() const { return static_cast<int>(patterns_.size()); }
 
-    // The built-in display formats: patterns, names and formatters.
+    // The built-in display formats: patterns, names and formatters, as
+    // shipped.
     static void fillBuiltIn(DisplayFormatTable& table);
-    // One shared table of the built-in formats, made on first use.
+    // One shared table of the built-in formats, made on first use, whose
+    // date, time and currency slots hold the engine's user patterns as they
+    // stand, as a new workbook's table has them: a cell shows the same
+    // through it as through its workbook's.
     static const DisplayFormatTable& builtIn();
 
     // What a new workbook's table starts with: the formats the installed
     // source appends (the application's resource manager, whose list may
     // come from the program's resources and carries the user's date, time
-    // and currency patterns), or the built-in formats while none is
+    // and currency patterns), or the built-in formats with the engine's
+    // date, time and currency patterns in their slots while none is
     // installed. An empty source removes it.
     using DefaultsSource = std::function<void(DisplayFormatTable&)>;
     static void setDefaultsSource(DefaultsSource source);
     static void fillDefaults(DisplayFormatTable& table);
 
 private:
+    // The user's date, time and currency patterns into their slots of the
+    // built-in formats that start at position first.
+    void takeUserPatterns(int first);
+
     std::vector<std::string> patterns_;
     std::vector<std::string> names_;
     std::vector<std::unique_ptr<DisplayFormatter>> formatters_;

@@ -9,8 +9,10 @@ namespace vorn {
 
 namespace {
 
+// The shipped list: launch puts the user's patterns in afterwards.
 std::vector<std::string> builtInList(const char* (DisplayFormatTable::*entry)(int) const) {
-    const DisplayFormatTable& builtIn = DisplayFormatTable::builtIn();
+    DisplayFormatTable builtIn;
+    DisplayFormatTable::fillBuiltIn(builtIn);
     std::vector<std::string> list;
     list.reserve(static_cast<std::size_t>(builtIn.count()));
     for (int i = 0; i < builtIn.count(); ++i) list.emplace_back((builtIn.*entry)(i));

@@ -150,7 +150,8 @@ void drawCellText(ACell* cell, const VRect& textRect, double columnLeft, double 
     double width = p.width;
 
     // Numbers never spill: one that needs its whole column shows "#" in it.
-    if (p.type == kValueNumber && columnWidth <= width + 2.0) {
+    // So does a date or time, whose cut text would read as another date.
+    if ((p.type == kValueNumber || p.type == kValueDate) && columnWidth <= width + 2.0) {
         const int n = dpm->hashFillCount(columnWidth);
         std::memset(buffers.text, '#', static_cast<std::size_t>(n));
         buffers.text[n] = '\0';

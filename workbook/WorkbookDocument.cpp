@@ -52,6 +52,9 @@ void WorkbookDocument::appendLoadedSheet(std::shared_ptr<SheetKey> key) {
     issuedKeys_.insert(key->key());
     if (!sheet->bridge) key->setBridge(std::make_unique<SheetBridge>(*this, *key));
     sheet->joinBook(firstWindow(), sheet->bridge);
+    // The cells were read before the sheet had this workbook's table; the
+    // table itself comes earlier in the file, so it is complete by now.
+    sheet->cells.rebuildDisplayStrings();
     const int position = count();
     sheetList_.push_back(std::move(key));
     forEachWindow([position](WorkbookMgr& window) { window.noteSheetInserted(position); });

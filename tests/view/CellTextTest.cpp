@@ -145,6 +145,21 @@ TEST_F(CellTextTest, NumbersTooWideForTheirColumnShowHashes) {
               black + " " + selected(12) + " " + clipped({1, 1, 29, 19}, run(3, 16, "12345", 7.5)));
 }
 
+// A date or time cut at its column's edge would read as another date: it
+// shows hashes as a number does, at its own (left) alignment.
+TEST_F(CellTextTest, DatesAndTimesTooWideForTheirColumnShowHashes) {
+    for (const char* typed : {"25/12/2026", "15:45:00"}) {
+        SCOPED_TRACE(typed);
+        ACell* cell = cells.newCell(at(0, 0));
+        cell->setString(typed, 0, nullptr, nullptr, &cells, 0);  // read as typed
+        ASSERT_EQ(cell->value.type, kValueDate);
+        EXPECT_EQ(draw(at(0, 0), VRect{0, 0, 30, 20}), black + " " + selected(12) + " " + run(3, 16, "###", 7.5));
+        // With room to spare the text itself.
+        const std::string shown = cell->displayString;
+        EXPECT_NE(draw(at(0, 0), VRect{0, 0, 200, 20}).find("(" + shown + ")"), std::string::npos);
+    }
+}
+
 TEST_F(CellTextTest, HashCountStaysBetweenOneAndSixtyFour) {
     putNumber(at(0, 0), 12345);
     for (const float ems : {0.01f, 0.0f}) {
