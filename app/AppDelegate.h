@@ -21,6 +21,7 @@
 #include "window/WorkbookWindowHost.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -45,9 +46,14 @@ public:
     AppDelegate& operator=(const AppDelegate&) = delete;
 
     // ---- Launch ------------------------------------------------------------
-    // Both steps, in order, and the menu window shown: what the program does
-    // before it runs its event loop. No workbook is opened.
-    void launch();
+    // Both steps, in order, the menu window shown, then the given files
+    // opened as File > Open opens them (the program's arguments: the form the
+    // desktop's request to open documents takes): what the program does
+    // before it runs its event loop.
+    void launch(const std::vector<std::string>& files = {});
+    // The files named by the program's arguments (the program's own name
+    // first, left out), each as an absolute path.
+    static std::vector<std::string> filesOfArguments(const QStringList& arguments);
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
     // The window that carries the main menu while no workbook is open.

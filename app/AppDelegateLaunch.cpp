@@ -2,7 +2,8 @@
 // resource manager, the byte order of files, the drawing objects over the
 // installed fonts, the settings globals and the display formats every new
 // workbook starts with; then it takes its place as the windows' host and the
-// engine's application services. Launch opens no workbook.
+// engine's application services. Launch ends by opening the files the
+// program was given.
 #include "app/AppDelegate.h"
 
 #include "app/AppSettings.h"
@@ -19,6 +20,10 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QStringList>
+
+#include <filesystem>
+#include <system_error>
 
 namespace vorn {
 
@@ -37,12 +42,27 @@ QtFontProvider& programFonts() {
 
 }  // namespace
 
-void AppDelegate::launch() {
+void AppDelegate::launch(const std::vector<std::string>& files) {
     applicationWillFinishLaunching();
     applicationDidFinishLaunching();
     menuWindow_->show();
     menuWindow_->raise();
     menuWindow_->activateWindow();
+    if (!files.empty()) openFiles(files);
+}
+
+std::vector<std::string> AppDelegate::filesOfArguments(const QStringList& arguments) {
+    std::vector<std::string> files;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].isEmpty()) continue;
+        // Absolute, as the Open panel answers, so that the window's path does
+        // not hang on the folder the program was started in.
+        std::error_code error;
+        const std::filesystem::path path(arguments[i].toStdString());
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        files.push_back((error ? path : absolute.lexically_normal()).string());
+    }
+    return files;
 }
 
 void AppDelegate::applicationWillFinishLaunching() {

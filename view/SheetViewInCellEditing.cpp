@@ -70,21 +70,26 @@ bool SheetView::unattachEditor(int* errorStart, int* errorEnd, int* changed) {
     bool answer = true;
     const bool fieldInUse = inputMode_ != 0 || editorOnSheet;
     if (!address.isNone() && theSheet && field && fieldInUse && field->didEdit() && !formulaEditMode) {
-        if (changed) *changed = 1;
         field->setIsEditing(false);
         std::string oldText = theSheet->getCellString(address);
         const std::string entry = field->stringValue();
-        int start = 0;
-        int end = 0;
-        answer = theSheet->enterCellString(entry.c_str(), address, inputMode_, &start, &end) != 0;
-        if (errorStart) *errorStart = start;
-        if (errorEnd) *errorEnd = end;
-        // A refusal that left the cell as it was (a protected cell) is no
-        // step to undo: recording one would only throw away the redo list.
-        // A formula that failed to compile is kept as typed, so that entry
-        // changed the cell and can be undone like any other.
-        if (answer || theSheet->getCellString(address) != oldText)
-            recordCellEdit(theSheet->sheetKey, address, std::move(oldText));
+        // A click into the field, or a change typed and taken back, leaves
+        // the cell's own text: entering it again would only mark the
+        // workbook edited and file an undo step that does nothing.
+        if (entry != oldText) {
+            if (changed) *changed = 1;
+            int start = 0;
+            int end = 0;
+            answer = theSheet->enterCellString(entry.c_str(), address, inputMode_, &start, &end) != 0;
+            if (errorStart) *errorStart = start;
+            if (errorEnd) *errorEnd = end;
+            // A refusal that left the cell as it was (a protected cell) is no
+            // step to undo: recording one would only throw away the redo
+            // list. A formula that failed to compile is kept as typed, so
+            // that entry changed the cell and can be undone like any other.
+            if (answer || theSheet->getCellString(address) != oldText)
+                recordCellEdit(theSheet->sheetKey, address, std::move(oldText));
+        }
     }
     if (editorOnSheet) {
         if (field) field->removeFromSuperview();

@@ -159,11 +159,15 @@ TbEditView* TbEditView::insertInFormula(const char* reference) {
 int TbEditView::canEdit() const { return delegate_ ? delegate_->canEdit() : 0; }
 
 void TbEditView::copy(QObject* sender) {
-    if (delegate_) delegate_->copy(sender);
+    // Text selected in the field is what the user means to copy; without a
+    // selection the command is the sheet's.
+    if (hasSelectedText()) QLineEdit::copy();
+    else if (delegate_) delegate_->copy(sender);
 }
 
 void TbEditView::cut(QObject* sender) {
-    if (delegate_) delegate_->cut(sender);
+    if (hasSelectedText()) QLineEdit::cut();
+    else if (delegate_) delegate_->cut(sender);
 }
 
 void TbEditView::paste(QObject* sender) {

@@ -130,6 +130,8 @@ public:
     // False in formula mode: the field keeps the focus.
     bool resignFirstResponder() const { return !formulaEditMode; }
     int canEdit() const;
+    // The selected text through the system clipboard; with nothing selected
+    // in the field, the cells (the delegate's copy or cut).
     void copy(QObject* sender);
     void cut(QObject* sender);
     // Cells first; the text of the pasteboard only when no cells were pasted.

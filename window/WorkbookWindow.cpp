@@ -210,6 +210,14 @@ void WorkbookWindow::sheetRenamed(int position, const std::string& name) { nib_.
 
 void WorkbookWindow::workbookChanged(bool changed) { setWindowModified(changed); }
 
+void WorkbookWindow::workbookRetitled() {
+    setWindowTitle(QString::fromStdString(mgr_->windowTitle()) + QStringLiteral("[*]"));
+}
+
+void WorkbookWindow::workbookWillReload() {
+    if (view_) view_->setCellNum(nib_.address, mgr_.get(), nib_.text, nullptr, nib_.modeName);
+}
+
 void WorkbookWindow::workbookReloaded() {
     hasTop_ = mgr_->hasTop();
     layoutContent();

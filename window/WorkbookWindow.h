@@ -115,6 +115,8 @@ public:
     void setChanged(bool changed);
     void setWindowChanged(bool changed);
     WorkbookWindow* updateEdited();
+    // False while the workbook has changes not saved (the mark the title
+    // shows): Close and Quit ask then.
     bool bookCanClose() const;
     bool isEditing() const;
 
@@ -153,9 +155,8 @@ public:
     // or failed.
     bool saveAs();
     bool saveAs(const std::string& path);
-    // Asks, then reads the saved file in place of the workbook. Revert a
-    // workbook with a window through here, not through the model alone: the
-    // views must let go of the sheets that revert frees.
+    // Asks, then reads the saved file in place of the workbook; the window
+    // shows the sheets until the file has been read.
     bool revertToSaved();
     // The window's state into the records a save writes, and back.
     void fillWindowRecords();
@@ -182,6 +183,8 @@ public:
     void sheetSelected(int position) override;
     void sheetRenamed(int position, const std::string& name) override;
     void workbookChanged(bool changed) override;
+    void workbookRetitled() override;
+    void workbookWillReload() override;
     void workbookReloaded() override;
 
 protected:

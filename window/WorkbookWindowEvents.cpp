@@ -65,9 +65,10 @@ void WorkbookWindow::windowDidBecomeKey() {
 // ---- Closing ---------------------------------------------------------------
 
 bool WorkbookWindow::bookCanClose() const {
-    for (const auto& key : mgr_->document().sheetList())
-        if (const Sheet* sheet = key->getSheet(); sheet && sheet->changed) return false;
-    return true;
+    // The workbook's edited mark, which the title shows: each sheet's own
+    // flag comes back from the file as it was written, so a workbook just
+    // opened or reverted would ask though nothing was changed.
+    return !mgr_->document().hasChanged();
 }
 
 bool WorkbookWindow::windowShouldClose() {

@@ -55,25 +55,12 @@ bool WorkbookWindow::saveAs() {
 
 bool WorkbookWindow::saveAs(const std::string& path) {
     fillWindowRecords();
-    const bool saved = mgr_->saveAs(path);
-    setWindowTitle(QString::fromStdString(mgr_->windowTitle()) + QStringLiteral("[*]"));
-    return saved;
+    return mgr_->saveAs(path);
 }
 
-bool WorkbookWindow::revertToSaved() {
-    if (!mgr_->document().hasName) return false;
-    // Revert frees the sheets the view shows: it lets go of them first, and
-    // takes the current one back when nothing was reverted.
-    Sheet* shown = view_ ? view_->sheet() : nullptr;
-    if (view_) view_->setCellNum(nib_.address, mgr_.get(), nib_.text, nullptr, nib_.modeName);
-    if (mgr_->revertToSaved()) return true;
-    if (view_ && shown) {
-        view_->setCellNum(nib_.address, mgr_.get(), nib_.text, shown, nib_.modeName);
-        view_->setCellAd(shown->currentCell);
-        scroll_->redisplay();
-    }
-    return false;
-}
+// The view lets go of the sheets only once the question is answered and the
+// file read (workbookWillReload), so that it goes on painting meanwhile.
+bool WorkbookWindow::revertToSaved() { return mgr_->revertToSaved(); }
 
 WorkbookWindow* WorkbookWindow::openWorkbookFile(const std::string& path) {
     std::unique_ptr<WorkbookMgr> manager = WorkbookMgr::openWorkbookFile(path);

@@ -30,8 +30,12 @@ public:
     // the old one again after a refused rename). Windows without tabs need
     // not listen.
     virtual void sheetRenamed(int position, const std::string& name);
+    // The window's title changed (the workbook was saved under a new name).
+    virtual void workbookRetitled() {}
     // The workbook's edited mark.
     virtual void workbookChanged(bool changed) = 0;
+    // Revert is about to free every sheet: the views let go of them.
+    virtual void workbookWillReload() {}
     // Revert replaced every sheet and the window state read from the file
     // (windowRecord, sheetViewRecord): the views start again from them.
     virtual void workbookReloaded() {}

@@ -48,7 +48,8 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::anotherWindow() {
     auto window = std::make_unique<WorkbookMgr>(document_);
     window->shownKey_ = shownKey_;
     window->isCopy_ = true;
-    window->title_ = name() + " - " + std::to_string(document_->windowCount() - 1);
+    window->copyNumber_ = document_->windowCount() - 1;
+    window->title_ = name() + " - " + std::to_string(window->copyNumber_);
     return window;
 }
 
@@ -68,6 +69,11 @@ void WorkbookMgr::setPathName(const std::string& path) {
     document_->pathName = path;
     document_->hasName = true;
     title_ = path;
+}
+
+void WorkbookMgr::retitle(const std::string& path) {
+    title_ = isCopy_ ? path + " - " + std::to_string(copyNumber_) : path;
+    if (listener_) listener_->workbookRetitled();
 }
 
 Sheet* WorkbookMgr::theSheet() const {

@@ -210,6 +210,9 @@ public:
 private:
     void show(int position);
     void takeOverLoaded(WorkbookMgr& loaded);
+    // Titles the window after the workbook's new path, a second window with
+    // its number after it, and tells the window.
+    void retitle(const std::string& path);
 
     std::shared_ptr<WorkbookDocument> document_;
     MiscUndoManager undoManager_;  // after document_: its records hold sheets of the document
@@ -217,6 +220,8 @@ private:
     std::uint16_t shownKey_ = 0;
     std::string title_;
     bool isCopy_ = false;
+    // A second window's number, shown after the workbook's name.
+    int copyNumber_ = 0;
     bool formulaEditMode_ = false;
     int theMode_ = 1;
     int loadedSheetIndex_ = 0;

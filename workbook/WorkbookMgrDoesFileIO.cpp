@@ -143,6 +143,8 @@ bool WorkbookMgr::saveAs(const std::string& path, bool makeBackup) {
         title_ = oldTitle;
         return false;
     }
+    // Every window on the workbook shows the new name, in the same form.
+    document_->forEachWindow([&path](WorkbookMgr& window) { window.retitle(path); });
     NotificationCenter::defaultCenter().post("VornWorkbookNameChanged", this,
                                              {{"OldName", oldPath}, {"NewName", path}});
     return true;
@@ -356,6 +358,9 @@ bool WorkbookMgr::revertToSaved() {
     // replaces this one's contents.
     std::unique_ptr<WorkbookMgr> loaded = openWorkbookFile(path);
     if (!loaded) return false;
+    // Only now, with the question answered and the file read: until here
+    // the views go on showing the sheets.
+    if (listener_) listener_->workbookWillReload();
     takeOverLoaded(*loaded);
     loaded.reset();  // the sheets now name this window as their owner
     if (listener_) {

@@ -1,7 +1,7 @@
 // The program: the application object, the shipped settings under the
 // user's own (kept in an INI file in the user's configuration folder), the
-// application delegate, and the event loop. No command-line argument is
-// looked at; launch opens no workbook.
+// application delegate, and the event loop. Every argument Qt leaves is a
+// file to open, as the desktop passes the documents it asks to open.
 #include "app/AppDelegate.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/QSettingsDefaultsBackend.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         AppDelegate delegate(&defaults);
-        delegate.launch();
+        delegate.launch(AppDelegate::filesOfArguments(QApplication::arguments()));
         status = QApplication::exec();
     }
     defaults.synchronize();

@@ -163,8 +163,14 @@ TEST_F(WorkbookListTest, MenuItemsSendCommandsOfTheCommandTableAndWorkOnlyWithAF
     EXPECT_EQ(window->mgr().document().count(), 1);
     EXPECT_TRUE(menu.itemFor("redo:")->isEnabled());
 
+    // The sheet added and taken away again left the workbook edited, as its
+    // title shows: Close asks.
+    EXPECT_TRUE(window->isWindowModified());
+    alerts.setAnswer(AlertOtherReturn);  // "Close Anyway"
     menu.itemFor("close:")->trigger();
     settle();
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].message, "There are unsaved Sheets");
     EXPECT_TRUE(delegate->openSheets().empty());
     EXPECT_FALSE(menu.itemFor("save:")->isEnabled());
 }

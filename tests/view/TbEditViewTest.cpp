@@ -290,6 +290,24 @@ TEST_F(TbEditViewTest, PasteGoesToTheCellsFirst) {
     EXPECT_EQ(text(), "pasted");
 }
 
+TEST_F(TbEditViewTest, CopyAndCutTakeTheSelectedTextOfTheField) {
+    QApplication::clipboard()->setText("before");
+    load("");
+    type("hello world");
+    field->setSelection(6, 5);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "world");
+    EXPECT_EQ(text(), "hello world");
+
+    field->setSelection(0, 6);
+    field->cut(nullptr);
+    EXPECT_EQ(QApplication::clipboard()->text(), "hello ");
+    EXPECT_EQ(text(), "world");
+    EXPECT_TRUE(field->didEdit());
+    EXPECT_EQ(delegate->copies, 0);
+    EXPECT_EQ(delegate->cuts, 0);
+}
+
 TEST_F(TbEditViewTest, FormulaBuilderPutsTheFieldInFormulaMode) {
     load("12");
     field->setFormulaBuilderIsEditing(true);

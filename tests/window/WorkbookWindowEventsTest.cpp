@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QFile>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -255,6 +256,26 @@ TEST_F(WorkbookWindowEventsTest, CommandsByNameReachTheirPerformer) {
     EXPECT_EQ(entry(window, 0, 0), "");
     EXPECT_TRUE(window->performSelector("redo:", nullptr));
     EXPECT_EQ(entry(window, 0, 0), "5");
+}
+
+TEST_F(WorkbookWindowEventsTest, CopyAndCutFromTheMenuTakeTheTextSelectedInTheEntryField) {
+    WorkbookWindow* window = newWindow();
+    QApplication::clipboard()->setText("before");
+    window->sheetView()->setFocus();
+    type("hello world");
+    TbEditView* field = window->editView();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    field->setSelection(6, 5);
+    EXPECT_TRUE(window->performSelector("copy:", nullptr));
+    EXPECT_EQ(QApplication::clipboard()->text(), "world");
+    field->setSelection(0, 6);
+    EXPECT_TRUE(window->performSelector("cut:", nullptr));
+    EXPECT_EQ(QApplication::clipboard()->text(), "hello ");
+    EXPECT_EQ(field->text(), "world");
+
+    key(Qt::Key_Return);
+    EXPECT_EQ(entry(window, 0, 0), "world");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "engine/Sheet.h"
+#include "platform/kit/AlertResponder.h"
 #include "view/InspectorView.h"
 #include "view/SheetView.h"
 #include "view/SyncScrollView.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 
@@ -92,6 +94,99 @@ TEST_F(WorkbookWindowFilesTest, RevertShowsTheSavedWorkbookAgain) {
     type("9");
     key(Qt::Key_Return);
     EXPECT_EQ(entry(window, 0, 0), "9");
+}
+
+TEST_F(WorkbookWindowFilesTest, AnOpenedOrRevertedWorkbookClosesWithoutAsking) {
+    WorkbookWindow* window = newWindow("Book");
+    window->sheetView()->setFocus();
+    type("saved");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(window->saveAs(path("Revert.vorn")));
+    type("later");
+    key(Qt::Key_Return);
+    ASSERT_FALSE(window->bookCanClose());
+
+    ASSERT_TRUE(window->revertToSaved());
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_TRUE(window->bookCanClose());
+    alerts.clear();
+    EXPECT_TRUE(window->windowShouldClose());
+    EXPECT_TRUE(alerts.alerts().empty());
+
+    // An edit after the revert is an edit again.
+    window->sheetView()->setFocus();
+    type("again");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(window->bookCanClose());
+    EXPECT_TRUE(window->isWindowModified());
+
+    WorkbookWindow* opened = keep(WorkbookWindow::openWorkbookFile(path("Revert.vorn")));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(entry(opened, 0, 0), "saved");
+    EXPECT_TRUE(opened->bookCanClose());
+}
+
+// Answers the revert question the way it is told, and grabs the sheet view
+// while the question is up.
+class GrabbingResponder : public AlertResponder {
+public:
+    explicit GrabbingResponder(SheetView* view) : view_(view), previous_(setAlertResponder(this)) {}
+    ~GrabbingResponder() override { setAlertResponder(previous_); }
+    int answerAlert(const AlertRequest&) override {
+        shownSheet = view_->sheet();
+        grabbed = view_->grab().toImage();
+        return answer;
+    }
+
+    int answer = AlertDefaultReturn;
+    const Sheet* shownSheet = nullptr;
+    QImage grabbed;
+
+private:
+    SheetView* view_;
+    AlertResponder* previous_;
+};
+
+TEST_F(WorkbookWindowFilesTest, TheSheetStaysOnShowWhileTheRevertQuestionIsAsked) {
+    WorkbookWindow* window = newWindow("Book");
+    window->theSheet()->enterCellString("saved", at(0, 0), 0, nullptr, nullptr);
+    ASSERT_TRUE(window->saveAs(path("Shown.vorn")));
+    window->theSheet()->enterCellString("later", at(0, 0), 0, nullptr, nullptr);
+    QApplication::processEvents();
+    const QImage before = window->sheetView()->grab().toImage();
+
+    for (int answer : {AlertAlternateReturn, AlertDefaultReturn}) {
+        SCOPED_TRACE(answer);
+        const Sheet* shown = window->theSheet();
+        GrabbingResponder responder(window->sheetView());
+        responder.answer = answer;
+        EXPECT_EQ(window->revertToSaved(), answer == AlertDefaultReturn);
+        EXPECT_EQ(responder.shownSheet, shown);
+        EXPECT_EQ(responder.grabbed, before);
+    }
+    EXPECT_EQ(entry(window, 0, 0), "saved");
+    EXPECT_EQ(window->sheetView()->sheet(), window->theSheet());
+}
+
+TEST_F(WorkbookWindowFilesTest, SaveAsFromEitherWindowRetitlesBothInOneForm) {
+    WorkbookWindow* first = newWindow("Book");
+    WorkbookWindow* second = keep(first->anotherWindow());
+    ASSERT_EQ(second->windowTitle().toStdString(), "Book - 1[*]");
+
+    const std::string one = path("One.vorn");
+    ASSERT_TRUE(first->saveAs(one));
+    EXPECT_EQ(first->windowTitle().toStdString(), one + "[*]");
+    EXPECT_EQ(second->windowTitle().toStdString(), one + " - 1[*]");
+
+    const std::string two = path("Two.vorn");
+    ASSERT_TRUE(second->saveAs(two));
+    EXPECT_EQ(first->windowTitle().toStdString(), two + "[*]");
+    EXPECT_EQ(second->windowTitle().toStdString(), two + " - 1[*]");
+
+    // A Save As that fails renames neither.
+    EXPECT_FALSE(first->saveAs(path("no such folder/Three.vorn")));
+    EXPECT_EQ(first->windowTitle().toStdString(), two + "[*]");
+    EXPECT_EQ(second->windowTitle().toStdString(), two + " - 1[*]");
 }
 
 TEST_F(WorkbookWindowFilesTest, ADamagedFileOpensNoWindow) {

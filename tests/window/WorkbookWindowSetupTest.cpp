@@ -8,6 +8,7 @@
 #include "view/SyncScrollView.h"
 #include "view/TbEditView.h"
 #include "view/ClipView.h"
+#include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QAction>
@@ -68,6 +69,40 @@ TEST_F(WorkbookWindowSetupTest, TypingAFormulaIntoA1AndReturnShowsItsValue) {
     key(Qt::Key_Right);
     QApplication::processEvents();
     EXPECT_EQ(window->addressField()->text(), "B2") << "the address field follows the current cell";
+}
+
+TEST_F(WorkbookWindowSetupTest, ReturnOnAnEntryLeftAsItWasFilesNothingAndChangesNothing) {
+    WorkbookWindow* window = newWindow();
+    window->sheetView()->setFocus();
+    type("5");
+    key(Qt::Key_Return);
+    ASSERT_EQ(entry(window, 0, 0), "5");
+    key(Qt::Key_Up);
+    window->setChanged(false);
+    MiscUndoManager& undo = window->mgr().undoMgr();
+    const std::size_t filed = undo.numberOfUndos();
+
+    // A click into the field, then Return.
+    QTest::mouseClick(window->editView(), Qt::LeftButton);
+    ASSERT_TRUE(window->editView()->didEdit());
+    key(Qt::Key_Return);
+    EXPECT_EQ(window->sheetView()->theCellAddress(), makeAddress(1, 0)) << "Return still moves";
+    // The same text typed over it again.
+    key(Qt::Key_Up);
+    type("5");
+    key(Qt::Key_Return);
+
+    EXPECT_EQ(entry(window, 0, 0), "5");
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(undo.numberOfUndos(), filed);
+
+    // A changed entry is still entered and filed.
+    key(Qt::Key_Up);
+    type("6");
+    key(Qt::Key_Return);
+    EXPECT_EQ(entry(window, 0, 0), "6");
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(undo.undoName(), "Undo Cell Edit");
 }
 
 TEST_F(WorkbookWindowSetupTest, DraggingAColumnEdgeResizesItAndADoubleClickFitsIt) {
