@@ -394,7 +394,7 @@ void SheetRecords::save(Sheet& sheet, VornArchiver& archiver) {
     sheet.setChanged(0);
 }
 
-std::unique_ptr<Sheet> SheetRecords::initAndLoad(VornArchiver& archiver, WorkbookMgr* book) {
+std::unique_ptr<Sheet> SheetRecords::initAndLoad(VornArchiver& archiver, WorkbookMgr* book, CellTexts texts) {
     const std::optional<std::uint32_t> next = archiver.peekRecordType();
     if (!next || *next != kSheetRecord) throw SheetDataNotFound();
 
@@ -409,6 +409,7 @@ std::unique_ptr<Sheet> SheetRecords::initAndLoad(VornArchiver& archiver, Workboo
         throw ArchiveError(std::string("in the sheet record: ") + error.what());
     }
     sheet->owningBook = book;
+    if (texts == CellTexts::WhenJoined) sheet->cells.deferDisplayStrings();
     // Errors name the sheet, so that the user knows which one was lost.
     try {
         read(sheet->cells, archiver, book);

@@ -71,7 +71,13 @@ struct SheetRecords {
     // Raises SheetDataNotFound (nothing read) when the next record is not
     // record 8; ArchiveError, naming the sheet, for a damaged sheet; and
     // FileIOError when the file itself cannot be read.
-    static std::unique_ptr<Sheet> initAndLoad(VornArchiver& archiver, WorkbookMgr* book);
+    // A sheet read for a workbook it has not joined yet may leave its cells'
+    // texts to be made once it has (Cells::rebuildDisplayStrings), when the
+    // workbook's display formats reach it: making them twice costs a tenth
+    // of the load.
+    enum class CellTexts { AsRead, WhenJoined };
+    static std::unique_ptr<Sheet> initAndLoad(VornArchiver& archiver, WorkbookMgr* book,
+                                              CellTexts texts = CellTexts::AsRead);
 
     // The store's records, 20 first and 33 last. A store left out of order
     // is sorted first.

@@ -122,7 +122,7 @@ void ACell::readCellRecord(Cells* store, ByteView data) {
         }
     }
     if (hasFormula() && on->findCell(address) == this) on->addFormulaCell(this);
-    setDisplayString(getFormat().displayFormat);
+    if (!on->displayStringsDeferred()) setDisplayString(getFormat().displayFormat);
 }
 
 }  // namespace vorn

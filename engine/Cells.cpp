@@ -22,6 +22,7 @@ void Cells::init() {
     lowestRow_ = 0;
     highestRow_ = 0;
     rowCapacity_ = kRowGrowth;
+    displayDeferred_ = false;
     rows_.clear();
     formulas_.init();
     graphs_.clear();
@@ -86,6 +87,7 @@ void Cells::finishLoadWithOwners(Sheet* sheet, WorkbookMgr* book) {
 }
 
 void Cells::rebuildDisplayStrings() {
+    displayDeferred_ = false;
     for (auto& header : rows_)
         for (auto& cell : header.cells) cell.setDisplayString(cell.getFormat().displayFormat);
 }

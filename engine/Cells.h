@@ -71,8 +71,12 @@ public:
     void finishLoadWithOwners(Sheet* sheet, WorkbookMgr* book);
     // Every cell's text made again from the display formats the bridge now
     // gives: cells read before their sheet joined its workbook were shown
-    // through the built-in table.
+    // through the built-in table, or not at all while deferred.
     void rebuildDisplayStrings();
+    // Cells read from now on leave their text unmade until the next
+    // rebuildDisplayStrings.
+    void deferDisplayStrings() { displayDeferred_ = true; }
+    bool displayStringsDeferred() const { return displayDeferred_; }
     WorkbookMgr* workbook() const { return workbook_; }
     void setWorkbook(WorkbookMgr* book) { workbook_ = book; }
     Zone* zone() const { return defaultZone(); }
@@ -280,6 +284,7 @@ private:
     PageSetup pageSetup_;
     WorkbookMgr* workbook_ = nullptr;
     std::uint64_t stamp_ = 0;
+    bool displayDeferred_ = false;
 };
 
 // How many rows ahead a walk down a column asks for the cells it will read.

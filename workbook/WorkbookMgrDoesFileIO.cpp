@@ -277,7 +277,7 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, co
         }
         case BookRecord::SheetStart: {
             sheetStarts.push_back(at);
-            std::unique_ptr<Sheet> sheet = SheetRecords::initAndLoad(archiver, window.get());
+            std::unique_ptr<Sheet> sheet = SheetRecords::initAndLoad(archiver, window.get(), SheetRecords::CellTexts::WhenJoined);
             const std::uint16_t key = sheet->sheetKey;
             // The key object frees the sheet, also when it is refused here.
             auto keyObject = std::make_shared<SheetKey>(key, std::move(sheet));
