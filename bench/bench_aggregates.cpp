@@ -1,12 +1,18 @@
 // The functions that walk ranges or search: SUM(, STDEV( and NPV( over a
 // column of 1,000,000 numbers (one pass over the existing cells, running
 // figures only), IRR( over 10,000 flows, and DDB( and CALCRATE( with huge
-// period counts, which must return at once.
+// period counts, which must return at once. Then range sums in a sheet as
+// its recalculation and a user's entry reach them: one SUM over 1,000,000
+// numbers, 1,000 growing sums over 100,000 numbers (recalculated, and after
+// an entry in A1 that every one of them reads), and 5,000 running sums
+// $A$1:A{p}.
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
+#include "bench/BenchSheet.h"
 #include "engine/ACell.h"
 #include "engine/Cells.h"
 
@@ -70,6 +76,83 @@ BENCHMARK(ddbWithAHugePeriodCount)->Unit(benchmark::kMicrosecond);
 
 void calcRateWithAHugePeriodCount(benchmark::State& state) { evaluate(state, "=CALCRATE(1,100,1e15)", 1); }
 BENCHMARK(calcRateWithAHugePeriodCount)->Unit(benchmark::kMicrosecond);
+
+// Column A holding 1, 2, ..., rows (entered as typed), and the formulas
+// given by formulaAt down column B, recalculated once.
+void fillSums(BenchSheet& s, int rows, int formulas, const std::function<std::string(int)>& formulaAt) {
+    for (int r = 0; r < rows; ++r) s.put(r, 0, std::to_string(r + 1));
+    for (int f = 0; f < formulas; ++f) s.put(f, 1, formulaAt(f));
+    s.recalc();
+}
+
+// 1 + 2 + ... + n.
+double triangle(long long n) { return static_cast<double>(n * (n + 1) / 2); }
+
+void sumRecalculated(benchmark::State& state) {
+    BenchSheet& s = sharedSheet("one sum", [](BenchSheet& sheet) {
+        fillSums(sheet, kColumnLength, 1, [](int) { return "=SUM(A1:A" + std::to_string(kColumnLength) + ")"; });
+    });
+    for (auto _ : state) s.recalc();
+    if (!s.holds(0, 1, triangle(kColumnLength))) state.SkipWithError("SUM( over the column is wrong");
+    state.SetItemsProcessed(state.iterations() * kColumnLength);
+}
+BENCHMARK(sumRecalculated)->Unit(benchmark::kMillisecond);
+
+constexpr int kGrowingRows = 100000;
+constexpr int kGrowingSums = 1000;
+constexpr int kGrowingStep = kGrowingRows / kGrowingSums;
+
+// B(j) = SUM(A1:A(100 j)): the last one reads all 100,000 numbers.
+BenchSheet& growingSums() {
+    return sharedSheet("growing sums", [](BenchSheet& sheet) {
+        fillSums(sheet, kGrowingRows, kGrowingSums,
+                 [](int f) { return "=SUM(A1:A" + std::to_string((f + 1) * kGrowingStep) + ")"; });
+    });
+}
+
+// Both ends of the growing sums hold their sums with A1 raised by extra.
+bool growingSumsHold(BenchSheet& s, double extra) {
+    return s.holds(0, 1, triangle(kGrowingStep) + extra) &&
+           s.holds(kGrowingSums - 1, 1, triangle(kGrowingRows) + extra);
+}
+
+void growingSumsRecalculated(benchmark::State& state) {
+    BenchSheet& s = growingSums();
+    for (auto _ : state) s.recalc();
+    if (!growingSumsHold(s, 0)) state.SkipWithError("a growing sum is wrong");
+    state.SetItemsProcessed(state.iterations() * kGrowingSums);
+}
+BENCHMARK(growingSumsRecalculated)->Unit(benchmark::kMillisecond);
+
+// A1 goes from 1 to 2 and back, entered as a user enters it; every sum
+// must follow.
+void growingSumsAfterEditingA1(benchmark::State& state) {
+    BenchSheet& s = growingSums();
+    int a1 = 1;
+    for (auto _ : state) {
+        a1 = 3 - a1;
+        s.enter(0, 0, std::to_string(a1));
+        if (!growingSumsHold(s, a1 - 1)) {
+            state.SkipWithError("a growing sum did not follow the entry in A1");
+            break;
+        }
+    }
+    s.enter(0, 0, "1");
+}
+BENCHMARK(growingSumsAfterEditingA1)->Unit(benchmark::kMillisecond);
+
+// HyperFormula's "Sheet B": B(p) = SUM($A$1:A(p)) beside 5,000 numbers.
+void runningSumsRecalculated(benchmark::State& state) {
+    constexpr int kRows = 5000;
+    BenchSheet& s = sharedSheet("running sums", [](BenchSheet& sheet) {
+        fillSums(sheet, kRows, kRows, [](int f) { return "=SUM($A$1:A" + std::to_string(f + 1) + ")"; });
+    });
+    for (auto _ : state) s.recalc();
+    if (!s.holds(0, 1, 1) || !s.holds(kRows / 2 - 1, 1, triangle(kRows / 2)) || !s.holds(kRows - 1, 1, triangle(kRows)))
+        state.SkipWithError("a running sum is wrong");
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(runningSumsRecalculated)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
