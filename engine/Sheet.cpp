@@ -1,6 +1,7 @@
 #include "engine/Sheet.h"
 
 #include "engine/CellsInterface.h"
+#include "engine/Dependencies.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -75,11 +76,16 @@ void Sheet::initFormats(const std::vector<Format>& formats) {
 
 void Sheet::setChanged(int flag) {
     changed = flag;
+    // Whatever changed the sheet, recalculation must not take its values
+    // as current.
+    if ((flag & 0xff) != 0) cells.noteEdit();
     if (bridge) bridge->setChanged((flag & 0xff) != 0 ? 1 : 0);
 }
 
 void Sheet::setName(const char* newName) {
     setChanged(1);
+    // Sheet links find their sheets by name.
+    Dependencies::shared().invalidateAll();
     if (!newName) return;
     name = std::string(newName);
 }

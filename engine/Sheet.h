@@ -9,6 +9,10 @@
 // A plain record: the workbook allocates it, calls init, and later free.
 // It holds its store by value, and the store points back at it, so a sheet
 // never moves.
+//
+// Split over Sheet.cpp (life, settings), SheetEntry.cpp (entry),
+// SheetRecalc.cpp (recalculation), SheetGeometry.cpp and
+// SheetSizeCommands.cpp.
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -170,8 +174,10 @@ public:
     // otherwise 0 is returned and no cell is made. unused has no effect;
     // errorStart and errorEnd (may be null) receive the span of a formula
     // error; prefixes enables the caret, backslash and double-quote label
-    // prefixes. With redraw: the whole sheet is recalculated when automatic
-    // recalculation is on, else the cell is redrawn. Returns the store's
+    // prefixes. With redraw: when automatic recalculation is on, the
+    // formulas that depend on the cell are recalculated, on every sheet of
+    // the workbook (all of them when the records cannot tell), else the
+    // cell is redrawn. Returns the store's
     // result: non-zero when the entry was taken.
     int setCellString(const char* text, CellAddress address, int unused, int* errorStart, int* errorEnd,
                       int prefixes, int redraw);
@@ -182,7 +188,9 @@ public:
     std::string getCellString(CellAddress address);
 
     // Recalculation of every formula (or of those in a range), every cell
-    // made stale first. A request made while one runs is dropped.
+    // made stale first; the other sheets of the workbook are recalculated
+    // with it, so that what they read from this one is current too. A
+    // request made while one runs is dropped.
     void doRecalc();
     void doRecalc(CellAddress start, CellAddress end);
 
@@ -216,8 +224,15 @@ public:
     // sheet whose store already names its owners (one just read from a file).
     void joinBook(WorkbookMgr* book, CellsInterface* bookBridge);
 
+    // The stores of the workbook's sheets, this sheet's first; only its own
+    // without a workbook that lists them.
+    std::vector<Cells*> workbookStores();
+
 private:
     void recalcWithin(CellAddress start, CellAddress end);
+    void recalcEverySheet(CellAddress start, CellAddress end, bool noteStart, bool recordsFollowed);
+    bool canFollowEntry();
+    void recalcAfterEntry(CellAddress address);
     void noteCommand(int code, const CellAddress* addresses, int count);
     template <class Apply>
     void changeSizes(int axis, CellAddress start, CellAddress end, int report, Apply apply);
