@@ -77,11 +77,12 @@ void Dependencies::invalidateAll() {
 }
 
 void Dependencies::forgetStore(Cells* store) {
-    // Records of other stores may name this one through their links; they
-    // go too, and are built again when next needed.
-    if (current_.empty() && built_.empty()) return;
+    // A store nothing knows of (a scratch store, a sheet read and let go)
+    // costs the others nothing. Otherwise records of other stores may name
+    // this one through their links; they go too, and are built again when
+    // next needed.
+    if (!current_.count(store) && !mentions(store)) return;
     invalidateAll();
-    (void)store;
 }
 
 void Dependencies::dropRecords() {

@@ -64,7 +64,10 @@ void Sheet::recalcEverySheet(CellAddress start, CellAddress end, bool noteStart,
     if (noteStart) noteCommand(kNoteRecalcStart, nullptr, 0);
     cells.uncacheGraphs();
     for (Cells* other : stores)
-        if (other != &cells) other->resetCalcTime();
+        if (other != &cells) {
+            other->uncacheGraphs();
+            other->resetCalcTime();
+        }
     cells.recalcRange(start, end, 1);
     for (Cells* other : stores)
         if (other != &cells) other->recalcRange(kFirstCell, kLastCell, 0);
@@ -145,8 +148,10 @@ void Sheet::recalcAfterEntry(CellAddress address) {
                 for (ACell& cell : header->cells) cell.resetBleed();
             ++count;
         }
+        if (count == 0) continue;
+        if (store != &cells) store->uncacheGraphs();
         CellsInterface* to = store == &cells ? bridge : store->bridge();
-        if (!to || count == 0) continue;
+        if (!to) continue;
         if (count > kMaxRedrawnRows) {
             to->redrawAll();
             continue;

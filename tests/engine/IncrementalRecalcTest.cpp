@@ -280,6 +280,30 @@ TEST_F(Workbook, ARemovedSheetLeavesNoRecord) {
     EXPECT_EQ(value("Three!A1"), "!LINK");
 }
 
+// Each formula reads the one below it: the full recalculation needs its
+// further passes, the followed one evaluates the chain from its far end.
+TEST_F(Workbook, ChainDeeperThanTheNestingLimitIsFollowedToTheEnd) {
+    enter("One!A1000", "1");
+    for (int row = 999; row >= 1; --row)
+        enter("One!A" + std::to_string(row), "=A" + std::to_string(row + 1) + "+1");
+    enter("Two!A1", "=\"One\"!A1");
+    sheets[0].doRecalc();
+    enter("One!A1000", "5");
+    EXPECT_EQ(value("One!A1"), "1004");
+    EXPECT_EQ(value("Two!A1"), "1004");
+    const std::vector<std::string> followed = snapshot();
+    EXPECT_EQ(followed, afterFullRecalc());
+}
+
+// Many formulas over one range listen to it once.
+TEST_F(Workbook, FormulasOverOneRangeShareOneArea) {
+    enter("One!A1", "1");
+    for (int row = 1; row <= 2000; ++row) enter("Two!B" + std::to_string(row), "=SUM(\"One\"!A1:A50000)");
+    enter("One!A2", "2");
+    EXPECT_EQ(Dependencies::shared().areaCount(), 1u);
+    EXPECT_EQ(value("Two!B2000"), "3");
+}
+
 // Random edits of numbers, sums and references within and across the sheets;
 // a formula reads only cells before it in a fixed order, so there is no cycle.
 TEST_F(Workbook, RandomEditsFollowedMatchFullRecalculation) {
