@@ -5,6 +5,7 @@
 // following entries must not make slower. Each checks its result.
 
 #include "engine/ACell.h"
+#include "engine/Dependencies.h"
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
 
@@ -95,6 +96,37 @@ void fullRecalcOfAMillionChain(benchmark::State& state) {
     if (holder->number(kMillion - 1, 0) != kMillion) state.SkipWithError("the chain did not evaluate");
 }
 BENCHMARK(fullRecalcOfAMillionChain)->Unit(benchmark::kMillisecond);
+
+// An edit at the head of the chain: every formula depends on it.
+void editHeadOfAMillionChain(benchmark::State& state) {
+    auto holder = std::make_unique<SheetHolder>();
+    holder->put(0, 0, "1");
+    for (int row = 1; row < kMillion; ++row) holder->put(row, 0, "=" + nameOf(row - 1, 0) + "+1");
+    holder->sheet.doRecalc();
+    holder->enter(0, 0, "1");
+    int n = 0;
+    for (auto _ : state) holder->enter(0, 0, std::to_string(++n % 2 + 1));
+    if (holder->number(kMillion - 1, 0) != kMillion - 1 + (n % 2 + 1)) state.SkipWithError("the chain is not current");
+}
+BENCHMARK(editHeadOfAMillionChain)->Unit(benchmark::kMillisecond);
+
+// The first entry after a full recalculation builds the records of a
+// million formulas.
+void firstEntryBuildsTheRecords(benchmark::State& state) {
+    auto holder = std::make_unique<SheetHolder>();
+    for (int row = 0; row < kMillion; ++row) holder->put(row, 1, "=" + nameOf(row, 0) + "*2");
+    holder->sheet.doRecalc();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Dependencies::shared().dropRecords();
+        state.ResumeTiming();
+        holder->enter(0, 0, std::to_string(++n));
+    }
+    if (holder->number(0, 1) != 2.0 * n || Dependencies::shared().formulaCount() != kMillion)
+        state.SkipWithError("the records are not built");
+}
+BENCHMARK(firstEntryBuildsTheRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -126,6 +126,10 @@ void Dependencies::ensureRecords(const std::vector<Cells*>& stores) {
             if (node.store == store) gone.push_back(node);
         for (const Node& node : gone) dropReads(node);
     }
+    std::size_t formulas = formulas_.size();
+    for (const Cells* store : stores) formulas += static_cast<std::size_t>(store->formulaList().count());
+    formulas_.reserve(formulas);
+    cellListeners_.reserve(formulas);
     for (Cells* store : stores) {
         for (int r = 0; r < store->rowCount(); ++r)
             for (ACell& cell : store->rowAt(r).cells)
@@ -256,48 +260,54 @@ void Dependencies::forEachListener(const Node& node, Visit visit) {
     for (std::uint32_t id : lists->second.wide) visitArea(id);
 }
 
-bool Dependencies::dependantsInOrder(Cells* store, CellAddress changed, std::vector<Node>& order) {
+Dependencies::Ordering Dependencies::dependantsInOrder(Cells* store, CellAddress changed, std::size_t limit,
+                                                      std::vector<Node>& order) {
     order.clear();
     // 1 while a node's dependants are being walked, 2 when done: meeting a
     // node in state 1 again closes a cycle.
     std::unordered_map<Node, std::uint8_t, NodeHash> state;
+    // The dependants still to walk of every node on the path, one run per
+    // node, the deepest last.
     struct Frame {
         Node node;
-        std::vector<Node> next;
-        std::size_t at = 0;
+        std::size_t next;  // position in pending of the next dependant
     };
-    std::vector<Frame> stack;
+    std::vector<Frame> path;
+    std::vector<Node> pending;
     const auto enter = [&](const Node& node) {
-        state[node] = 1;
-        Frame frame{node, {}, 0};
-        forEachListener(node, [&](const Node& n) { frame.next.push_back(n); });
-        stack.push_back(std::move(frame));
+        state.emplace(node, 1);
+        path.push_back({node, pending.size()});
+        // Pushed deepest-last, so the run is walked from its end.
+        forEachListener(node, [&](const Node& n) { pending.push_back(n); });
     };
     const auto walkFrom = [&](const Node& seed) {
-        if (state.count(seed)) return true;
+        if (state.count(seed)) return kOrdered;
         enter(seed);
-        while (!stack.empty()) {
-            Frame& top = stack.back();
-            if (top.at == top.next.size()) {
+        while (!path.empty()) {
+            Frame& top = path.back();
+            if (pending.size() == top.next) {
                 state[top.node] = 2;
                 if (formulas_.count(top.node)) order.push_back(top.node);
-                stack.pop_back();
+                path.pop_back();
                 continue;
             }
-            const Node next = top.next[top.at++];
+            const Node next = pending.back();
+            pending.pop_back();
             const auto seen = state.find(next);
-            if (seen == state.end())
+            if (seen == state.end()) {
+                if (state.size() > limit) return kTooMany;
                 enter(next);
-            else if (seen->second == 1)
-                return false;
+            } else if (seen->second == 1) {
+                return kCycle;
+            }
         }
-        return true;
+        return kOrdered;
     };
-    if (!walkFrom({store, bareBits(changed)})) return false;
+    if (const Ordering found = walkFrom({store, bareBits(changed)}); found != kOrdered) return found;
     for (const Node& n : volatile_)
-        if (!walkFrom(n)) return false;
+        if (const Ordering found = walkFrom(n); found != kOrdered) return found;
     std::reverse(order.begin(), order.end());
-    return true;
+    return kOrdered;
 }
 
 }  // namespace vorn

@@ -69,9 +69,10 @@ public:
 
     // The formulas that depend on the changed cell, directly or through
     // others, and every volatile formula with its dependants, in an order
-    // where each comes after what it reads. False when they read each other
-    // in a cycle.
-    bool dependantsInOrder(Cells* store, CellAddress changed, std::vector<Node>& order);
+    // where each comes after what it reads; or that they read each other in
+    // a cycle, or that more than limit cells were met on the way.
+    enum Ordering { kOrdered, kCycle, kTooMany };
+    Ordering dependantsInOrder(Cells* store, CellAddress changed, std::size_t limit, std::vector<Node>& order);
 
     // For tests: how many areas and cell lists are recorded, and whether a
     // node of that store is named anywhere.

@@ -11,7 +11,6 @@
 #include "formula/EvalContext.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 namespace vorn {
@@ -20,6 +19,11 @@ namespace {
 
 // Past this many rows to redraw on one sheet, the whole sheet is redrawn.
 constexpr std::size_t kMaxRedrawnRows = 32;
+
+// An entry is followed while the cells met on the way stay under this
+// share of the workbook's formulas (and this many in any case).
+constexpr std::size_t kFollowedShare = 16;
+constexpr std::size_t kMinFollowed = 4096;
 
 const CellAddress kFirstCell = makeAddress(0, 0);
 const CellAddress kLastCell = makeAddress(maxCoord, maxCoord);
@@ -102,28 +106,33 @@ void Sheet::recalcAfterEntry(CellAddress address) {
     const std::vector<Cells*> stores = workbookStores();
     records.ensureRecords(stores);
     records.record(&cells, address);
+    // Following an entry costs more a formula than the full passes do, so
+    // an entry that most formulas depend on is better served by them.
+    std::size_t formulas = 0;
+    for (const Cells* store : stores) formulas += static_cast<std::size_t>(store->formulaList().count());
     std::vector<Dependencies::Node> order;
-    if (!records.dependantsInOrder(&cells, address, order)) return recalcEverySheet(kFirstCell, kLastCell, true, true);
+    if (records.dependantsInOrder(&cells, address, std::max(kMinFollowed, formulas / kFollowedShare), order) !=
+        Dependencies::kOrdered)
+        return recalcEverySheet(kFirstCell, kLastCell, true, true);
 
     noteCommand(kNoteRecalcStart, nullptr, 0);
     cells.uncacheGraphs();
-    for (const Dependencies::Node& node : order)
-        if (ACell* cell = node.store->findCell(CellAddress{node.at}); cell && cell->hasFormula())
-            cell->setRecalc(kRecalcStale);
-
     // Rows whose cells changed: their spill is worked out again and they
     // are redrawn.
-    std::set<std::pair<Cells*, std::uint32_t>> rows;
-    rows.emplace(&cells, rowOfAddress(address));
+    std::vector<std::pair<Cells*, std::uint32_t>> rows;
+    rows.emplace_back(&cells, rowOfAddress(address));
     refOverflow = 0;
+    // Each formula comes after every formula it reads, so making it stale
+    // just before its turn is soon enough: nothing has read it yet.
     for (const Dependencies::Node& node : order) {
         Cells* store = node.store;
         const CellAddress at{node.at};
         ACell* cell = store->findCell(at);
+        if (!cell || !cell->hasFormula()) continue;
+        cell->setRecalc(kRecalcStale);
         // Formulas outside the list are evaluated only when read, as in
         // the full recalculation.
-        if (!cell || !cell->hasFormula() || cell->recalc() != kRecalcStale || !store->formulaList().contains(at))
-            continue;
+        if (!store->formulaList().contains(at)) continue;
         const std::uint64_t stamp = store->structureStamp();
         cell->resetBleed();
         cell->executeRpn(store, 1);
@@ -132,7 +141,7 @@ void Sheet::recalcAfterEntry(CellAddress address) {
         if (!cell) continue;
         cell->setDisplayString(cell->getFormat().displayFormat);
         records.noteValue(store, *cell);
-        rows.emplace(store, rowOfAddress(at));
+        if (rows.back() != std::make_pair(store, rowOfAddress(at))) rows.emplace_back(store, rowOfAddress(at));
     }
     if (refOverflow) {
         refOverflow = 0;
@@ -140,23 +149,24 @@ void Sheet::recalcAfterEntry(CellAddress address) {
     }
     noteCommand(kNoteRecalcEnd, nullptr, 0);
 
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (Cells* store : stores) {
-        const auto first = rows.lower_bound({store, 0});
-        std::size_t count = 0;
-        for (auto it = first; it != rows.end() && it->first == store; ++it) {
+        const auto first = std::lower_bound(rows.begin(), rows.end(), std::make_pair(store, std::uint32_t{0}));
+        auto last = first;
+        while (last != rows.end() && last->first == store) ++last;
+        if (first == last) continue;
+        for (auto it = first; it != last; ++it)
             if (_rowHeader* header = store->findRow(static_cast<int>(it->second)))
                 for (ACell& cell : header->cells) cell.resetBleed();
-            ++count;
-        }
-        if (count == 0) continue;
         if (store != &cells) store->uncacheGraphs();
         CellsInterface* to = store == &cells ? bridge : store->bridge();
         if (!to) continue;
-        if (count > kMaxRedrawnRows) {
+        if (static_cast<std::size_t>(last - first) > kMaxRedrawnRows) {
             to->redrawAll();
             continue;
         }
-        for (auto it = first; it != rows.end() && it->first == store; ++it)
+        for (auto it = first; it != last; ++it)
             to->redrawRange(makeAddress(it->second, 0), makeAddress(it->second, maxCoord));
     }
     records.markCurrent(stores);

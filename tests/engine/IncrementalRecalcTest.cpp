@@ -193,7 +193,12 @@ TEST_F(Workbook, OnlyDependantsAreEvaluated) {
     // Values no evaluation would give: only a re-evaluated cell loses them.
     cell("One!C1")->value.number = -1;
     cell("Two!A2")->value.number = -1;
+    for (RecordingCellsInterface& bridge : bridges) bridge.clear();
     enter("One!A1", "5");
+    // Only the rows that changed are redrawn, on the sheets they are on.
+    EXPECT_EQ(bridges[1].count("redrawAll"), 0);
+    EXPECT_EQ(bridges[1].count("redrawRange"), 2);  // rows 1 and 2
+    EXPECT_EQ(bridges[2].notices, std::vector<std::string>{});
     EXPECT_EQ(value("One!B1"), "6");
     EXPECT_EQ(value("Two!A1"), "6");
     EXPECT_EQ(value("One!C1"), "50");
@@ -293,6 +298,23 @@ TEST_F(Workbook, ChainDeeperThanTheNestingLimitIsFollowedToTheEnd) {
     EXPECT_EQ(value("Two!A1"), "1004");
     const std::vector<std::string> followed = snapshot();
     EXPECT_EQ(followed, afterFullRecalc());
+}
+
+// An edit most of the workbook depends on goes to the full passes, and the
+// records stay for the next entry.
+TEST_F(Workbook, EditReadByMostFormulasIsRecalculatedInFull) {
+    enter("One!A1", "1");
+    for (int row = 2; row <= 5000; ++row)
+        enter("One!A" + std::to_string(row), "=A" + std::to_string(row - 1) + "+1");
+    enter("Two!A1", "=\"One\"!A5000");
+    sheets[0].doRecalc();
+    enter("One!A1", "2");
+    EXPECT_EQ(value("Two!A1"), "5001");
+    EXPECT_TRUE(Dependencies::shared().hasRecordsFor(&sheets[0].cells));
+    cell("One!A3")->value.number = -1;
+    enter("One!A4999", "0");
+    EXPECT_EQ(value("Two!A1"), "1");
+    EXPECT_EQ(value("One!A3"), "-1");  // followed: the head of the chain is left alone
 }
 
 // Many formulas over one range listen to it once.
