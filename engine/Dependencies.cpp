@@ -50,9 +50,10 @@ bool holdsReference(const ACell& cell) {
 
 }  // namespace
 
+// Never destroyed: stores freed while the program ends still ask it.
 Dependencies& Dependencies::shared() {
-    static Dependencies instance;
-    return instance;
+    static Dependencies* instance = new Dependencies;
+    return *instance;
 }
 
 bool Dependencies::isCurrent(const std::vector<Cells*>& stores) const {

@@ -22,7 +22,7 @@ constexpr std::size_t kMaxRedrawnRows = 32;
 
 // An entry is followed while the cells met on the way stay under this
 // share of the workbook's formulas (and this many in any case).
-constexpr std::size_t kFollowedShare = 16;
+constexpr std::size_t kFollowedShare = 64;
 constexpr std::size_t kMinFollowed = 4096;
 
 const CellAddress kFirstCell = makeAddress(0, 0);
