@@ -18,13 +18,6 @@ constexpr std::uint32_t kMaxListedColumns = 64;
 
 std::uint64_t bareBits(CellAddress a) { return makeAddress(rowOfAddress(a), colOfAddress(a)).bits; }
 
-void removeOne(std::vector<Dependencies::Node>& list, const Dependencies::Node& node) {
-    const auto it = std::find(list.begin(), list.end(), node);
-    if (it == list.end()) return;
-    *it = list.back();
-    list.pop_back();
-}
-
 void removeId(std::vector<std::uint32_t>& list, std::uint32_t id) {
     const auto it = std::find(list.begin(), list.end(), id);
     if (it == list.end()) return;
@@ -51,6 +44,23 @@ bool holdsReference(const ACell& cell) {
 }  // namespace
 
 // Never destroyed: stores freed while the program ends still ask it.
+void Dependencies::NodeList::remove(const Node& n) {
+    if (!hasFirst_) return;
+    if (first_ == n) {
+        if (more_.empty()) {
+            hasFirst_ = false;
+        } else {
+            first_ = more_.back();
+            more_.pop_back();
+        }
+        return;
+    }
+    const auto it = std::find(more_.begin(), more_.end(), n);
+    if (it == more_.end()) return;
+    *it = more_.back();
+    more_.pop_back();
+}
+
 Dependencies& Dependencies::shared() {
     static Dependencies* instance = new Dependencies;
     return *instance;
@@ -103,13 +113,15 @@ bool Dependencies::mentions(const Cells* store) const {
     if (built_.count(store) || storeAreas_.count(store)) return true;
     for (const auto& [node, reads] : formulas_) {
         if (node.store == store) return true;
-        for (const Node& n : reads.cells)
-            if (n.store == store) return true;
+        bool named = false;
+        reads.cells.forEach([&](const Node& n) { named = named || n.store == store; });
+        if (named) return true;
     }
     for (const auto& [node, listeners] : cellListeners_) {
         if (node.store == store) return true;
-        for (const Node& n : listeners)
-            if (n.store == store) return true;
+        bool named = false;
+        listeners.forEach([&](const Node& n) { named = named || n.store == store; });
+        if (named) return true;
     }
     for (const Node& n : volatile_)
         if (n.store == store) return true;
@@ -158,8 +170,9 @@ void Dependencies::addReads(Cells* store, ACell& cell) {
     const Node self{store, bareBits(cell.address)};
     Reads reads;
     if (cell.input.hasProgram()) {
-        const ProgramReads found =
-            programReads(cell.input.rpnStack, static_cast<std::size_t>(cell.input.formulaLen()));
+        // Kept from one program to the next: records are built for many.
+        static ProgramReads found;
+        programReads(cell.input.rpnStack, static_cast<std::size_t>(cell.input.formulaLen()), found);
         reads.isVolatile = found.isVolatile || holdsReference(cell);
         for (const ProgramRead& read : found.reads) {
             Cells* on = read.linked ? linkedStoreOf(store, read.sheet) : store;
@@ -169,32 +182,32 @@ void Dependencies::addReads(Cells* store, ACell& cell) {
             }
             if (read.first == read.second) {
                 const Node target{on, read.first.bits};
-                if (std::find(reads.cells.begin(), reads.cells.end(), target) != reads.cells.end()) continue;
-                reads.cells.push_back(target);
-                cellListeners_[target].push_back(self);
+                if (reads.cells.contains(target)) continue;
+                reads.cells.add(target);
+                cellListeners_[target].add(self);
             } else {
                 const AreaKey key{on, rowOfAddress(read.first), colOfAddress(read.first), rowOfAddress(read.second),
                                   colOfAddress(read.second)};
                 const std::uint32_t id = areaFor(key);
                 if (std::find(reads.areas.begin(), reads.areas.end(), id) != reads.areas.end()) continue;
                 reads.areas.push_back(id);
-                areas_[id].listeners.push_back(self);
+                areas_[id].listeners.add(self);
             }
         }
     }
     if (reads.isVolatile) volatile_.insert(self);
-    formulas_[self] = std::move(reads);
+    formulas_.insert_or_assign(self, std::move(reads));
 }
 
 void Dependencies::dropReads(const Node& formula) {
     const auto it = formulas_.find(formula);
     if (it == formulas_.end()) return;
-    for (const Node& target : it->second.cells) {
+    it->second.cells.forEach([&](const Node& target) {
         const auto listeners = cellListeners_.find(target);
-        if (listeners == cellListeners_.end()) continue;
-        removeOne(listeners->second, formula);
+        if (listeners == cellListeners_.end()) return;
+        listeners->second.remove(formula);
         if (listeners->second.empty()) cellListeners_.erase(listeners);
-    }
+    });
     for (std::uint32_t id : it->second.areas) releaseArea(id, formula);
     volatile_.erase(formula);
     formulas_.erase(it);
@@ -222,7 +235,7 @@ std::uint32_t Dependencies::areaFor(const AreaKey& key) {
 
 void Dependencies::releaseArea(std::uint32_t id, const Node& listener) {
     Area& area = areas_[id];
-    removeOne(area.listeners, listener);
+    area.listeners.remove(listener);
     if (!area.listeners.empty()) return;
     const AreaKey key = area.key;
     areaIndex_.erase(key);
@@ -245,8 +258,7 @@ void Dependencies::releaseArea(std::uint32_t id, const Node& listener) {
 
 template <class Visit>
 void Dependencies::forEachListener(const Node& node, Visit visit) {
-    if (const auto it = cellListeners_.find(node); it != cellListeners_.end())
-        for (const Node& n : it->second) visit(n);
+    if (const auto it = cellListeners_.find(node); it != cellListeners_.end()) it->second.forEach(visit);
     const auto lists = storeAreas_.find(node.store);
     if (lists == storeAreas_.end()) return;
     const CellAddress at{node.at};
@@ -254,7 +266,7 @@ void Dependencies::forEachListener(const Node& node, Visit visit) {
     const auto visitArea = [&](std::uint32_t id) {
         const AreaKey& k = areas_[id].key;
         if (row < k.r1 || row > k.r2 || col < k.c1 || col > k.c2) return;
-        for (const Node& n : areas_[id].listeners) visit(n);
+        areas_[id].listeners.forEach(visit);
     };
     if (const auto column = lists->second.byColumn.find(col); column != lists->second.byColumn.end())
         for (std::uint32_t id : column->second) visitArea(id);

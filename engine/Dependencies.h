@@ -43,6 +43,40 @@ public:
         }
     };
 
+    // A list of nodes that holds its first one in place: most cells are
+    // read by one formula, and most formulas read one or two cells.
+    class NodeList {
+    public:
+        bool empty() const { return !hasFirst_; }
+        bool contains(const Node& n) const {
+            if (!hasFirst_) return false;
+            if (first_ == n) return true;
+            for (const Node& m : more_)
+                if (m == n) return true;
+            return false;
+        }
+        void add(const Node& n) {
+            if (!hasFirst_) {
+                first_ = n;
+                hasFirst_ = true;
+            } else {
+                more_.push_back(n);
+            }
+        }
+        void remove(const Node& n);
+        template <class Visit>
+        void forEach(Visit visit) const {
+            if (!hasFirst_) return;
+            visit(first_);
+            for (const Node& m : more_) visit(m);
+        }
+
+    private:
+        Node first_{};
+        bool hasFirst_ = false;
+        std::vector<Node> more_;
+    };
+
     static Dependencies& shared();
 
     // Whether every store's values are current: each has been brought up
@@ -95,10 +129,10 @@ private:
     };
     struct Area {
         AreaKey key;
-        std::vector<Node> listeners;
+        NodeList listeners;
     };
     struct Reads {
-        std::vector<Node> cells;
+        NodeList cells;
         std::vector<std::uint32_t> areas;
         bool isVolatile = false;
     };
@@ -119,7 +153,7 @@ private:
     std::unordered_map<const Cells*, std::uint64_t> current_;
     std::unordered_set<const Cells*> built_;
     std::unordered_map<Node, Reads, NodeHash> formulas_;
-    std::unordered_map<Node, std::vector<Node>, NodeHash> cellListeners_;
+    std::unordered_map<Node, NodeList, NodeHash> cellListeners_;
     std::vector<Area> areas_;
     std::vector<std::uint32_t> freeAreas_;
     std::unordered_map<AreaKey, std::uint32_t, AreaKeyHash> areaIndex_;

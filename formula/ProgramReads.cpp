@@ -62,7 +62,14 @@ bool namesOtherBook(const char* text) {
 
 ProgramReads programReads(const std::uint8_t* program, std::size_t length) {
     ProgramReads result;
-    if (!program) return result;
+    programReads(program, length, result);
+    return result;
+}
+
+void programReads(const std::uint8_t* program, std::size_t length, ProgramReads& result) {
+    result.reads.clear();
+    result.isVolatile = false;
+    if (!program) return;
     // Offsets of the two instructions before the one at hand.
     std::size_t before = length, beforeThat = length;
     bool lastPushedRead = false;
@@ -71,11 +78,11 @@ ProgramReads programReads(const std::uint8_t* program, std::size_t length) {
         const std::size_t size = rpnInstructionSize(program, length, pos);
         if (size == 0) {
             result.isVolatile = true;
-            return result;
+            return;
         }
         const std::uint8_t* instruction = program + pos;
         const int opcode = readRpnHeader(instruction).opcode;
-        if (opcode == kOpEnd) return result;
+        if (opcode == kOpEnd) return;
         bool pushedRead = false;
         if (opcode == kOpAddress) {
             const RpnAddressOperand a = readRpnAddress(instruction);

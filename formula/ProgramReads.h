@@ -33,5 +33,7 @@ struct ProgramReads {
 // Reads the program of length bytes up to its end instruction; a program
 // that does not walk to its end is volatile.
 ProgramReads programReads(const std::uint8_t* program, std::size_t length);
+// The same into out, whose room is kept for the next program.
+void programReads(const std::uint8_t* program, std::size_t length, ProgramReads& out);
 
 }  // namespace vorn
