@@ -1,6 +1,7 @@
 #include "engine/Cells.h"
 
 #include "engine/CellsInterface.h"
+#include "engine/Dependencies.h"
 #include "engine/GentleGrowth.h"
 #include "engine/Sheet.h"
 #include "platform/foundation/Environment.h"
@@ -42,6 +43,7 @@ void Cells::init() {
 }
 
 void Cells::free() {
+    Dependencies::shared().forgetStore(this);
     for (auto& header : rows_)
         for (auto& cell : header.cells) {
             // The list goes as a whole below; freeing cell by cell must not
@@ -265,10 +267,14 @@ pFont* Cells::fontForCell(CellAddress address) {
 }
 
 void Cells::addFormulaCell(ACell* cell) {
+    ++edits_;
     if (cell) formulas_.add(cell->address);
 }
 
-void Cells::removeFormulaCell(CellAddress address) { formulas_.remove(address); }
+void Cells::removeFormulaCell(CellAddress address) {
+    ++edits_;
+    formulas_.remove(address);
+}
 
 int Cells::getFormNum(const ACell* cell) const { return cell ? formulas_.indexOf(cell->address) : -1; }
 

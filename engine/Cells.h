@@ -123,6 +123,11 @@ public:
     std::size_t firstRowIndexFrom(std::uint32_t row) const;
     // Changes whenever a cell or a row is created or deleted.
     std::uint64_t structureStamp() const { return stamp_; }
+    // Changes with the structure and whenever a cell's contents may have
+    // changed (the content setters, the formula list, the sheet's changed
+    // flag): what the dependency records check their currency against.
+    std::uint64_t changeStamp() const { return stamp_ + edits_; }
+    void noteEdit() { ++edits_; }
     std::size_t cellCount() const;
 
     // The formula list.
@@ -285,6 +290,7 @@ private:
     WorkbookMgr* workbook_ = nullptr;
     std::uint64_t stamp_ = 0;
     bool displayDeferred_ = false;
+    std::uint64_t edits_ = 0;
 };
 
 // How many rows ahead a walk down a column asks for the cells it will read.

@@ -3,15 +3,18 @@
 namespace vorn {
 
 void Cells::setCellToNumber(CellAddress address, double number) {
+    noteEdit();
     if (ACell* cell = newCell(address)) cell->setNumber(number);
 }
 
 void Cells::setCellToValue(CellAddress address, const Value* value) {
+    noteEdit();
     if (ACell* cell = newCell(address)) cell->setValue(value);
 }
 
 int Cells::setCellString(CellAddress address, const char* text, int unused, int* errStart, int* errEnd,
                          int prefixes) {
+    noteEdit();
     ACell* cell = newCell(address);
     if (!cell) return 0;
     return cell->setString(text, unused, errStart, errEnd, this, prefixes);
@@ -30,6 +33,7 @@ void Cells::setCellToFormat(CellAddress address, const Format& format) {
 }
 
 void Cells::setCellToStringValue(CellAddress address, const char* text) {
+    noteEdit();
     ACell* cell = newCell(address);
     if (!cell) return;
     cell->resetBleed();
@@ -37,6 +41,7 @@ void Cells::setCellToStringValue(CellAddress address, const char* text) {
 }
 
 void Cells::setCellToDefaults(CellAddress address) {
+    noteEdit();
     if (ACell* cell = findCell(address)) {
         cell->format = 0;
         cell->resetBleed();
@@ -44,18 +49,22 @@ void Cells::setCellToDefaults(CellAddress address) {
 }
 
 void Cells::setCellToNumber(CellAddress address, double number, char lotus) {
+    noteEdit();
     if (ACell* cell = newCell(address)) cell->setNumber(number, lotus);
 }
 
 void Cells::setCellToError(CellAddress address, int code, char) {
+    noteEdit();
     if (ACell* cell = newCell(address)) cell->setError(code);
 }
 
 void Cells::setCellToString(CellAddress address, const char* text, char lotus) {
+    noteEdit();
     if (ACell* cell = newCell(address)) cell->setString(text, lotus);
 }
 
 void Cells::setCellToFormula(CellAddress address, const char* text, char lotus, double number) {
+    noteEdit();
     ACell* cell = newCell(address);
     if (!cell) return;
     cell->setFormula(text, lotus, this, number);
@@ -64,6 +73,7 @@ void Cells::setCellToFormula(CellAddress address, const char* text, char lotus, 
 }
 
 void Cells::setTallyCellString(CellAddress address, const char* text) {
+    noteEdit();
     if (ACell* cell = newCell(address)) cell->setTallyString(text);
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -56,6 +57,9 @@ public:
     // The workbook's sheet with that key, and its store; null when none.
     virtual Sheet* getSheetForKey(std::uint16_t key) = 0;
     virtual Cells* getCellsForKey(std::uint16_t key) = 0;
+    // The stores of every sheet of the workbook; a bridge that cannot list
+    // them gives none, and the sheet then stands alone.
+    virtual void workbookStores(std::vector<Cells*>& stores) { stores.clear(); }
     // The name of the workbook's sheet with that key; null when none.
     virtual const char* getNameForKey(std::uint16_t key) = 0;
     // The workbook's sheet of that name; null when none.

@@ -1,10 +1,12 @@
-// Recalculation: no dependency graph. The formula cells are visited in the
-// order of the store's formula list (row, then column); a formula that reads
-// a stale formula cell evaluates it on the spot, one nesting level deeper,
-// so each formula is evaluated once whatever the order. A chain deeper than
-// the interpreter's nesting limit is cut: the cells cut off keep state 2
-// (error 21) and are finished by a backward pass and then by further passes
-// that start where the last refusal happened.
+// The full recalculation, which uses no dependency records. The formula
+// cells are visited in the order of the store's formula list (row, then
+// column); a formula that reads a stale formula cell evaluates it on the
+// spot, one nesting level deeper, so each formula is evaluated once
+// whatever the order. A chain deeper than the interpreter's nesting limit is
+// cut: the cells cut off keep state 2 (error 21) and are finished by a
+// backward pass and then by further passes that start where the last
+// refusal happened. (After a single entry the sheet may instead follow the
+// dependency records: SheetRecalc.cpp.)
 
 #include "engine/Cells.h"
 

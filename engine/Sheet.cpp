@@ -1,6 +1,7 @@
 #include "engine/Sheet.h"
 
 #include "engine/CellsInterface.h"
+#include "engine/Dependencies.h"
 #include "platform/foundation/Utf8.h"
 
 #include <algorithm>
@@ -76,11 +77,16 @@ void Sheet::initFormats(const std::vector<Format>& formats) {
 
 void Sheet::setChanged(int flag) {
     changed = flag;
+    // Whatever changed the sheet, recalculation must not take its values
+    // as current.
+    if ((flag & 0xff) != 0) cells.noteEdit();
     if (bridge) bridge->setChanged((flag & 0xff) != 0 ? 1 : 0);
 }
 
 void Sheet::setName(const char* newName) {
     setChanged(1);
+    // Sheet links find their sheets by name.
+    Dependencies::shared().invalidateAll();
     if (!newName) return;
     // Kept as the UTF-8 it is saved as, so a formula that names the sheet
     // still finds it after the workbook is read back.

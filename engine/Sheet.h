@@ -13,10 +13,12 @@
 // The operations are spread over several files of this class, one concern
 // each: set-up and teardown, the workbook it joins, its name, key and
 // protection, the sheet-wide settings and extent, the current cell and range,
-// and the notice of a command (Sheet.cpp), text entered into a cell and
-// recalculation (SheetEntry.cpp), the rectangles of cells and ranges and the
-// cell under a point (SheetGeometry.cpp), the row heights and column widths
-// of a range, set or fitted to the contents (SheetSizeCommands.cpp).
+// and the notice of a command (Sheet.cpp), text entered into a cell
+// (SheetEntry.cpp), recalculation, full or following an entry to the
+// formulas that depend on it (SheetRecalc.cpp), the rectangles of cells and
+// ranges and the cell under a point (SheetGeometry.cpp), the row heights and
+// column widths of a range, set or fitted to the contents
+// (SheetSizeCommands.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -179,8 +181,10 @@ public:
     // otherwise 0 is returned and no cell is made. unused has no effect;
     // errorStart and errorEnd (may be null) receive the span of a formula
     // error; prefixes enables the caret, backslash and double-quote label
-    // prefixes. With redraw: the whole sheet is recalculated when automatic
-    // recalculation is on, else the cell is redrawn. Returns the store's
+    // prefixes. With redraw: when automatic recalculation is on, the
+    // formulas that depend on the cell are recalculated, on every sheet of
+    // the workbook (all of them when the records cannot tell), else the
+    // cell is redrawn. Returns the store's
     // result: non-zero when the entry was taken.
     int setCellString(const char* text, CellAddress address, int unused, int* errorStart, int* errorEnd,
                       int prefixes, int redraw);
@@ -191,7 +195,9 @@ public:
     std::string getCellString(CellAddress address);
 
     // Recalculation of every formula (or of those in a range), every cell
-    // made stale first. A request made while one runs is dropped.
+    // made stale first; the other sheets of the workbook are recalculated
+    // with it, so that what they read from this one is current too. A
+    // request made while one runs is dropped.
     void doRecalc();
     void doRecalc(CellAddress start, CellAddress end);
 
@@ -225,8 +231,15 @@ public:
     // sheet whose store already names its owners (one just read from a file).
     void joinBook(WorkbookMgr* book, CellsInterface* bookBridge);
 
+    // The stores of the workbook's sheets, this sheet's first; only its own
+    // without a workbook that lists them.
+    std::vector<Cells*> workbookStores();
+
 private:
     void recalcWithin(CellAddress start, CellAddress end);
+    void recalcEverySheet(CellAddress start, CellAddress end, bool noteStart, bool recordsFollowed);
+    bool canFollowEntry();
+    void recalcAfterEntry(CellAddress address);
     void noteCommand(int code, const CellAddress* addresses, int count);
     template <class Apply>
     void changeSizes(int axis, CellAddress start, CellAddress end, int report, Apply apply);

@@ -6,6 +6,9 @@ namespace vorn {
 
 int Sheet::setCellString(const char* text, CellAddress address, int unused, int* errorStart, int* errorEnd,
                          int prefixes, int redraw) {
+    // Asked before the entry changes anything: only when every sheet's
+    // values were current can the recalculation follow this entry alone.
+    const bool followEntry = redraw && cells.sheetDefaults().autoRecalc && canFollowEntry();
     setChanged(1);
     if (!text) text = "";
     if (isProtected()) {
@@ -15,7 +18,9 @@ int Sheet::setCellString(const char* text, CellAddress address, int unused, int*
     const int result = cells.setCellString(address, text, unused, errorStart, errorEnd, prefixes);
     if (result) noteCommand(kNoteCellEntry, &address, 1);
     if (redraw) {
-        if (cells.sheetDefaults().autoRecalc)
+        if (cells.sheetDefaults().autoRecalc && followEntry)
+            recalcAfterEntry(address);
+        else if (cells.sheetDefaults().autoRecalc)
             doRecalc();
         else if (bridge)
             bridge->redrawRange(address, address);
@@ -38,27 +43,6 @@ std::string Sheet::getCellString(CellAddress address) {
     if (!cell) return std::string();
     const char* text = cell->input.getString();
     return text ? std::string(text) : std::string();
-}
-
-void Sheet::doRecalc() { recalcWithin(makeAddress(0, 0), makeAddress(maxCoord, maxCoord)); }
-
-void Sheet::doRecalc(CellAddress start, CellAddress end) { recalcWithin(start, end); }
-
-// Redraw requests and notices sent while a recalculation runs can lead back
-// here; those calls return at once.
-void Sheet::recalcWithin(CellAddress start, CellAddress end) {
-    if (recalculating) return;
-    recalculating = 1;
-    struct Clear {
-        int& flag;
-        ~Clear() { flag = 0; }
-    } clear{recalculating};
-    noteCommand(kNoteRecalcStart, nullptr, 0);
-    cells.uncacheGraphs();
-    cells.recalcRange(start, end, 1);
-    noteCommand(kNoteRecalcEnd, nullptr, 0);
-    cells.resetBleed();
-    if (bridge) bridge->redrawAll();
 }
 
 }  // namespace vorn

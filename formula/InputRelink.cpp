@@ -124,6 +124,7 @@ int Input::updateIfLinked(const char* oldName, const char* newName) {
 }
 
 int Cells::updateLinked(const char* oldName, const char* newName) {
+    noteEdit();
     int rewritten = 0;
     // Recompiling leaves the cells where they are, but copy the list anyway:
     // it is not ours to hold while cells change.

@@ -1,5 +1,6 @@
 #include "workbook/SheetBridge.h"
 
+#include "engine/Sheet.h"
 #include "workbook/SheetKey.h"
 #include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookMgr.h"
@@ -52,6 +53,11 @@ Cells* SheetBridge::getCells() {
 }
 Sheet* SheetBridge::getSheetForKey(std::uint16_t key) { return document_.getSheetForKey(key); }
 Cells* SheetBridge::getCellsForKey(std::uint16_t key) { return document_.getCellsForKey(key); }
+void SheetBridge::workbookStores(std::vector<Cells*>& stores) {
+    stores.clear();
+    for (const auto& key : document_.sheetList())
+        if (Sheet* sheet = key ? key->getSheet() : nullptr) stores.push_back(&sheet->cells);
+}
 const char* SheetBridge::getNameForKey(std::uint16_t key) { return document_.getNameForKey(key); }
 Sheet* SheetBridge::sheetWithName(const std::string& name) { return document_.sheetWithName(name); }
 Sheet* SheetBridge::readSheet(const std::string&, const std::string&, std::optional<std::string>&) {

@@ -31,6 +31,7 @@ public:
     Cells* getCells() override;
     Sheet* getSheetForKey(std::uint16_t key) override;
     Cells* getCellsForKey(std::uint16_t key) override;
+    void workbookStores(std::vector<Cells*>& stores) override;
     const char* getNameForKey(std::uint16_t key) override;
     Sheet* sheetWithName(const std::string& name) override;
     bool findLabel(const std::string& name, CellAddress& first, CellAddress& second,

@@ -1,5 +1,6 @@
 #include "workbook/WorkbookDocument.h"
 
+#include "engine/Dependencies.h"
 #include "platform/foundation/Environment.h"
 #include "workbook/SheetBridge.h"
 #include "workbook/WorkbookMgr.h"
@@ -64,6 +65,8 @@ std::shared_ptr<SheetKey> WorkbookDocument::removeSheetAt(int position) {
     if (position < 0 || position >= count()) return nullptr;
     std::shared_ptr<SheetKey> key = sheetList_[static_cast<std::size_t>(position)];
     sheetList_.erase(sheetList_.begin() + position);
+    // Links to the sheet no longer find it: what read it must be worked out again.
+    Dependencies::shared().invalidateAll();
     forEachWindow([position, &key](WorkbookMgr& window) { window.noteSheetRemoved(position, key->key()); });
     return key;
 }

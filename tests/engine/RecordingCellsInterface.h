@@ -64,6 +64,10 @@ public:
     Cells* getCells() override { return shownCells; }
     Sheet* getSheetForKey(std::uint16_t k) override { return find(sheetsByKey, k); }
     Cells* getCellsForKey(std::uint16_t k) override { return find(storesByKey, k); }
+    void workbookStores(std::vector<Cells*>& stores) override {
+        stores.clear();
+        for (const auto& [k, store] : storesByKey) stores.push_back(store);
+    }
     const char* getNameForKey(std::uint16_t k) override {
         const auto it = namesByKey.find(k);
         return it == namesByKey.end() ? nullptr : it->second.c_str();
