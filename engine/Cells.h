@@ -12,11 +12,13 @@
 
 #include "engine/ACell.h"
 #include "engine/CellWalk.h"
+#include "engine/ColumnStamps.h"
 #include "engine/FormatTable.h"
 #include "engine/FormulaList.h"
 #include "engine/GlobalFormat.h"
 #include "engine/Graph.h"
 #include "engine/PageSetup.h"
+#include "engine/RangeCaches.h"
 #include "engine/RowHeader.h"
 #include "engine/Size.h"
 #include "engine/TbFont.h"
@@ -25,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,6 +220,13 @@ public:
     // The next cell of the walk (null after the last) and its index.
     static void nextInRange(CellWalk& walk, ACell** cell, int& index);
 
+    // Change stamps of the columns, moved by every creation and deletion of
+    // a cell and every change of a cell's value, type or evaluation state;
+    // and the caches of column values and lookup tables checked against them.
+    void noteColumnChanged(std::uint32_t column) { columnStamps_.note(column); }
+    const ColumnStamps& columnStamps() const { return columnStamps_; }
+    RangeCaches& rangeCaches();
+
     // Tables.
     Size& rowSizes() { return rowSizes_; }
     Size& columnSizes() { return columnSizes_; }
@@ -265,6 +275,8 @@ private:
     PageSetup pageSetup_;
     WorkbookMgr* workbook_ = nullptr;
     std::uint64_t stamp_ = 0;
+    ColumnStamps columnStamps_;
+    std::unique_ptr<RangeCaches, RangeCachesDeleter> rangeCaches_;
 };
 
 // How many rows ahead a walk down a column asks for the cells it will read.

@@ -1,11 +1,17 @@
 // The aggregate functions over lists and ranges: SUM, COUNT, AVERAGE, MIN,
 // MAX, VAR, STDEV and PROD, with their "@" names, which also count a text as
 // the number 0. One pass over the arguments and the existing cells of their
-// ranges keeps running figures only.
+// ranges keeps running figures only. A range within one column is read from
+// the column's block of values (engine/RangeCaches.h) when all its cells are
+// settled, in the walk's order, so the figures are the walk's to the bit.
 
+#include "engine/RangeCaches.h"
 #include "formula/RangeCells.h"
 #include "formula/RunningStats.h"
 #include "formula/Stack.h"
+
+#include <bit>
+#include <cstdint>
 
 namespace vorn {
 
@@ -47,6 +53,46 @@ struct AggregateWalk {
     }
 };
 
+// Takes a range of one column from the column's block: false when the
+// range must be walked (it spans columns, is short, or holds a cell whose
+// read may evaluate a formula or follow a reference).
+bool takeFromBlock(Cells* cells, CellAddress first, CellAddress second, AggregateWalk& walk, Aggregate aggregate) {
+    if (!cells || first.isNone() || second.isNone()) return false;
+    const std::uint32_t column = colOfAddress(first);
+    if (colOfAddress(second) != column) return false;
+    const std::uint32_t top = std::min(rowOfAddress(first), rowOfAddress(second));
+    const std::uint32_t bottom = std::max(rowOfAddress(first), rowOfAddress(second));
+    ColumnBlock* block = cells->rangeCaches().blockFor(*cells, column, top, bottom);
+    if (!block) return false;
+    const auto [begin, end] = block->span(top, bottom);
+    if (block->hasUnsettled(begin, end)) return false;
+    if (!walk.error) walk.error = block->firstError(begin, end);
+    // Once an error is kept the figures no longer matter, and reading
+    // settled cells changes nothing.
+    if (walk.error) return true;
+    RunningStats& s = walk.stats;
+    // The running figures of a range start from a sum of +0, so they serve
+    // a sum only when the sum so far is +0; the count, the least and the
+    // greatest combine in any case (the sum is then not wanted).
+    const bool sumWanted = aggregate == Aggregate::Sum || aggregate == Aggregate::Average;
+    const bool figuresServe = aggregate == Aggregate::Count || aggregate == Aggregate::Minimum ||
+                              aggregate == Aggregate::Maximum ||
+                              (sumWanted && std::bit_cast<std::uint64_t>(s.sum) == 0);
+    if (!figuresServe) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (block->counts(i, walk.textsCount)) s.add(block->numbers[i]);
+        return true;
+    }
+    const BlockFigures f = block->figures(begin, end, walk.textsCount);
+    if (f.count) {
+        if (s.count == 0 || f.least < s.minimum) s.minimum = f.least;
+        if (s.count == 0 || f.greatest > s.maximum) s.maximum = f.greatest;
+        s.count += f.count;
+        s.sum += f.sum;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Stack::doSumFunc(int opcode, int count, int atForm) {
@@ -63,6 +109,7 @@ void Stack::doSumFunc(int opcode, int count, int atForm) {
             CellAddress first, second;
             Cells* cells = nullptr;
             argument.getRange(first, second, cells);
+            if (takeFromBlock(cells, first, second, walk, aggregate)) continue;
             forEachCellValue(cells, first, second, [&walk](const Value& v, int err) {
                 walk.take(v, err);
                 return true;

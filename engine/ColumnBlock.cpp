@@ -1,0 +1,130 @@
+#include "engine/ACell.h"
+#include "engine/CellWalk.h"
+#include "engine/Cells.h"
+#include "engine/RangeCaches.h"
+#include "engine/SettledCell.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+// Ranges shorter than this are walked: the walk costs less than a look-up.
+constexpr std::uint64_t kShortestBlockRange = 16;
+// Below this many entries the figures are added up at once, without a run.
+constexpr std::size_t kShortestRun = 256;
+constexpr std::size_t kMaxRuns = 8;
+
+// Whether reading rows 0..last costs at most a few times the walk of the
+// span of rows asked for.
+bool worthReading(std::uint64_t rows, std::uint64_t span) { return rows <= 4 * span + 64; }
+
+void appendCells(Cells& store, ColumnBlock& block, std::uint32_t last) {
+    const auto from = static_cast<std::uint32_t>(block.coveredTo + 1);
+    CellWalk walk;
+    store.walkRange(makeAddress(from, block.column), makeAddress(last, block.column), 0, walk);
+    for (ACell* cell = walk.current(); cell; cell = walk.next()) {
+        const auto at = static_cast<std::uint32_t>(block.rows.size());
+        block.rows.push_back(rowOfAddress(cell->address));
+        double number = 0.0;
+        BlockKind kind = BlockKind::Other;
+        if (!isSettled(*cell)) {
+            block.unsettled.push_back(at);
+        } else {
+            switch (cell->value.type) {
+            case kValueNumber:
+                kind = BlockKind::Number;
+                number = cell->value.number;
+                break;
+            case kValueString: kind = BlockKind::Text; break;
+            case kValueError:
+                if (cell->value.error) {
+                    block.errorAt.push_back(at);
+                    block.errorCodes.push_back(cell->value.error);
+                }
+                break;
+            default: break;
+            }
+        }
+        block.numbers.push_back(number);
+        block.kinds.push_back(kind);
+    }
+    block.coveredTo = last;
+}
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> ColumnBlock::span(std::uint32_t first, std::uint32_t last) const {
+    const auto begin = std::lower_bound(rows.begin(), rows.end(), first);
+    const auto end = std::upper_bound(begin, rows.end(), last);
+    return {static_cast<std::size_t>(begin - rows.begin()), static_cast<std::size_t>(end - rows.begin())};
+}
+
+bool ColumnBlock::hasUnsettled(std::size_t begin, std::size_t end) const {
+    const auto at = std::lower_bound(unsettled.begin(), unsettled.end(), static_cast<std::uint32_t>(begin));
+    return at != unsettled.end() && *at < end;
+}
+
+int ColumnBlock::firstError(std::size_t begin, std::size_t end) const {
+    const auto at = std::lower_bound(errorAt.begin(), errorAt.end(), static_cast<std::uint32_t>(begin));
+    if (at == errorAt.end() || *at >= end) return 0;
+    return errorCodes[static_cast<std::size_t>(at - errorAt.begin())];
+}
+
+BlockFigures ColumnBlock::figures(std::size_t begin, std::size_t end, bool textsCount) {
+    BlockFigures f;
+    const auto addFrom = [&](std::size_t from) {
+        for (std::size_t i = from; i < end; ++i)
+            if (counts(i, textsCount)) f.add(numbers[i]);
+    };
+    if (end - begin < kShortestRun) {
+        addFrom(begin);
+        return f;
+    }
+    auto run = std::find_if(runs.begin(), runs.end(),
+                            [&](const Run& r) { return r.start == begin && r.textsCount == textsCount; });
+    if (run == runs.end()) {
+        if (runs.size() >= kMaxRuns)
+            runs.erase(std::min_element(runs.begin(), runs.end(),
+                                        [](const Run& a, const Run& b) { return a.lastUse < b.lastUse; }));
+        runs.push_back(Run{begin, textsCount, 0, {}});
+        run = std::prev(runs.end());
+    }
+    run->lastUse = ++uses;
+    const std::size_t whole = (end - begin) / kChunk;
+    while (run->chunks.size() < whole) {
+        BlockFigures next = run->chunks.empty() ? BlockFigures{} : run->chunks.back();
+        const std::size_t from = begin + run->chunks.size() * kChunk;
+        for (std::size_t i = from; i < from + kChunk; ++i)
+            if (counts(i, textsCount)) next.add(numbers[i]);
+        run->chunks.push_back(next);
+    }
+    if (whole) f = run->chunks[whole - 1];
+    addFrom(begin + whole * kChunk);
+    return f;
+}
+
+ColumnBlock* RangeCaches::blockFor(Cells& store, std::uint32_t column, std::uint32_t first, std::uint32_t last) {
+    const std::uint64_t span = std::uint64_t{last} - first + 1;
+    if (last < first || span < kShortestBlockRange) return nullptr;
+    std::unique_ptr<ColumnBlock>& slot = blocks_[column];
+    const bool sound = slot && store.columnStamps().latest(column, column) <= slot->builtAt;
+    if (!sound) {
+        if (!worthReading(std::uint64_t{last} + 1, span)) return nullptr;
+        slot = std::make_unique<ColumnBlock>();
+        slot->column = column;
+    }
+    ColumnBlock& block = *slot;
+    if (block.coveredTo < static_cast<std::int64_t>(last)) {
+        if (!worthReading(static_cast<std::uint64_t>(static_cast<std::int64_t>(last) - block.coveredTo), span))
+            return nullptr;
+        appendCells(store, block, last);
+    }
+    block.builtAt = store.columnStamps().now();
+    return &block;
+}
+
+void RangeCachesDeleter::operator()(RangeCaches* caches) const { delete caches; }
+
+}  // namespace vorn
