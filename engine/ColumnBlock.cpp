@@ -72,8 +72,9 @@ int ColumnBlock::firstError(std::size_t begin, std::size_t end) const {
     return errorCodes[static_cast<std::size_t>(at - errorAt.begin())];
 }
 
-BlockFigures ColumnBlock::figures(std::size_t begin, std::size_t end, bool textsCount) {
-    BlockFigures f;
+RunningStats ColumnBlock::figures(std::size_t begin, std::size_t end, bool textsCount, bool keepSpread) {
+    RunningStats f;
+    f.keepSpread = keepSpread;
     const auto addFrom = [&](std::size_t from) {
         for (std::size_t i = from; i < end; ++i)
             if (counts(i, textsCount)) f.add(numbers[i]);
@@ -82,19 +83,20 @@ BlockFigures ColumnBlock::figures(std::size_t begin, std::size_t end, bool texts
         addFrom(begin);
         return f;
     }
-    auto run = std::find_if(runs.begin(), runs.end(),
-                            [&](const Run& r) { return r.start == begin && r.textsCount == textsCount; });
+    auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) {
+        return r.start == begin && r.textsCount == textsCount && r.keepSpread == keepSpread;
+    });
     if (run == runs.end()) {
         if (runs.size() >= kMaxRuns)
             runs.erase(std::min_element(runs.begin(), runs.end(),
                                         [](const Run& a, const Run& b) { return a.lastUse < b.lastUse; }));
-        runs.push_back(Run{begin, textsCount, 0, {}});
+        runs.push_back(Run{begin, textsCount, keepSpread, 0, {}});
         run = std::prev(runs.end());
     }
     run->lastUse = ++uses;
     const std::size_t whole = (end - begin) / kChunk;
     while (run->chunks.size() < whole) {
-        BlockFigures next = run->chunks.empty() ? BlockFigures{} : run->chunks.back();
+        RunningStats next = run->chunks.empty() ? f : run->chunks.back();
         const std::size_t from = begin + run->chunks.size() * kChunk;
         for (std::size_t i = from; i < from + kChunk; ++i)
             if (counts(i, textsCount)) next.add(numbers[i]);

@@ -13,7 +13,8 @@ namespace {
 
 // Tables this short are scanned: sorting them costs more than it saves.
 constexpr std::uint64_t kShortestIndexedTable = 16;
-// Tables asked for once and not again are forgotten past this many.
+// Tables looked up are remembered with the time of their last look-up; past
+// this many the memory starts afresh.
 constexpr std::size_t kMaxAsked = 1024;
 
 std::optional<std::uint32_t> later(std::optional<std::uint32_t> a, std::optional<std::uint32_t> b) {
@@ -88,10 +89,13 @@ const LookupIndex* RangeCaches::indexFor(Cells& store, bool across, std::uint32_
     const std::uint64_t latest = across ? store.columnStamps().latest(from, to) : store.columnStamps().latest(line, line);
     const auto found = indexes_.find(key);
     if (found != indexes_.end() && found->second && latest <= found->second->builtAt) return found->second.get();
-    // A table looked up once is scanned; the second look-up sorts it.
-    if (askedAt_.find(key) == askedAt_.end()) {
-        if (askedAt_.size() >= kMaxAsked) askedAt_.clear();
-        askedAt_.emplace(key, store.columnStamps().now());
+    // A table is scanned when it is looked up for the first time, or for the
+    // first time since it changed: one that changes between every two
+    // look-ups would be sorted for nothing.
+    const auto asked = askedAt_.find(key);
+    if (asked == askedAt_.end() || latest > asked->second) {
+        if (asked == askedAt_.end() && askedAt_.size() >= kMaxAsked) askedAt_.clear();
+        askedAt_[key] = store.columnStamps().now();
         return nullptr;
     }
     std::unique_ptr<LookupIndex> built = buildIndex(store, across, line, from, to);

@@ -15,10 +15,10 @@
 // the lookup index: engine/LookupIndex.cpp.
 
 #include "engine/CellAddress.h"
+#include "formula/RunningStats.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,24 +32,6 @@ class Cells;
 
 // How a settled cell reads, for the aggregates.
 enum class BlockKind : std::uint8_t { Number, Text, Other };
-
-// The running figures of the first entries of a range, from a start entry,
-// in the aggregate's order: sum (from +0), count, least and greatest (the
-// first of equal ones, as a pass that replaces only on a strictly smaller
-// or greater number keeps).
-struct BlockFigures {
-    double sum = 0.0;
-    long long count = 0;
-    double least = std::numeric_limits<double>::infinity();
-    double greatest = std::numeric_limits<double>::infinity();
-
-    void add(double x) {
-        ++count;
-        sum += x;
-        if (count == 1 || x < least) least = x;
-        if (count == 1 || x > greatest) greatest = x;
-    }
-};
 
 // The existing cells of one column from row 0 to coveredTo, in row order.
 struct ColumnBlock {
@@ -65,13 +47,16 @@ struct ColumnBlock {
     std::vector<std::uint32_t> errorAt;    // entry positions, ascending
     std::vector<int> errorCodes;           // beside errorAt
 
-    // Running figures from one start entry, every kChunk entries: entry k
-    // holds the figures of start .. start + (k + 1) * kChunk - 1.
+    // The aggregates' running figures from one start entry, every kChunk
+    // entries: entry k holds the figures of start .. start + (k + 1) *
+    // kChunk - 1, taken in order from fresh ones, so going on from one gives
+    // what the whole pass gives, to the bit.
     struct Run {
         std::size_t start = 0;
         bool textsCount = false;
+        bool keepSpread = false;
         std::uint64_t lastUse = 0;
-        std::vector<BlockFigures> chunks;
+        std::vector<RunningStats> chunks;
     };
     std::vector<Run> runs;
     std::uint64_t uses = 0;
@@ -86,7 +71,7 @@ struct ColumnBlock {
     int firstError(std::size_t begin, std::size_t end) const;
     // The figures of the entries [begin, end) from fresh ones, reusing the
     // run from begin (made when missing).
-    BlockFigures figures(std::size_t begin, std::size_t end, bool textsCount);
+    RunningStats figures(std::size_t begin, std::size_t end, bool textsCount, bool keepSpread);
 };
 
 // The first line of a lookup table (the first column down, or the first

@@ -71,24 +71,32 @@ bool takeFromBlock(Cells* cells, CellAddress first, CellAddress second, Aggregat
     // settled cells changes nothing.
     if (walk.error) return true;
     RunningStats& s = walk.stats;
-    // The running figures of a range start from a sum of +0, so they serve
-    // a sum only when the sum so far is +0; the count, the least and the
-    // greatest combine in any case (the sum is then not wanted).
-    const bool sumWanted = aggregate == Aggregate::Sum || aggregate == Aggregate::Average;
-    const bool figuresServe = aggregate == Aggregate::Count || aggregate == Aggregate::Minimum ||
-                              aggregate == Aggregate::Maximum ||
-                              (sumWanted && std::bit_cast<std::uint64_t>(s.sum) == 0);
-    if (!figuresServe) {
+    // The running figures of a range start from fresh ones. They serve in
+    // full when nothing was counted before; otherwise only what combines to
+    // the same bits: the count, the least and the greatest always, the sum
+    // when it is +0 so far and the product when it is 1 so far (adding +0
+    // and multiplying by 1 change nothing). What is not combined is not
+    // wanted by the aggregate.
+    const bool fresh = s.count == 0;
+    const bool combines = aggregate == Aggregate::Count || aggregate == Aggregate::Minimum ||
+                          aggregate == Aggregate::Maximum ||
+                          ((aggregate == Aggregate::Sum || aggregate == Aggregate::Average) &&
+                           std::bit_cast<std::uint64_t>(s.sum) == 0) ||
+                          (aggregate == Aggregate::Product && s.product == 1.0);
+    if (!fresh && !combines) {
         for (std::size_t i = begin; i < end; ++i)
             if (block->counts(i, walk.textsCount)) s.add(block->numbers[i]);
         return true;
     }
-    const BlockFigures f = block->figures(begin, end, walk.textsCount);
-    if (f.count) {
-        if (s.count == 0 || f.least < s.minimum) s.minimum = f.least;
-        if (s.count == 0 || f.greatest > s.maximum) s.maximum = f.greatest;
+    const RunningStats f = block->figures(begin, end, walk.textsCount, s.keepSpread);
+    if (fresh) {
+        s = f;
+    } else if (f.count) {
+        if (f.minimum < s.minimum) s.minimum = f.minimum;
+        if (f.maximum > s.maximum) s.maximum = f.maximum;
         s.count += f.count;
         s.sum += f.sum;
+        s.product = f.product;
     }
     return true;
 }

@@ -195,6 +195,23 @@ TEST_F(RangeCachesTest, SeveralRangesKeepTheWalksOrderOfSummation) {
     recalcAll();
     expectPairsAgree(4, "mixed arguments");
     EXPECT_EQ(at(0, 3, kCached)->value.error, kErrDivideByZero);
+
+    // Products and spreads near 1 on another sheet, after other arguments
+    // (the last argument is taken first).
+    for (std::uint32_t r = 0; r < 600; ++r) enter(1, r, kData, std::to_string(1.0 + (int(r % 7) - 3) * 1.1e-3));
+    const std::vector<std::string> calls = {"PROD(#,0.5,2)", "PROD(#,3)", "STDEV(#,3)", "VAR(#)",
+                                            "@AVG(#,#)",     "MAX(#,#)",  "SUM(#,0)"};
+    for (std::uint32_t i = 0; i < calls.size(); ++i) {
+        std::string cached = calls[i], walked = calls[i];
+        for (std::size_t p; (p = cached.find('#')) != std::string::npos;) cached.replace(p, 1, "\"Sheet 2\"!A1..A600");
+        for (std::size_t p; (p = walked.find('#')) != std::string::npos;) walked.replace(p, 1, "\"Sheet 2\"!A1..B600");
+        enter(0, 10 + i, kCached, "=" + cached);
+        enter(0, 10 + i, kWalked, "=" + walked);
+    }
+    recalcAll();
+    recalcAll();
+    for (std::uint32_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(readingOf(at(0, 10 + i, kCached)), readingOf(at(0, 10 + i, kWalked))) << calls[i];
 }
 
 TEST_F(RangeCachesTest, CircularReadInsideTheRangeIsStillCircular) {
