@@ -66,6 +66,33 @@ void sumOfAMillion(benchmark::State& state, bool edit) {
     recalcLoop(state, sheet, edit, 0, 1, [](double a1) { return triangle(n) - 1 + a1; });
     sheet.free();
 }
+// The sum alone, without the passes of a whole-sheet recalculation over the
+// million cells: the formula evaluated again after A1 changed (A1 alternates
+// between 1 and 2, so every running figure past it is worked out anew), or,
+// with a row far down edited, after a change that leaves the figures before
+// that row standing.
+void sumOfAMillionAlone(benchmark::State& state, std::uint32_t editedRow) {
+    constexpr int n = 1000000;
+    Sheet sheet;
+    sheet.init();
+    fillNumbers(sheet, n);
+    enter(sheet, 0, 1, "=SUM(A1..A1000000)");
+    sheet.doRecalc();
+    ACell* sum = sheet.cells.findCell(makeAddress(0, 1));
+    double edited = editedRow + 1.0;
+    for (auto _ : state) {
+        edited = edited == editedRow + 1.0 ? editedRow + 2.0 : editedRow + 1.0;
+        sheet.cells.setCellToNumber(makeAddress(editedRow, 0), edited);
+        sum->setRecalc(kRecalcStale);
+        sum->executeRpn(&sheet.cells, 1);
+    }
+    if (numberAt(sheet, 0, 1) != triangle(n) - (editedRow + 1.0) + edited)
+        state.SkipWithError(("wrong sentinel " + std::to_string(numberAt(sheet, 0, 1))).c_str());
+    sheet.free();
+}
+void BM_SumOfAMillionAloneEditA1(benchmark::State& state) { sumOfAMillionAlone(state, 0); }
+void BM_SumOfAMillionAloneEditNearTheEnd(benchmark::State& state) { sumOfAMillionAlone(state, 999000); }
+
 void BM_SumOfAMillionRecalc(benchmark::State& state) { sumOfAMillion(state, false); }
 void BM_SumOfAMillionAfterEdit(benchmark::State& state) { sumOfAMillion(state, true); }
 
@@ -141,6 +168,8 @@ void BM_LookupsEditOneKey(benchmark::State& state) { lookups(state, true); }
 
 BENCHMARK(BM_SumOfAMillionRecalc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumOfAMillionAfterEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumOfAMillionAloneEditA1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumOfAMillionAloneEditNearTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowingSumsRecalc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrowingSumsEditA1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunningSumsRecalc)->Unit(benchmark::kMillisecond);

@@ -40,7 +40,7 @@ void ACell::evaluateIfStale(Cells* store, int& err, bool& circular) {
 }
 
 void ACell::noteValueChanged() {
-    if (Cells* store = myCells()) store->noteColumnChanged(colOfAddress(address));
+    if (Cells* store = myCells()) store->noteValueChanged(address);
 }
 
 void ACell::getValue(Value& out, int& err, Cells* store) {

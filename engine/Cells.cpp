@@ -177,7 +177,7 @@ ACell* Cells::newCell(CellAddress address) {
     makeRoomForOne(cells);
     const auto at = cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(cellIndex), fresh);
     ++stamp_;
-    columnStamps_.note(column);
+    columnStamps_.noteStructure(column);
 
     // The neighbours' spill must be worked out again.
     if (at != cells.begin()) std::prev(at)->resetBleed();
@@ -194,7 +194,7 @@ void Cells::deleteCell(CellAddress address) {
     cell->free();
     header->cells.erase(header->cells.begin() + (cell - header->cells.data()));
     ++stamp_;
-    columnStamps_.note(colOfAddress(address));
+    columnStamps_.noteStructure(colOfAddress(address));
     if (header->cells.empty()) {
         header->lowestColumn = kNoLowestColumn;
         header->highestColumn = 0;

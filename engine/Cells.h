@@ -223,7 +223,10 @@ public:
     // Change stamps of the columns, moved by every creation and deletion of
     // a cell and every change of a cell's value, type or evaluation state;
     // and the caches of column values and lookup tables checked against them.
-    void noteColumnChanged(std::uint32_t column) { columnStamps_.note(column); }
+    void noteColumnChanged(std::uint32_t column) { columnStamps_.noteStructure(column); }
+    void noteValueChanged(CellAddress address) {
+        columnStamps_.noteValue(colOfAddress(address), rowOfAddress(address));
+    }
     const ColumnStamps& columnStamps() const { return columnStamps_; }
     RangeCaches& rangeCaches();
 

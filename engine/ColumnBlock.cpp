@@ -20,37 +20,66 @@ constexpr std::size_t kMaxRuns = 8;
 // span of rows asked for.
 bool worthReading(std::uint64_t rows, std::uint64_t span) { return rows <= 4 * span + 64; }
 
+// How the cell reads for the aggregates.
+struct Reading {
+    BlockKind kind = BlockKind::Other;
+    double number = 0.0;
+    bool settled = true;
+    int error = 0;
+};
+
+Reading readingOf(const ACell& cell) {
+    Reading r;
+    if (!isSettled(cell)) {
+        r.settled = false;
+        return r;
+    }
+    switch (cell.value.type) {
+    case kValueNumber:
+        r.kind = BlockKind::Number;
+        r.number = cell.value.number;
+        break;
+    case kValueString: r.kind = BlockKind::Text; break;
+    case kValueError: r.error = cell.value.error; break;
+    default: break;
+    }
+    return r;
+}
+
 void appendCells(Cells& store, ColumnBlock& block, std::uint32_t last) {
     const auto from = static_cast<std::uint32_t>(block.coveredTo + 1);
     CellWalk walk;
     store.walkRange(makeAddress(from, block.column), makeAddress(last, block.column), 0, walk);
     for (ACell* cell = walk.current(); cell; cell = walk.next()) {
         const auto at = static_cast<std::uint32_t>(block.rows.size());
+        const Reading r = readingOf(*cell);
         block.rows.push_back(rowOfAddress(cell->address));
-        double number = 0.0;
-        BlockKind kind = BlockKind::Other;
-        if (!isSettled(*cell)) {
-            block.unsettled.push_back(at);
-        } else {
-            switch (cell->value.type) {
-            case kValueNumber:
-                kind = BlockKind::Number;
-                number = cell->value.number;
-                break;
-            case kValueString: kind = BlockKind::Text; break;
-            case kValueError:
-                if (cell->value.error) {
-                    block.errorAt.push_back(at);
-                    block.errorCodes.push_back(cell->value.error);
-                }
-                break;
-            default: break;
-            }
+        block.numbers.push_back(r.number);
+        block.kinds.push_back(r.kind);
+        if (!r.settled) block.unsettled.push_back(at);
+        if (r.error) {
+            block.errorAt.push_back(at);
+            block.errorCodes.push_back(r.error);
         }
-        block.numbers.push_back(number);
-        block.kinds.push_back(kind);
     }
     block.coveredTo = last;
+}
+
+// Entry `at` of a sorted list of entry positions, with a code beside each
+// when codes is given: taken out, then put back when wanted.
+void placeEntry(std::vector<std::uint32_t>& list, std::vector<int>* codes, std::uint32_t at, bool wanted, int code) {
+    const auto found = std::lower_bound(list.begin(), list.end(), at);
+    const auto offset = found - list.begin();
+    const bool present = found != list.end() && *found == at;
+    if (present && wanted) {
+        if (codes) (*codes)[static_cast<std::size_t>(offset)] = code;
+    } else if (present) {
+        list.erase(found);
+        if (codes) codes->erase(codes->begin() + offset);
+    } else if (wanted) {
+        list.insert(found, at);
+        if (codes) codes->insert(codes->begin() + offset, code);
+    }
 }
 
 }  // namespace
@@ -95,11 +124,35 @@ RunningStats ColumnBlock::figures(std::size_t begin, std::size_t end, bool texts
     }
     run->lastUse = ++uses;
     const std::size_t whole = (end - begin) / kChunk;
+    run->chunks.reserve(whole);
+    RunningStats next = run->chunks.empty() ? f : run->chunks.back();
     while (run->chunks.size() < whole) {
-        RunningStats next = run->chunks.empty() ? f : run->chunks.back();
         const std::size_t from = begin + run->chunks.size() * kChunk;
-        for (std::size_t i = from; i < from + kChunk; ++i)
-            if (counts(i, textsCount)) next.add(numbers[i]);
+        if (keepSpread) {
+            for (std::size_t i = from; i < from + kChunk; ++i)
+                if (counts(i, textsCount)) next.add(numbers[i]);
+        } else {
+            // RunningStats::add without the spread, on locals the compiler
+            // keeps in registers.
+            const double* x = numbers.data();
+            const BlockKind* kind = kinds.data();
+            long long count = next.count;
+            double sum = next.sum, product = next.product, least = next.minimum, greatest = next.maximum;
+            for (std::size_t i = from; i < from + kChunk; ++i) {
+                if (kind[i] != BlockKind::Number && !(textsCount && kind[i] == BlockKind::Text)) continue;
+                const double v = x[i];
+                ++count;
+                sum += v;
+                product *= v;
+                if (count == 1 || v < least) least = v;
+                if (count == 1 || v > greatest) greatest = v;
+            }
+            next.count = count;
+            next.sum = sum;
+            next.product = product;
+            next.minimum = least;
+            next.maximum = greatest;
+        }
         run->chunks.push_back(next);
     }
     if (whole) f = run->chunks[whole - 1];
@@ -107,11 +160,32 @@ RunningStats ColumnBlock::figures(std::size_t begin, std::size_t end, bool texts
     return f;
 }
 
+bool ColumnBlock::reread(Cells& store, std::uint32_t row) {
+    if (static_cast<std::int64_t>(row) > coveredTo) return true;
+    const auto found = std::lower_bound(rows.begin(), rows.end(), row);
+    if (found == rows.end() || *found != row) return false;
+    const ACell* cell = store.findCell(makeAddress(row, column));
+    if (!cell) return false;
+    const auto at = static_cast<std::uint32_t>(found - rows.begin());
+    const Reading r = readingOf(*cell);
+    numbers[at] = r.number;
+    kinds[at] = r.kind;
+    placeEntry(unsettled, nullptr, at, !r.settled, 0);
+    placeEntry(errorAt, &errorCodes, at, r.error != 0, r.error);
+    // Running figures past the entry no longer hold.
+    for (Run& run : runs)
+        if (run.start <= at) run.chunks.resize(std::min(run.chunks.size(), (at - run.start) / kChunk));
+    return true;
+}
+
 ColumnBlock* RangeCaches::blockFor(Cells& store, std::uint32_t column, std::uint32_t first, std::uint32_t last) {
     const std::uint64_t span = std::uint64_t{last} - first + 1;
     if (last < first || span < kShortestBlockRange) return nullptr;
     std::unique_ptr<ColumnBlock>& slot = blocks_[column];
-    const bool sound = slot && store.columnStamps().latest(column, column) <= slot->builtAt;
+    bool sound = slot && store.columnStamps().latest(column, column) <= slot->builtAt;
+    std::uint32_t changedRow = 0;
+    if (slot && !sound && store.columnStamps().onlyRowChangedSince(column, slot->builtAt, &changedRow))
+        sound = slot->reread(store, changedRow);
     if (!sound) {
         if (!worthReading(std::uint64_t{last} + 1, span)) return nullptr;
         slot = std::make_unique<ColumnBlock>();

@@ -66,6 +66,9 @@ struct ColumnBlock {
     }
     // Entry positions of the rows first..last: [begin, end).
     std::pair<std::size_t, std::size_t> span(std::uint32_t first, std::uint32_t last) const;
+    // Reads the cell of the row again after it alone changed; false when
+    // the block must be read anew (the cell is not one the block holds).
+    bool reread(Cells& store, std::uint32_t row);
     bool hasUnsettled(std::size_t begin, std::size_t end) const;
     // The code of the first error among the entries, 0 when none.
     int firstError(std::size_t begin, std::size_t end) const;

@@ -344,6 +344,31 @@ TEST_F(RangeCachesTest, AggregatesMatchTheWalkOverRandomEdits) {
     }
 }
 
+TEST_F(RangeCachesTest, OneCellEditedBetweenRecalculationsIsReadAgain) {
+    // A column of constants where each round changes one cell's value in
+    // place: the block reads that cell again and keeps the rest.
+    constexpr std::uint32_t kRows = 1500;
+    std::mt19937 random(7);
+    const std::vector<std::string> contents = {"12.5", "-3", "word", "=1/0", "0", "1e200", "-0", "7.25"};
+    for (std::uint32_t r = 0; r < kRows; ++r) enter(0, r, kData, std::to_string(r % 13) + ".5");
+    std::uint32_t pairs = 0;
+    for (const char* f : {"SUM", "@SUM", "AVERAGE", "MIN", "MAX", "@COUNT", "VAR", "PROD"}) {
+        for (std::uint32_t last : {299u, 700u, kRows - 1}) pair(pairs++, f, "", 0, last);
+        pair(pairs++, f, "", 640, kRows - 1);
+    }
+    for (int round = 0; round < 120; ++round) {
+        recalcAll();
+        expectPairsAgree(pairs, "round " + std::to_string(round));
+        if (HasFailure()) return;
+        const auto row = static_cast<std::uint32_t>(random() % kRows);
+        const std::string& text = contents[random() % contents.size()];
+        if (round % 10 == 9)
+            date(0, row, kData, 40000.0 + round);
+        else
+            enter(0, row, kData, text);
+    }
+}
+
 }  // namespace
 
 }  // namespace vorn
