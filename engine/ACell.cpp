@@ -35,6 +35,7 @@ void ACell::leaveFormulaList() {
 }
 
 void ACell::free() {
+    noteValueChanged();
     if (displayString) zoneFree(myZone(), displayString);
     displayString = nullptr;
     resetFlags();

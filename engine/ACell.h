@@ -133,7 +133,14 @@ public:
         theFlags.setLBleed(kBleedUnknown);
     }
     unsigned recalc() const { return theFlags.recalc(); }
-    void setRecalc(unsigned state) { theFlags.setRecalc(state); }
+    // A formula entering or leaving the evaluated state changes what its
+    // column reads as (engine/ColumnStamps.h).
+    void setRecalc(unsigned state) {
+        if (hasFormula() && (state == kRecalcDone) != (theFlags.recalc() == kRecalcDone)) noteValueChanged();
+        theFlags.setRecalc(state);
+    }
+    // Moves the change stamp of the cell's column in its store.
+    void noteValueChanged();
 
     // The cell record.
     // "d" address, "i" dfType, then the value part, the format part (in full,
@@ -246,6 +253,13 @@ public:
     void calcBleed(Cells* store);
 
 private:
+    // Notes the change of the cell's value when the setter it guards ends,
+    // whichever way it returns.
+    struct ValueChangeNote {
+        ACell& cell;
+        ~ValueChangeNote() { cell.noteValueChanged(); }
+    };
+
     // Empties a constant (not a formula) cell whose value has that type.
     void clearConstantOfType(int type);
     template <class Change>

@@ -11,6 +11,8 @@
 namespace vorn {
 
 void ACell::copyFrom(const ACell* other) {
+    noteValueChanged();
+    const ValueChangeNote note{*this};
     if (!other || other == this) return;
     const bool sameStore = other->myCells() == myCells();
     const Format wanted = other->getFormat();
@@ -29,6 +31,8 @@ void ACell::copyFrom(const ACell* other) {
 }
 
 void ACell::grabFrom(ACell* other) {
+    noteValueChanged();
+    const ValueChangeNote note{*this};
     if (!other || other == this) return;
     const bool sameStore = other->myCells() == myCells();
     const Format wanted = other->getFormat();
@@ -51,6 +55,7 @@ void ACell::grabFrom(ACell* other) {
 }
 
 void ACell::convertToValue() {
+    const ValueChangeNote note{*this};
     if (!hasFormula()) return;
     leaveFormulaList();
     std::string text;
@@ -66,6 +71,7 @@ void ACell::convertToValue() {
 }
 
 void ACell::convertNumToStr(Cells*) {
+    const ValueChangeNote note{*this};
     if (value.type != kValueNumber || hasFormula()) return;
     const std::string shown = displayString ? displayString : "";
     input.setString(shown.c_str());
@@ -75,6 +81,7 @@ void ACell::convertNumToStr(Cells*) {
 }
 
 void ACell::convertStrToNum(Cells*) {
+    const ValueChangeNote note{*this};
     if (value.type != kValueString || hasFormula()) return;
     double n = 0.0;
     if (const char* text = value.string) {
@@ -95,6 +102,7 @@ void ACell::convertStrToNum(Cells*) {
 }
 
 void ACell::clearConstantOfType(int type) {
+    const ValueChangeNote note{*this};
     if (value.type != type || hasFormula()) return;
     value.free();
     input.free();
@@ -107,6 +115,7 @@ void ACell::clearNumericInput() { clearConstantOfType(kValueNumber); }
 void ACell::clearStringInput() { clearConstantOfType(kValueString); }
 
 void ACell::clearData() {
+    const ValueChangeNote note{*this};
     leaveFormulaList();
     value.free();
     input.free();
@@ -114,11 +123,13 @@ void ACell::clearData() {
 }
 
 void ACell::zapToFormat() {
+    const ValueChangeNote note{*this};
     clearData();
     resetFlags();
 }
 
 void ACell::clearFormulaValue() {
+    const ValueChangeNote note{*this};
     if (!hasFormula()) return;
     value.free();
     resetBleed();

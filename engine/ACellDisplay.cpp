@@ -101,7 +101,10 @@ void ACell::setDisplayString(int code) {
         double x = value.number;
         if (x == 0.0 && getFormat().otherInfo2.hideZero()) return showDisplayText(nullptr, 0);
         if (formatter && formatter->isDateFormatter()) {
-            if (value.type != kValueDate) value.type = kValueDate;
+            if (value.type != kValueDate) {
+                value.type = kValueDate;
+                noteValueChanged();
+            }
             const std::string shown = formatter->stringFor(x).value_or(std::string());
             return showDisplayText(shown.c_str(), shown.size());
         }

@@ -54,6 +54,7 @@ void ACell::compileAndEvaluate(int* errStart, int* errEnd, Cells* store, int& re
 }
 
 int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* store, int prefixes) {
+    const ValueChangeNote note{*this};
     if (!text) text = "";
     Cells* on = store ? store : myCells();
     const Format& current = getFormat();
@@ -147,6 +148,7 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
 }
 
 void ACell::setString(const char* text) {
+    const ValueChangeNote note{*this};
     leaveFormulaList();
     input.setString(text);
     if (input.theString)
@@ -158,6 +160,7 @@ void ACell::setString(const char* text) {
 }
 
 void ACell::setNumber(double number) {
+    const ValueChangeNote note{*this};
     leaveFormulaList();
     input.setString(Tbftoa(number).c_str());
     value.setNumber(number);
@@ -166,6 +169,7 @@ void ACell::setNumber(double number) {
 }
 
 void ACell::setError(int code) {
+    const ValueChangeNote note{*this};
     leaveFormulaList();
     input.setString("");
     value.setError(code);
@@ -174,6 +178,7 @@ void ACell::setError(int code) {
 }
 
 void ACell::setValue(const Value* v) {
+    const ValueChangeNote note{*this};
     if (!v) return;
     switch (v->type) {
     case kValueNumber: {
@@ -218,6 +223,7 @@ void ACell::setValue(const Value* v) {
 }
 
 void ACell::setFormula(const char* text) {
+    const ValueChangeNote note{*this};
     setRecalc(kRecalcStale);
     input.setString(text);
     input.parseRpn(nullptr, nullptr);
@@ -227,12 +233,14 @@ void ACell::setFormula(const char* text) {
 }
 
 void ACell::setExcelFormula(const char* text) {
+    const ValueChangeNote note{*this};
     input.setString(text);
     input.parseRpn(nullptr, nullptr);
     resetBleed();
 }
 
 void ACell::setToDateFormat(Cells* store) {
+    const ValueChangeNote note{*this};
     Cells* on = store ? store : myCells();
     if (nameBegins(displayFormatName(on, getFormat().displayFormat), "Date")) return;
     changeFormat([](Format& f) { f.setToDateFormat(); });
@@ -242,11 +250,13 @@ void ACell::setToDateFormat(Cells* store) {
 }
 
 void ACell::setNumber(double number, char lotus) {
+    const ValueChangeNote note{*this};
     changeFormat([&](Format& f) { f.setLotusFormat(lotus); });
     setNumber(number);
 }
 
 void ACell::setString(const char* text, char lotus) {
+    const ValueChangeNote note{*this};
     if (!text) text = "";
     const int alignment = text[0] ? prefixAlignment(text[0]) : -1;
     changeFormat([&](Format& f) {
@@ -261,6 +271,7 @@ void ACell::setString(const char* text, char lotus) {
 }
 
 int ACell::setFormula(const char* text, char lotus, Cells*, double number) {
+    const ValueChangeNote note{*this};
     changeFormat([&](Format& f) { f.setLotusFormat(lotus); });
     leaveFormulaList();
     setRecalc(kRecalcStale);
@@ -276,6 +287,7 @@ int ACell::setFormula(const char* text, char lotus, Cells*, double number) {
 }
 
 int ACell::setTallyString(const char* text) {
+    const ValueChangeNote note{*this};
     leaveFormulaList();
     input.setString(text ? text : "");
     text = input.theString;

@@ -58,6 +58,7 @@ void ACell::writeCellFields(TypedArchiver& archiver, char indexForm) {
 // Everything is read and checked before the cell or the store changes, so a
 // damaged record leaves both as they were.
 void ACell::readCellRecord(Cells* store, ByteView data) {
+    const ValueChangeNote note{*this};
     Cells* const on = store ? store : myCells();
     if (!on) throw ArchiveError("a cell record is read into a store, and this cell has none");
 

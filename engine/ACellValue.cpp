@@ -39,6 +39,10 @@ void ACell::evaluateIfStale(Cells* store, int& err, bool& circular) {
     executeRpn(store ? store : myCells(), 1);
 }
 
+void ACell::noteValueChanged() {
+    if (Cells* store = myCells()) store->noteValueChanged(address);
+}
+
 void ACell::getValue(Value& out, int& err, Cells* store) {
     bool circular = false;
     evaluateIfStale(store, err, circular);

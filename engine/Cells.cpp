@@ -40,6 +40,7 @@ void Cells::init() {
     pageSetup_.init();
     workbook_ = nullptr;
     ++stamp_;
+    rangeCaches_.reset();
 }
 
 void Cells::free() {
@@ -68,6 +69,7 @@ void Cells::free() {
     fonts_.free();
     pageSetup_.init();
     ++stamp_;
+    rangeCaches_.reset();
 }
 
 void Cells::setBridge(CellsInterface* bridge) {
@@ -135,6 +137,11 @@ ACell* Cells::findCell(CellAddress address) {
     return findCellInRow(findRow(static_cast<int>(rowOfAddress(address))), address);
 }
 
+RangeCaches& Cells::rangeCaches() {
+    if (!rangeCaches_) rangeCaches_.reset(new RangeCaches);
+    return *rangeCaches_;
+}
+
 void Cells::noteRowsChanged() {
     ++stamp_;
     if (rows_.empty()) {
@@ -179,6 +186,7 @@ ACell* Cells::newCell(CellAddress address) {
     makeRoomForOne(cells);
     const auto at = cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(cellIndex), fresh);
     ++stamp_;
+    columnStamps_.noteStructure(column);
 
     // The neighbours' spill must be worked out again.
     if (at != cells.begin()) std::prev(at)->resetBleed();
@@ -195,6 +203,7 @@ void Cells::deleteCell(CellAddress address) {
     cell->free();
     header->cells.erase(header->cells.begin() + (cell - header->cells.data()));
     ++stamp_;
+    columnStamps_.noteStructure(colOfAddress(address));
     if (header->cells.empty()) {
         header->lowestColumn = kNoLowestColumn;
         header->highestColumn = 0;
@@ -221,6 +230,8 @@ void Cells::resort() {
         }
     }
     noteRowsChanged();
+    // Cells may have changed places wholesale.
+    rangeCaches_.reset();
 }
 
 void Cells::adoptRows(std::vector<_rowHeader> rows, int rowCapacity) {
@@ -229,6 +240,7 @@ void Cells::adoptRows(std::vector<_rowHeader> rows, int rowCapacity) {
     rows_ = std::move(rows);
     rowCapacity_ = rowCapacity;
     noteRowsChanged();
+    rangeCaches_.reset();
 }
 
 std::size_t Cells::cellCount() const {

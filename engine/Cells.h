@@ -23,11 +23,13 @@
 
 #include "engine/ACell.h"
 #include "engine/CellWalk.h"
+#include "engine/ColumnStamps.h"
 #include "engine/FormatTable.h"
 #include "engine/FormulaList.h"
 #include "engine/GlobalFormat.h"
 #include "engine/Graph.h"
 #include "engine/PageSetup.h"
+#include "engine/RangeCaches.h"
 #include "engine/RowHeader.h"
 #include "engine/Size.h"
 #include "engine/TbFont.h"
@@ -36,6 +38,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -241,6 +244,16 @@ public:
     // The next cell of the walk (null after the last) and its index.
     static void nextInRange(CellWalk& walk, ACell** cell, int& index);
 
+    // Change stamps of the columns, moved by every creation and deletion of
+    // a cell and every change of a cell's value, type or evaluation state;
+    // and the caches of column values and lookup tables checked against them.
+    void noteColumnChanged(std::uint32_t column) { columnStamps_.noteStructure(column); }
+    void noteValueChanged(CellAddress address) {
+        columnStamps_.noteValue(colOfAddress(address), rowOfAddress(address));
+    }
+    const ColumnStamps& columnStamps() const { return columnStamps_; }
+    RangeCaches& rangeCaches();
+
     // Tables.
     Size& rowSizes() { return rowSizes_; }
     Size& columnSizes() { return columnSizes_; }
@@ -291,6 +304,8 @@ private:
     std::uint64_t stamp_ = 0;
     bool displayDeferred_ = false;
     std::uint64_t edits_ = 0;
+    ColumnStamps columnStamps_;
+    std::unique_ptr<RangeCaches, RangeCachesDeleter> rangeCaches_;
 };
 
 // How many rows ahead a walk down a column asks for the cells it will read.

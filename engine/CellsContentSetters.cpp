@@ -38,6 +38,7 @@ void Cells::setCellToStringValue(CellAddress address, const char* text) {
     if (!cell) return;
     cell->resetBleed();
     cell->value.setStringWithCopy(text);
+    cell->noteValueChanged();
 }
 
 void Cells::setCellToDefaults(CellAddress address) {

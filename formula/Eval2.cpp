@@ -336,6 +336,7 @@ void ACell::executeRpn(Cells* cells, int deref) {
     setRecalc(kRecalcEvaluating);
     if (!input.hasProgram()) {
         value.setError(kErrFormula);
+        noteValueChanged();
         setRecalc(kRecalcDone);
         return;
     }

@@ -1,11 +1,13 @@
 // The lookup and reference functions: VLOOKUP, HLOOKUP, INDEX, CHOOSE, ROWS,
 // COLS, ADDRESS and RANGE. Positions and offsets are 0-based. VLOOKUP,
 // HLOOKUP and INDEX give an address that whoever receives it reads; a lookup
-// visits only the cells that exist, never every coordinate of its range.
+// visits only the cells that exist, never every coordinate of its range, and
+// a table looked up again is searched in its sorted index.
 
 #include "engine/ACell.h"
 #include "engine/AddressMoves.h"
 #include "engine/Cells.h"
+#include "engine/RangeCaches.h"
 #include "engine/Rounding.h"
 #include "formula/ReferenceResult.h"
 #include "formula/Stack.h"
@@ -57,7 +59,16 @@ void lookUp(Stack& stack, bool across) {
     const std::string keyText = textKey && key.string ? key.string : "";
 
     std::optional<std::uint32_t> candidate;
-    if (cells && (numberKey || textKey)) {
+    // A table looked up again is sorted once and searched; the index gives
+    // the line the scan below settles on.
+    const LookupIndex* index =
+        !cells || !(numberKey || textKey)
+            ? nullptr
+            : across ? cells->rangeCaches().indexFor(*cells, true, range.firstRow, range.firstCol, range.lastCol)
+                     : cells->rangeCaches().indexFor(*cells, false, range.firstCol, range.firstRow, range.lastRow);
+    if (index) {
+        candidate = numberKey ? index->findNumber(key.number) : index->findText(keyText.c_str());
+    } else if (cells && (numberKey || textKey)) {
         const CellAddress end = across ? makeAddress(range.firstRow, range.lastCol)
                                        : makeAddress(range.lastRow, range.firstCol);
         CellWalk walk;
