@@ -16,7 +16,9 @@
 // and the notice of a command (Sheet.cpp), text entered into a cell and
 // recalculation (SheetEntry.cpp), the rectangles of cells and ranges and the
 // cell under a point (SheetGeometry.cpp), the row heights and column widths
-// of a range, set or fitted to the contents (SheetSizeCommands.cpp).
+// of a range, set or fitted to the contents (SheetSizeCommands.cpp), moving,
+// copying, deleting, clearing and converting ranges of cells
+// (SheetRangeCommands.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -194,6 +196,26 @@ public:
     // made stale first. A request made while one runs is dropped.
     void doRecalc();
     void doRecalc(CellAddress start, CellAddress end);
+
+    // Range commands. Each marks the sheet changed and tells the document;
+    // the store does the work (Cells). clearRange deletes the cells,
+    // formats included: on a protected sheet only one existing cell of mode
+    // 5 (s equal to e), otherwise nothing at all. With report: hook code 0,
+    // the range redrawn, a recalculation when automatic.
+    void clearRange(CellAddress s, CellAddress e, int report);
+    void clearFormatRange(CellAddress s, CellAddress e);
+    void clearNumericInputRange(CellAddress s, CellAddress e);
+    void clearStringInputRange(CellAddress s, CellAddress e);
+    void clearDataRange(CellAddress s, CellAddress e);
+    void clearFormulaValuesRange(CellAddress s, CellAddress e);
+    void convertNumToStr(CellAddress s, CellAddress e);
+    void convertStrToNum(CellAddress s, CellAddress e);
+    void convertFormulaToValueRange(CellAddress s, CellAddress e);
+    void transposeRange(CellAddress, CellAddress) {}
+    // Hook code 2 with the four corners, then the store's copy or move.
+    // Neither looks at protection.
+    void copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
+    void moveRange(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
 
     // The cell archive on pasteboards, built with the document layer (the
     // sheet's own records are document/SheetRecords).
