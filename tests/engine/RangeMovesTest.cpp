@@ -58,6 +58,14 @@ TEST_F(RangeMovesTest, OffsetOfAFormulaMovesRelativePartsAndRebuildsTheText) {
     }
 }
 
+TEST_F(RangeMovesTest, ARenameRewritesBothPrefixesOfAMovedFormulaAndLeavesTheString) {
+    put("C1", "=\"S1\"!A1+\"S1\"!B1&\"\\\"S1\\\"\"+A1");
+    ASSERT_TRUE(cell("C1")->hasFormula());
+    cell("C1")->inputOffsetBy(1, 0, CellAddress::none(), CellAddress::none(), 0, 0);
+    EXPECT_EQ(sheet.cells.updateLinked("\"S1\"", "\"Two\""), 1);
+    EXPECT_EQ(text("C1"), "=\"Two\"!A1+\"Two\"!B1&\"\\\"S1\\\"\"+A2");
+}
+
 TEST_F(RangeMovesTest, RebuiltTextHasNoLimitOnLengthOrReferences) {
     std::string formula = "=A1";
     std::string expected = "=A2";
