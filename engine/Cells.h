@@ -44,6 +44,7 @@
 namespace vorn {
 
 class CellsInterface;
+class LostReferences;
 class Sheet;
 class WorkbookMgr;
 class pFont;
@@ -159,8 +160,13 @@ public:
     // (and charts and labels) that read the source; a copy keeps every
     // formula exactly as it was. A reference to a destination cell that the
     // move destroyed, outside the source, becomes a lost reference
-    // ("!ADRS").
-    int moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
+    // ("!ADRS"); given lost, the formulas that lost one are saved there
+    // first, for the move's undo (restoreLostReferences).
+    int moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost = nullptr);
+    // After a move was undone (cells moved back, destroyed cells put back):
+    // the saved formulas get back the references the move lost, to be
+    // rebuilt into their texts when read and evaluated again.
+    void restoreLostReferences(const LostReferences& lost);
     int copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
     // Inserts a row below start..end, copies its last row's formulas and
     // formats into it and extends the range (end one row down, without
@@ -327,7 +333,9 @@ private:
     int placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow);
     // References of this sheet's formulas to cells a move destroyed (in
     // lost..lostEnd, outside source..sourceEnd) become lost references.
-    void loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd);
+    // The cells of lost..lostEnd are themselves left alone (they go).
+    void loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd,
+                          LostReferences* journal);
     template <class Each>
     void forEachCellIn(CellAddress s, CellAddress e, Each each);
 

@@ -5,6 +5,7 @@
 #include "engine/AddressMoves.h"
 #include "engine/Cells.h"
 #include "engine/CellsInterface.h"
+#include "engine/LostReferences.h"
 #include "engine/Sheet.h"
 #include "formula/ProgramOffset.h"
 
@@ -182,19 +183,44 @@ int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
     return result;
 }
 
-void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd) {
+void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd,
+                             LostReferences* journal) {
+    std::vector<std::uint8_t> trial;
     for (const CellAddress address : formulas_.addresses()) {
+        if (cellInRange(address, lost, lostEnd) && !cellInRange(address, source, sourceEnd)) continue;
         ACell* cell = findCell(address);
         if (!cell || !cell->hasFormula()) continue;
-        if (!loseReferencesIn(cell->input.rpnStack, static_cast<std::size_t>(cell->input.formulaLen()), lost, lostEnd,
-                              source, sourceEnd))
+        Input& input = cell->input;
+        const auto length = static_cast<std::size_t>(input.formulaLen());
+        if (journal) {
+            // Tried on a copy first, so that the journal saves the input as
+            // it was.
+            trial.assign(input.rpnStack, input.rpnStack + length);
+            if (!loseReferencesIn(trial.data(), length, lost, lostEnd, source, sourceEnd)) continue;
+            journal->save(address, input);
+            std::copy(trial.begin(), trial.end(), input.rpnStack);
+        } else if (!loseReferencesIn(input.rpnStack, length, lost, lostEnd, source, sourceEnd)) {
             continue;
-        cell->input.setNeedsRedo(true);
+        }
+        input.setNeedsRedo(true);
         cell->setRecalc(kRecalcStale);
     }
 }
 
-int Cells::moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2) {
+void Cells::restoreLostReferences(const LostReferences& lost) {
+    for (const auto& entry : lost.entries()) {
+        ACell* cell = findCell(entry.cell);
+        if (!cell) continue;
+        cell->input.free();
+        cell->input.copyFrom(&entry.input);
+        cell->input.myCells = this;
+        if (cell->hasFormula()) addFormulaCell(cell);
+        cell->setRecalc(kRecalcStale);
+    }
+    noteStructureChanged();
+}
+
+int Cells::moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost) {
     if (s1.isNone() || s2.isNone() || d1.isNone() || d2.isNone()) return 0;
     sortedPlain(s1, s2);
     d1 = plain(d1);
@@ -206,12 +232,14 @@ int Cells::moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddre
     const bool wholeColumns = spansEveryRow(s1, s2) && spansEveryRow(dFirst, dLast);
     const bool wholeRows = spansEveryColumn(s1, s2) && spansEveryColumn(dFirst, dLast);
 
+    // Before anything moves, so that a journal knows each formula where
+    // the undo puts it back.
+    loseReferencesTo(dFirst, dLast, s1, s2, lost);
     std::vector<ACell> moving;
     takeCells(s1, s2, moving);
     dropCells(dFirst, dLast);
     int result = placeCells(moving, dr, dc, !(wholeColumns || wholeRows));
 
-    loseReferencesTo(dFirst, dLast, s1, s2);
     for (const CellAddress address : formulas_.addresses()) {
         ACell* cell = findCell(address);
         if (cell && cell->input.offsetInRangeBy(s1, s2, 0, dr, dc, 0)) cell->setRecalc(kRecalcStale);

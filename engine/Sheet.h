@@ -213,9 +213,10 @@ public:
     void convertFormulaToValueRange(CellAddress s, CellAddress e);
     void transposeRange(CellAddress, CellAddress) {}
     // Hook code 2 with the four corners, then the store's copy or move.
-    // Neither looks at protection.
+    // Neither looks at protection. lost, when given, keeps what the move's
+    // undo needs to give lost references back (Cells::moveRangeTo).
     void copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
-    void moveRange(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
+    void moveRange(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost = nullptr);
 
     // The cell archive on pasteboards, built with the document layer (the
     // sheet's own records are document/SheetRecords).

@@ -97,11 +97,11 @@ void Sheet::copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddr
     }
 }
 
-void Sheet::moveRange(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2) {
+void Sheet::moveRange(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost) {
     setChanged(1);
     const CellAddress corners[4] = {s1, s2, d1, d2};
     noteCommand(kNoteCopyOrMove, corners, 4);
-    const int result = cells.moveRangeTo(s1, s2, d1, d2);
+    const int result = cells.moveRangeTo(s1, s2, d1, d2, lost);
     if (autoRecalcOn(*this)) doRecalc();
     if (result) {
         cells.resetBleed();

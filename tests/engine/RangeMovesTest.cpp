@@ -2,6 +2,7 @@
 // formula references that follow them.
 #include "SheetTestSupport.h"
 #include "engine/AddressMoves.h"
+#include "engine/LostReferences.h"
 #include "formula/FormulaErrorCode.h"
 #include "engine/StringCopies.h"
 #include "formula/RebuiltText.h"
@@ -159,6 +160,32 @@ TEST_F(RangeMovesTest, ReferencesToCellsAMoveDestroysAreLost) {
     recalc();
     EXPECT_EQ(error("D7"), kErrAddress);
     EXPECT_EQ(text("D7"), "=SUM(!ADRS)+1");
+}
+
+TEST_F(RangeMovesTest, UndoingADeletionBringsLostReferencesBack) {
+    put("B5", "7");
+    put("B6", "9");
+    put("D1", "=SUM(B5)+B6");
+    put("D8", "=B5*2");
+    const CellAddress lastRow = makeAddress(maxCoord, maxCoord);
+    const CellAddress beforeLast = makeAddress(maxCoord - 1, maxCoord);
+    LostReferences lost;
+    sheet.cells.moveRangeTo(ref("A6"), lastRow, ref("A5"), beforeLast, &lost);
+    EXPECT_EQ(lost.size(), 2u);
+    EXPECT_EQ(text("D1"), "=SUM(!ADRS)+B5");
+    EXPECT_EQ(text("D7"), "=!ADRS*2");
+
+    // The undo: the rows back down, the deleted row put back, the
+    // references given back.
+    sheet.cells.moveRangeTo(ref("A5"), beforeLast, ref("A6"), lastRow);
+    put("B5", "7");
+    sheet.cells.restoreLostReferences(lost);
+    recalc();
+    EXPECT_EQ(text("D1"), "=SUM(B5)+B6");
+    EXPECT_EQ(number("D1"), 16);
+    EXPECT_EQ(text("D8"), "=B5*2");
+    EXPECT_EQ(number("D8"), 14);
+    EXPECT_TRUE(inFormulaList("D8"));
 }
 
 TEST_F(RangeMovesTest, MovingOntoCellsDeletesThemWithTheirFormats) {
