@@ -21,11 +21,17 @@ void BM_MoveBlockRereadBy100kFormulas(benchmark::State& state) {
     Cells& cells = bench.sheet().cells;
     const CellAddress top = BenchSheet::at(0, 0), bottom = BenchSheet::at(kFormulas - 1, 0);
     const CellAddress otherTop = BenchSheet::at(0, 4), otherBottom = BenchSheet::at(kFormulas - 1, 4);
+    // One move an iteration, there and back in turn.
+    bool there = true;
     for (auto _ : state) {
-        cells.moveRangeTo(top, bottom, otherTop, otherBottom);
-        cells.moveRangeTo(otherTop, otherBottom, top, bottom);
+        if (there)
+            cells.moveRangeTo(top, bottom, otherTop, otherBottom);
+        else
+            cells.moveRangeTo(otherTop, otherBottom, top, bottom);
+        there = !there;
     }
-    state.SetItemsProcessed(state.iterations() * 2);
+    if (!there) cells.moveRangeTo(otherTop, otherBottom, top, bottom);
+    state.SetItemsProcessed(state.iterations());
     // Sentinel: texts wait for a read, then read the block where it stands.
     ACell* last = cells.findCell(BenchSheet::at(kFormulas - 1, 1));
     if (!last || !last->input.needsRedo()) {
@@ -37,7 +43,7 @@ void BM_MoveBlockRereadBy100kFormulas(benchmark::State& state) {
     if (!last || std::string(last->input.getString()) != "=E" + std::to_string(kFormulas) + "*2")
         state.SkipWithError("the formulas do not follow the block");
 }
-BENCHMARK(BM_MoveBlockRereadBy100kFormulas)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MoveBlockRereadBy100kFormulas)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void BM_ClearRangeOfAMillionCells(benchmark::State& state) {
     BenchSheet bench;

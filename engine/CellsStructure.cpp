@@ -141,9 +141,18 @@ void Cells::takeCells(CellAddress s1, CellAddress s2, std::vector<ACell>& out) {
 }
 
 void Cells::dropCells(CellAddress s1, CellAddress s2) {
-    std::vector<ACell> gone;
-    takeCells(s1, s2, gone);
-    for (auto& cell : gone) cell.free();
+    formulas_.removeInRange(s1, s2);
+    for (std::size_t r = firstRowIndexFrom(rowOfAddress(s1));
+         r < rows_.size() && static_cast<std::uint32_t>(rows_[r].row) <= rowOfAddress(s2); ++r) {
+        auto& cells = rows_[r].cells;
+        auto from = std::lower_bound(cells.begin(), cells.end(), colOfAddress(s1), cellColumnBefore);
+        auto to = std::upper_bound(from, cells.end(), colOfAddress(s2), columnBeforeCell);
+        if (from == to) continue;
+        for (auto it = from; it != to; ++it) it->free();
+        cells.erase(from, to);
+        fitRowEnds(rows_[r]);
+        ++stamp_;
+    }
 }
 
 int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
