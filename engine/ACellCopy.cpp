@@ -55,10 +55,12 @@ void ACell::grabFrom(ACell* other) {
 void ACell::offsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t, int withLinks) {
     address = offsetAddress(address, dRow, dCol, c1, c2);
     input.offsetBy(dRow, dCol, c1, c2, 0, withLinks);
+    if (Cells* store = myCells()) store->noteStructureChanged();
 }
 
 void ACell::inputOffsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t key, int withLinks) {
     input.offsetBy(dRow, dCol, c1, c2, key, withLinks);
+    if (Cells* store = myCells()) store->noteStructureChanged();
 }
 
 void ACell::dropBrokenFormula() {
@@ -67,6 +69,7 @@ void ACell::dropBrokenFormula() {
     setRecalc(kRecalcDone);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
+    if (Cells* store = myCells()) store->noteStructureChanged();
 }
 
 void ACell::convertToValue() {

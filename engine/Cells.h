@@ -148,7 +148,8 @@ public:
     void setRangeToDump(CellAddress first, CellAddress second);
     void compressDumped();
     // A copy of the cell added at its own address (replacing a cell there),
-    // in the formula list when it holds a program, its text rebuilt.
+    // in the formula list when it holds a program, its text rebuilt. Callers
+    // add many and end with compressDumped.
     void addCellAtEnd(const ACell& cell);
 
     // Blocks of cells. Ranges are sorted (first corner upper-left); whole

@@ -109,7 +109,8 @@ void Cells::addCellAtEnd(const ACell& cell) {
     slot->theFlags.setKeep(1);
     if (slot->hasFormula()) addFormulaCell(slot);
     slot->setDisplayString(slot->getFormat().displayFormat);
-    noteStructureChanged();
+    // Every caller adds many and ends with compressDumped, which tells the
+    // store's followers once.
 }
 
 template <class Each>

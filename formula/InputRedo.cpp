@@ -76,6 +76,12 @@ int Input::redoInput() {
         setNeedsRedo(false);
         return 0;
     }
+    if (!theString) {
+        // No text to rebuild (a borrowed program, a record stored without
+        // its text): the program goes on as it is.
+        setNeedsRedo(false);
+        return 1;
+    }
     const std::string text =
         rebuiltFormulaText(rpnStack, static_cast<std::size_t>(formulaLen()), theString ? theString : "");
     setString(text.c_str());

@@ -67,6 +67,20 @@ TEST_F(RangeMovesTest, ARenameRewritesBothPrefixesOfAMovedFormulaAndLeavesTheStr
     EXPECT_EQ(text("C1"), "=\"Two\"!A1+\"Two\"!B1&\"\\\"S1\\\"\"+A2");
 }
 
+TEST_F(RangeMovesTest, AFormulaSavedBeforeItsTextWasRebuiltReadsBackRebuilt) {
+    put("A1", "1");
+    put("C1", "=SUM(A1:A2)+A2");
+    sheet.cells.moveRangeTo(ref("A1"), ref("A2"), ref("B5"), ref("B6"));
+    ASSERT_TRUE(cell("C1")->input.needsRedo());
+    const ByteBuffer record = cell("C1")->input.writeInputRecord();
+    Input read;
+    read.init(&sheet.cells);
+    read.readInputRecord(record);
+    EXPECT_EQ(std::string(read.getString()), "=SUM(B5" + kEllipsis + "B6)+B6");
+    EXPECT_TRUE(read.hasProgram());
+    read.free();
+}
+
 TEST_F(RangeMovesTest, RebuiltTextHasNoLimitOnLengthOrReferences) {
     std::string formula = "=A1";
     std::string expected = "=A2";
