@@ -149,7 +149,12 @@ void Cells::dropCells(CellAddress s1, CellAddress s2) {
         auto from = std::lower_bound(cells.begin(), cells.end(), colOfAddress(s1), cellColumnBefore);
         auto to = std::upper_bound(from, cells.end(), colOfAddress(s2), columnBeforeCell);
         if (from == to) continue;
-        for (auto it = from; it != to; ++it) it->free();
+        // Their entries in the formula list are gone already: detached from
+        // the store, freeing them does not look for them again.
+        for (auto it = from; it != to; ++it) {
+            it->input.myCells = nullptr;
+            it->free();
+        }
         cells.erase(from, to);
         fitRowEnds(rows_[r]);
         ++stamp_;
@@ -164,6 +169,7 @@ int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
         const std::int64_t row = std::int64_t{rowOfAddress(cell.address)} + dr;
         const std::int64_t col = std::int64_t{colOfAddress(cell.address)} + dc;
         if (row < 0 || row > maxCoord || col < 0 || col > maxCoord) {
+            cell.input.myCells = nullptr;  // a copy or a taken cell: not in the list
             cell.free();
             continue;
         }

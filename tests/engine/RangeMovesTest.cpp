@@ -65,6 +65,12 @@ TEST_F(RangeMovesTest, ARenameRewritesBothPrefixesOfAMovedFormulaAndLeavesTheStr
     cell("C1")->inputOffsetBy(1, 0, CellAddress::none(), CellAddress::none(), 0, 0);
     EXPECT_EQ(sheet.cells.updateLinked("\"S1\"", "\"Two\""), 1);
     EXPECT_EQ(text("C1"), "=\"Two\"!A1+\"Two\"!B1&\"\\\"S1\\\"\"+A2");
+
+    // A long formula is renamed whole.
+    const std::string tail(3000, 'y');
+    put("C2", ("=\"Two\"!A1&\"" + tail + "\"&\"Two\"!A2").c_str());
+    EXPECT_EQ(sheet.cells.updateLinked("\"Two\"", "\"Three\""), 2);
+    EXPECT_EQ(text("C2"), "=\"Three\"!A1&\"" + tail + "\"&\"Three\"!A2");
 }
 
 TEST_F(RangeMovesTest, AFormulaSavedBeforeItsTextWasRebuiltReadsBackRebuilt) {
