@@ -205,6 +205,15 @@ public:
     void copyFrom(const ACell* other);
     // The same, but value and input change hands.
     void grabFrom(ACell* other);
+    // Moves the address with offsetAddress (clamped to the sheet) and the
+    // formula's references by the same offsets as references of this sheet
+    // (Input::offsetBy with key 0; the key argument is not passed on).
+    void offsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t key, int withLinks);
+    // Only the formula's references move, with the given key.
+    void inputOffsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t key, int withLinks);
+    // The formula's text was rebuilt and no longer compiles: the cell leaves
+    // the formula list and shows the formula error.
+    void dropBrokenFormula();
     // Packs the value's string, then the input text, into block from offset;
     // returns the offset after them.
     int moveStringTo(char* block, int offset);

@@ -1,6 +1,8 @@
 #include "engine/ACell.h"
 
+#include "engine/AddressMoves.h"
 #include "engine/Cells.h"
+#include "formula/FormulaErrorCode.h"
 #include "engine/NumberText.h"
 
 #include <cctype>
@@ -52,6 +54,26 @@ void ACell::grabFrom(ACell* other) {
         setFormat(wanted);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
+}
+
+void ACell::offsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t, int withLinks) {
+    address = offsetAddress(address, dRow, dCol, c1, c2);
+    input.offsetBy(dRow, dCol, c1, c2, 0, withLinks);
+    if (Cells* store = myCells()) store->noteStructureChanged();
+}
+
+void ACell::inputOffsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t key, int withLinks) {
+    input.offsetBy(dRow, dCol, c1, c2, key, withLinks);
+    if (Cells* store = myCells()) store->noteStructureChanged();
+}
+
+void ACell::dropBrokenFormula() {
+    leaveFormulaList();
+    value.setError(kErrFormula);
+    setRecalc(kRecalcDone);
+    resetBleed();
+    setDisplayString(getFormat().displayFormat);
+    if (Cells* store = myCells()) store->noteStructureChanged();
 }
 
 void ACell::convertToValue() {

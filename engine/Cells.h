@@ -19,7 +19,9 @@
 // (CellsRecalc.cpp), what a change needs for the sheet to be shown again
 // (CellsRedisplay.cpp), the size a column or row needs for its contents
 // (CellsBestFit.cpp), formulas relinked after a rename
-// (formula/InputRelink.cpp).
+// (formula/InputRelink.cpp), moving, copying, growing and deleting blocks of
+// cells with the references that follow them (CellsStructure.cpp), clearing
+// and converting the contents of a range (CellsRangeClear.cpp).
 
 #include "engine/ACell.h"
 #include "engine/CellWalk.h"
@@ -45,6 +47,7 @@
 namespace vorn {
 
 class CellsInterface;
+class LostReferences;
 class Sheet;
 class WorkbookMgr;
 class pFont;
@@ -145,6 +148,63 @@ public:
     // Whether every formula of the list that updateLinked would rewrite
     // still compiles once rewritten; nothing changes.
     bool canRelink(const char* oldName, const char* newName);
+
+    // Keep and drop marks: every cell marked kept; the cells of a range
+    // marked to go (corners in any order); every marked cell freed and the
+    // gaps closed, row by row.
+    void setAllToKeep();
+    void setRangeToDump(CellAddress first, CellAddress second);
+    void compressDumped();
+    // A copy of the cell added at its own address (replacing a cell there),
+    // in the formula list when it holds a program, its text rebuilt. Callers
+    // add many and end with compressDumped.
+    void addCellAtEnd(const ACell& cell);
+
+    // Blocks of cells. Ranges are sorted (first corner upper-left); whole
+    // rows or columns use maxCoord as the far coordinate. A move or copy
+    // places the source's cells so that s1 lands on d1; a cell landing
+    // outside 0..maxCoord is dropped. What stood in the destination goes.
+    // Both return -1 when the sheet's counts of rows or columns or its row
+    // or column sizes changed, else 0. A move re-aims this sheet's formulas
+    // (and charts and labels) that read the source; a copy keeps every
+    // formula exactly as it was. A reference to a destination cell that the
+    // move destroyed, outside the source, becomes a lost reference
+    // ("!ADRS"); given lost, the formulas that lost one are saved there
+    // first, for the move's undo (restoreLostReferences).
+    int moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost = nullptr);
+    // After a move was undone (cells moved back, destroyed cells put back):
+    // the saved formulas get back the references the move lost, to be
+    // rebuilt into their texts when read and evaluated again.
+    void restoreLostReferences(const LostReferences& lost);
+    int copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
+    // Inserts a row below start..end, copies its last row's formulas and
+    // formats into it and extends the range (end one row down, without
+    // absolute marks) and the ranges that span it. 0 when refused (the
+    // range ends on maxCoord), else the move's and copy's results or-ed.
+    int growRange(CellAddress& start, CellAddress& end);
+    // Deletes every cell of the range, formats included.
+    void deleteRange(CellAddress start, CellAddress end);
+    // The cells and references of this store changed structurally: every
+    // operation that moves, copies, deletes or clears cells or rewrites
+    // references ends here.
+    void noteStructureChanged();
+    // The cell holding that Input lost its program to a rebuilt text that
+    // no longer compiles (see Input::redoInput).
+    void dropBrokenFormula(const Input* input);
+
+    // Clearing and converting the existing cells of a range; none creates
+    // or deletes a cell.
+    void clearNumericInputInRange(CellAddress s, CellAddress e);
+    void clearStringInputInRange(CellAddress s, CellAddress e);
+    void clearFormulaValuesInRange(CellAddress s, CellAddress e);
+    void clearFormatInRange(CellAddress s, CellAddress e);
+    void clearDataInRange(CellAddress s, CellAddress e);
+    void convertNumToStr(CellAddress s, CellAddress e);
+    void convertStrToNum(CellAddress s, CellAddress e);
+    void convertFormulaToValueInRange(CellAddress s, CellAddress e);
+
+    // Renames the sheet (Sheet::setName).
+    void setSheetName(const char* name);
 
     // Formats.
     int addFormat(const Format& format) { return formats_.addFormat(format); }
@@ -281,6 +341,22 @@ private:
     template <class Change>
     void changeCellFormat(CellAddress address, Change change);
     void noteRowsChanged();
+    // Takes the cells of the sorted range out of the rows into `out`
+    // (ownership with them), leaving no trace in the rows or the formula
+    // list.
+    void takeCells(CellAddress s1, CellAddress s2, std::vector<ACell>& out);
+    // Frees the cells of the sorted range and closes the gaps.
+    void dropCells(CellAddress s1, CellAddress s2);
+    // Puts taken or copied cells down moved by the offsets; returns -1 when
+    // the sheet's counts grew (with grow), else 0. Cells left over are freed.
+    int placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow);
+    // References of this sheet's formulas to cells a move destroyed (in
+    // lost..lostEnd, outside source..sourceEnd) become lost references.
+    // The cells of lost..lostEnd are themselves left alone (they go).
+    void loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd,
+                          LostReferences* journal);
+    template <class Each>
+    void forEachCellIn(CellAddress s, CellAddress e, Each each);
 
     CellsInterface* bridge_ = nullptr;
     int lowestRow_ = 0;

@@ -86,6 +86,20 @@ public:
         return false;
     }
 
+    // The cells of s1..s2 moved by the offsets, or start..end grew by one
+    // row at its bottom: what the workbook keeps on cells of this sheet
+    // (its labels) follows. A bridge without such things does nothing.
+    virtual void cellsMoved(CellAddress s1, CellAddress s2, int dr, int dc) {
+        (void)s1;
+        (void)s2;
+        (void)dr;
+        (void)dc;
+    }
+    virtual void rangeGrown(CellAddress start, CellAddress end) {
+        (void)start;
+        (void)end;
+    }
+
     // Hooks.
     virtual void prepareExecuteRpn() = 0;
     virtual void finishedExecuteRpn() = 0;

@@ -39,6 +39,14 @@ public:
         s.row = row;
         s.stamp = ++clock_;
     }
+    // Cells of any column may have moved in or out wholesale (a block moved,
+    // copied or cleared): every column, also those with no slot yet,
+    // changed now.
+    void noteEverything() {
+        slots_.resize(kSlots);
+        ++clock_;
+        for (Slot& s : slots_) s.stamp = s.wholeAt = clock_;
+    }
     // The latest stamp of the columns first..last.
     std::uint64_t latest(std::uint32_t first, std::uint32_t last) const {
         const std::size_t from = std::min(first, kSlots - 1);

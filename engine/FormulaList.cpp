@@ -47,4 +47,30 @@ void FormulaList::remove(CellAddress address) {
     if (capacity_ > kGrowth && count() <= capacity_ / 2) capacity_ /= 2;
 }
 
+void FormulaList::removeInRange(CellAddress first, CellAddress second) {
+    const auto inside = [&](CellAddress a) {
+        return rowOfAddress(a) >= rowOfAddress(first) && rowOfAddress(a) <= rowOfAddress(second) &&
+               colOfAddress(a) >= colOfAddress(first) && colOfAddress(a) <= colOfAddress(second);
+    };
+    // Only the rows of the range can hold such addresses.
+    auto from = lowerBound(makeAddress(rowOfAddress(first), 0));
+    auto begin = addresses_.begin() + (from - addresses_.cbegin());
+    auto end = begin;
+    while (end != addresses_.end() && rowOfAddress(*end) <= rowOfAddress(second)) ++end;
+    addresses_.erase(std::remove_if(begin, end, inside), end);
+    while (capacity_ > kGrowth && count() <= capacity_ / 2) capacity_ /= 2;
+}
+
+void FormulaList::addAll(const std::vector<CellAddress>& more) {
+    if (more.empty()) return;
+    const auto before = [](CellAddress a, CellAddress b) { return cellComp(a, b) < 0; };
+    const auto same = [](CellAddress a, CellAddress b) { return cellComp(a, b) == 0; };
+    const auto middle = static_cast<std::ptrdiff_t>(addresses_.size());
+    addresses_.insert(addresses_.end(), more.begin(), more.end());
+    std::sort(addresses_.begin() + middle, addresses_.end(), before);
+    std::inplace_merge(addresses_.begin(), addresses_.begin() + middle, addresses_.end(), before);
+    addresses_.erase(std::unique(addresses_.begin(), addresses_.end(), same), addresses_.end());
+    while (count() > capacity_) capacity_ += kGrowth;
+}
+
 }  // namespace vorn

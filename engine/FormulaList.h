@@ -25,6 +25,11 @@ public:
     void add(CellAddress address);
     // Removes exactly that entry when present; the others keep their order.
     void remove(CellAddress address);
+    // Many at once, for blocks of cells moved or deleted: removes every
+    // address inside the sorted range; adds every address of the list
+    // (those held already stay once).
+    void removeInRange(CellAddress first, CellAddress second);
+    void addAll(const std::vector<CellAddress>& more);
     // Position of the address, or -1.
     int indexOf(CellAddress address) const;
     bool contains(CellAddress address) const { return indexOf(address) >= 0; }

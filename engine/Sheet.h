@@ -18,7 +18,8 @@
 // formulas that depend on it (SheetRecalc.cpp), the rectangles of cells and
 // ranges and the cell under a point (SheetGeometry.cpp), the row heights and
 // column widths of a range, set or fitted to the contents
-// (SheetSizeCommands.cpp).
+// (SheetSizeCommands.cpp), moving, copying, deleting, clearing and converting
+// ranges of cells (SheetRangeCommands.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -200,6 +201,27 @@ public:
     // request made while one runs is dropped.
     void doRecalc();
     void doRecalc(CellAddress start, CellAddress end);
+
+    // Range commands. Each marks the sheet changed and tells the document;
+    // the store does the work (Cells). clearRange deletes the cells,
+    // formats included: on a protected sheet only one existing cell of mode
+    // 5 (s equal to e), otherwise nothing at all. With report: hook code 0,
+    // the range redrawn, a recalculation when automatic.
+    void clearRange(CellAddress s, CellAddress e, int report);
+    void clearFormatRange(CellAddress s, CellAddress e);
+    void clearNumericInputRange(CellAddress s, CellAddress e);
+    void clearStringInputRange(CellAddress s, CellAddress e);
+    void clearDataRange(CellAddress s, CellAddress e);
+    void clearFormulaValuesRange(CellAddress s, CellAddress e);
+    void convertNumToStr(CellAddress s, CellAddress e);
+    void convertStrToNum(CellAddress s, CellAddress e);
+    void convertFormulaToValueRange(CellAddress s, CellAddress e);
+    void transposeRange(CellAddress, CellAddress) {}
+    // Hook code 2 with the four corners, then the store's copy or move.
+    // Neither looks at protection. lost, when given, keeps what the move's
+    // undo needs to give lost references back (Cells::moveRangeTo).
+    void copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
+    void moveRange(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost = nullptr);
 
     // The cell archive on pasteboards, built with the document layer (the
     // sheet's own records are document/SheetRecords).

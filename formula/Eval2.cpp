@@ -103,6 +103,12 @@ bool ProgramRun::run(std::uint8_t* program, std::size_t length) {
         case kOpAddress: {
             if (room < kRpnAddressSize - kRpnHeaderSize) return fail(kErrFormula);
             RpnAddressOperand a = readRpnAddress(instruction);
+            if (a.address.isNone()) {
+                // A reference whose cells a move destroyed.
+                stack_.pushError(kErrAddress);
+                pos += kRpnAddressSize - kRpnHeaderSize;
+                break;
+            }
             const CellAddress at = withoutMarks(a.address);
             ACell* found = cells_ && !at.isNone() ? cells_->findCell(at) : nullptr;
             const int cache = found ? kCacheLookUp : kCacheNoCell;
@@ -144,6 +150,11 @@ bool ProgramRun::run(std::uint8_t* program, std::size_t length) {
         case kOpRange: {
             if (room < kRpnRangeSize - kRpnHeaderSize) return fail(kErrFormula);
             const RpnRangeOperand r = readRpnRange(instruction);
+            if (r.first.isNone() || r.second.isNone()) {
+                stack_.pushError(kErrAddress);
+                pos += kRpnRangeSize - kRpnHeaderSize;
+                break;
+            }
             stack_.pushRange(withoutMarks(r.first), withoutMarks(r.second), cells_);
             pos += kRpnRangeSize - kRpnHeaderSize;
             break;

@@ -9,6 +9,7 @@
 #include "formula/MacroVariableNames.h"
 #include "formula/NamePrefilter.h"
 #include "formula/NameTables.h"
+#include "formula/RebuiltText.h"
 #include "formula/RpnInstruction.h"
 #include "formula/ScriptNameTables.h"
 
@@ -179,6 +180,16 @@ private:
             node.kind = kTreeConstant;
             node.opcode = constant->opcode;
             const std::size_t end = pos_ + std::strlen(constant->name);
+            return addOperand(std::move(node), end, end, false);
+        }
+
+        // A reference lost when a move destroyed its cells, as the rebuilt
+        // text writes it.
+        if (!macro_ && std::strncmp(from(pos_), kLostReferenceText.data(), kLostReferenceText.size()) == 0) {
+            node.kind = kTreeAddress;
+            node.value.first = CellAddress::none();
+            node.value.key = key_;
+            const std::size_t end = pos_ + kLostReferenceText.size();
             return addOperand(std::move(node), end, end, false);
         }
 

@@ -14,10 +14,12 @@
 // The operations are spread over several files of this class, one concern
 // each: set-up and teardown, the text and the program and who owns them,
 // compiling, copies and moves (Input.cpp), the input's record in the file
-// (InputRecord.cpp), the text rebuilt from the program's references, not
-// built yet (InputRedo.cpp), formulas relinked after a rename
+// (InputRecord.cpp), the references of the program moved for a move, copy,
+// insertion or deletion of cells (InputOffset.cpp), the text rebuilt from the
+// program's references (InputRedo.cpp), formulas relinked after a rename
 // (InputRelink.cpp).
 
+#include "engine/CellAddress.h"
 #include "formula/CompileError.h"
 #include "platform/foundation/ByteBuffer.h"
 #include "platform/foundation/Zone.h"
@@ -77,8 +79,24 @@ struct Input {
     // reference upkeep changed the program; "" when there is none.
     const char* getString();
     // Rebuilds the text from the program after reference upkeep changed it
-    // and compiles it again; returns what parseRpn returns.
+    // and compiles it again; returns what parseRpn returns. A rebuilt text
+    // that does not compile leaves no program, and the cell holding this
+    // Input leaves its store's formula list showing the formula error.
     int redoInput();
+
+    // Reference upkeep. Each changes the program in place and marks the
+    // text to be rebuilt when it is next read; none does anything without a
+    // program. key 0 means any sheet; another key must be this Input's own
+    // sheet's. Operands followed by the sheet-link operator (references into
+    // another sheet) move only with withLinks.
+    // A move or copy of the formula by the offsets: relative parts move,
+    // absolute ones only inside c1..c2 (c1 no cell: never).
+    void offsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t key, int withLinks);
+    // Cells of c1..c2 moved by the offsets: references to them follow, with
+    // their absolute parts. Returns whether anything moved.
+    bool offsetInRangeBy(CellAddress c1, CellAddress c2, std::uint16_t key, int dRow, int dCol, int withLinks);
+    // c1..c2 grew by one row: ranges over exactly its rows grow with it.
+    bool growRange(CellAddress c1, CellAddress c2, std::uint16_t key);
 
     // After a rename: replaces every occurrence of oldName that names the
     // sheet or workbook of a reference (a quoted sheet name, or a workbook

@@ -135,6 +135,7 @@ int Cells::updateLinked(const char* oldName, const char* newName) {
         cell->setRecalc(kRecalcStale);
         ++rewritten;
     }
+    if (rewritten) noteStructureChanged();
     return rewritten;
 }
 

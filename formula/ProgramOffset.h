@@ -21,4 +21,27 @@ namespace vorn {
 void offsetBy(std::uint8_t* program, std::size_t length, int dRow, int dCol, CellAddress first, CellAddress second,
               std::uint16_t key, int withLinks);
 
+// For cells moved, inserted or deleted: every address operand and every
+// corner of a range operand lying inside the sorted range first..second moves
+// by the offsets whatever its absolute marks (offsetAllAddress); a range with
+// a moved corner is put back in order. Key and link rules as for offsetBy.
+// Returns whether anything moved.
+bool offsetInRangeBy(std::uint8_t* program, std::size_t length, CellAddress first, CellAddress second,
+                     std::uint16_t key, int dRow, int dCol, int withLinks);
+
+// Cells of lost..lostEnd were destroyed by a move whose source was
+// source..sourceEnd (both sorted): every address operand inside the first and
+// outside the second, and every range operand with both corners so, becomes
+// a lost reference (its addresses the no-cell value), read as "!ADRS". Key
+// 0 with references into other sheets left alone. Returns whether one was.
+bool loseReferencesIn(std::uint8_t* program, std::size_t length, CellAddress lost, CellAddress lostEnd,
+                      CellAddress source, CellAddress sourceEnd);
+
+// A range of cells grew by one row at its bottom: every range operand (of
+// that key, any for 0; not one into another sheet) spanning exactly the rows
+// of first..second and lying within its columns ends one row further down,
+// keeping its absolute marks. Returns whether one changed.
+bool growRange(std::uint8_t* program, std::size_t length, CellAddress first, CellAddress second,
+               std::uint16_t key);
+
 }  // namespace vorn

@@ -68,10 +68,14 @@ const char* programFault(const std::uint8_t* block, std::size_t len, std::size_t
             break;
         }
         if (header.opcode == kOpAddress) {
-            if (!isSheetAddress(readRpnAddress(block + pos).address)) return fault("invalid cell address");
+            // The no-cell address is a reference lost to a move ("!ADRS").
+            const CellAddress a = readRpnAddress(block + pos).address;
+            if (!a.isNone() && !isSheetAddress(a)) return fault("invalid cell address");
         } else if (header.opcode == kOpRange) {
             const RpnRangeOperand r = readRpnRange(block + pos);
-            if (!isSheetAddress(r.first) || !isSheetAddress(r.second)) return fault("invalid range corner");
+            const bool lost = r.first.isNone() && r.second.isNone();
+            if (!lost && (!isSheetAddress(r.first) || !isSheetAddress(r.second)))
+                return fault("invalid range corner");
         }
         pos += size;
     }

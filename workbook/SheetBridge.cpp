@@ -74,4 +74,10 @@ bool SheetBridge::findLabel(const std::string& name, CellAddress& first, CellAdd
     return document_.labels.findLabel(name, first, second, key) == 1;
 }
 
+void SheetBridge::cellsMoved(CellAddress s1, CellAddress s2, int dr, int dc) {
+    document_.labels.offsetInRange(s1, s2, sheetKey(), dr, dc);
+}
+
+void SheetBridge::rangeGrown(CellAddress start, CellAddress end) { document_.labels.growRange(start, end, sheetKey()); }
+
 }  // namespace vorn

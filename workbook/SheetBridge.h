@@ -36,6 +36,8 @@ public:
     Sheet* sheetWithName(const std::string& name) override;
     bool findLabel(const std::string& name, CellAddress& first, CellAddress& second,
                    std::uint16_t& key) override;
+    void cellsMoved(CellAddress s1, CellAddress s2, int dr, int dc) override;
+    void rangeGrown(CellAddress start, CellAddress end) override;
     Sheet* readSheet(const std::string& sheetName, const std::string& bookPath,
                      std::optional<std::string>& name) override;
     const char* patternAtIndex(int code) const override;

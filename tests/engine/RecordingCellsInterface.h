@@ -90,6 +90,10 @@ public:
     const char* nameAtIndex(int code) const override { return formats.nameAtIndex(code); }
     const DisplayFormatter* formatterAtIndex(int code) const override { return formats.formatterAtIndex(code); }
 
+    void cellsMoved(CellAddress a, CellAddress b, int dr, int dc) override {
+        log("cellsMoved " + cellText(a) + " " + cellText(b) + " " + std::to_string(dr) + " " + std::to_string(dc));
+    }
+    void rangeGrown(CellAddress a, CellAddress b) override { log("rangeGrown " + cellText(a) + " " + cellText(b)); }
     void prepareExecuteRpn() override { hook("prepareExecuteRpn"); }
     void finishedExecuteRpn() override { hook("finishedExecuteRpn"); }
     void beginRecalc() override { hook("beginRecalc"); }

@@ -68,6 +68,8 @@ TEST(ProgramValidator, EachFaultIsFound) {
     // Addresses and corners a sheet cannot hold.
     EXPECT_STREQ(faultOf(with(address, 15, 0x80)), "invalid cell address");
     EXPECT_STREQ(faultOf(with(range, 23, 0x80)), "invalid range corner");
+    // A reference lost to a move is the no-cell address, and is sound.
+    EXPECT_EQ(faultOf(compiled("=SUM(!ADRS)+1")), nullptr);
     EXPECT_STREQ(faultOf(Bytes(70000, 0)), "program is longer than 65535 bytes");
     // The offset of the faulty instruction is given.
     Bytes two = compiled("=1+2");

@@ -1,0 +1,359 @@
+// Blocks of cells taken out of the rows, put down elsewhere, copied and
+// deleted, with the references of the sheet's formulas, charts and labels
+// that follow them. Whole rows and columns reach maxCoord: every loop here
+// walks existing rows and cells only, never the coordinates of a range.
+#include "engine/AddressMoves.h"
+#include "engine/Cells.h"
+#include "engine/CellsInterface.h"
+#include "engine/LostReferences.h"
+#include "engine/Sheet.h"
+#include "formula/ProgramOffset.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+CellAddress plain(CellAddress a) { return makeAddress(rowOfAddress(a), colOfAddress(a)); }
+
+void sortedPlain(CellAddress& first, CellAddress& second) {
+    first = plain(first);
+    second = plain(second);
+    sortRange(first, second);
+}
+
+bool spansEveryRow(CellAddress first, CellAddress second) {
+    return rowOfAddress(first) == 0 && rowOfAddress(second) == static_cast<std::uint32_t>(maxCoord);
+}
+
+bool spansEveryColumn(CellAddress first, CellAddress second) {
+    return colOfAddress(first) == 0 && colOfAddress(second) == static_cast<std::uint32_t>(maxCoord);
+}
+
+bool cellColumnBefore(const ACell& cell, std::uint32_t column) { return colOfAddress(cell.address) < column; }
+bool columnBeforeCell(std::uint32_t column, const ACell& cell) { return column < colOfAddress(cell.address); }
+
+void fitRowEnds(_rowHeader& header) {
+    if (header.cells.empty()) {
+        header.lowestColumn = kNoLowestColumn;
+        header.highestColumn = 0;
+    } else {
+        header.lowestColumn = static_cast<int>(colOfAddress(header.cells.front().address));
+        header.highestColumn = static_cast<int>(colOfAddress(header.cells.back().address));
+    }
+}
+
+}  // namespace
+
+void Cells::noteStructureChanged() {
+    // Blocks move, copy and clear by whole row pieces, past the per-cell
+    // notes: every column cache of this store (also those kept by formulas
+    // of other sheets) is stale, and the dependency records, which no longer
+    // match the rewritten programs, are rebuilt before the next entry is
+    // followed.
+    columnStamps_.noteEverything();
+    rangeCaches_.reset();
+    noteEdit();
+}
+
+void Cells::setSheetName(const char* name) {
+    if (sheet_) sheet_->setName(name);
+}
+
+void Cells::dropBrokenFormula(const Input* input) {
+    // Rare (a rebuilt text that no longer compiles), so a look over the list
+    // serves.
+    for (const CellAddress address : formulas_.addresses()) {
+        ACell* cell = findCell(address);
+        if (cell && &cell->input == input) {
+            cell->dropBrokenFormula();
+            return;
+        }
+    }
+}
+
+void Cells::setAllToKeep() {
+    for (auto& header : rows_)
+        for (auto& cell : header.cells) cell.theFlags.setKeep(1);
+}
+
+void Cells::setRangeToDump(CellAddress first, CellAddress second) {
+    sortedPlain(first, second);
+    CellWalk walk;
+    walkRange(first, second, 0, walk);
+    for (ACell* cell = walk.current(); cell; cell = walk.next()) cell->theFlags.setKeep(0);
+}
+
+void Cells::compressDumped() {
+    for (auto& header : rows_) {
+        auto& cells = header.cells;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].theFlags.keep()) {
+                if (kept != i) cells[kept] = cells[i];
+                ++kept;
+                continue;
+            }
+            formulas_.remove(cells[i].address);
+            cells[i].free();
+        }
+        if (kept == cells.size()) continue;
+        cells.resize(kept);
+        std::sort(cells.begin(), cells.end(),
+                  [](const ACell& a, const ACell& b) { return cellComp(a.address, b.address) < 0; });
+        ++stamp_;
+    }
+    noteStructureChanged();
+}
+
+void Cells::addCellAtEnd(const ACell& cell) {
+    ACell* slot = newCell(cell.address);
+    if (!slot) return;
+    slot->copyFrom(&cell);
+    slot->input.myCells = this;
+    slot->address = plain(cell.address);
+    slot->theFlags.setKeep(1);
+    if (slot->hasFormula()) addFormulaCell(slot);
+    slot->setDisplayString(slot->getFormat().displayFormat);
+    // Every caller adds many and ends with compressDumped, which tells the
+    // store's followers once.
+}
+
+template <class Each>
+void Cells::forEachCellIn(CellAddress s, CellAddress e, Each each) {
+    sortedPlain(s, e);
+    for (std::size_t r = firstRowIndexFrom(rowOfAddress(s));
+         r < rows_.size() && static_cast<std::uint32_t>(rows_[r].row) <= rowOfAddress(e); ++r) {
+        auto& cells = rows_[r].cells;
+        auto from = std::lower_bound(cells.begin(), cells.end(), colOfAddress(s), cellColumnBefore);
+        auto to = std::upper_bound(from, cells.end(), colOfAddress(e), columnBeforeCell);
+        for (auto it = from; it != to; ++it) each(*it);
+    }
+}
+
+void Cells::takeCells(CellAddress s1, CellAddress s2, std::vector<ACell>& out) {
+    formulas_.removeInRange(s1, s2);
+    for (std::size_t r = firstRowIndexFrom(rowOfAddress(s1));
+         r < rows_.size() && static_cast<std::uint32_t>(rows_[r].row) <= rowOfAddress(s2); ++r) {
+        auto& cells = rows_[r].cells;
+        auto from = std::lower_bound(cells.begin(), cells.end(), colOfAddress(s1), cellColumnBefore);
+        auto to = std::upper_bound(from, cells.end(), colOfAddress(s2), columnBeforeCell);
+        if (from == to) continue;
+        // The records change hands as they are: what they own goes with them.
+        out.insert(out.end(), from, to);
+        cells.erase(from, to);
+        fitRowEnds(rows_[r]);
+        ++stamp_;
+    }
+}
+
+void Cells::dropCells(CellAddress s1, CellAddress s2) {
+    formulas_.removeInRange(s1, s2);
+    for (std::size_t r = firstRowIndexFrom(rowOfAddress(s1));
+         r < rows_.size() && static_cast<std::uint32_t>(rows_[r].row) <= rowOfAddress(s2); ++r) {
+        auto& cells = rows_[r].cells;
+        auto from = std::lower_bound(cells.begin(), cells.end(), colOfAddress(s1), cellColumnBefore);
+        auto to = std::upper_bound(from, cells.end(), colOfAddress(s2), columnBeforeCell);
+        if (from == to) continue;
+        // Their entries in the formula list are gone already: detached from
+        // the store, freeing them does not look for them again.
+        for (auto it = from; it != to; ++it) {
+            it->input.myCells = nullptr;
+            it->free();
+        }
+        cells.erase(from, to);
+        fitRowEnds(rows_[r]);
+        ++stamp_;
+    }
+}
+
+int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
+    int result = 0;
+    std::vector<CellAddress> formulas;
+    GlobalFormat& g = sheetDefaults_;
+    for (auto& cell : cells) {
+        const std::int64_t row = std::int64_t{rowOfAddress(cell.address)} + dr;
+        const std::int64_t col = std::int64_t{colOfAddress(cell.address)} + dc;
+        if (row < 0 || row > maxCoord || col < 0 || col > maxCoord) {
+            cell.input.myCells = nullptr;  // a copy or a taken cell: not in the list
+            cell.free();
+            continue;
+        }
+        const CellAddress place = makeAddress(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col));
+        ACell* slot = newCell(place);
+        slot->free();
+        *slot = cell;
+        slot->address = place;
+        slot->input.myCells = this;
+        slot->theFlags.setKeep(1);
+        slot->resetBleed();
+        if (slot->hasFormula()) {
+            slot->setRecalc(kRecalcStale);
+            formulas.push_back(place);
+        }
+        if (grow && col >= g.numCols) {
+            g.numCols = static_cast<int>(std::min<std::int64_t>(col + 1, maxCoord));
+            result = -1;
+        }
+        if (grow && row >= g.numRows) {
+            g.numRows = static_cast<int>(std::min<std::int64_t>(row + 1, maxCoord));
+            result = -1;
+        }
+    }
+    cells.clear();
+    formulas_.addAll(formulas);
+    return result;
+}
+
+void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd,
+                             LostReferences* journal) {
+    std::vector<std::uint8_t> trial;
+    for (const CellAddress address : formulas_.addresses()) {
+        if (cellInRange(address, lost, lostEnd) && !cellInRange(address, source, sourceEnd)) continue;
+        ACell* cell = findCell(address);
+        if (!cell || !cell->hasFormula()) continue;
+        Input& input = cell->input;
+        const auto length = static_cast<std::size_t>(input.formulaLen());
+        if (journal) {
+            // Tried on a copy first, so that the journal saves the input as
+            // it was.
+            trial.assign(input.rpnStack, input.rpnStack + length);
+            if (!loseReferencesIn(trial.data(), length, lost, lostEnd, source, sourceEnd)) continue;
+            journal->save(address, input);
+            std::copy(trial.begin(), trial.end(), input.rpnStack);
+        } else if (!loseReferencesIn(input.rpnStack, length, lost, lostEnd, source, sourceEnd)) {
+            continue;
+        }
+        input.setNeedsRedo(true);
+        cell->setRecalc(kRecalcStale);
+    }
+}
+
+void Cells::restoreLostReferences(const LostReferences& lost) {
+    for (const auto& entry : lost.entries()) {
+        ACell* cell = findCell(entry.cell);
+        if (!cell) continue;
+        cell->input.free();
+        cell->input.copyFrom(&entry.input);
+        cell->input.myCells = this;
+        if (cell->hasFormula()) addFormulaCell(cell);
+        cell->setRecalc(kRecalcStale);
+    }
+    noteStructureChanged();
+}
+
+int Cells::moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost) {
+    if (s1.isNone() || s2.isNone() || d1.isNone() || d2.isNone()) return 0;
+    sortedPlain(s1, s2);
+    d1 = plain(d1);
+    d2 = plain(d2);
+    const int dr = static_cast<int>(std::int64_t{rowOfAddress(d1)} - rowOfAddress(s1));
+    const int dc = static_cast<int>(std::int64_t{colOfAddress(d1)} - colOfAddress(s1));
+    CellAddress dFirst = d1, dLast = d2;
+    sortRange(dFirst, dLast);
+    const bool wholeColumns = spansEveryRow(s1, s2) && spansEveryRow(dFirst, dLast);
+    const bool wholeRows = spansEveryColumn(s1, s2) && spansEveryColumn(dFirst, dLast);
+
+    // Before anything moves, so that a journal knows each formula where
+    // the undo puts it back.
+    loseReferencesTo(dFirst, dLast, s1, s2, lost);
+    std::vector<ACell> moving;
+    takeCells(s1, s2, moving);
+    dropCells(dFirst, dLast);
+    int result = placeCells(moving, dr, dc, !(wholeColumns || wholeRows));
+
+    for (const CellAddress address : formulas_.addresses()) {
+        ACell* cell = findCell(address);
+        if (cell && cell->input.offsetInRangeBy(s1, s2, 0, dr, dc, 0)) cell->setRecalc(kRecalcStale);
+    }
+    const std::uint16_t key = sheetKey();
+    for (auto& graph : graphs_) graph.offsetInRangeBy(s1, s2, key, dr, dc);
+    if (bridge_) bridge_->cellsMoved(s1, s2, dr, dc);
+
+    if (wholeColumns) {
+        columnSizes_.moveRangeTo(static_cast<int>(colOfAddress(s1)), static_cast<int>(colOfAddress(s2)),
+                                 static_cast<int>(colOfAddress(d1)), static_cast<int>(colOfAddress(d2)));
+        result = -1;
+    }
+    if (wholeRows) {
+        rowSizes_.moveRangeTo(static_cast<int>(rowOfAddress(s1)), static_cast<int>(rowOfAddress(s2)),
+                              static_cast<int>(rowOfAddress(d1)), static_cast<int>(rowOfAddress(d2)));
+        result = -1;
+    }
+    if (result) _setTotal();
+    noteStructureChanged();
+    return result;
+}
+
+int Cells::copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2) {
+    if (s1.isNone() || s2.isNone() || d1.isNone() || d2.isNone()) return 0;
+    sortedPlain(s1, s2);
+    d1 = plain(d1);
+    d2 = plain(d2);
+    const int dr = static_cast<int>(std::int64_t{rowOfAddress(d1)} - rowOfAddress(s1));
+    const int dc = static_cast<int>(std::int64_t{colOfAddress(d1)} - colOfAddress(s1));
+    CellAddress dFirst = d1, dLast = d2;
+    sortRange(dFirst, dLast);
+
+    std::vector<ACell> copies;
+    forEachCellIn(s1, s2, [&](ACell& cell) {
+        ACell copy;
+        copy.init(cell.address);
+        copy.setOwners(this, workbook_);
+        copy.copyFrom(&cell);
+        copies.push_back(copy);
+    });
+    dropCells(dFirst, dLast);
+    int result = placeCells(copies, dr, dc, true);
+
+    if (spansEveryRow(s1, s2) && spansEveryRow(dFirst, dLast)) {
+        columnSizes_.copyRangeTo(static_cast<int>(colOfAddress(s1)), static_cast<int>(colOfAddress(s2)),
+                                 static_cast<int>(colOfAddress(dFirst)), static_cast<int>(colOfAddress(dLast)));
+        result = -1;
+    }
+    if (spansEveryColumn(s1, s2) && spansEveryColumn(dFirst, dLast)) {
+        rowSizes_.copyRangeTo(static_cast<int>(rowOfAddress(s1)), static_cast<int>(rowOfAddress(s2)),
+                              static_cast<int>(rowOfAddress(dFirst)), static_cast<int>(rowOfAddress(dLast)));
+        result = -1;
+    }
+    if (result) _setTotal();
+    noteStructureChanged();
+    return result;
+}
+
+int Cells::growRange(CellAddress& start, CellAddress& end) {
+    if (start.isNone() || end.isNone() || rowOfAddress(end) >= static_cast<std::uint32_t>(maxCoord)) return 0;
+    const std::uint32_t last = rowOfAddress(end);
+    const std::uint32_t c1 = colOfAddress(start);
+    const std::uint32_t c2 = colOfAddress(end);
+    const auto at = [](std::uint32_t row, std::uint32_t col) { return makeAddress(row, col); };
+    int result = 0;
+    if (last + 1 < static_cast<std::uint32_t>(maxCoord))
+        result |= moveRangeTo(at(last + 1, c1), at(maxCoord, c2), at(last + 2, c1), at(maxCoord, c2));
+    else
+        dropCells(at(last + 1, c1), at(last + 1, c2));
+    result |= copyRangeTo(at(last, c1), at(last, c2), at(last + 1, c1), at(last + 1, c2));
+    clearNumericInputInRange(at(last + 1, c1), at(last + 1, c2));
+    clearStringInputInRange(at(last + 1, c1), at(last + 1, c2));
+
+    for (const CellAddress address : formulas_.addresses()) {
+        ACell* cell = findCell(address);
+        if (cell && cell->input.growRange(start, end, 0)) cell->setRecalc(kRecalcStale);
+    }
+    const std::uint16_t key = sheetKey();
+    for (auto& graph : graphs_) graph.growRange(start, end, key);
+    if (bridge_) bridge_->rangeGrown(start, end);
+    end = at(last + 1, c2);
+    noteStructureChanged();
+    return result;
+}
+
+void Cells::deleteRange(CellAddress start, CellAddress end) {
+    if (start.isNone() || end.isNone()) return;
+    sortedPlain(start, end);
+    dropCells(start, end);
+    noteStructureChanged();
+}
+
+}  // namespace vorn
