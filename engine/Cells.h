@@ -273,12 +273,20 @@ public:
     void beginRecalc();
 
     // Recalculation: the formula cells of the list whose address lies in
-    // the range, every cell made stale first when reset is non-zero.
+    // the range, every formula cell made stale first when reset is non-zero.
     void recalcRange(CellAddress start, CellAddress end, int reset);
     // Every cell, formula or constant, stale.
     void resetCalcTime();
+    // Every formula cell stale. Only formulas are ever evaluated and no one
+    // reads a constant's state, so where formulas are fewer than rows this
+    // visits the formula list instead of every cell.
+    void resetFormulaCalcTime();
     // Every cell's spill to be worked out again.
     void resetBleed();
+    // The spill of every cell in a row that holds a formula: after a
+    // recalculation only formulas' texts can have changed, and a text
+    // changes the spill of its own row only.
+    void resetBleedOfFormulaRows();
     // After the number of rows or columns changed: the sheet changed, and
     // so did its size.
     void _setTotal();

@@ -183,6 +183,10 @@ void RecalcPass::debugging(int mode) {
     }
 }
 
+// Fewer formulas than rows: the formula list is shorter to walk than the
+// store.
+bool fewFormulas(const Cells& store) { return store.formulaList().count() < store.rowCount(); }
+
 }  // namespace
 
 void Cells::resetCalcTime() {
@@ -190,10 +194,35 @@ void Cells::resetCalcTime() {
         for (auto& cell : header.cells) cell.setRecalc(kRecalcStale);
 }
 
+void Cells::resetFormulaCalcTime() {
+    if (!fewFormulas(*this)) {
+        resetCalcTime();
+        return;
+    }
+    RowCursor cursor(*this);
+    for (int i = 0; i < formulas_.count(); ++i)
+        if (ACell* cell = cursor.find(formulas_.at(i))) cell->setRecalc(kRecalcStale);
+}
+
+void Cells::resetBleedOfFormulaRows() {
+    if (!fewFormulas(*this)) {
+        resetBleed();
+        return;
+    }
+    int lastRow = -1;
+    for (int i = 0; i < formulas_.count(); ++i) {
+        const int row = static_cast<int>(rowOfAddress(formulas_.at(i)));
+        if (row == lastRow) continue;
+        lastRow = row;
+        if (_rowHeader* header = findRow(row))
+            for (ACell& cell : header->cells) cell.resetBleed();
+    }
+}
+
 void Cells::recalcRange(CellAddress start, CellAddress end, int reset) {
     if (debugGuard) return;
     refOverflow = 0;
-    if (reset) resetCalcTime();
+    if (reset) resetFormulaCalcTime();
     RecalcPass pass(*this, start, end);
     if (sheetDefaults_._debugOn) {
         pass.debugging(sheetDefaults_._debugOn);

@@ -70,14 +70,14 @@ void Sheet::recalcEverySheet(CellAddress start, CellAddress end, bool noteStart,
     for (Cells* other : stores)
         if (other != &cells) {
             other->uncacheGraphs();
-            other->resetCalcTime();
+            other->resetFormulaCalcTime();
         }
     cells.recalcRange(start, end, 1);
     for (Cells* other : stores)
         if (other != &cells) other->recalcRange(kFirstCell, kLastCell, 0);
     noteCommand(kNoteRecalcEnd, nullptr, 0);
     for (Cells* store : stores) {
-        store->resetBleed();
+        store->resetBleedOfFormulaRows();
         if (store == &cells) {
             if (bridge) bridge->redrawAll();
         } else if (CellsInterface* other = store->bridge()) {

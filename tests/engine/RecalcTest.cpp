@@ -163,13 +163,24 @@ TEST_F(RecalcTest, ResetCalcTimeMakesEveryCellStale) {
     EXPECT_EQ(cell("A2")->recalc(), unsigned(kRecalcStale));
 }
 
-TEST_F(RecalcTest, RecalculationResetsSpillAndRedraws) {
+// Only a formula's text can change in a recalculation, and a text changes
+// the spill of its own row only: the spill of rows that hold a formula is
+// worked out again, that of rows of constants is kept.
+TEST_F(RecalcTest, RecalculationResetsSpillOfFormulaRowsAndRedraws) {
     put("A1", std::string(20, 'a').c_str());
-    cell("A1")->calcBleed(&sheet.cells);
-    ASSERT_EQ(cell("A1")->theFlags.rBleed(), 2u);
+    put("A2", std::string(20, 'a').c_str());
+    put("E2", "=1+1");
+    put("A3", std::string(20, 'a').c_str());
+    for (const char* at : {"A1", "A2", "A3"}) {
+        cell(at)->calcBleed(&sheet.cells);
+        ASSERT_EQ(cell(at)->theFlags.rBleed(), 2u) << at;
+    }
     bridge.clear();
     sheet.doRecalc();
-    EXPECT_EQ(cell("A1")->theFlags.rBleed(), kBleedUnknown);
+    EXPECT_EQ(cell("A1")->theFlags.rBleed(), 2u);
+    EXPECT_EQ(cell("A2")->theFlags.rBleed(), kBleedUnknown);
+    EXPECT_EQ(cell("A3")->theFlags.rBleed(), 2u);
+    EXPECT_EQ(number("E2"), 2.0);
     EXPECT_EQ(bridge.notices, (std::vector<std::string>{"noteCommand 4", "noteCommand 5", "redrawAll"}));
 }
 
