@@ -7,8 +7,10 @@
 // down by free; it refers to its own tables, so it never moves.
 //
 // Creating or deleting a cell may move the other cells of its row: a cell
-// pointer holds until the next creation or deletion in that row. Lookups are
-// binary searches, on the rows and then on the row's cells.
+// pointer holds until the next creation or deletion in that row. The rows
+// are kept in chunks (RowTable), so a row created above others costs about
+// as much as one at the end. Lookups are binary searches, on the chunks of
+// rows, in the chunk and then on the row's cells.
 
 #include "engine/ACell.h"
 #include "engine/CellWalk.h"
@@ -18,6 +20,7 @@
 #include "engine/Graph.h"
 #include "engine/PageSetup.h"
 #include "engine/RowHeader.h"
+#include "engine/RowTable.h"
 #include "engine/Size.h"
 #include "engine/TbFont.h"
 #include "platform/foundation/ByteBuffer.h"
@@ -98,10 +101,14 @@ public:
     int rowCapacity() const { return rowCapacity_; }
     int lowestRow() const { return lowestRow_; }
     int highestRow() const { return highestRow_; }
+    // By index: cheap for scans forwards or backwards; a jump searches.
     _rowHeader& rowAt(int index) { return rows_[static_cast<std::size_t>(index)]; }
     const _rowHeader& rowAt(int index) const { return rows_[static_cast<std::size_t>(index)]; }
     // Index of the first row header at or after the row.
     std::size_t firstRowIndexFrom(std::uint32_t row) const;
+    // The row table itself, for walks by position.
+    RowTable& rows() { return rows_; }
+    const RowTable& rows() const { return rows_; }
     // Changes whenever a cell or a row is created or deleted.
     std::uint64_t structureStamp() const { return stamp_; }
     std::size_t cellCount() const;
@@ -249,7 +256,7 @@ private:
     int lowestRow_ = 0;
     int highestRow_ = 0;
     int rowCapacity_ = kRowGrowth;
-    std::vector<_rowHeader> rows_;
+    RowTable rows_;
     FormulaList formulas_;
     std::vector<Graph> graphs_;
     int graphCapacity_ = kGraphGrowth;
@@ -272,7 +279,7 @@ inline constexpr std::size_t kWalkPrefetchRows = 32;
 
 inline ACell* CellWalk::next() {
     if (!done_ && store_ && store_->structureStamp() == stamp_) {
-        std::vector<ACell>& row = store_->rowAt(static_cast<int>(row_)).cells;
+        std::vector<ACell>& row = chunkRows_[row_].cells;
         if (cell_ + 1 < row.size()) {
             ACell& following = row[cell_ + 1];
             const std::uint32_t column = colOfAddress(following.address);
@@ -283,8 +290,8 @@ inline ACell* CellWalk::next() {
                 current_ = &following;
                 return current_;
             }
-        } else if (row_ + 1 < static_cast<std::size_t>(store_->rowCount())) {
-            _rowHeader& header = store_->rowAt(static_cast<int>(row_ + 1));
+        } else if (row_ + 1 < chunkSize_) {
+            _rowHeader& header = chunkRows_[row_ + 1];
             if (static_cast<std::uint32_t>(header.row) <= lastRow_ && !header.cells.empty()) {
                 ACell& first = header.cells.front();
                 const std::uint32_t column = colOfAddress(first.address);
@@ -292,10 +299,10 @@ inline ACell* CellWalk::next() {
                     // A row's cells are reached through its header, so the
                     // processor cannot run ahead down a column by itself:
                     // asking now for the cells some rows on hides most of
-                    // the wait for memory.
-                    if (row_ + kWalkPrefetchRows < static_cast<std::size_t>(store_->rowCount())) {
-                        const auto* ahead = reinterpret_cast<const char*>(
-                            store_->rowAt(static_cast<int>(row_ + kWalkPrefetchRows)).cells.data());
+                    // the wait for memory. The first rows of the next chunk
+                    // are asked for on entering it.
+                    if (row_ + kWalkPrefetchRows < chunkSize_) {
+                        const auto* ahead = reinterpret_cast<const char*>(chunkRows_[row_ + kWalkPrefetchRows].cells.data());
                         if (ahead) {
                             __builtin_prefetch(ahead);
                             __builtin_prefetch(ahead + 63);

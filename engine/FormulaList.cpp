@@ -1,9 +1,5 @@
 #include "engine/FormulaList.h"
 
-#include "engine/GentleGrowth.h"
-
-#include <algorithm>
-
 namespace vorn {
 
 int cellComp(CellAddress a, CellAddress b) {
@@ -16,34 +12,26 @@ int cellComp(CellAddress a, CellAddress b) {
 
 void FormulaList::init() {
     addresses_.clear();
-    addresses_.shrink_to_fit();
     capacity_ = kGrowth;
 }
 
-std::vector<CellAddress>::const_iterator FormulaList::lowerBound(CellAddress address) const {
-    return std::lower_bound(addresses_.begin(), addresses_.end(), address,
-                            [](CellAddress a, CellAddress b) { return cellComp(a, b) < 0; });
-}
-
 int FormulaList::indexOf(CellAddress address) const {
-    const auto at = lowerBound(address);
-    if (at == addresses_.end() || cellComp(*at, address) != 0) return -1;
-    return static_cast<int>(at - addresses_.begin());
+    const auto at = addresses_.lowerBound(FormulaOrderKey{}(address));
+    if (addresses_.isEnd(at) || cellComp(addresses_.at(at), address) != 0) return -1;
+    return static_cast<int>(addresses_.indexOf(at));
 }
 
 void FormulaList::add(CellAddress address) {
-    const auto at = lowerBound(address);
-    if (at != addresses_.end() && cellComp(*at, address) == 0) return;
+    const auto at = addresses_.lowerBound(FormulaOrderKey{}(address));
+    if (!addresses_.isEnd(at) && cellComp(addresses_.at(at), address) == 0) return;
     if (count() >= capacity_) capacity_ += kGrowth;
-    const auto index = at - addresses_.begin();
-    makeRoomForOne(addresses_);
-    addresses_.insert(addresses_.begin() + index, address);
+    addresses_.insert(at, address);
 }
 
 void FormulaList::remove(CellAddress address) {
-    const int index = indexOf(address);
-    if (index < 0) return;
-    addresses_.erase(addresses_.begin() + index);
+    const auto at = addresses_.lowerBound(FormulaOrderKey{}(address));
+    if (addresses_.isEnd(at) || cellComp(addresses_.at(at), address) != 0) return;
+    addresses_.erase(at);
     if (capacity_ > kGrowth && count() <= capacity_ / 2) capacity_ /= 2;
 }
 
