@@ -48,13 +48,17 @@ void CellWalk::begin(Cells* store, CellAddress start, CellAddress end, bool coun
     current_ = settleFrom(from.chunk, from.offset, firstCol_);
 }
 
-void CellWalk::enterChunk(std::size_t chunk) {
-    std::vector<_rowHeader>& rows = store_->rows().chunk(chunk);
+void CellWalk::enterChunk(std::size_t chunk, bool fromElsewhere) {
+    RowTable& rows = store_->rows();
     chunk_ = chunk;
-    chunkRows_ = rows.data();
-    chunkSize_ = rows.size();
-    // The inline step asks for the cells some rows ahead inside its chunk;
-    // the first rows of a chunk are asked for here.
+    chunkRows_ = rows.chunk(chunk).data();
+    chunkSize_ = rows.chunk(chunk).size();
+    const bool last = chunk + 1 >= rows.chunkCount();
+    nextChunkRows_ = last ? nullptr : rows.chunk(chunk + 1).data();
+    nextChunkSize_ = last ? 0 : rows.chunk(chunk + 1).size();
+    // Coming down from the chunk before, the inline step has asked for
+    // these rows already.
+    if (!fromElsewhere) return;
     const std::size_t ahead = std::min(chunkSize_, kWalkPrefetchRows);
     for (std::size_t r = 0; r < ahead; ++r)
         if (const auto* cells = reinterpret_cast<const char*>(chunkRows_[r].cells.data())) __builtin_prefetch(cells);
@@ -71,7 +75,7 @@ ACell* CellWalk::settleFrom(std::size_t chunk, std::size_t rowInChunk, std::uint
         if (static_cast<std::uint32_t>(header.row) < firstRow_) continue;
         const std::size_t c = firstCellFrom(header, column);
         if (c < header.cells.size() && colOfAddress(header.cells[c].address) <= lastCol_) {
-            if (p.chunk != chunk_ || !chunkRows_) enterChunk(p.chunk);
+            if (p.chunk != chunk_ || !chunkRows_) enterChunk(p.chunk, true);
             row_ = p.offset;
             cell_ = c;
             atRow_ = static_cast<std::uint32_t>(header.row);
@@ -123,7 +127,7 @@ ACell* CellWalk::step() {
         if (static_cast<std::uint32_t>(next.row) <= lastRow_ && !next.cells.empty()) {
             const std::uint32_t column = colOfAddress(next.cells[0].address);
             if (column >= firstCol_ && column <= lastCol_) {
-                if (following.chunk != chunk_) enterChunk(following.chunk);
+                if (following.chunk != chunk_) enterChunk(following.chunk, false);
                 row_ = following.offset;
                 cell_ = 0;
                 atRow_ = static_cast<std::uint32_t>(next.row);

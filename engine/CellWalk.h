@@ -42,8 +42,10 @@ private:
 
     void begin(Cells* store, CellAddress start, CellAddress end, bool countCells = true);
     ACell* settleFrom(std::size_t chunk, std::size_t rowInChunk, std::uint32_t firstColumn);
-    // Makes the chunk the walk's current one.
-    void enterChunk(std::size_t chunk);
+    // Makes the chunk the walk's current one; a walk that arrives there from
+    // somewhere else than the end of the chunk before asks for its first
+    // rows' cells at once.
+    void enterChunk(std::size_t chunk, bool fromElsewhere);
     ACell* relocate();
     // next() past what the inline step covers.
     ACell* step();
@@ -59,6 +61,10 @@ private:
     std::size_t chunk_ = 0;
     _rowHeader* chunkRows_ = nullptr;
     std::size_t chunkSize_ = 0;
+    // The following chunk's headers and number (null and 0 after the last),
+    // so that the cells some rows ahead are asked for across the boundary.
+    _rowHeader* nextChunkRows_ = nullptr;
+    std::size_t nextChunkSize_ = 0;
     std::size_t row_ = 0;
     std::size_t cell_ = 0;
     std::uint64_t stamp_ = 0;

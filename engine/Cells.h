@@ -299,15 +299,23 @@ inline ACell* CellWalk::next() {
                     // A row's cells are reached through its header, so the
                     // processor cannot run ahead down a column by itself:
                     // asking now for the cells some rows on hides most of
-                    // the wait for memory. The first rows of the next chunk
-                    // are asked for on entering it.
-                    if (row_ + kWalkPrefetchRows < chunkSize_) {
-                        const auto* ahead = reinterpret_cast<const char*>(chunkRows_[row_ + kWalkPrefetchRows].cells.data());
+                    // the wait for memory, also across the end of a chunk.
+                    const std::size_t far = row_ + kWalkPrefetchRows;
+                    const _rowHeader* farRow = far < chunkSize_ ? chunkRows_ + far
+                                               : far - chunkSize_ < nextChunkSize_ ? nextChunkRows_ + (far - chunkSize_)
+                                                                                   : nullptr;
+                    if (farRow) {
+                        const auto* ahead = reinterpret_cast<const char*>(farRow->cells.data());
                         if (ahead) {
                             __builtin_prefetch(ahead);
                             __builtin_prefetch(ahead + 63);
                         }
                     }
+                    // The next chunk's headers lie elsewhere: the processor
+                    // does not run on into them by itself.
+                    const std::size_t farther = far + kWalkPrefetchRows;
+                    if (farther >= chunkSize_ && farther - chunkSize_ < nextChunkSize_)
+                        __builtin_prefetch(nextChunkRows_ + (farther - chunkSize_));
                     ++index_;
                     ++row_;
                     cell_ = 0;
