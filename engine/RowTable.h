@@ -13,9 +13,10 @@ struct RowNumberKey {
     std::uint64_t operator()(const _rowHeader& header) const { return static_cast<std::uint32_t>(header.row); }
 };
 
-// A few hundred headers a chunk: inserting shifts at most that many, and a
-// walk down a column changes chunk rarely.
-inline constexpr std::size_t kRowChunk = 256;
+// A hundred and some headers a chunk: a header moves by a few dozen
+// instructions, so inserting stays cheap, and a walk down a column changes
+// chunk once every so many rows.
+inline constexpr std::size_t kRowChunk = 128;
 
 using RowTable = SortedChunks<_rowHeader, RowNumberKey, kRowChunk>;
 using RowPos = RowTable::Pos;
