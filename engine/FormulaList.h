@@ -49,7 +49,9 @@ public:
     std::vector<CellAddress> addresses() const { return std::vector<CellAddress>(addresses_.begin(), addresses_.end()); }
 
 private:
-    SortedChunks<CellAddress, FormulaOrderKey, 1024> addresses_;
+    // 2 KB a chunk: an insertion shifts about as little memory as a row
+    // header insertion does.
+    SortedChunks<CellAddress, FormulaOrderKey, 256> addresses_;
     int capacity_ = kGrowth;
 };
 

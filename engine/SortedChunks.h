@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,11 @@ class SortedChunks {
 
 public:
     using Key = std::uint64_t;
+
+    SortedChunks() = default;
+    SortedChunks(const SortedChunks&) = delete;
+    SortedChunks& operator=(const SortedChunks&) = delete;
+    ~SortedChunks() { clear(); }
 
     struct Pos {
         std::size_t chunk = 0;
@@ -48,7 +54,7 @@ public:
 
         Iter() = default;
         Iter(Owner* owner, Pos at) : owner_(owner), at_(at) {}
-        reference operator*() const { return owner_->chunks_[at_.chunk][at_.offset]; }
+        reference operator*() const { return (*owner_->chunks_[at_.chunk])[at_.offset]; }
         pointer operator->() const { return &**this; }
         Iter& operator++() {
             at_ = owner_->next(at_);
@@ -72,8 +78,8 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::size_t chunkCount() const { return chunks_.size(); }
-    std::vector<T>& chunk(std::size_t c) { return chunks_[c]; }
-    const std::vector<T>& chunk(std::size_t c) const { return chunks_[c]; }
+    std::vector<T>& chunk(std::size_t c) { return *chunks_[c]; }
+    const std::vector<T>& chunk(std::size_t c) const { return *chunks_[c]; }
 
     iterator begin() { return {this, first()}; }
     iterator end() { return {this, last()}; }
@@ -84,15 +90,15 @@ public:
     // The position past the last element.
     Pos last() const { return Pos{chunks_.size(), 0}; }
     bool isEnd(Pos p) const { return p.chunk >= chunks_.size(); }
-    T& at(Pos p) { return chunks_[p.chunk][p.offset]; }
-    const T& at(Pos p) const { return chunks_[p.chunk][p.offset]; }
-    T& front() { return chunks_.front().front(); }
-    const T& front() const { return chunks_.front().front(); }
-    T& back() { return chunks_.back().back(); }
-    const T& back() const { return chunks_.back().back(); }
+    T& at(Pos p) { return (*chunks_[p.chunk])[p.offset]; }
+    const T& at(Pos p) const { return (*chunks_[p.chunk])[p.offset]; }
+    T& front() { return chunks_.front()->front(); }
+    const T& front() const { return chunks_.front()->front(); }
+    T& back() { return chunks_.back()->back(); }
+    const T& back() const { return chunks_.back()->back(); }
 
     Pos next(Pos p) const {
-        if (++p.offset >= chunks_[p.chunk].size()) {
+        if (++p.offset >= chunks_[p.chunk]->size()) {
             ++p.chunk;
             p.offset = 0;
         }
@@ -104,7 +110,7 @@ public:
             --p.offset;
         } else {
             --p.chunk;
-            p.offset = chunks_[p.chunk].size() - 1;
+            p.offset = chunks_[p.chunk]->size() - 1;
         }
         return p;
     }
@@ -119,7 +125,7 @@ public:
             c = static_cast<std::size_t>(after - firstKeys_.begin()) - 1;
             hint_ = c;
         }
-        const std::vector<T>& ch = chunks_[c];
+        const std::vector<T>& ch = *chunks_[c];
         // Dense keys (rows without gaps) sit at their distance from the
         // chunk's first key: one probe spares the search.
         const Key guess = key - firstKeys_[c];
@@ -144,30 +150,30 @@ public:
     Pos insert(Pos p, T value) {
         const Key key = KeyOf{}(value);
         if (chunks_.empty()) {
-            chunks_.emplace_back();
+            addChunk(0, std::make_unique<std::vector<T>>());
             firstKeys_.push_back(key);
             p = Pos{};
         } else if (isEnd(p)) {
-            p = Pos{chunks_.size() - 1, chunks_.back().size()};
+            p = Pos{chunks_.size() - 1, chunks_.back()->size()};
         }
-        if (chunks_[p.chunk].size() >= kChunk) {
-            if (p.offset == chunks_[p.chunk].size()) {
+        if (chunks_[p.chunk]->size() >= kChunk) {
+            if (p.offset == chunks_[p.chunk]->size()) {
                 // Past the end of a full chunk (entry in order): a chunk of
                 // its own, so that chunks filled in order stay full. It gets
                 // its whole room at once: growing it step by step would leave
                 // the freed smaller arrays among what the elements own.
-                std::vector<T> fresh;
-                fresh.reserve(kChunk);
-                chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(p.chunk + 1), std::move(fresh));
+                auto fresh = std::make_unique<std::vector<T>>();
+                fresh->reserve(kChunk);
+                addChunk(p.chunk + 1, std::move(fresh));
                 firstKeys_.insert(firstKeys_.begin() + static_cast<std::ptrdiff_t>(p.chunk + 1), key);
                 p = Pos{p.chunk + 1, 0};
             } else {
                 split(p.chunk);
-                const std::size_t kept = chunks_[p.chunk].size();
+                const std::size_t kept = chunks_[p.chunk]->size();
                 if (p.offset > kept) p = Pos{p.chunk + 1, p.offset - kept};
             }
         }
-        std::vector<T>& ch = chunks_[p.chunk];
+        std::vector<T>& ch = *chunks_[p.chunk];
         ch.insert(ch.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(value));
         if (p.offset == 0) firstKeys_[p.chunk] = key;
         ++size_;
@@ -176,11 +182,12 @@ public:
     }
 
     void erase(Pos p) {
-        std::vector<T>& ch = chunks_[p.chunk];
+        std::vector<T>& ch = *chunks_[p.chunk];
         ch.erase(ch.begin() + static_cast<std::ptrdiff_t>(p.offset));
         --size_;
         startsValid_ = false;
         if (ch.empty()) {
+            delete chunks_[p.chunk];
             chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(p.chunk));
             firstKeys_.erase(firstKeys_.begin() + static_cast<std::ptrdiff_t>(p.chunk));
         } else if (p.offset == 0) {
@@ -189,6 +196,7 @@ public:
     }
 
     void clear() {
+        for (std::vector<T>* ch : chunks_) delete ch;
         chunks_.clear();
         chunks_.shrink_to_fit();
         firstKeys_.clear();
@@ -206,20 +214,20 @@ public:
         if (values.size() <= kChunk) {
             if (!values.empty()) {
                 firstKeys_.push_back(KeyOf{}(values.front()));
-                chunks_.push_back(std::move(values));
+                addChunk(0, std::make_unique<std::vector<T>>(std::move(values)));
             }
         } else {
             for (std::size_t from = 0; from < values.size(); from += kChunk) {
                 const std::size_t to = std::min(values.size(), from + kChunk);
-                std::vector<T> ch;
-                ch.reserve(to - from);
-                for (std::size_t i = from; i < to; ++i) ch.push_back(std::move(values[i]));
-                firstKeys_.push_back(KeyOf{}(ch.front()));
-                chunks_.push_back(std::move(ch));
+                auto ch = std::make_unique<std::vector<T>>();
+                ch->reserve(to - from);
+                for (std::size_t i = from; i < to; ++i) ch->push_back(std::move(values[i]));
+                firstKeys_.push_back(KeyOf{}(ch->front()));
+                addChunk(chunks_.size(), std::move(ch));
             }
         }
         size_ = 0;
-        for (const auto& ch : chunks_) size_ += ch.size();
+        for (const std::vector<T>* ch : chunks_) size_ += ch->size();
     }
 
     // Every element, in order, in one vector (moved out; the sequence is
@@ -227,8 +235,8 @@ public:
     std::vector<T> release() {
         std::vector<T> all;
         all.reserve(size_);
-        for (auto& ch : chunks_)
-            for (auto& value : ch) all.push_back(std::move(value));
+        for (std::vector<T>* ch : chunks_)
+            for (auto& value : *ch) all.push_back(std::move(value));
         clear();
         return all;
     }
@@ -240,10 +248,10 @@ public:
     Pos positionOf(std::size_t index) const {
         ensureStarts();
         std::size_t c = indexHint_;
-        if (!(c < chunks_.size() && starts_[c] <= index && index - starts_[c] < chunks_[c].size())) {
-            if (c + 1 < chunks_.size() && starts_[c + 1] <= index && index - starts_[c + 1] < chunks_[c + 1].size())
+        if (!(c < chunks_.size() && starts_[c] <= index && index - starts_[c] < chunks_[c]->size())) {
+            if (c + 1 < chunks_.size() && starts_[c + 1] <= index && index - starts_[c + 1] < chunks_[c + 1]->size())
                 ++c;
-            else if (c > 0 && c - 1 < chunks_.size() && starts_[c - 1] <= index && index - starts_[c - 1] < chunks_[c - 1].size())
+            else if (c > 0 && c - 1 < chunks_.size() && starts_[c - 1] <= index && index - starts_[c - 1] < chunks_[c - 1]->size())
                 --c;
             else
                 c = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
@@ -259,15 +267,21 @@ public:
     }
 
 private:
+    // Takes the chunk into the table at index c.
+    void addChunk(std::size_t c, std::unique_ptr<std::vector<T>> ch) {
+        chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c), ch.get());
+        ch.release();
+    }
+
     void split(std::size_t c) {
-        std::vector<T>& full = chunks_[c];
+        std::vector<T>& full = *chunks_[c];
         const std::size_t keep = full.size() / 2;
-        std::vector<T> upper;
-        upper.reserve(kChunk);
-        for (std::size_t i = keep; i < full.size(); ++i) upper.push_back(std::move(full[i]));
+        auto upper = std::make_unique<std::vector<T>>();
+        upper->reserve(kChunk);
+        for (std::size_t i = keep; i < full.size(); ++i) upper->push_back(std::move(full[i]));
         full.erase(full.begin() + static_cast<std::ptrdiff_t>(keep), full.end());
-        const Key key = KeyOf{}(upper.front());
-        chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(upper));
+        const Key key = KeyOf{}(upper->front());
+        addChunk(c + 1, std::move(upper));
         firstKeys_.insert(firstKeys_.begin() + static_cast<std::ptrdiff_t>(c + 1), key);
     }
 
@@ -277,12 +291,14 @@ private:
         std::size_t at = 0;
         for (std::size_t c = 0; c < chunks_.size(); ++c) {
             starts_[c] = at;
-            at += chunks_[c].size();
+            at += chunks_[c]->size();
         }
         startsValid_ = true;
     }
 
-    std::vector<std::vector<T>> chunks_;
+    // Owned; plain pointers, so that a chunk joining or leaving the table
+    // shifts the pointers after it as one block of memory.
+    std::vector<std::vector<T>*> chunks_;
     std::vector<Key> firstKeys_;
     std::size_t size_ = 0;
     // The chunk the last search by key ended in, and by index.
