@@ -63,7 +63,7 @@ void enterChain(benchmark::State& state, bool shuffled) {
 }
 
 void chainInRowOrder(benchmark::State& state) { enterChain(state, false); }
-BENCHMARK(chainInRowOrder)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(chainInRowOrder)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void chainInShuffledOrder(benchmark::State& state) { enterChain(state, true); }
 BENCHMARK(chainInShuffledOrder)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -30,11 +29,6 @@ class SortedChunks {
 
 public:
     using Key = std::uint64_t;
-
-    SortedChunks() = default;
-    SortedChunks(const SortedChunks&) = delete;
-    SortedChunks& operator=(const SortedChunks&) = delete;
-    ~SortedChunks() { clear(); }
 
     struct Pos {
         std::size_t chunk = 0;
@@ -54,7 +48,7 @@ public:
 
         Iter() = default;
         Iter(Owner* owner, Pos at) : owner_(owner), at_(at) {}
-        reference operator*() const { return (*owner_->chunks_[at_.chunk])[at_.offset]; }
+        reference operator*() const { return owner_->chunks_[at_.chunk][at_.offset]; }
         pointer operator->() const { return &**this; }
         Iter& operator++() {
             at_ = owner_->next(at_);
@@ -78,8 +72,8 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::size_t chunkCount() const { return chunks_.size(); }
-    std::vector<T>& chunk(std::size_t c) { return *chunks_[c]; }
-    const std::vector<T>& chunk(std::size_t c) const { return *chunks_[c]; }
+    std::vector<T>& chunk(std::size_t c) { return chunks_[c]; }
+    const std::vector<T>& chunk(std::size_t c) const { return chunks_[c]; }
 
     iterator begin() { return {this, first()}; }
     iterator end() { return {this, last()}; }
@@ -90,15 +84,15 @@ public:
     // The position past the last element.
     Pos last() const { return Pos{chunks_.size(), 0}; }
     bool isEnd(Pos p) const { return p.chunk >= chunks_.size(); }
-    T& at(Pos p) { return (*chunks_[p.chunk])[p.offset]; }
-    const T& at(Pos p) const { return (*chunks_[p.chunk])[p.offset]; }
-    T& front() { return chunks_.front()->front(); }
-    const T& front() const { return chunks_.front()->front(); }
-    T& back() { return chunks_.back()->back(); }
-    const T& back() const { return chunks_.back()->back(); }
+    T& at(Pos p) { return chunks_[p.chunk][p.offset]; }
+    const T& at(Pos p) const { return chunks_[p.chunk][p.offset]; }
+    T& front() { return chunks_.front().front(); }
+    const T& front() const { return chunks_.front().front(); }
+    T& back() { return chunks_.back().back(); }
+    const T& back() const { return chunks_.back().back(); }
 
     Pos next(Pos p) const {
-        if (++p.offset >= chunks_[p.chunk]->size()) {
+        if (++p.offset >= chunks_[p.chunk].size()) {
             ++p.chunk;
             p.offset = 0;
         }
@@ -110,7 +104,7 @@ public:
             --p.offset;
         } else {
             --p.chunk;
-            p.offset = chunks_[p.chunk]->size() - 1;
+            p.offset = chunks_[p.chunk].size() - 1;
         }
         return p;
     }
@@ -125,12 +119,51 @@ public:
             c = static_cast<std::size_t>(after - firstKeys_.begin()) - 1;
             hint_ = c;
         }
-        const std::vector<T>& ch = *chunks_[c];
+        const std::vector<T>& ch = chunks_[c];
         // Dense keys (rows without gaps) sit at their distance from the
         // chunk's first key: one probe spares the search.
         const Key guess = key - firstKeys_[c];
         if (guess < ch.size() && KeyOf{}(ch[guess]) == key) return Pos{c, static_cast<std::size_t>(guess)};
-        const auto at = std::lower_bound(ch.begin(), ch.end(), key,
+        // Otherwise the keys are taken as spread evenly up to the next
+        // chunk's first key: a guess from there and a gallop to the bracket
+        // touch a line or two of a chunk not in the cache, where a plain
+        // binary search touches a line at each step, each waiting for the
+        // one before.
+        const std::size_t n = ch.size();
+        std::size_t lo = 0;
+        std::size_t hi = n;
+        if (n > 8) {
+            const Key top = c + 1 < chunks_.size() ? firstKeys_[c + 1] : KeyOf{}(ch.back()) + 1;
+            std::size_t g = n - 1;
+            if (key < top)
+                g = std::min(n - 1, static_cast<std::size_t>(static_cast<double>(key - firstKeys_[c]) /
+                                                              static_cast<double>(top - firstKeys_[c]) *
+                                                              static_cast<double>(n)));
+            if (KeyOf{}(ch[g]) < key) {
+                lo = g + 1;
+                for (std::size_t step = 1;; step *= 2) {
+                    const std::size_t j = g + step;
+                    if (j >= n) break;
+                    if (KeyOf{}(ch[j]) >= key) {
+                        hi = j;
+                        break;
+                    }
+                    lo = j + 1;
+                }
+            } else {
+                hi = g;
+                for (std::size_t step = 1; step <= g; step *= 2) {
+                    const std::size_t j = g - step;
+                    if (KeyOf{}(ch[j]) < key) {
+                        lo = j + 1;
+                        break;
+                    }
+                    hi = j;
+                }
+            }
+        }
+        const auto at = std::lower_bound(ch.begin() + static_cast<std::ptrdiff_t>(lo),
+                                         ch.begin() + static_cast<std::ptrdiff_t>(hi), key,
                                          [](const T& value, Key k) { return KeyOf{}(value) < k; });
         Pos p{c, static_cast<std::size_t>(at - ch.begin())};
         if (p.offset == ch.size()) {
@@ -150,30 +183,30 @@ public:
     Pos insert(Pos p, T value) {
         const Key key = KeyOf{}(value);
         if (chunks_.empty()) {
-            addChunk(0, std::make_unique<std::vector<T>>());
+            chunks_.emplace_back();
             firstKeys_.push_back(key);
             p = Pos{};
         } else if (isEnd(p)) {
-            p = Pos{chunks_.size() - 1, chunks_.back()->size()};
+            p = Pos{chunks_.size() - 1, chunks_.back().size()};
         }
-        if (chunks_[p.chunk]->size() >= kChunk) {
-            if (p.offset == chunks_[p.chunk]->size()) {
+        if (chunks_[p.chunk].size() >= kChunk) {
+            if (p.offset == chunks_[p.chunk].size()) {
                 // Past the end of a full chunk (entry in order): a chunk of
                 // its own, so that chunks filled in order stay full. It gets
                 // its whole room at once: growing it step by step would leave
                 // the freed smaller arrays among what the elements own.
-                auto fresh = std::make_unique<std::vector<T>>();
-                fresh->reserve(kChunk);
-                addChunk(p.chunk + 1, std::move(fresh));
+                std::vector<T> fresh;
+                fresh.reserve(kChunk);
+                chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(p.chunk + 1), std::move(fresh));
                 firstKeys_.insert(firstKeys_.begin() + static_cast<std::ptrdiff_t>(p.chunk + 1), key);
                 p = Pos{p.chunk + 1, 0};
             } else {
                 split(p.chunk);
-                const std::size_t kept = chunks_[p.chunk]->size();
+                const std::size_t kept = chunks_[p.chunk].size();
                 if (p.offset > kept) p = Pos{p.chunk + 1, p.offset - kept};
             }
         }
-        std::vector<T>& ch = *chunks_[p.chunk];
+        std::vector<T>& ch = chunks_[p.chunk];
         ch.insert(ch.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(value));
         if (p.offset == 0) firstKeys_[p.chunk] = key;
         ++size_;
@@ -182,12 +215,11 @@ public:
     }
 
     void erase(Pos p) {
-        std::vector<T>& ch = *chunks_[p.chunk];
+        std::vector<T>& ch = chunks_[p.chunk];
         ch.erase(ch.begin() + static_cast<std::ptrdiff_t>(p.offset));
         --size_;
         startsValid_ = false;
         if (ch.empty()) {
-            delete chunks_[p.chunk];
             chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(p.chunk));
             firstKeys_.erase(firstKeys_.begin() + static_cast<std::ptrdiff_t>(p.chunk));
         } else if (p.offset == 0) {
@@ -196,7 +228,6 @@ public:
     }
 
     void clear() {
-        for (std::vector<T>* ch : chunks_) delete ch;
         chunks_.clear();
         chunks_.shrink_to_fit();
         firstKeys_.clear();
@@ -214,20 +245,20 @@ public:
         if (values.size() <= kChunk) {
             if (!values.empty()) {
                 firstKeys_.push_back(KeyOf{}(values.front()));
-                addChunk(0, std::make_unique<std::vector<T>>(std::move(values)));
+                chunks_.push_back(std::move(values));
             }
         } else {
             for (std::size_t from = 0; from < values.size(); from += kChunk) {
                 const std::size_t to = std::min(values.size(), from + kChunk);
-                auto ch = std::make_unique<std::vector<T>>();
-                ch->reserve(to - from);
-                for (std::size_t i = from; i < to; ++i) ch->push_back(std::move(values[i]));
-                firstKeys_.push_back(KeyOf{}(ch->front()));
-                addChunk(chunks_.size(), std::move(ch));
+                std::vector<T> ch;
+                ch.reserve(to - from);
+                for (std::size_t i = from; i < to; ++i) ch.push_back(std::move(values[i]));
+                firstKeys_.push_back(KeyOf{}(ch.front()));
+                chunks_.push_back(std::move(ch));
             }
         }
         size_ = 0;
-        for (const std::vector<T>* ch : chunks_) size_ += ch->size();
+        for (const auto& ch : chunks_) size_ += ch.size();
     }
 
     // Every element, in order, in one vector (moved out; the sequence is
@@ -235,8 +266,8 @@ public:
     std::vector<T> release() {
         std::vector<T> all;
         all.reserve(size_);
-        for (std::vector<T>* ch : chunks_)
-            for (auto& value : *ch) all.push_back(std::move(value));
+        for (auto& ch : chunks_)
+            for (auto& value : ch) all.push_back(std::move(value));
         clear();
         return all;
     }
@@ -248,10 +279,10 @@ public:
     Pos positionOf(std::size_t index) const {
         ensureStarts();
         std::size_t c = indexHint_;
-        if (!(c < chunks_.size() && starts_[c] <= index && index - starts_[c] < chunks_[c]->size())) {
-            if (c + 1 < chunks_.size() && starts_[c + 1] <= index && index - starts_[c + 1] < chunks_[c + 1]->size())
+        if (!(c < chunks_.size() && starts_[c] <= index && index - starts_[c] < chunks_[c].size())) {
+            if (c + 1 < chunks_.size() && starts_[c + 1] <= index && index - starts_[c + 1] < chunks_[c + 1].size())
                 ++c;
-            else if (c > 0 && c - 1 < chunks_.size() && starts_[c - 1] <= index && index - starts_[c - 1] < chunks_[c - 1]->size())
+            else if (c > 0 && c - 1 < chunks_.size() && starts_[c - 1] <= index && index - starts_[c - 1] < chunks_[c - 1].size())
                 --c;
             else
                 c = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
@@ -267,21 +298,15 @@ public:
     }
 
 private:
-    // Takes the chunk into the table at index c.
-    void addChunk(std::size_t c, std::unique_ptr<std::vector<T>> ch) {
-        chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c), ch.get());
-        ch.release();
-    }
-
     void split(std::size_t c) {
-        std::vector<T>& full = *chunks_[c];
+        std::vector<T>& full = chunks_[c];
         const std::size_t keep = full.size() / 2;
-        auto upper = std::make_unique<std::vector<T>>();
-        upper->reserve(kChunk);
-        for (std::size_t i = keep; i < full.size(); ++i) upper->push_back(std::move(full[i]));
+        std::vector<T> upper;
+        upper.reserve(kChunk);
+        for (std::size_t i = keep; i < full.size(); ++i) upper.push_back(std::move(full[i]));
         full.erase(full.begin() + static_cast<std::ptrdiff_t>(keep), full.end());
-        const Key key = KeyOf{}(upper->front());
-        addChunk(c + 1, std::move(upper));
+        const Key key = KeyOf{}(upper.front());
+        chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(upper));
         firstKeys_.insert(firstKeys_.begin() + static_cast<std::ptrdiff_t>(c + 1), key);
     }
 
@@ -291,14 +316,12 @@ private:
         std::size_t at = 0;
         for (std::size_t c = 0; c < chunks_.size(); ++c) {
             starts_[c] = at;
-            at += chunks_[c]->size();
+            at += chunks_[c].size();
         }
         startsValid_ = true;
     }
 
-    // Owned; plain pointers, so that a chunk joining or leaving the table
-    // shifts the pointers after it as one block of memory.
-    std::vector<std::vector<T>*> chunks_;
+    std::vector<std::vector<T>> chunks_;
     std::vector<Key> firstKeys_;
     std::size_t size_ = 0;
     // The chunk the last search by key ended in, and by index.

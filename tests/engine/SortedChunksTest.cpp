@@ -100,6 +100,41 @@ TEST(SortedChunks, InsertionInAnyOrderKeepsOrderIndexesAndSearches) {
     }
 }
 
+// In chunks big enough to be searched from a guess: keys spread unevenly
+// (squares, a tight cluster, huge gaps) are still found exactly.
+TEST(SortedChunks, SearchesFromAGuessFindUnevenlySpreadKeys) {
+    using Wide = SortedChunks<Item, ItemKey, 64>;
+    std::vector<std::uint64_t> keys;
+    for (std::uint64_t i = 0; i < 150; ++i) keys.push_back(i * i);
+    for (std::uint64_t i = 0; i < 150; ++i) keys.push_back(100000 + i);
+    for (std::uint64_t i = 0; i < 40; ++i) keys.push_back((i + 1) << 40);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(9));
+    Wide seq;
+    std::set<std::uint64_t> model;
+    for (const std::uint64_t key : keys) {
+        seq.insert(seq.lowerBound(key), Item{key, 0});
+        model.insert(key);
+    }
+    ASSERT_GT(seq.chunkCount(), 3u);
+    std::vector<std::uint64_t> probes;
+    for (const std::uint64_t key : model) {
+        probes.push_back(key);
+        probes.push_back(key + 1);
+        if (key > 0) probes.push_back(key - 1);
+    }
+    probes.push_back(~std::uint64_t{0});
+    for (const std::uint64_t probe : probes) {
+        const auto want = model.lower_bound(probe);
+        const Wide::Pos got = seq.lowerBound(probe);
+        if (want == model.end()) {
+            EXPECT_TRUE(seq.isEnd(got)) << probe;
+        } else {
+            ASSERT_FALSE(seq.isEnd(got)) << probe;
+            EXPECT_EQ(seq.at(got).key, *want) << probe;
+        }
+    }
+}
+
 TEST(SortedChunks, ErasingEmptiesChunksAndLeavesTheRestConsistent) {
     Small seq;
     std::set<std::uint64_t> model;
