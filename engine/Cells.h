@@ -311,11 +311,16 @@ inline ACell* CellWalk::next() {
                             __builtin_prefetch(ahead + 63);
                         }
                     }
-                    // The next chunk's headers lie elsewhere: the processor
-                    // does not run on into them by itself.
+                    // The headers themselves are asked for farther ahead:
+                    // a chunk's headers are too few for the processor to
+                    // find the stream by itself, and the next chunk's lie
+                    // elsewhere.
                     const std::size_t farther = far + kWalkPrefetchRows;
-                    if (farther >= chunkSize_ && farther - chunkSize_ < nextChunkSize_)
-                        __builtin_prefetch(nextChunkRows_ + (farther - chunkSize_));
+                    const _rowHeader* fartherRow =
+                        farther < chunkSize_ ? chunkRows_ + farther
+                        : farther - chunkSize_ < nextChunkSize_ ? nextChunkRows_ + (farther - chunkSize_)
+                                                                : nullptr;
+                    if (fartherRow) __builtin_prefetch(fartherRow);
                     ++index_;
                     ++row_;
                     cell_ = 0;
