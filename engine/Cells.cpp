@@ -12,8 +12,6 @@ namespace vorn {
 
 namespace {
 
-bool rowBefore(const _rowHeader& header, std::uint32_t row) { return static_cast<std::uint32_t>(header.row) < row; }
-
 bool cellColumnBefore(const ACell& cell, std::uint32_t column) { return colOfAddress(cell.address) < column; }
 
 }  // namespace
@@ -53,7 +51,6 @@ void Cells::free() {
             cell.free();
         }
     rows_.clear();
-    rows_.shrink_to_fit();
     rowCapacity_ = kRowGrowth;
     lowestRow_ = highestRow_ = 0;
     formulas_.free();
@@ -108,19 +105,11 @@ Cells* Cells::storeForKey(std::uint16_t key) {
     return bridge_ ? bridge_->getCellsForKey(key) : nullptr;
 }
 
-std::size_t Cells::firstRowIndexFrom(std::uint32_t row) const {
-    return static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), row, rowBefore) - rows_.begin());
-}
+std::size_t Cells::firstRowIndexFrom(std::uint32_t row) const { return rows_.indexOf(rows_.lowerBound(row)); }
 
 _rowHeader* Cells::findRow(int row) {
     if (rows_.empty() || row < lowestRow_ || row > highestRow_) return nullptr;
-    // Dense sheets keep their rows without gaps from the lowest one; the
-    // direct probe spares the search there.
-    const auto guess = static_cast<std::size_t>(row - lowestRow_);
-    if (guess < rows_.size() && rows_[guess].row == row) return &rows_[guess];
-    const std::size_t at = firstRowIndexFrom(static_cast<std::uint32_t>(row));
-    if (at == rows_.size() || rows_[at].row != row) return nullptr;
-    return &rows_[at];
+    return rows_.find(static_cast<std::uint32_t>(row));
 }
 
 ACell* Cells::findCellInRow(_rowHeader* header, CellAddress address) {
@@ -160,17 +149,21 @@ ACell* Cells::newCell(CellAddress address) {
 
     // Entry mostly goes on at the end of the sheet and of a row: those are
     // tried before the searches.
-    std::size_t rowIndex =
-        !rows_.empty() && static_cast<std::uint32_t>(rows_.back().row) <= row ? rows_.size() - 1 : firstRowIndexFrom(row);
-    if (rowIndex < rows_.size() && static_cast<std::uint32_t>(rows_[rowIndex].row) < row) ++rowIndex;
-    if (rowIndex == rows_.size() || static_cast<std::uint32_t>(rows_[rowIndex].row) != row) {
+    RowPos at;
+    if (rows_.empty() || row < static_cast<std::uint32_t>(rows_.back().row))
+        at = rows_.lowerBound(row);
+    else if (row == static_cast<std::uint32_t>(rows_.back().row))
+        at = rows_.prev(rows_.last());
+    else
+        at = rows_.last();
+    if (rows_.isEnd(at) || static_cast<std::uint32_t>(rows_.at(at).row) != row) {
         if (rowCount() >= rowCapacity_) rowCapacity_ += kRowGrowth;
-        _rowHeader header;
-        header.row = static_cast<int>(row);
-        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(rowIndex), std::move(header));
+        _rowHeader fresh;
+        fresh.row = static_cast<int>(row);
+        at = rows_.insert(at, std::move(fresh));
         noteRowsChanged();
     }
-    _rowHeader& header = rows_[rowIndex];
+    _rowHeader& header = rows_.at(at);
     auto& cells = header.cells;
     std::size_t cellIndex = !cells.empty() && colOfAddress(cells.back().address) < column
                                 ? cells.size()
@@ -184,16 +177,16 @@ ACell* Cells::newCell(CellAddress address) {
     fresh.init(plain);
     fresh.setOwners(this, workbook_);
     makeRoomForOne(cells);
-    const auto at = cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(cellIndex), fresh);
+    const auto made = cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(cellIndex), fresh);
     ++stamp_;
     columnStamps_.noteStructure(column);
 
     // The neighbours' spill must be worked out again.
-    if (at != cells.begin()) std::prev(at)->resetBleed();
-    if (std::next(at) != cells.end()) std::next(at)->resetBleed();
+    if (made != cells.begin()) std::prev(made)->resetBleed();
+    if (std::next(made) != cells.end()) std::next(made)->resetBleed();
     header.lowestColumn = static_cast<int>(colOfAddress(cells.front().address));
     header.highestColumn = static_cast<int>(colOfAddress(cells.back().address));
-    return &*at;
+    return &*made;
 }
 
 void Cells::deleteCell(CellAddress address) {
@@ -217,7 +210,11 @@ void Cells::deleteCell(CellAddress address) {
 // common case is a look over each row; sorting would move every cell.
 void Cells::resort() {
     const auto byRow = [](const _rowHeader& a, const _rowHeader& b) { return a.row < b.row; };
-    if (!std::is_sorted(rows_.begin(), rows_.end(), byRow)) std::stable_sort(rows_.begin(), rows_.end(), byRow);
+    if (!std::is_sorted(rows_.begin(), rows_.end(), byRow)) {
+        std::vector<_rowHeader> all = rows_.release();
+        std::stable_sort(all.begin(), all.end(), byRow);
+        rows_.assign(std::move(all));
+    }
     for (auto& header : rows_) {
         const auto byColumn = [](const ACell& a, const ACell& b) {
             return colOfAddress(a.address) < colOfAddress(b.address);
@@ -237,7 +234,7 @@ void Cells::resort() {
 void Cells::adoptRows(std::vector<_rowHeader> rows, int rowCapacity) {
     for (auto& header : rows_)
         for (auto& cell : header.cells) cell.free();
-    rows_ = std::move(rows);
+    rows_.assign(std::move(rows));
     rowCapacity_ = rowCapacity;
     noteRowsChanged();
     rangeCaches_.reset();

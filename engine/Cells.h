@@ -7,8 +7,10 @@
 // down by free; it refers to its own tables, so it never moves.
 //
 // Creating or deleting a cell may move the other cells of its row: a cell
-// pointer holds until the next creation or deletion in that row. Lookups are
-// binary searches, on the rows and then on the row's cells.
+// pointer holds until the next creation or deletion in that row. The rows
+// are kept in chunks (RowTable), so a row created above others costs about
+// as much as one at the end. Lookups are binary searches, on the chunks of
+// rows, in the chunk and then on the row's cells.
 //
 // The operations are spread over several files of this class, one concern
 // each: set-up, the owners, finding, making and deleting cells, the formula
@@ -33,6 +35,7 @@
 #include "engine/PageSetup.h"
 #include "engine/RangeCaches.h"
 #include "engine/RowHeader.h"
+#include "engine/RowTable.h"
 #include "engine/Size.h"
 #include "engine/TbFont.h"
 #include "platform/foundation/ByteBuffer.h"
@@ -123,10 +126,14 @@ public:
     int rowCapacity() const { return rowCapacity_; }
     int lowestRow() const { return lowestRow_; }
     int highestRow() const { return highestRow_; }
+    // By index: cheap for scans forwards or backwards; a jump searches.
     _rowHeader& rowAt(int index) { return rows_[static_cast<std::size_t>(index)]; }
     const _rowHeader& rowAt(int index) const { return rows_[static_cast<std::size_t>(index)]; }
     // Index of the first row header at or after the row.
     std::size_t firstRowIndexFrom(std::uint32_t row) const;
+    // The row table itself, for walks by position.
+    RowTable& rows() { return rows_; }
+    const RowTable& rows() const { return rows_; }
     // Changes whenever a cell or a row is created or deleted.
     std::uint64_t structureStamp() const { return stamp_; }
     // Changes with the structure and whenever a cell's contents may have
@@ -370,7 +377,7 @@ private:
     int lowestRow_ = 0;
     int highestRow_ = 0;
     int rowCapacity_ = kRowGrowth;
-    std::vector<_rowHeader> rows_;
+    RowTable rows_;
     FormulaList formulas_;
     std::vector<Graph> graphs_;
     int graphCapacity_ = kGraphGrowth;
@@ -397,7 +404,7 @@ inline constexpr std::size_t kWalkPrefetchRows = 32;
 
 inline ACell* CellWalk::next() {
     if (!done_ && store_ && store_->structureStamp() == stamp_) {
-        std::vector<ACell>& row = store_->rowAt(static_cast<int>(row_)).cells;
+        std::vector<ACell>& row = chunkRows_[row_].cells;
         if (cell_ + 1 < row.size()) {
             ACell& following = row[cell_ + 1];
             const std::uint32_t column = colOfAddress(following.address);
@@ -408,8 +415,8 @@ inline ACell* CellWalk::next() {
                 current_ = &following;
                 return current_;
             }
-        } else if (row_ + 1 < static_cast<std::size_t>(store_->rowCount())) {
-            _rowHeader& header = store_->rowAt(static_cast<int>(row_ + 1));
+        } else if (row_ + 1 < chunkSize_) {
+            _rowHeader& header = chunkRows_[row_ + 1];
             if (static_cast<std::uint32_t>(header.row) <= lastRow_ && !header.cells.empty()) {
                 ACell& first = header.cells.front();
                 const std::uint32_t column = colOfAddress(first.address);
@@ -417,15 +424,28 @@ inline ACell* CellWalk::next() {
                     // A row's cells are reached through its header, so the
                     // processor cannot run ahead down a column by itself:
                     // asking now for the cells some rows on hides most of
-                    // the wait for memory.
-                    if (row_ + kWalkPrefetchRows < static_cast<std::size_t>(store_->rowCount())) {
-                        const auto* ahead = reinterpret_cast<const char*>(
-                            store_->rowAt(static_cast<int>(row_ + kWalkPrefetchRows)).cells.data());
+                    // the wait for memory, also across the end of a chunk.
+                    const std::size_t far = row_ + kWalkPrefetchRows;
+                    const _rowHeader* farRow = far < chunkSize_ ? chunkRows_ + far
+                                               : far - chunkSize_ < nextChunkSize_ ? nextChunkRows_ + (far - chunkSize_)
+                                                                                   : nullptr;
+                    if (farRow) {
+                        const auto* ahead = reinterpret_cast<const char*>(farRow->cells.data());
                         if (ahead) {
                             __builtin_prefetch(ahead);
                             __builtin_prefetch(ahead + 63);
                         }
                     }
+                    // The headers themselves are asked for farther ahead:
+                    // a chunk's headers are too few for the processor to
+                    // find the stream by itself, and the next chunk's lie
+                    // elsewhere.
+                    const std::size_t farther = far + kWalkPrefetchRows;
+                    const _rowHeader* fartherRow =
+                        farther < chunkSize_ ? chunkRows_ + farther
+                        : farther - chunkSize_ < nextChunkSize_ ? nextChunkRows_ + (farther - chunkSize_)
+                                                                : nullptr;
+                    if (fartherRow) __builtin_prefetch(fartherRow);
                     ++index_;
                     ++row_;
                     cell_ = 0;

@@ -39,26 +39,27 @@ public:
 
     ACell* find(CellAddress address) {
         const int row = static_cast<int>(rowOfAddress(address));
-        const std::size_t count = static_cast<std::size_t>(store_.rowCount());
-        if (store_.structureStamp() != stamp_ || at_ >= count) {
+        const RowTable& rows = store_.rows();
+        if (store_.structureStamp() != stamp_ || rows.isEnd(at_)) {
             stamp_ = store_.structureStamp();
-            at_ = store_.firstRowIndexFrom(static_cast<std::uint32_t>(row));
-        } else if (store_.rowAt(static_cast<int>(at_)).row != row) {
-            if (at_ + 1 < count && store_.rowAt(static_cast<int>(at_ + 1)).row == row)
-                ++at_;
-            else if (at_ > 0 && store_.rowAt(static_cast<int>(at_ - 1)).row == row)
-                --at_;
+            at_ = rows.lowerBound(static_cast<std::uint32_t>(row));
+        } else if (rows.at(at_).row != row) {
+            const RowPos after = rows.next(at_);
+            if (!rows.isEnd(after) && rows.at(after).row == row)
+                at_ = after;
+            else if (at_ != rows.first() && rows.at(rows.prev(at_)).row == row)
+                at_ = rows.prev(at_);
             else
-                at_ = store_.firstRowIndexFrom(static_cast<std::uint32_t>(row));
+                at_ = rows.lowerBound(static_cast<std::uint32_t>(row));
         }
-        if (at_ >= count) return nullptr;
-        _rowHeader& header = store_.rowAt(static_cast<int>(at_));
+        if (rows.isEnd(at_)) return nullptr;
+        _rowHeader& header = store_.rows().at(at_);
         return header.row == row ? store_.findCellInRow(&header, address) : nullptr;
     }
 
 private:
     Cells& store_;
-    std::size_t at_ = 0;
+    RowPos at_;
     std::uint64_t stamp_ = ~std::uint64_t{0};
 };
 

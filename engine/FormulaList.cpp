@@ -1,8 +1,7 @@
 #include "engine/FormulaList.h"
 
-#include "engine/GentleGrowth.h"
-
 #include <algorithm>
+#include <vector>
 
 namespace vorn {
 
@@ -16,48 +15,45 @@ int cellComp(CellAddress a, CellAddress b) {
 
 void FormulaList::init() {
     addresses_.clear();
-    addresses_.shrink_to_fit();
     capacity_ = kGrowth;
 }
 
-std::vector<CellAddress>::const_iterator FormulaList::lowerBound(CellAddress address) const {
-    return std::lower_bound(addresses_.begin(), addresses_.end(), address,
-                            [](CellAddress a, CellAddress b) { return cellComp(a, b) < 0; });
-}
-
 int FormulaList::indexOf(CellAddress address) const {
-    const auto at = lowerBound(address);
-    if (at == addresses_.end() || cellComp(*at, address) != 0) return -1;
-    return static_cast<int>(at - addresses_.begin());
+    const auto at = addresses_.lowerBound(FormulaOrderKey{}(address));
+    if (addresses_.isEnd(at) || cellComp(addresses_.at(at), address) != 0) return -1;
+    return static_cast<int>(addresses_.indexOf(at));
 }
 
 void FormulaList::add(CellAddress address) {
-    const auto at = lowerBound(address);
-    if (at != addresses_.end() && cellComp(*at, address) == 0) return;
+    const auto at = addresses_.lowerBound(FormulaOrderKey{}(address));
+    if (!addresses_.isEnd(at) && cellComp(addresses_.at(at), address) == 0) return;
     if (count() >= capacity_) capacity_ += kGrowth;
-    const auto index = at - addresses_.begin();
-    makeRoomForOne(addresses_);
-    addresses_.insert(addresses_.begin() + index, address);
+    addresses_.insert(at, address);
 }
 
 void FormulaList::remove(CellAddress address) {
-    const int index = indexOf(address);
-    if (index < 0) return;
-    addresses_.erase(addresses_.begin() + index);
+    const auto at = addresses_.lowerBound(FormulaOrderKey{}(address));
+    if (addresses_.isEnd(at) || cellComp(addresses_.at(at), address) != 0) return;
+    addresses_.erase(at);
     if (capacity_ > kGrowth && count() <= capacity_ / 2) capacity_ /= 2;
 }
 
+// Both work on the addresses as one vector and give them back as full
+// chunks: a block move touches many formulas at once, and one pass over the
+// list beats an insertion or removal per formula.
 void FormulaList::removeInRange(CellAddress first, CellAddress second) {
     const auto inside = [&](CellAddress a) {
         return rowOfAddress(a) >= rowOfAddress(first) && rowOfAddress(a) <= rowOfAddress(second) &&
                colOfAddress(a) >= colOfAddress(first) && colOfAddress(a) <= colOfAddress(second);
     };
+    std::vector<CellAddress> all = addresses_.release();
     // Only the rows of the range can hold such addresses.
-    auto from = lowerBound(makeAddress(rowOfAddress(first), 0));
-    auto begin = addresses_.begin() + (from - addresses_.cbegin());
+    const auto begin = std::lower_bound(all.begin(), all.end(), makeAddress(rowOfAddress(first), 0),
+                                        [](CellAddress a, CellAddress b) { return cellComp(a, b) < 0; });
     auto end = begin;
-    while (end != addresses_.end() && rowOfAddress(*end) <= rowOfAddress(second)) ++end;
-    addresses_.erase(std::remove_if(begin, end, inside), end);
+    while (end != all.end() && rowOfAddress(*end) <= rowOfAddress(second)) ++end;
+    all.erase(std::remove_if(begin, end, inside), end);
+    addresses_.assign(std::move(all));
     while (capacity_ > kGrowth && count() <= capacity_ / 2) capacity_ /= 2;
 }
 
@@ -65,11 +61,13 @@ void FormulaList::addAll(const std::vector<CellAddress>& more) {
     if (more.empty()) return;
     const auto before = [](CellAddress a, CellAddress b) { return cellComp(a, b) < 0; };
     const auto same = [](CellAddress a, CellAddress b) { return cellComp(a, b) == 0; };
-    const auto middle = static_cast<std::ptrdiff_t>(addresses_.size());
-    addresses_.insert(addresses_.end(), more.begin(), more.end());
-    std::sort(addresses_.begin() + middle, addresses_.end(), before);
-    std::inplace_merge(addresses_.begin(), addresses_.begin() + middle, addresses_.end(), before);
-    addresses_.erase(std::unique(addresses_.begin(), addresses_.end(), same), addresses_.end());
+    std::vector<CellAddress> all = addresses_.release();
+    const auto middle = static_cast<std::ptrdiff_t>(all.size());
+    all.insert(all.end(), more.begin(), more.end());
+    std::sort(all.begin() + middle, all.end(), before);
+    std::inplace_merge(all.begin(), all.begin() + middle, all.end(), before);
+    all.erase(std::unique(all.begin(), all.end(), same), all.end());
+    addresses_.assign(std::move(all));
     while (count() > capacity_) capacity_ += kGrowth;
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 // The addresses of a store's formula cells, sorted by row and then column
 // (absolute marks ignored), which is the order recalculation visits them in.
-// Lookups are binary searches; an address is held at most once. The
+// Lookups are binary searches; an address is held at most once. The list is
+// kept in chunks (SortedChunks), so a formula entered above others costs
+// about as much as one entered at the end. The
 // capacity, as recorded, grows by 64 and is halved again when the list has
 // shrunk to half of it.
 
 #include "engine/CellAddress.h"
+#include "engine/SortedChunks.h"
+
+#include <cstdint>
 
 #include <vector>
 
@@ -13,6 +18,13 @@ namespace vorn {
 
 // Row first, then column, both without their absolute marks.
 int cellComp(CellAddress a, CellAddress b);
+
+// Row in the high word, column in the low one: the order of cellComp.
+struct FormulaOrderKey {
+    std::uint64_t operator()(CellAddress address) const {
+        return (std::uint64_t{rowOfAddress(address)} << 32) | colOfAddress(address);
+    }
+};
 
 class FormulaList {
 public:
@@ -36,13 +48,15 @@ public:
 
     int count() const { return static_cast<int>(addresses_.size()); }
     int capacity() const { return capacity_; }
+    // Cheap for scans forwards or backwards; a jump searches.
     CellAddress at(int index) const { return addresses_[static_cast<std::size_t>(index)]; }
-    const std::vector<CellAddress>& addresses() const { return addresses_; }
+    // Every address, in order, as one vector made for the asking.
+    std::vector<CellAddress> addresses() const { return std::vector<CellAddress>(addresses_.begin(), addresses_.end()); }
 
 private:
-    std::vector<CellAddress>::const_iterator lowerBound(CellAddress address) const;
-
-    std::vector<CellAddress> addresses_;
+    // 2 KB a chunk: an insertion shifts about as little memory as a row
+    // header insertion does.
+    SortedChunks<CellAddress, FormulaOrderKey, 256> addresses_;
     int capacity_ = kGrowth;
 };
 
