@@ -23,6 +23,28 @@ void sortedPlain(CellAddress& first, CellAddress& second) {
     sortRange(first, second);
 }
 
+// Where a block goes: the source corners sorted, the destination corners as
+// given and sorted, and the offset from the source to the destination's
+// first corner. Absolute marks are dropped from all of them.
+struct Placement {
+    CellAddress d1, d2;        // as given
+    CellAddress first, last;   // sorted
+    int dr = 0, dc = 0;
+};
+
+Placement placementOf(CellAddress& s1, CellAddress& s2, CellAddress d1, CellAddress d2) {
+    sortedPlain(s1, s2);
+    Placement p;
+    p.d1 = plain(d1);
+    p.d2 = plain(d2);
+    p.dr = static_cast<int>(std::int64_t{rowOfAddress(p.d1)} - rowOfAddress(s1));
+    p.dc = static_cast<int>(std::int64_t{colOfAddress(p.d1)} - colOfAddress(s1));
+    p.first = p.d1;
+    p.last = p.d2;
+    sortRange(p.first, p.last);
+    return p;
+}
+
 bool spansEveryRow(CellAddress first, CellAddress second) {
     return rowOfAddress(first) == 0 && rowOfAddress(second) == static_cast<std::uint32_t>(maxCoord);
 }
@@ -245,13 +267,11 @@ void Cells::restoreLostReferences(const LostReferences& lost) {
 
 int Cells::moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost) {
     if (s1.isNone() || s2.isNone() || d1.isNone() || d2.isNone()) return 0;
-    sortedPlain(s1, s2);
-    d1 = plain(d1);
-    d2 = plain(d2);
-    const int dr = static_cast<int>(std::int64_t{rowOfAddress(d1)} - rowOfAddress(s1));
-    const int dc = static_cast<int>(std::int64_t{colOfAddress(d1)} - colOfAddress(s1));
-    CellAddress dFirst = d1, dLast = d2;
-    sortRange(dFirst, dLast);
+    const Placement to = placementOf(s1, s2, d1, d2);
+    const int dr = to.dr, dc = to.dc;
+    d1 = to.d1;
+    d2 = to.d2;
+    const CellAddress dFirst = to.first, dLast = to.last;
     const bool wholeColumns = spansEveryRow(s1, s2) && spansEveryRow(dFirst, dLast);
     const bool wholeRows = spansEveryColumn(s1, s2) && spansEveryColumn(dFirst, dLast);
 
@@ -288,13 +308,11 @@ int Cells::moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddre
 
 int Cells::copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2) {
     if (s1.isNone() || s2.isNone() || d1.isNone() || d2.isNone()) return 0;
-    sortedPlain(s1, s2);
-    d1 = plain(d1);
-    d2 = plain(d2);
-    const int dr = static_cast<int>(std::int64_t{rowOfAddress(d1)} - rowOfAddress(s1));
-    const int dc = static_cast<int>(std::int64_t{colOfAddress(d1)} - colOfAddress(s1));
-    CellAddress dFirst = d1, dLast = d2;
-    sortRange(dFirst, dLast);
+    const Placement to = placementOf(s1, s2, d1, d2);
+    const int dr = to.dr, dc = to.dc;
+    d1 = to.d1;
+    d2 = to.d2;
+    const CellAddress dFirst = to.first, dLast = to.last;
 
     std::vector<ACell> copies;
     forEachCellIn(s1, s2, [&](ACell& cell) {
