@@ -372,6 +372,11 @@ private:
                           LostReferences* journal);
     template <class Each>
     void forEachCellIn(CellAddress s, CellAddress e, Each each);
+    // For each existing row of the sorted range holding cells of it, in row
+    // order: span(row, from, to) with the row's cells of the range. span may
+    // erase cells of its row, never rows.
+    template <class Span>
+    void forEachRowSpan(CellAddress s, CellAddress e, Span span);
 
     CellsInterface* bridge_ = nullptr;
     int lowestRow_ = 0;

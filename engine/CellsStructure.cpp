@@ -142,52 +142,49 @@ void Cells::addCellAtEnd(const ACell& cell) {
     // store's followers once.
 }
 
-template <class Each>
-void Cells::forEachCellIn(CellAddress s, CellAddress e, Each each) {
-    sortedPlain(s, e);
+template <class Span>
+void Cells::forEachRowSpan(CellAddress s, CellAddress e, Span span) {
     for (std::size_t r = firstRowIndexFrom(rowOfAddress(s));
          r < rows_.size() && static_cast<std::uint32_t>(rows_[r].row) <= rowOfAddress(e); ++r) {
         auto& cells = rows_[r].cells;
         auto from = std::lower_bound(cells.begin(), cells.end(), colOfAddress(s), cellColumnBefore);
         auto to = std::upper_bound(from, cells.end(), colOfAddress(e), columnBeforeCell);
-        for (auto it = from; it != to; ++it) each(*it);
+        if (from != to) span(rows_[r], from, to);
     }
+}
+
+template <class Each>
+void Cells::forEachCellIn(CellAddress s, CellAddress e, Each each) {
+    sortedPlain(s, e);
+    forEachRowSpan(s, e, [&](_rowHeader&, auto from, auto to) {
+        for (auto it = from; it != to; ++it) each(*it);
+    });
 }
 
 void Cells::takeCells(CellAddress s1, CellAddress s2, std::vector<ACell>& out) {
     formulas_.removeInRange(s1, s2);
-    for (std::size_t r = firstRowIndexFrom(rowOfAddress(s1));
-         r < rows_.size() && static_cast<std::uint32_t>(rows_[r].row) <= rowOfAddress(s2); ++r) {
-        auto& cells = rows_[r].cells;
-        auto from = std::lower_bound(cells.begin(), cells.end(), colOfAddress(s1), cellColumnBefore);
-        auto to = std::upper_bound(from, cells.end(), colOfAddress(s2), columnBeforeCell);
-        if (from == to) continue;
+    forEachRowSpan(s1, s2, [&](_rowHeader& row, auto from, auto to) {
         // The records change hands as they are: what they own goes with them.
         out.insert(out.end(), from, to);
-        cells.erase(from, to);
-        fitRowEnds(rows_[r]);
+        row.cells.erase(from, to);
+        fitRowEnds(row);
         ++stamp_;
-    }
+    });
 }
 
 void Cells::dropCells(CellAddress s1, CellAddress s2) {
     formulas_.removeInRange(s1, s2);
-    for (std::size_t r = firstRowIndexFrom(rowOfAddress(s1));
-         r < rows_.size() && static_cast<std::uint32_t>(rows_[r].row) <= rowOfAddress(s2); ++r) {
-        auto& cells = rows_[r].cells;
-        auto from = std::lower_bound(cells.begin(), cells.end(), colOfAddress(s1), cellColumnBefore);
-        auto to = std::upper_bound(from, cells.end(), colOfAddress(s2), columnBeforeCell);
-        if (from == to) continue;
+    forEachRowSpan(s1, s2, [&](_rowHeader& row, auto from, auto to) {
         // Their entries in the formula list are gone already: detached from
         // the store, freeing them does not look for them again.
         for (auto it = from; it != to; ++it) {
             it->input.myCells = nullptr;
             it->free();
         }
-        cells.erase(from, to);
-        fitRowEnds(rows_[r]);
+        row.cells.erase(from, to);
+        fitRowEnds(row);
         ++stamp_;
-    }
+    });
 }
 
 int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
