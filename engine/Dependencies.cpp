@@ -7,6 +7,8 @@
 #include "formula/ProgramReads.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace vorn {
@@ -27,10 +29,10 @@ void removeId(std::vector<std::uint32_t>& list, std::uint32_t id) {
 
 // The store a sheet link names, when it is a sheet of the workbook of from;
 // null otherwise (the reference is then not one the records can follow).
-Cells* linkedStoreOf(Cells* from, const std::string& sheetName) {
+Cells* linkedStoreOf(Cells* from, std::string_view sheetName) {
     CellsInterface* bridge = from->bridge();
     if (!bridge) return nullptr;
-    Sheet* sheet = bridge->sheetWithName(sheetName);
+    Sheet* sheet = bridge->sheetWithName(std::string(sheetName));
     if (!sheet) return nullptr;
     Cells* store = &sheet->cells;
     if (store == from) return store;
@@ -44,23 +46,6 @@ bool holdsReference(const ACell& cell) {
 }  // namespace
 
 // Never destroyed: stores freed while the program ends still ask it.
-void Dependencies::NodeList::remove(const Node& n) {
-    if (empty()) return;
-    if (first_ == n) {
-        if (more_.empty()) {
-            first_ = Node{};
-        } else {
-            first_ = more_.back();
-            more_.pop_back();
-        }
-        return;
-    }
-    const auto it = std::find(more_.begin(), more_.end(), n);
-    if (it == more_.end()) return;
-    *it = more_.back();
-    more_.pop_back();
-}
-
 Dependencies& Dependencies::shared() {
     static Dependencies* instance = new Dependencies;
     return *instance;
@@ -215,8 +200,8 @@ void Dependencies::readsOf(Cells* store, const ACell& cell, const Node& self, Re
             const AreaKey key{on, rowOfAddress(read.first), colOfAddress(read.first), rowOfAddress(read.second),
                               colOfAddress(read.second)};
             const std::uint32_t id = areaFor(key);
-            if (std::find(reads.areas.begin(), reads.areas.end(), id) != reads.areas.end()) continue;
-            reads.areas.push_back(id);
+            if (reads.areas.contains(id)) continue;
+            reads.areas.add(id);
             areas_[id].listeners.add(self);
         }
     }
@@ -231,7 +216,7 @@ void Dependencies::dropReads(const Node& formula) {
         listeners->remove(formula);
         if (listeners->empty()) cellListeners_.erase(target);
     });
-    for (std::uint32_t id : reads->areas) releaseArea(id, formula);
+    reads->areas.forEach([&](std::uint32_t id) { releaseArea(id, formula); });
     volatile_.erase(formula);
     formulas_.erase(formula);
 }

@@ -18,6 +18,7 @@
 // one thread of the event loop.
 
 #include "engine/CellAddress.h"
+#include "engine/DependenciesList.h"
 #include "engine/DependenciesMap.h"
 
 #include <cstddef>
@@ -48,37 +49,7 @@ public:
         }
     };
 
-    // A list of nodes that holds its first one in place: most cells are
-    // read by one formula, and most formulas read one or two cells. A node
-    // always names a store, so an empty first place means an empty list.
-    class NodeList {
-    public:
-        bool empty() const { return first_.store == nullptr; }
-        bool contains(const Node& n) const {
-            if (empty()) return false;
-            if (first_ == n) return true;
-            for (const Node& m : more_)
-                if (m == n) return true;
-            return false;
-        }
-        void add(const Node& n) {
-            if (empty())
-                first_ = n;
-            else
-                more_.push_back(n);
-        }
-        void remove(const Node& n);
-        template <class Visit>
-        void forEach(Visit visit) const {
-            if (empty()) return;
-            visit(first_);
-            for (const Node& m : more_) visit(m);
-        }
-
-    private:
-        Node first_{};
-        std::vector<Node> more_;
-    };
+    using NodeList = DependenciesList<Node, Node{nullptr, 0}>;
 
     static Dependencies& shared();
 
@@ -136,7 +107,7 @@ private:
     };
     struct Reads {
         NodeList cells;
-        std::vector<std::uint32_t> areas;
+        DependenciesList<std::uint32_t, ~std::uint32_t{0}> areas;
         bool isVolatile = false;
     };
     // Areas of one store, found by column: an area over few columns is
