@@ -152,7 +152,7 @@ void Dependencies::ensureRecords(const std::vector<Cells*>& stores) {
     cellListeners_.reserve(cellListeners_.size() + listens.size());
     for (Listen& listen : listens) listen.tag = cellListeners_.slotTag(listen.target);
     cellListeners_.sortBySlot(listens, [](const Listen& listen) { return listen.tag; });
-    for (const Listen& listen : listens) cellListeners_[listen.target].add(listen.listener);
+    for (const Listen& listen : listens) cellListeners_.withTag(listen.target, listen.tag).add(listen.listener);
 }
 
 void Dependencies::record(Cells* store, CellAddress at) {

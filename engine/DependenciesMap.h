@@ -50,9 +50,10 @@ public:
     bool contains(const Key& key) const { return find(key) != nullptr; }
 
     // The value of the key, default-made when the key is new.
-    Value& operator[](const Key& key) {
-        if (roomFor(entries_.size() + 1) > slots_.size()) rehash(roomFor(entries_.size() + 1));
-        const std::uint32_t tag = tagOf(key);
+    Value& operator[](const Key& key) { return withTag(key, tagOf(key)); }
+    // The same, given the key's slotTag.
+    Value& withTag(const Key& key, std::uint32_t tag) {
+        if (entries_.size() + 1 > slots_.size() / 4 * 3) rehash(roomFor(entries_.size() + 1));
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
@@ -82,8 +83,9 @@ public:
         sortBySlot(order, [](const Slot& slot) { return slot.tag; });
         place(order);
     }
-    // Where the key's probe starts in the table as it is now, for
-    // sortBySlot: reserve first, so that the table does not grow on the way.
+    // The key's hash as the table keeps it, which tells where its probe
+    // starts, for sortBySlot and withTag. Sorted for a table of one size, the
+    // keys are best added after reserve, so that it does not grow on the way.
     std::uint32_t slotTag(const Key& key) const { return tagOf(key); }
     // Sorts items (stably) by the slot their tag starts from, or nearly so
     // in a table of more than 4,194,304 slots.
