@@ -7,6 +7,8 @@
 #include "formula/ProgramReads.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace vorn {
@@ -27,10 +29,10 @@ void removeId(std::vector<std::uint32_t>& list, std::uint32_t id) {
 
 // The store a sheet link names, when it is a sheet of the workbook of from;
 // null otherwise (the reference is then not one the records can follow).
-Cells* linkedStoreOf(Cells* from, const std::string& sheetName) {
+Cells* linkedStoreOf(Cells* from, std::string_view sheetName) {
     CellsInterface* bridge = from->bridge();
     if (!bridge) return nullptr;
-    Sheet* sheet = bridge->sheetWithName(sheetName);
+    Sheet* sheet = bridge->sheetWithName(std::string(sheetName));
     if (!sheet) return nullptr;
     Cells* store = &sheet->cells;
     if (store == from) return store;
@@ -44,23 +46,6 @@ bool holdsReference(const ACell& cell) {
 }  // namespace
 
 // Never destroyed: stores freed while the program ends still ask it.
-void Dependencies::NodeList::remove(const Node& n) {
-    if (!hasFirst_) return;
-    if (first_ == n) {
-        if (more_.empty()) {
-            hasFirst_ = false;
-        } else {
-            first_ = more_.back();
-            more_.pop_back();
-        }
-        return;
-    }
-    const auto it = std::find(more_.begin(), more_.end(), n);
-    if (it == more_.end()) return;
-    *it = more_.back();
-    more_.pop_back();
-}
-
 Dependencies& Dependencies::shared() {
     static Dependencies* instance = new Dependencies;
     return *instance;
@@ -123,8 +108,8 @@ bool Dependencies::mentions(const Cells* store) const {
         listeners.forEach([&](const Node& n) { named = named || n.store == store; });
         if (named) return true;
     }
-    for (const Node& n : volatile_)
-        if (n.store == store) return true;
+    for (const auto& entry : volatile_)
+        if (entry.key.store == store) return true;
     return false;
 }
 
@@ -139,16 +124,35 @@ void Dependencies::ensureRecords(const std::vector<Cells*>& stores) {
             if (node.store == store) gone.push_back(node);
         for (const Node& node : gone) dropReads(node);
     }
-    std::size_t formulas = formulas_.size();
+    std::size_t formulas = 0;
     for (const Cells* store : stores) formulas += static_cast<std::size_t>(store->formulaList().count());
-    formulas_.reserve(formulas);
-    cellListeners_.reserve(formulas);
-    for (Cells* store : stores) {
-        for (int r = 0; r < store->rowCount(); ++r)
-            for (ACell& cell : store->rowAt(r).cells)
-                if (cell.hasFormula()) addReads(store, cell);
-        built_.insert(store);
+    // The formulas' own records are appended and indexed at once; the cells
+    // they read are gathered and listed sorted by where they sit in the map.
+    struct Listen {
+        std::uint32_t tag;
+        Node target;
+        Node listener;
+    };
+    std::vector<Listen> listens;
+    listens.reserve(formulas);
+    formulas_.reserve(formulas_.size() + formulas);
+    for (auto store = stores.begin(); store != stores.end(); ++store) {
+        if (std::find(stores.begin(), store, *store) != store) continue;
+        for (int r = 0; r < (*store)->rowCount(); ++r)
+            for (ACell& cell : (*store)->rowAt(r).cells) {
+                if (!cell.hasFormula()) continue;
+                const Node self{*store, bareBits(cell.address)};
+                Reads& reads = formulas_.appendUnindexed(self);
+                readsOf(*store, cell, self, reads, [&](const Node& target) { listens.push_back({0, target, self}); });
+                if (reads.isVolatile) volatile_[self] = true;
+            }
+        built_.insert(*store);
     }
+    formulas_.index();
+    cellListeners_.reserve(cellListeners_.size() + listens.size());
+    for (Listen& listen : listens) listen.tag = cellListeners_.slotTag(listen.target);
+    cellListeners_.sortBySlot(listens, [](const Listen& listen) { return listen.tag; });
+    for (const Listen& listen : listens) cellListeners_.withTag(listen.target, listen.tag).add(listen.listener);
 }
 
 void Dependencies::record(Cells* store, CellAddress at) {
@@ -160,61 +164,65 @@ void Dependencies::record(Cells* store, CellAddress at) {
 void Dependencies::noteValue(Cells* store, const ACell& cell) {
     if (!holdsReference(cell) || !built_.count(store)) return;
     const Node node{store, bareBits(cell.address)};
-    const auto it = formulas_.find(node);
-    if (it == formulas_.end()) return;
-    it->second.isVolatile = true;
-    volatile_.insert(node);
+    Reads* reads = formulas_.find(node);
+    if (!reads) return;
+    reads->isVolatile = true;
+    volatile_[node] = true;
 }
 
 void Dependencies::addReads(Cells* store, ACell& cell) {
     const Node self{store, bareBits(cell.address)};
     Reads reads;
-    if (cell.input.hasProgram()) {
-        // Kept from one program to the next: records are built for many.
-        static ProgramReads found;
-        programReads(cell.input.rpnStack, static_cast<std::size_t>(cell.input.formulaLen()), found);
-        reads.isVolatile = found.isVolatile || holdsReference(cell);
-        for (const ProgramRead& read : found.reads) {
-            Cells* on = read.linked ? linkedStoreOf(store, read.sheet) : store;
-            if (!on) {
-                reads.isVolatile = true;
-                continue;
-            }
-            if (read.first == read.second) {
-                const Node target{on, read.first.bits};
-                if (reads.cells.contains(target)) continue;
-                reads.cells.add(target);
-                cellListeners_[target].add(self);
-            } else {
-                const AreaKey key{on, rowOfAddress(read.first), colOfAddress(read.first), rowOfAddress(read.second),
-                                  colOfAddress(read.second)};
-                const std::uint32_t id = areaFor(key);
-                if (std::find(reads.areas.begin(), reads.areas.end(), id) != reads.areas.end()) continue;
-                reads.areas.push_back(id);
-                areas_[id].listeners.add(self);
-            }
+    readsOf(store, cell, self, reads, [&](const Node& target) { cellListeners_[target].add(self); });
+    if (reads.isVolatile) volatile_[self] = true;
+    formulas_[self] = std::move(reads);
+}
+
+template <class Listen>
+void Dependencies::readsOf(Cells* store, const ACell& cell, const Node& self, Reads& reads, Listen listen) {
+    if (!cell.input.hasProgram()) return;
+    // Kept from one program to the next: records are built for many.
+    static ProgramReads found;
+    programReads(cell.input.rpnStack, static_cast<std::size_t>(cell.input.formulaLen()), found);
+    reads.isVolatile = found.isVolatile || holdsReference(cell);
+    for (const ProgramRead& read : found.reads) {
+        Cells* on = read.linked ? linkedStoreOf(store, read.sheet) : store;
+        if (!on) {
+            reads.isVolatile = true;
+            continue;
+        }
+        if (read.first == read.second) {
+            const Node target{on, read.first.bits};
+            if (reads.cells.contains(target)) continue;
+            reads.cells.add(target);
+            listen(target);
+        } else {
+            const AreaKey key{on, rowOfAddress(read.first), colOfAddress(read.first), rowOfAddress(read.second),
+                              colOfAddress(read.second)};
+            const std::uint32_t id = areaFor(key);
+            if (reads.areas.contains(id)) continue;
+            reads.areas.add(id);
+            areas_[id].listeners.add(self);
         }
     }
-    if (reads.isVolatile) volatile_.insert(self);
-    formulas_.insert_or_assign(self, std::move(reads));
 }
 
 void Dependencies::dropReads(const Node& formula) {
-    const auto it = formulas_.find(formula);
-    if (it == formulas_.end()) return;
-    it->second.cells.forEach([&](const Node& target) {
-        const auto listeners = cellListeners_.find(target);
-        if (listeners == cellListeners_.end()) return;
-        listeners->second.remove(formula);
-        if (listeners->second.empty()) cellListeners_.erase(listeners);
+    Reads* reads = formulas_.find(formula);
+    if (!reads) return;
+    reads->cells.forEach([&](const Node& target) {
+        NodeList* listeners = cellListeners_.find(target);
+        if (!listeners) return;
+        listeners->remove(formula);
+        if (listeners->empty()) cellListeners_.erase(target);
     });
-    for (std::uint32_t id : it->second.areas) releaseArea(id, formula);
+    reads->areas.forEach([&](std::uint32_t id) { releaseArea(id, formula); });
     volatile_.erase(formula);
-    formulas_.erase(it);
+    formulas_.erase(formula);
 }
 
 std::uint32_t Dependencies::areaFor(const AreaKey& key) {
-    if (const auto it = areaIndex_.find(key); it != areaIndex_.end()) return it->second;
+    if (const std::uint32_t* known = areaIndex_.find(key)) return *known;
     std::uint32_t id;
     if (!freeAreas_.empty()) {
         id = freeAreas_.back();
@@ -224,7 +232,7 @@ std::uint32_t Dependencies::areaFor(const AreaKey& key) {
         id = static_cast<std::uint32_t>(areas_.size());
         areas_.push_back(Area{key, {}});
     }
-    areaIndex_.emplace(key, id);
+    areaIndex_[key] = id;
     StoreAreas& lists = storeAreas_[key.store];
     if (key.c2 - key.c1 >= kMaxListedColumns)
         lists.wide.push_back(id);
@@ -258,7 +266,7 @@ void Dependencies::releaseArea(std::uint32_t id, const Node& listener) {
 
 template <class Visit>
 void Dependencies::forEachListener(const Node& node, Visit visit) {
-    if (const auto it = cellListeners_.find(node); it != cellListeners_.end()) it->second.forEach(visit);
+    if (const NodeList* listeners = cellListeners_.find(node)) listeners->forEach(visit);
     const auto lists = storeAreas_.find(node.store);
     if (lists == storeAreas_.end()) return;
     const CellAddress at{node.at};
@@ -300,7 +308,7 @@ Dependencies::Ordering Dependencies::dependantsInOrder(Cells* store, CellAddress
             Frame& top = path.back();
             if (pending.size() == top.next) {
                 state[top.node] = 2;
-                if (formulas_.count(top.node)) order.push_back(top.node);
+                if (formulas_.contains(top.node)) order.push_back(top.node);
                 path.pop_back();
                 continue;
             }
@@ -317,8 +325,8 @@ Dependencies::Ordering Dependencies::dependantsInOrder(Cells* store, CellAddress
         return kOrdered;
     };
     if (const Ordering found = walkFrom({store, bareBits(changed)}); found != kOrdered) return found;
-    for (const Node& n : volatile_)
-        if (const Ordering found = walkFrom(n); found != kOrdered) return found;
+    for (const auto& entry : volatile_)
+        if (const Ordering found = walkFrom(entry.key); found != kOrdered) return found;
     std::reverse(order.begin(), order.end());
     return kOrdered;
 }

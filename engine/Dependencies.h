@@ -18,6 +18,8 @@
 // one thread of the event loop.
 
 #include "engine/CellAddress.h"
+#include "engine/DependenciesList.h"
+#include "engine/DependenciesMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,45 +39,17 @@ public:
         std::uint64_t at = 0;  // address bits, absolute marks dropped
         bool operator==(const Node&) const = default;
     };
+    // Mixed through, so that the low bits alone spread neighbouring cells.
     struct NodeHash {
         std::size_t operator()(const Node& n) const {
-            return std::hash<const void*>()(n.store) ^ static_cast<std::size_t>(n.at * 0x9E3779B97F4A7C15ull);
+            std::uint64_t h = reinterpret_cast<std::uintptr_t>(n.store) * 0x9E3779B97F4A7C15ull ^ n.at;
+            h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+            h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+            return static_cast<std::size_t>(h ^ (h >> 33));
         }
     };
 
-    // A list of nodes that holds its first one in place: most cells are
-    // read by one formula, and most formulas read one or two cells.
-    class NodeList {
-    public:
-        bool empty() const { return !hasFirst_; }
-        bool contains(const Node& n) const {
-            if (!hasFirst_) return false;
-            if (first_ == n) return true;
-            for (const Node& m : more_)
-                if (m == n) return true;
-            return false;
-        }
-        void add(const Node& n) {
-            if (!hasFirst_) {
-                first_ = n;
-                hasFirst_ = true;
-            } else {
-                more_.push_back(n);
-            }
-        }
-        void remove(const Node& n);
-        template <class Visit>
-        void forEach(Visit visit) const {
-            if (!hasFirst_) return;
-            visit(first_);
-            for (const Node& m : more_) visit(m);
-        }
-
-    private:
-        Node first_{};
-        bool hasFirst_ = false;
-        std::vector<Node> more_;
-    };
+    using NodeList = DependenciesList<Node, Node{nullptr, 0}>;
 
     static Dependencies& shared();
 
@@ -122,9 +96,9 @@ private:
     };
     struct AreaKeyHash {
         std::size_t operator()(const AreaKey& k) const {
-            std::size_t h = std::hash<const void*>()(k.store);
-            for (std::uint32_t v : {k.r1, k.c1, k.r2, k.c2}) h = h * 1000003u ^ v;
-            return h;
+            std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.store);
+            for (std::uint32_t v : {k.r1, k.c1, k.r2, k.c2}) h = (h ^ (h >> 33) ^ v) * 0xFF51AFD7ED558CCDull;
+            return static_cast<std::size_t>(h ^ (h >> 33));
         }
     };
     struct Area {
@@ -133,7 +107,7 @@ private:
     };
     struct Reads {
         NodeList cells;
-        std::vector<std::uint32_t> areas;
+        DependenciesList<std::uint32_t, ~std::uint32_t{0}> areas;
         bool isVolatile = false;
     };
     // Areas of one store, found by column: an area over few columns is
@@ -144,6 +118,10 @@ private:
     };
 
     void addReads(Cells* store, ACell& cell);
+    // What the cell's program reads, into reads; each cell read is also
+    // passed to listen, to be listed as read by self.
+    template <class Listen>
+    void readsOf(Cells* store, const ACell& cell, const Node& self, Reads& reads, Listen listen);
     void dropReads(const Node& formula);
     std::uint32_t areaFor(const AreaKey& key);
     void releaseArea(std::uint32_t id, const Node& listener);
@@ -152,13 +130,14 @@ private:
 
     std::unordered_map<const Cells*, std::uint64_t> current_;
     std::unordered_set<const Cells*> built_;
-    std::unordered_map<Node, Reads, NodeHash> formulas_;
-    std::unordered_map<Node, NodeList, NodeHash> cellListeners_;
+    DependenciesMap<Node, Reads, NodeHash> formulas_;
+    DependenciesMap<Node, NodeList, NodeHash> cellListeners_;
     std::vector<Area> areas_;
     std::vector<std::uint32_t> freeAreas_;
-    std::unordered_map<AreaKey, std::uint32_t, AreaKeyHash> areaIndex_;
+    DependenciesMap<AreaKey, std::uint32_t, AreaKeyHash> areaIndex_;
     std::unordered_map<const Cells*, StoreAreas> storeAreas_;
-    std::unordered_set<Node, NodeHash> volatile_;
+    // A set: the value is not read.
+    DependenciesMap<Node, bool, NodeHash> volatile_;
 };
 
 }  // namespace vorn

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn {
@@ -20,8 +20,9 @@ struct ProgramRead {
     // Sorted corners, absolute marks dropped; equal for a single cell.
     CellAddress first{};
     CellAddress second{};
-    // The sheet text of a sheet link; empty for the formula's own sheet.
-    std::string sheet;
+    // The sheet text of a sheet link, inside the program read; empty for
+    // the formula's own sheet.
+    std::string_view sheet;
     bool linked = false;
 };
 
@@ -31,7 +32,8 @@ struct ProgramReads {
 };
 
 // Reads the program of length bytes up to its end instruction; a program
-// that does not walk to its end is volatile.
+// that does not walk to its end is volatile. The sheet texts found are the
+// program's own: they last as long as it does.
 ProgramReads programReads(const std::uint8_t* program, std::size_t length);
 // The same into out, whose room is kept for the next program.
 void programReads(const std::uint8_t* program, std::size_t length, ProgramReads& out);

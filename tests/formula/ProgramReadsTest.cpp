@@ -24,7 +24,7 @@ std::string describe(const ProgramRead& read) {
     std::string first, second;
     adToStr(read.first, first);
     adToStr(read.second, second);
-    return read.sheet + "|" + first + ":" + second;
+    return std::string(read.sheet) + "|" + first + ":" + second;
 }
 
 TEST(ProgramReads, OperandsLinksAndVolatileFunctions) {
