@@ -38,6 +38,12 @@ public:
     explicit RowCursor(Cells& store) : store_(store) {}
 
     ACell* find(CellAddress address) {
+        _rowHeader* header = rowOf(address);
+        return header ? store_.findCellInRow(header, address) : nullptr;
+    }
+
+    // The header of the address's row, when the row exists.
+    _rowHeader* rowOf(CellAddress address) {
         const int row = static_cast<int>(rowOfAddress(address));
         const RowTable& rows = store_.rows();
         if (store_.structureStamp() != stamp_ || rows.isEnd(at_)) {
@@ -54,7 +60,7 @@ public:
         }
         if (rows.isEnd(at_)) return nullptr;
         _rowHeader& header = store_.rows().at(at_);
-        return header.row == row ? store_.findCellInRow(&header, address) : nullptr;
+        return header.row == row ? &header : nullptr;
     }
 
 private:
@@ -210,12 +216,14 @@ void Cells::resetBleedOfFormulaRows() {
         resetBleed();
         return;
     }
+    RowCursor cursor(*this);
     int lastRow = -1;
     for (int i = 0; i < formulas_.count(); ++i) {
-        const int row = static_cast<int>(rowOfAddress(formulas_.at(i)));
+        const CellAddress address = formulas_.at(i);
+        const int row = static_cast<int>(rowOfAddress(address));
         if (row == lastRow) continue;
         lastRow = row;
-        if (_rowHeader* header = findRow(row))
+        if (_rowHeader* header = cursor.rowOf(address))
             for (ACell& cell : header->cells) cell.resetBleed();
     }
 }

@@ -184,6 +184,24 @@ TEST_F(RecalcTest, RecalculationResetsSpillOfFormulaRowsAndRedraws) {
     EXPECT_EQ(bridge.notices, (std::vector<std::string>{"noteCommand 4", "noteCommand 5", "redrawAll"}));
 }
 
+// Formula rows next to each other, one far below, two formulas in a row:
+// exactly those rows have their spill worked out again.
+TEST_F(RecalcTest, SpillIsResetInEveryFormulaRowAndNoOther) {
+    for (int row = 0; row < 9; ++row) putRow(row, std::string(20, 'a'));
+    for (const char* at : {"E2", "E3", "E8", "G8"}) put(at, "=1+1");
+    std::vector<unsigned> before;
+    for (int row = 0; row < 9; ++row) {
+        rowCell(row)->calcBleed(&sheet.cells);
+        before.push_back(rowCell(row)->theFlags.rBleed());
+        ASSERT_NE(before.back(), kBleedUnknown) << row;
+    }
+    sheet.doRecalc();
+    for (int row = 0; row < 9; ++row) {
+        const bool formulaRow = row == 1 || row == 2 || row == 7;
+        EXPECT_EQ(rowCell(row)->theFlags.rBleed(), formulaRow ? kBleedUnknown : before[row]) << row;
+    }
+}
+
 }  // namespace
 
 }  // namespace vorn
