@@ -201,14 +201,27 @@ void Cells::resetCalcTime() {
         for (auto& cell : header.cells) cell.setRecalc(kRecalcStale);
 }
 
-void Cells::resetFormulaCalcTime() {
+void Cells::resetFormulaCalcTime(bool spillToo) {
     if (!fewFormulas(*this)) {
-        resetCalcTime();
+        for (auto& header : rows_)
+            for (auto& cell : header.cells) {
+                cell.setRecalc(kRecalcStale);
+                if (spillToo) cell.resetBleed();
+            }
         return;
     }
     RowCursor cursor(*this);
-    for (int i = 0; i < formulas_.count(); ++i)
-        if (ACell* cell = cursor.find(formulas_.at(i))) cell->setRecalc(kRecalcStale);
+    const _rowHeader* spillDone = nullptr;
+    for (int i = 0; i < formulas_.count(); ++i) {
+        const CellAddress address = formulas_.at(i);
+        _rowHeader* header = cursor.rowOf(address);
+        if (!header) continue;
+        if (spillToo && header != spillDone) {
+            spillDone = header;
+            for (ACell& cell : header->cells) cell.resetBleed();
+        }
+        if (ACell* cell = findCellInRow(header, address)) cell->setRecalc(kRecalcStale);
+    }
 }
 
 void Cells::resetBleedOfFormulaRows() {
@@ -229,9 +242,12 @@ void Cells::resetBleedOfFormulaRows() {
 }
 
 void Cells::recalcRange(CellAddress start, CellAddress end, int reset) {
-    if (debugGuard) return;
+    if (debugGuard) {
+        if (reset == 2) resetBleedOfFormulaRows();
+        return;
+    }
     refOverflow = 0;
-    if (reset) resetFormulaCalcTime();
+    if (reset) resetFormulaCalcTime(reset == 2);
     RecalcPass pass(*this, start, end);
     if (sheetDefaults_._debugOn) {
         pass.debugging(sheetDefaults_._debugOn);
