@@ -15,8 +15,10 @@
 #include "formula/EvalContext.h"
 #include "formula/FormulaErrorCode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace vorn {
 
@@ -67,6 +69,49 @@ private:
     Cells& store_;
     RowPos at_;
     std::uint64_t stamp_ = ~std::uint64_t{0};
+};
+
+// Formulas made stale all at once. A formula leaving the evaluated state
+// changes what its column reads as; rather than a note a cell, each column
+// is noted once after the walk (before anything reads again): the one row
+// where only one cell changed, else the column as changed anywhere.
+class StaleColumns {
+public:
+    explicit StaleColumns(Cells& store) : store_(store), columns_(ColumnStamps::kSlots) {}
+    ~StaleColumns() {
+        for (std::uint32_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].state == kOneRow)
+                store_.noteValueChanged(makeAddress(columns_[i].row, i));
+            else if (columns_[i].state == kManyRows)
+                store_.noteColumnChanged(i);
+        }
+    }
+    StaleColumns(const StaleColumns&) = delete;
+    StaleColumns& operator=(const StaleColumns&) = delete;
+
+    void make(ACell& cell) {
+        if (cell.hasFormula() && cell.recalc() == kRecalcDone) {
+            const std::uint32_t column = colOfAddress(cell.address);
+            Column& c = columns_[std::min(column, ColumnStamps::kSlots - 1)];
+            const std::uint32_t row = rowOfAddress(cell.address);
+            if (c.state == kNone) {
+                c.state = column < ColumnStamps::kSlots - 1 ? kOneRow : kManyRows;
+                c.row = row;
+            } else if (c.row != row) {
+                c.state = kManyRows;
+            }
+        }
+        cell.theFlags.setRecalc(kRecalcStale);
+    }
+
+private:
+    enum : std::uint8_t { kNone, kOneRow, kManyRows };
+    struct Column {
+        std::uint32_t row = 0;
+        std::uint8_t state = kNone;
+    };
+    Cells& store_;
+    std::vector<Column> columns_;
 };
 
 class RecalcPass {
@@ -202,10 +247,11 @@ void Cells::resetCalcTime() {
 }
 
 void Cells::resetFormulaCalcTime(bool spillToo) {
+    StaleColumns stale(*this);
     if (!fewFormulas(*this)) {
         for (auto& header : rows_)
             for (auto& cell : header.cells) {
-                cell.setRecalc(kRecalcStale);
+                stale.make(cell);
                 if (spillToo) cell.resetBleed();
             }
         return;
@@ -220,7 +266,7 @@ void Cells::resetFormulaCalcTime(bool spillToo) {
             spillDone = header;
             for (ACell& cell : header->cells) cell.resetBleed();
         }
-        if (ACell* cell = findCellInRow(header, address)) cell->setRecalc(kRecalcStale);
+        if (ACell* cell = findCellInRow(header, address)) stale.make(*cell);
     }
 }
 
