@@ -280,14 +280,18 @@ public:
     void beginRecalc();
 
     // Recalculation: the formula cells of the list whose address lies in
-    // the range, every formula cell made stale first when reset is non-zero.
+    // the range, every formula cell made stale first when reset is non-zero;
+    // with reset 2 the spill of the formula rows is also reset
+    // (resetBleedOfFormulaRows), in the same walk.
     void recalcRange(CellAddress start, CellAddress end, int reset);
     // Every cell, formula or constant, stale.
     void resetCalcTime();
     // Every formula cell stale. Only formulas are ever evaluated and no one
     // reads a constant's state, so where formulas are fewer than rows this
-    // visits the formula list instead of every cell.
-    void resetFormulaCalcTime();
+    // visits the formula list instead of every cell. With spillToo, also
+    // resetBleedOfFormulaRows in the same walk: nothing works out spill
+    // while a recalculation runs, so it may as well be reset before it.
+    void resetFormulaCalcTime(bool spillToo = false);
     // Every cell's spill to be worked out again.
     void resetBleed();
     // The spill of every cell in a row that holds a formula: after a

@@ -15,8 +15,10 @@
 #include "formula/EvalContext.h"
 #include "formula/FormulaErrorCode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace vorn {
 
@@ -38,6 +40,12 @@ public:
     explicit RowCursor(Cells& store) : store_(store) {}
 
     ACell* find(CellAddress address) {
+        _rowHeader* header = rowOf(address);
+        return header ? store_.findCellInRow(header, address) : nullptr;
+    }
+
+    // The header of the address's row, when the row exists.
+    _rowHeader* rowOf(CellAddress address) {
         const int row = static_cast<int>(rowOfAddress(address));
         const RowTable& rows = store_.rows();
         if (store_.structureStamp() != stamp_ || rows.isEnd(at_)) {
@@ -54,13 +62,56 @@ public:
         }
         if (rows.isEnd(at_)) return nullptr;
         _rowHeader& header = store_.rows().at(at_);
-        return header.row == row ? store_.findCellInRow(&header, address) : nullptr;
+        return header.row == row ? &header : nullptr;
     }
 
 private:
     Cells& store_;
     RowPos at_;
     std::uint64_t stamp_ = ~std::uint64_t{0};
+};
+
+// Formulas made stale all at once. A formula leaving the evaluated state
+// changes what its column reads as; rather than a note a cell, each column
+// is noted once after the walk (before anything reads again): the one row
+// where only one cell changed, else the column as changed anywhere.
+class StaleColumns {
+public:
+    explicit StaleColumns(Cells& store) : store_(store), columns_(ColumnStamps::kSlots) {}
+    ~StaleColumns() {
+        for (std::uint32_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].state == kOneRow)
+                store_.noteValueChanged(makeAddress(columns_[i].row, i));
+            else if (columns_[i].state == kManyRows)
+                store_.noteColumnChanged(i);
+        }
+    }
+    StaleColumns(const StaleColumns&) = delete;
+    StaleColumns& operator=(const StaleColumns&) = delete;
+
+    void make(ACell& cell) {
+        if (cell.hasFormula() && cell.recalc() == kRecalcDone) {
+            const std::uint32_t column = colOfAddress(cell.address);
+            Column& c = columns_[std::min(column, ColumnStamps::kSlots - 1)];
+            const std::uint32_t row = rowOfAddress(cell.address);
+            if (c.state == kNone) {
+                c.state = column < ColumnStamps::kSlots - 1 ? kOneRow : kManyRows;
+                c.row = row;
+            } else if (c.row != row) {
+                c.state = kManyRows;
+            }
+        }
+        cell.theFlags.setRecalc(kRecalcStale);
+    }
+
+private:
+    enum : std::uint8_t { kNone, kOneRow, kManyRows };
+    struct Column {
+        std::uint32_t row = 0;
+        std::uint8_t state = kNone;
+    };
+    Cells& store_;
+    std::vector<Column> columns_;
 };
 
 class RecalcPass {
@@ -195,14 +246,28 @@ void Cells::resetCalcTime() {
         for (auto& cell : header.cells) cell.setRecalc(kRecalcStale);
 }
 
-void Cells::resetFormulaCalcTime() {
+void Cells::resetFormulaCalcTime(bool spillToo) {
+    StaleColumns stale(*this);
     if (!fewFormulas(*this)) {
-        resetCalcTime();
+        for (auto& header : rows_)
+            for (auto& cell : header.cells) {
+                stale.make(cell);
+                if (spillToo) cell.resetBleed();
+            }
         return;
     }
     RowCursor cursor(*this);
-    for (int i = 0; i < formulas_.count(); ++i)
-        if (ACell* cell = cursor.find(formulas_.at(i))) cell->setRecalc(kRecalcStale);
+    const _rowHeader* spillDone = nullptr;
+    for (int i = 0; i < formulas_.count(); ++i) {
+        const CellAddress address = formulas_.at(i);
+        _rowHeader* header = cursor.rowOf(address);
+        if (!header) continue;
+        if (spillToo && header != spillDone) {
+            spillDone = header;
+            for (ACell& cell : header->cells) cell.resetBleed();
+        }
+        if (ACell* cell = findCellInRow(header, address)) stale.make(*cell);
+    }
 }
 
 void Cells::resetBleedOfFormulaRows() {
@@ -210,20 +275,25 @@ void Cells::resetBleedOfFormulaRows() {
         resetBleed();
         return;
     }
+    RowCursor cursor(*this);
     int lastRow = -1;
     for (int i = 0; i < formulas_.count(); ++i) {
-        const int row = static_cast<int>(rowOfAddress(formulas_.at(i)));
+        const CellAddress address = formulas_.at(i);
+        const int row = static_cast<int>(rowOfAddress(address));
         if (row == lastRow) continue;
         lastRow = row;
-        if (_rowHeader* header = findRow(row))
+        if (_rowHeader* header = cursor.rowOf(address))
             for (ACell& cell : header->cells) cell.resetBleed();
     }
 }
 
 void Cells::recalcRange(CellAddress start, CellAddress end, int reset) {
-    if (debugGuard) return;
+    if (debugGuard) {
+        if (reset == 2) resetBleedOfFormulaRows();
+        return;
+    }
     refOverflow = 0;
-    if (reset) resetFormulaCalcTime();
+    if (reset) resetFormulaCalcTime(reset == 2);
     RecalcPass pass(*this, start, end);
     if (sheetDefaults_._debugOn) {
         pass.debugging(sheetDefaults_._debugOn);

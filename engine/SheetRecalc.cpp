@@ -60,7 +60,9 @@ void Sheet::recalcWithin(CellAddress start, CellAddress end) {
 
 // This sheet's passes as they always were; the other sheets are made stale
 // with it, so whatever this sheet reads from them is worked out afresh, and
-// are finished after it, so whatever they read from it is current too.
+// are finished after it, so whatever they read from it is current too. The
+// spill of formula rows is reset while they are made stale, sparing a walk
+// after the passes.
 void Sheet::recalcEverySheet(CellAddress start, CellAddress end, bool noteStart, bool recordsFollowed) {
     Dependencies& records = Dependencies::shared();
     const std::vector<Cells*> stores = workbookStores();
@@ -70,14 +72,13 @@ void Sheet::recalcEverySheet(CellAddress start, CellAddress end, bool noteStart,
     for (Cells* other : stores)
         if (other != &cells) {
             other->uncacheGraphs();
-            other->resetFormulaCalcTime();
+            other->resetFormulaCalcTime(true);
         }
-    cells.recalcRange(start, end, 1);
+    cells.recalcRange(start, end, 2);
     for (Cells* other : stores)
         if (other != &cells) other->recalcRange(kFirstCell, kLastCell, 0);
     noteCommand(kNoteRecalcEnd, nullptr, 0);
     for (Cells* store : stores) {
-        store->resetBleedOfFormulaRows();
         if (store == &cells) {
             if (bridge) bridge->redrawAll();
         } else if (CellsInterface* other = store->bridge()) {

@@ -245,6 +245,28 @@ TEST_F(Workbook, FullRecalculationLeavesEverySheetCurrent) {
     EXPECT_EQ(value("Two!B1"), "104");
 }
 
+// The spill of formula rows is worked out again on every sheet of the
+// workbook, that of rows of constants is kept.
+TEST_F(Workbook, FullRecalculationResetsSpillOfFormulaRowsOnEverySheet) {
+    for (Sheet& sheet : sheets) sheet.setAutorecalc(0);
+    const std::string wide(20, 'a');
+    for (const char* sheet : {"One", "Two"})
+        for (const char* row : {"1", "2"}) enter(std::string(sheet) + "!A" + row, wide);
+    enter("One!E2", "=1+1");
+    enter("Two!E2", "=\"One\"!E2+1");
+    for (const char* where : {"One!A1", "One!A2", "Two!A1", "Two!A2"}) {
+        const auto [sheet, address] = place(where);
+        cell(where)->calcBleed(&sheet->cells);
+        ASSERT_NE(cell(where)->theFlags.rBleed(), kBleedUnknown) << where;
+    }
+    sheets[0].doRecalc();
+    EXPECT_NE(cell("One!A1")->theFlags.rBleed(), kBleedUnknown);
+    EXPECT_EQ(cell("One!A2")->theFlags.rBleed(), kBleedUnknown);
+    EXPECT_NE(cell("Two!A1")->theFlags.rBleed(), kBleedUnknown);
+    EXPECT_EQ(cell("Two!A2")->theFlags.rBleed(), kBleedUnknown);
+    EXPECT_EQ(value("Two!E2"), "3");
+}
+
 TEST_F(Workbook, ChangesTheRecordsDoNotFollowGiveAFullRecalculation) {
     enter("One!A1", "1");
     enter("One!B1", "=A1+1");

@@ -184,6 +184,49 @@ TEST_F(RecalcTest, RecalculationResetsSpillOfFormulaRowsAndRedraws) {
     EXPECT_EQ(bridge.notices, (std::vector<std::string>{"noteCommand 4", "noteCommand 5", "redrawAll"}));
 }
 
+// Sums over columns read through their caches: one column of formulas,
+// one with a single formula among constants, cached while evaluated. The
+// full recalculation makes them stale before the sums, early in the list,
+// read the columns again.
+TEST_F(RecalcTest, ColumnCachesFollowTheValuesAFullRecalculationChanges) {
+    constexpr int kRows = 1000;
+    sheet.setAutorecalc(0);
+    put("A1", "1");
+    for (int row = 1; row < kRows; ++row) putRow(row, "=$A$1");
+    for (int row = 1; row <= kRows; ++row) put(("E" + std::to_string(row)).c_str(), row == 500 ? "=A1" : "1");
+    sheet.doRecalc();
+    // Entered after the recalculation, the sums cache the evaluated columns.
+    put("C1", "=SUM(A1:A1000)");
+    put("F1", "=SUM(E1:E1000)");
+    ASSERT_EQ(number("C1"), kRows);
+    ASSERT_EQ(number("F1"), kRows);
+    for (const char* entry : {"2", "5"}) {
+        put("A1", entry);
+        sheet.doRecalc();
+        const double first = std::stod(entry);
+        EXPECT_EQ(number("C1"), kRows * first) << entry;
+        EXPECT_EQ(number("F1"), kRows - 1 + first) << entry;
+    }
+}
+
+// Formula rows next to each other, one far below, two formulas in a row:
+// exactly those rows have their spill worked out again.
+TEST_F(RecalcTest, SpillIsResetInEveryFormulaRowAndNoOther) {
+    for (int row = 0; row < 9; ++row) putRow(row, std::string(20, 'a'));
+    for (const char* at : {"E2", "E3", "E8", "G8"}) put(at, "=1+1");
+    std::vector<unsigned> before;
+    for (int row = 0; row < 9; ++row) {
+        rowCell(row)->calcBleed(&sheet.cells);
+        before.push_back(rowCell(row)->theFlags.rBleed());
+        ASSERT_NE(before.back(), kBleedUnknown) << row;
+    }
+    sheet.doRecalc();
+    for (int row = 0; row < 9; ++row) {
+        const bool formulaRow = row == 1 || row == 2 || row == 7;
+        EXPECT_EQ(rowCell(row)->theFlags.rBleed(), formulaRow ? kBleedUnknown : before[row]) << row;
+    }
+}
+
 }  // namespace
 
 }  // namespace vorn
