@@ -46,5 +46,7 @@ constexpr std::uint32_t rowOfAddress(CellAddress a) { return a.rowWord() & kCoor
 constexpr std::uint32_t colOfAddress(CellAddress a) { return a.colWord() & kCoordMask; }
 constexpr std::uint32_t rowIsAbsolute(CellAddress a) { return a.rowWord() & kAbsoluteBit; }
 constexpr std::uint32_t colIsAbsolute(CellAddress a) { return a.colWord() & kAbsoluteBit; }
+// The same cell with its absolute marks dropped.
+constexpr CellAddress plainAddress(CellAddress a) { return makeAddress(rowOfAddress(a), colOfAddress(a)); }
 
 }  // namespace vorn

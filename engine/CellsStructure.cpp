@@ -15,11 +15,9 @@ namespace vorn {
 
 namespace {
 
-CellAddress plain(CellAddress a) { return makeAddress(rowOfAddress(a), colOfAddress(a)); }
-
 void sortedPlain(CellAddress& first, CellAddress& second) {
-    first = plain(first);
-    second = plain(second);
+    first = plainAddress(first);
+    second = plainAddress(second);
     sortRange(first, second);
 }
 
@@ -35,8 +33,8 @@ struct Placement {
 Placement placementOf(CellAddress& s1, CellAddress& s2, CellAddress d1, CellAddress d2) {
     sortedPlain(s1, s2);
     Placement p;
-    p.d1 = plain(d1);
-    p.d2 = plain(d2);
+    p.d1 = plainAddress(d1);
+    p.d2 = plainAddress(d2);
     p.dr = static_cast<int>(std::int64_t{rowOfAddress(p.d1)} - rowOfAddress(s1));
     p.dc = static_cast<int>(std::int64_t{colOfAddress(p.d1)} - colOfAddress(s1));
     p.first = p.d1;
@@ -134,7 +132,7 @@ void Cells::addCellAtEnd(const ACell& cell) {
     if (!slot) return;
     slot->copyFrom(&cell);
     slot->input.myCells = this;
-    slot->address = plain(cell.address);
+    slot->address = plainAddress(cell.address);
     slot->theFlags.setKeep(1);
     if (slot->hasFormula()) addFormulaCell(slot);
     slot->setDisplayString(slot->getFormat().displayFormat);
@@ -307,8 +305,6 @@ int Cells::copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddre
     if (s1.isNone() || s2.isNone() || d1.isNone() || d2.isNone()) return 0;
     const Placement to = placementOf(s1, s2, d1, d2);
     const int dr = to.dr, dc = to.dc;
-    d1 = to.d1;
-    d2 = to.d2;
     const CellAddress dFirst = to.first, dLast = to.last;
 
     std::vector<ACell> copies;

@@ -18,7 +18,7 @@ namespace {
 // An area over more columns than this is kept in its store's wide list.
 constexpr std::uint32_t kMaxListedColumns = 64;
 
-std::uint64_t bareBits(CellAddress a) { return makeAddress(rowOfAddress(a), colOfAddress(a)).bits; }
+std::uint64_t bareBits(CellAddress a) { return plainAddress(a).bits; }
 
 void removeId(std::vector<std::uint32_t>& list, std::uint32_t id) {
     const auto it = std::find(list.begin(), list.end(), id);

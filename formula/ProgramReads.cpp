@@ -1,5 +1,6 @@
 #include "formula/ProgramReads.h"
 
+#include "engine/AddressMoves.h"
 #include "formula/RpnInstruction.h"
 
 #include <algorithm>
@@ -42,14 +43,11 @@ bool volatileOpcode(int opcode) {
     }
 }
 
-CellAddress bare(CellAddress a) { return makeAddress(rowOfAddress(a), colOfAddress(a)); }
-
 ProgramRead areaOf(CellAddress a, CellAddress b) {
     ProgramRead read;
-    a = bare(a);
-    b = bare(b);
-    read.first = makeAddress(std::min(rowOfAddress(a), rowOfAddress(b)), std::min(colOfAddress(a), colOfAddress(b)));
-    read.second = makeAddress(std::max(rowOfAddress(a), rowOfAddress(b)), std::max(colOfAddress(a), colOfAddress(b)));
+    read.first = plainAddress(a);
+    read.second = plainAddress(b);
+    sortRange(read.first, read.second);
     return read;
 }
 
