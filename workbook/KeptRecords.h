@@ -4,11 +4,15 @@
 // report formats). A workbook that has none writes each as the empty record
 // its owner would write; a record read from a file is kept as it was read and
 // written back unchanged, so opening and saving a workbook loses nothing.
+// The tables (7, 13, 14, 15) are kept entry by entry, for the entries whose
+// owner has not registered (workbook/RecordOwners.h).
 
 #include "platform/foundation/ByteBuffer.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vorn {
 
@@ -20,11 +24,14 @@ ByteBuffer emptyReportTableRecord();  // no report formats, room for 16
 
 // The workbook-wide ones; the command buttons are the window's.
 struct KeptBookRecords {
-    std::optional<ByteBuffer> extracts;
-    std::optional<ByteBuffer> scenarios;
-    std::optional<ByteBuffer> queries;
+    // The bodies of the tables' entries, in file order.
+    std::vector<ByteBuffer> extracts;
+    std::vector<ByteBuffer> scenarios;
+    std::vector<ByteBuffer> queries;
+    std::vector<ByteBuffer> reports;
+    // Room in the report array: never less than the report formats held.
+    std::int32_t reportRoom = 16;
     std::optional<ByteBuffer> scripts;
-    std::optional<ByteBuffer> reports;
 };
 
 using KeptCommandRecords = std::array<std::optional<ByteBuffer>, 2>;

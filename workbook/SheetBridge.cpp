@@ -60,8 +60,12 @@ void SheetBridge::workbookStores(std::vector<Cells*>& stores) {
 }
 const char* SheetBridge::getNameForKey(std::uint16_t key) { return document_.getNameForKey(key); }
 Sheet* SheetBridge::sheetWithName(const std::string& name) { return document_.sheetWithName(name); }
-Sheet* SheetBridge::readSheet(const std::string&, const std::string&, std::optional<std::string>&) {
-    return nullptr;  // workbook files are read by the document layer
+Sheet* SheetBridge::readSheet(const std::string& sheetName, const std::string& bookPath,
+                              std::optional<std::string>& name) {
+    // A workbook read from its file matched no open workbook's name.
+    name.reset();
+    WorkbookMgr* window = document_.firstWindow();
+    return window ? window->readSheet(sheetName, bookPath) : nullptr;
 }
 const char* SheetBridge::patternAtIndex(int code) const { return document_.displayFormats.patternAtIndex(code); }
 const char* SheetBridge::nameAtIndex(int code) const { return document_.displayFormats.nameAtIndex(code); }

@@ -71,6 +71,15 @@ std::shared_ptr<SheetKey> WorkbookDocument::removeSheetAt(int position) {
     return key;
 }
 
+void WorkbookDocument::appendExternalSheet(std::shared_ptr<SheetKey> key) {
+    if (!key || !key->getSheet()) return;
+    Sheet* sheet = key->getSheet();
+    if (!sheet->bridge) key->setBridge(std::make_unique<SheetBridge>(*this, *key));
+    sheet->joinBook(firstWindow(), sheet->bridge);
+    sheet->cells.rebuildDisplayStrings();
+    externalSheetList.push_back(std::move(key));
+}
+
 std::uint16_t WorkbookDocument::generateNewSheetKey() {
     constexpr std::size_t kKeyCount = std::numeric_limits<std::uint16_t>::max();  // 0 is never a key
     if (issuedKeys_.size() >= kKeyCount) throw std::runtime_error("no sheet key is left in this workbook");

@@ -48,6 +48,10 @@ public:
     // sheet and this workbook's first window as owners: only the bridge is
     // set, without handing every cell to its owners again.
     void appendLoadedSheet(std::shared_ptr<SheetKey> key);
+    // Adds a sheet read from another workbook's file to the external
+    // sheets, joined to this workbook; its key must have come from
+    // generateNewSheetKey.
+    void appendExternalSheet(std::shared_ptr<SheetKey> key);
     // Takes the key object at the position out of the list (null for a
     // position outside); tells every window. The sheet lives on in the
     // returned object.

@@ -11,7 +11,9 @@
 // (WorkbookMgrSpreadsheet.cpp), sheet tabs, renaming and relinking
 // (WorkbookMgrSheetTabs.cpp), saving, loading and reverting
 // (WorkbookMgrDoesFileIO.cpp), the bodies of the records of the workbook as a
-// whole (WorkbookMgrBookRecords.cpp), the label commands
+// whole (WorkbookMgrBookRecords.cpp), the workbook's tables of entries
+// (WorkbookMgrTableRecords.cpp), sheets read from closed workbook files
+// (WorkbookMgrExternalSheets.cpp), the label commands
 // (WorkbookMgrDoesLabels.cpp).
 
 #include "document/SheetViewRecord.h"
@@ -144,6 +146,16 @@ public:
     // contents. Nothing happens for a workbook never saved.
     bool revertToSaved();
 
+    // The sheet of that name (exactly, case and all) from the workbook file
+    // book names, a workbook that is not open (WorkbookMgrExternalSheets.cpp):
+    // only "Vorn3" and "V3" files are read, a relative path from this
+    // workbook's folder, through the file's sheet index so that only that
+    // sheet's records are read. The sheet joins this workbook's external
+    // sheets under a fresh key and the link name "book//sheet". Null when the
+    // file has no such sheet; a file that cannot be opened or is damaged is
+    // told through the workbook alerts and gives null too.
+    Sheet* readSheet(const std::string& sheetName, const std::string& book);
+
     // Every record of the workbook, in file order, then the check record,
     // into an archive opened for writing (save opens the file and finishes
     // it).
@@ -164,6 +176,24 @@ public:
     void _readDisplayFormatTableRecord(const ByteBuffer& body);
     ByteBuffer _writeAncilliaryDisplayFormatData() const;
     void _readAncilliaryDisplayFormatData(const ByteBuffer& body);
+    // The workbook's tables (WorkbookMgrTableRecords.cpp): a count, then one
+    // tagged part per entry, each entry read and written by the owner that
+    // registered for the record (workbook/RecordOwners.h) or kept as bytes.
+    // A count that the body cannot hold, a part of another kind, or parts
+    // beyond the count are damage (ArchiveError).
+    ByteBuffer _writeExtractTableRecord() const;
+    void _readExtractTableRecord(const ByteBuffer& body);
+    ByteBuffer _writeScenarioTableRecord() const;
+    void _readScenarioTableRecord(const ByteBuffer& body);
+    ByteBuffer _writeQueryTableRecord() const;
+    void _readQueryTableRecord(const ByteBuffer& body);
+    // Room for report formats, their count, then the entries; a count above
+    // the room grows the room to it.
+    ByteBuffer _writeReportTableRecord() const;
+    void _readReportTableRecord(const ByteBuffer& body);
+    // The scripts record, through its owner or kept as read.
+    ByteBuffer _writeScriptRecord() const;
+    void _readScriptRecord(const ByteBuffer& body);
 
     // The input mode: 0 edits in the cell, others in the entry field.
     int inputMode() const { return theMode_; }

@@ -76,12 +76,11 @@ void WorkbookMgr::writeWorkbook(VornArchiver& archiver) {
     archiver.writeARecord(_writeDisplayFormatTableRecord(), recordType(BookRecord::DisplayFormatTable));
     archiver.writeARecord(_writeAncilliaryDisplayFormatData(), recordType(BookRecord::NumberSeparators));
     archiver.writeARecord(document_->labels.writeLabelRecord(), recordType(BookRecord::NamedRanges));
-    const KeptBookRecords& kept = document_->keptRecords;
-    archiver.writeARecord(keptOr(kept.extracts, emptyEngineTableRecord), recordType(BookRecord::Extracts));
-    archiver.writeARecord(keptOr(kept.scenarios, emptyEngineTableRecord), recordType(BookRecord::Scenarios));
-    archiver.writeARecord(keptOr(kept.queries, emptyEngineTableRecord), recordType(BookRecord::Queries));
-    archiver.writeARecord(keptOr(kept.scripts, emptyScriptRecord), recordType(BookRecord::Scripts));
-    archiver.writeARecord(keptOr(kept.reports, emptyReportTableRecord), recordType(BookRecord::ReportFormats));
+    archiver.writeARecord(_writeExtractTableRecord(), recordType(BookRecord::Extracts));
+    archiver.writeARecord(_writeScenarioTableRecord(), recordType(BookRecord::Scenarios));
+    archiver.writeARecord(_writeQueryTableRecord(), recordType(BookRecord::Queries));
+    archiver.writeARecord(_writeScriptRecord(), recordType(BookRecord::Scripts));
+    archiver.writeARecord(_writeReportTableRecord(), recordType(BookRecord::ReportFormats));
 
     for (const auto& key : sheets) {
         archiver.writeIndexedRecord({}, recordType(BookRecord::SheetStart));
@@ -201,16 +200,6 @@ bool isSheetRecordType(std::uint32_t type) {
     }
 }
 
-std::optional<ByteBuffer>& keptSlot(KeptBookRecords& kept, BookRecord type) {
-    switch (type) {
-    case BookRecord::Extracts: return kept.extracts;
-    case BookRecord::Scenarios: return kept.scenarios;
-    case BookRecord::Queries: return kept.queries;
-    case BookRecord::Scripts: return kept.scripts;
-    default: return kept.reports;
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, const std::string& path) {
@@ -266,15 +255,20 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, co
             document->labels.readLabelRecord(requireBody(body, "named ranges"));
             break;
         case BookRecord::Extracts:
-        case BookRecord::Scenarios:
-        case BookRecord::Queries:
-        case BookRecord::Scripts:
-        case BookRecord::ReportFormats: {
-            const ByteBuffer& record = requireBody(body, "workbook table");
-            checkKeptRecord(record, "workbook table");
-            keptSlot(document->keptRecords, static_cast<BookRecord>(type)) = record;
+            window->_readExtractTableRecord(requireBody(body, "extracts"));
             break;
-        }
+        case BookRecord::Scenarios:
+            window->_readScenarioTableRecord(requireBody(body, "scenarios"));
+            break;
+        case BookRecord::Queries:
+            window->_readQueryTableRecord(requireBody(body, "queries"));
+            break;
+        case BookRecord::Scripts:
+            window->_readScriptRecord(requireBody(body, "scripts"));
+            break;
+        case BookRecord::ReportFormats:
+            window->_readReportTableRecord(requireBody(body, "report formats"));
+            break;
         case BookRecord::SheetStart: {
             sheetStarts.push_back(at);
             std::unique_ptr<Sheet> sheet = SheetRecords::initAndLoad(archiver, window.get(), SheetRecords::CellTexts::WhenJoined);
