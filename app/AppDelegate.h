@@ -70,13 +70,17 @@ public:
     // The Open panel, then openFiles with what was chosen.
     void open();
     // Opens each file in turn: an open workbook of that path comes to the
-    // front; a file of a kind nothing here reads is refused with a message
-    // naming its kind; any other is loaded as a workbook. A failure does not
+    // front; an Excel file is walked by the Excel reader; a file of a kind
+    // nothing here reads is refused with a message naming its kind; any
+    // other is loaded as a workbook. A failure does not
     // stop the files after it.
     void openFiles(const std::vector<std::string>& paths);
     // Loads one workbook file; null (after the loader's alert) when it
     // cannot be read.
     WorkbookWindow* openVornFile(const std::string& path);
+    // Walks an Excel workbook file and says, under "Vorn/Excel Conversion",
+    // what it holds (or why it cannot be read); opens nothing.
+    void openExcelFile(const std::string& path);
     // The open workbook window on the file at path (the same file by any
     // spelling of its path), or null.
     WorkbookWindow* windowForPath(const std::string& path) const;

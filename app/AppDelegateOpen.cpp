@@ -1,8 +1,10 @@
 // New and Open: a new untitled workbook, and workbook files chosen in the
-// Open panel, each loaded into a window of its own.
+// Open panel, each loaded into a window of its own; Excel files are walked
+// and what they hold is told.
 #include "app/AppDelegate.h"
 
 #include "app/OpenFileTypes.h"
+#include "document/WorkbookExcelStuff.h"
 #include "platform/kit/AlertPanel.h"
 #include "workbook/WorkbookMgr.h"
 #include "window/WorkbookWindow.h"
@@ -21,7 +23,7 @@ std::vector<std::string> fileDialogOpenPanel() {
     QStringList patterns;
     for (std::string_view extension : openPanelExtensions())
         patterns << QStringLiteral("*.") + QString::fromUtf8(extension.data(), qsizetype(extension.size()));
-    const QString filter = QStringLiteral("Vorn workbooks (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+    const QString filter = QStringLiteral("Vorn workbooks (%1);;Excel workbooks (*.xls *.XLS);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
     const QStringList chosen = QFileDialog::getOpenFileNames(nullptr, QStringLiteral("Open"), QString(), filter);
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(path.toStdString());
@@ -73,7 +75,21 @@ void AppDelegate::openFiles(const std::vector<std::string>& paths) {
             runAlert("Vorn", unreadableFileMessage(path, type));
             continue;
         }
+        if (type.kind == OpenFileKind::excel) {
+            openExcelFile(path);
+            continue;
+        }
         openVornFile(path);
+    }
+}
+
+void AppDelegate::openExcelFile(const std::string& path) {
+    // The reader imports no cells: the user is told what the file holds, and
+    // no workbook is made of it.
+    try {
+        runAlert(kExcelConversionTitle, excelConversionMessage(path, initAndLoadExcel(path)));
+    } catch (const ExcelError& error) {
+        runAlert(kExcelConversionTitle, error.what());
     }
 }
 

@@ -18,8 +18,7 @@ struct Unreadable {
     std::string_view extension;  // lower case
     std::string_view kindName;
 };
-constexpr std::array<Unreadable, 5> kUnreadable = {{
-    {"xls", "Excel workbooks"},
+constexpr std::array<Unreadable, 4> kUnreadable = {{
     {"wks", "Lotus 1-2-3 worksheets"},
     {"wk1", "Lotus 1-2-3 worksheets"},
     {"slk", "SYLK files"},
@@ -42,6 +41,7 @@ std::string extensionOf(std::string_view path) {
 
 OpenFileType openFileTypeOf(std::string_view path) {
     const std::string extension = lowered(extensionOf(path));
+    if (extension == "xls") return {OpenFileKind::excel, {}};
     for (const Unreadable& entry : kUnreadable)
         if (extension == entry.extension) return {OpenFileKind::unreadable, std::string(entry.kindName)};
     return {OpenFileKind::workbook, {}};

@@ -1,6 +1,7 @@
 #pragma once
 // What the Open command does with a chosen file, by its extension, whatever
-// its letter case: a workbook of this program is loaded; the spreadsheet
+// its letter case: a workbook of this program is loaded; an Excel workbook
+// is walked by the Excel reader, which tells what it holds; the spreadsheet
 // files of other programs that the Open panel once listed are refused with a
 // message that names their kind, since nothing here reads them; any other
 // file is tried as a workbook, so a workbook renamed by hand still opens.
@@ -11,7 +12,7 @@
 
 namespace vorn {
 
-enum class OpenFileKind { workbook, unreadable };
+enum class OpenFileKind { workbook, excel, unreadable };
 
 struct OpenFileType {
     OpenFileKind kind;
