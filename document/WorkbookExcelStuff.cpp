@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -81,18 +82,34 @@ public:
     void characters(std::size_t count, bool wide, std::string& out) {
         if (count > left_) damaged("a string of " + std::to_string(count) + " characters in " +
                                    std::to_string(left_) + " bytes");
-        std::vector<char16_t> units;
-        units.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
+        units_.clear();
+        bool ascii = true;
+        while (count > 0) {
             if (pos_ == segments_[segment_].size()) {
                 // Continued in the next record: its first byte says how wide
                 // the rest of the characters are.
                 skipEndedSegments();
                 wide = (byte() & 0x01) != 0;
             }
-            units.push_back(wide ? static_cast<char16_t>(u16()) : static_cast<char16_t>(byte()));
+            // As many as this record holds, at once.
+            const ByteView here = segments_[segment_];
+            const std::size_t width = wide ? 2 : 1;
+            const std::size_t take = std::min(count, (here.size() - pos_) / width);
+            if (take == 0) damaged("a character is split between two records");
+            const std::uint8_t* p = here.data() + pos_;
+            for (std::size_t i = 0; i < take; ++i) {
+                const char16_t unit = wide ? static_cast<char16_t>(word(p + 2 * i)) : static_cast<char16_t>(p[i]);
+                ascii = ascii && unit < 0x80;
+                units_.push_back(unit);
+            }
+            pos_ += take * width;
+            left_ -= take * width;
+            count -= take;
         }
-        appendUtf16(out, units);
+        if (ascii)
+            out.append(units_.begin(), units_.end());
+        else
+            appendUtf16(out, units_);
     }
 
 private:
@@ -104,6 +121,7 @@ private:
     }
 
     const std::vector<ByteView>& segments_;
+    std::vector<char16_t> units_;  // one string's, reused
     std::size_t segment_ = 0;
     std::size_t pos_ = 0;
     std::size_t left_ = 0;
@@ -173,11 +191,10 @@ void _readStringTable(const std::vector<ByteView>& segments, std::vector<std::st
     if (unique > in.left() / 3)
         damaged("a count of " + std::to_string(unique) + " strings in " + std::to_string(in.left()) + " bytes");
     into.reserve(into.size() + unique);
-    for (std::uint32_t i = 0; i < unique; ++i) {
-        std::string text = _readExcelUnicodeString(in);
-        vornLog("Read: %s", text.c_str());
-        into.push_back(std::move(text));
-    }
+    for (std::uint32_t i = 0; i < unique; ++i) into.push_back(_readExcelUnicodeString(in));
+    // One line for the table, not one a string: a large workbook holds
+    // hundreds of thousands of them.
+    vornLog("Read: %u shared strings", static_cast<unsigned>(unique));
 }
 
 std::string _readBoundSheetRecord(ByteView data, std::uint32_t fileType, std::uint16_t codePage) {

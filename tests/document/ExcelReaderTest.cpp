@@ -82,6 +82,7 @@ TEST(ExcelReaderTest, GeneratedFilesGiveTheirVersionSheetsAndStrings) {
             EXPECT_EQ(log.lines.front(), "Book Mode");
         }
     }
+    LogLines log;
     const ExcelWorkbookSummary biff8 = walk(fixture("biff8.xls"));
     EXPECT_EQ(biff8.sharedStrings,
               (std::vector<std::string>{"Item", "Amount", "Apples", "Pears", "Total", "Café", "naïve", "Привет",
@@ -93,6 +94,7 @@ TEST(ExcelReaderTest, GeneratedFilesGiveTheirVersionSheetsAndStrings) {
 }
 
 TEST(ExcelReaderTest, TheMessageNamesVersionSheetsAndStringCount) {
+    LogLines log;
     EXPECT_EQ(excelConversionMessage("/d/b.xls", walk(fixture("biff8.xls"))),
               "/d/b.xls is an Excel workbook, version 97, with the sheets \"Numbers\" and \"Données\" and 9 unique "
               "shared strings. No cells are imported: nothing is opened.");
@@ -133,7 +135,7 @@ TEST(ExcelReaderTest, StringsContinuedInAnotherRecordChangeWidthThere) {
     LogLines log;
     const ExcelWorkbookSummary summary = walk(joined({kGlobalsBOF, sst, more, last, kEOF}));
     EXPECT_EQ(summary.sharedStrings, (std::vector<std::string>{"abcd", "é"}));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Book Mode", "Read: abcd", "Read: é"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Book Mode", "Read: 2 shared strings"}));
 
     // Formatting runs and an extension block are skipped, also across records.
     const ByteBuffer rich = record(0x00FC, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0x0C, 1, 0, 2, 0, 0, 0, 'x', 1, 2});
@@ -142,6 +144,7 @@ TEST(ExcelReaderTest, StringsContinuedInAnotherRecordChangeWidthThere) {
 }
 
 TEST(ExcelReaderTest, PaletteAndCodePage) {
+    LogLines log;
     const ByteBuffer palette = record(0x0092, {2, 0, 255, 0, 0, 0, 0, 128, 255, 3});
     EXPECT_EQ(walk(joined({kGlobalsBOF, palette, kEOF})).palette.size(), 2u);
     // A version 5 name in the Windows code page: 0x80 is the euro sign there,
@@ -154,6 +157,7 @@ TEST(ExcelReaderTest, PaletteAndCodePage) {
 }
 
 TEST(ExcelReaderTest, DamagedRecordsAreRefusedWithTheirReason) {
+    LogLines log;
     struct Case {
         const char* what;
         ByteBuffer stream;
@@ -175,6 +179,10 @@ TEST(ExcelReaderTest, DamagedRecordsAreRefusedWithTheirReason) {
         {"runs past the table",
          joined({kGlobalsBOF, record(0x00FC, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0x08, 9, 0, 'a'}), kEOF}),
          "formatting"},
+        {"a character split between records",
+         joined({kGlobalsBOF, record(0x00FC, {1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 1, 'a', 0, 'b'}),
+                 record(0x003C, {1, 'c', 0}), kEOF}),
+         "split between two records"},
         {"a sheet name longer than its record",
          joined({kGlobalsBOF, record(0x0085, {0, 0, 0, 0, 0, 0, 9, 0, 'a'}), kEOF}), "a name of 9 characters"},
         {"a BOF too short for its type", joined({kGlobalsBOF, record(0x0809, {0, 6}), kEOF, kEOF}), "too few"},
@@ -192,6 +200,7 @@ TEST(ExcelReaderTest, DamagedRecordsAreRefusedWithTheirReason) {
 }
 
 TEST(ExcelReaderTest, DamagedFilesAreRefusedAndCutFilesNeverCrash) {
+    LogLines log;
     EXPECT_THROW(walk(fixture("damaged/filepass.xls")), ExcelPasswordProtected);
     for (const auto& entry : std::filesystem::directory_iterator(kFixtures / "damaged")) {
         SCOPED_TRACE(entry.path().filename().string());
