@@ -44,13 +44,20 @@ void BM_ColorOverABlockOfExistingCells(benchmark::State& state) {
 }
 BENCHMARK(BM_ColorOverABlockOfExistingCells)->Unit(benchmark::kMillisecond);
 
-void BM_ColorOverAWholeColumnOfAMillionRows(benchmark::State& state) {
-    constexpr int kRows = 1000000;
-    BenchSheet& bench = sharedSheet("column of a million", [](BenchSheet& b) {
-        for (int row = 0; row < kRows; ++row) b.sheet().cells.setCellToNumber(BenchSheet::at(row, 0), row);
-        b.sheet().getGlobalFormat()->numRows = kRows;
+constexpr int kMillion = 1000000;
+
+// Column A of a sheet of a million rows, filled.
+BenchSheet& millionRowColumn() {
+    return sharedSheet("column of a million", [](BenchSheet& b) {
+        for (int row = 0; row < kMillion; ++row) b.sheet().cells.setCellToNumber(BenchSheet::at(row, 0), row);
+        b.sheet().getGlobalFormat()->numRows = kMillion;
         b.sheet().getGlobalFormat()->numCols = 64;
     });
+}
+
+void BM_ColorOverAWholeColumnOfAMillionRows(benchmark::State& state) {
+    constexpr int kRows = kMillion;
+    BenchSheet& bench = millionRowColumn();
     Cells& cells = bench.sheet().cells;
     int turn = 0;
     for (auto _ : state) {
@@ -65,14 +72,17 @@ void BM_ColorOverAWholeColumnOfAMillionRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ColorOverAWholeColumnOfAMillionRows)->Unit(benchmark::kMillisecond);
 
+// Arg 0: 1,000 rows of 1,000 cells; arg 1: one column of a million rows.
 void BM_UsedRangeOfAMillionCells(benchmark::State& state) {
     constexpr int kSide = 1000;
-    BenchSheet& bench = sharedSheet("a million cells", [](BenchSheet& b) {
+    const bool column = state.range(0) == 1;
+    BenchSheet& bench = column ? millionRowColumn() : sharedSheet("a million cells", [](BenchSheet& b) {
         for (int row = 0; row < kSide; ++row)
             for (int col = 0; col < kSide; ++col) b.sheet().cells.setCellToNumber(BenchSheet::at(row, col), row);
         b.sheet().getGlobalFormat()->numRows = kSide + 100;
         b.sheet().getGlobalFormat()->numCols = kSide + 100;
     });
+    const CellAddress corner = column ? BenchSheet::at(kMillion - 1, 0) : BenchSheet::at(kSide - 1, kSide - 1);
     Cells& cells = bench.sheet().cells;
     CellAddress start = CellAddress::none();
     CellAddress end = CellAddress::none();
@@ -80,11 +90,10 @@ void BM_UsedRangeOfAMillionCells(benchmark::State& state) {
         cells.getActiveRange(start, end);
         benchmark::DoNotOptimize(end);
     }
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);
-    if (start != BenchSheet::at(0, 0) || end != BenchSheet::at(kSide - 1, kSide - 1))
-        state.SkipWithError("wrong used range");
+    state.SetItemsProcessed(state.iterations() * kMillion);
+    if (start != BenchSheet::at(0, 0) || end != corner) state.SkipWithError("wrong used range");
 }
-BENCHMARK(BM_UsedRangeOfAMillionCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsedRangeOfAMillionCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SliceAHundredThousandRowsIntoPages(benchmark::State& state) {
     constexpr int kRows = 100000;

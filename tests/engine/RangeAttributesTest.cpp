@@ -231,6 +231,7 @@ TEST_F(RangeAttributesTest, FontStyleStylesEachSharedEntryOnce) {
 
 TEST_F(RangeAttributesTest, AllCellsToFontStyleStylesTheEntriesInUseOnce) {
     const std::string plain = fontNameOf(formatOf("A1"));
+    put("A6", "1");                                // sixteen cells share the default entry
     sheet.cells.setCellToColor(ref("D9"), kRed);  // a second entry, one cell
     sheet.cells.setAllCellsToFontStyle(kFontStyleItalic);
     const std::string italic = fontNameOf(formatOf("A1"));

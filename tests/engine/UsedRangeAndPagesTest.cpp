@@ -64,6 +64,7 @@ struct UsedRangeAndPagesTest : SheetFixture {
 }  // namespace
 
 TEST_F(UsedRangeAndPagesTest, TheUsedRangeCoversWhatShows) {
+    EXPECT_EQ(activeRange(), "A1:A1");
     put("B2", "1");
     put("F2", "1");
     put("D5", "1");
@@ -105,6 +106,10 @@ TEST_F(UsedRangeAndPagesTest, GraphsWidenTheRangeUpToItsEnd) {
     EXPECT_EQ(maxRange("A1", "B3", 1), "A1:B3");
     EXPECT_EQ(maxRange("A1", "Z99", 1), "A1:E20");
     EXPECT_EQ(maxRange("A1", "Z99", 0), "A1:A1");
+    // The used range only reaches as far as its cells' own extent.
+    put("B2", "1");
+    put("C3", "1");
+    EXPECT_EQ(activeRange(), "B2:C3");
 }
 
 TEST_F(UsedRangeAndPagesTest, APageTakesTheRowsThatFit) {
