@@ -23,7 +23,11 @@
 // (CellsBestFit.cpp), formulas relinked after a rename
 // (formula/InputRelink.cpp), moving, copying, growing and deleting blocks of
 // cells with the references that follow them (CellsStructure.cpp), clearing
-// and converting the contents of a range (CellsRangeClear.cpp).
+// and converting the contents of a range (CellsRangeClear.cpp), one part of
+// the format changed over a range and font styles over the whole sheet
+// (CellsRangeFormat.cpp), the used range (CellsUsedRange.cpp), a print range
+// sliced into pages (CellsPageSlicing.cpp), the cursor's one-step moves and
+// its jumps to the edges of data (CellsCursorSearch.cpp).
 
 #include "engine/ACell.h"
 #include "engine/CellWalk.h"
@@ -43,6 +47,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +215,29 @@ public:
     void convertStrToNum(CellAddress s, CellAddress e);
     void convertFormulaToValueInRange(CellAddress s, CellAddress e);
 
+    // The used range: the extent of the rows that hold cells, narrowed by
+    // getMaxRange with graphs.
+    void getActiveRange(CellAddress& start, CellAddress& end);
+    // Puts the corners in order and moves the end back to the last row and
+    // column inside the range that show something: a value, a blank cell's
+    // border, spilling text and, with withGraphs, a graph's frame. Hidden
+    // rows and columns show nothing; a range showing nothing becomes the one
+    // cell at its start.
+    void getMaxRange(CellAddress& start, CellAddress& end, int withGraphs);
+    // One page of the print range start..end from the cell next: used gets
+    // the area of the rows and columns that fit the page (one point more for
+    // the closing grid line), next the first cell of the following page
+    // (across first or down first), or the no-cell address after the last.
+    // A page takes at least one row and one column, cut to the page.
+    void slopRangeIntoRect(CellAddress start, CellAddress end, CellAddress& next, const VRect& page, VRect& used,
+                           int acrossFirst, int ignoreBreaks);
+    // Directions: 0 up, 1 down, 2 left, 3 right. moveBy takes one step to
+    // the next visible row or column, within the sheet; endSearch jumps to
+    // the last filled cell of a block, or over empty positions to the next
+    // filled cell, or to the sheet's edge.
+    void moveBy(CellAddress& address, int direction);
+    void endSearch(CellAddress& address, int direction);
+
     // Renames the sheet (Sheet::setName).
     void setSheetName(const char* name);
 
@@ -248,6 +276,23 @@ public:
     void setCellToBorderPattern(CellAddress address, int pattern);
     void setCellToUnderline(CellAddress address, int kind);
     void setCellToRunScriptAfterEntry(CellAddress address, int on);
+
+    // Over a range, with the corners as given (a range whose first corner
+    // lies right of or below its second visits nothing): every position
+    // within the sheet's rows and columns gets a cell, and each cell the
+    // entry that change makes of its own, as the setCellTo family gives it
+    // (each distinct entry is changed and interned once). Spill is worked
+    // out again; with redisplayCells the texts are rebuilt.
+    void changeFormatOfRange(CellAddress start, CellAddress end, const std::function<void(Format&)>& change,
+                             bool redisplayCells);
+    // Every entry used by some cell gets the font style in place, once,
+    // however many cells share it; every cell's spill is worked out again.
+    void setAllCellsToFontStyle(int style);
+    // The same for every entry of the table, the default one included: a
+    // style over the whole sheet.
+    void setEveryFormatToFontStyle(int style);
+    // Every cell's text rebuilt with its format's display format.
+    void redisplay();
 
     // Other cell setters (find or create the cell, then the cell's operation).
     void setCellToNumber(CellAddress address, double number);

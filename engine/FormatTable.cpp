@@ -47,6 +47,11 @@ int FormatTable::addUniqueFormat(const Format& format) {
     return count() - 1;
 }
 
+void FormatTable::reindex() {
+    firstEqual_.clear();
+    for (std::size_t i = 0; i < formats_.size(); ++i) firstEqual_.emplace(formats_[i], static_cast<int>(i));
+}
+
 const Format& FormatTable::at(int index) const {
     if (isIndex(index)) return formats_[static_cast<std::size_t>(index)];
     if (!formats_.empty()) return formats_.front();

@@ -3,9 +3,10 @@
 // here, entry 0 being the sheet's default format. addFormat hands out the
 // position of an equal entry (equal in all eight words, reserved bits
 // included) and appends a format not seen before, so cells with equal
-// formats share one entry. Entries never change once added: a cell that
-// wants another format interns a changed copy, so no cell's format changes
-// behind its back.
+// formats share one entry. A cell that wants another format interns a
+// changed copy, so no other cell's format changes behind its back; only a
+// command over the whole sheet changes the entries themselves, since it
+// means to change every cell.
 //
 // The lookup is a hash of the entries' words, so a sheet with very many
 // distinct formats costs no more per lookup than one with few; the position
@@ -43,7 +44,16 @@ public:
     // table the plain default format.
     const Format& at(int index) const;
 
+    // change(index, entry) on every entry in place. Entries that become
+    // equal stay apart; addFormat then hands out the first of them.
+    template <class Change>
+    void changeInPlace(Change change) {
+        for (std::size_t i = 0; i < formats_.size(); ++i) change(static_cast<int>(i), formats_[i]);
+        reindex();
+    }
+
 private:
+    void reindex();
     struct Hash {
         std::size_t operator()(const Format& format) const;
     };

@@ -17,9 +17,11 @@
 // (SheetEntry.cpp), recalculation, full or following an entry to the
 // formulas that depend on it (SheetRecalc.cpp), the rectangles of cells and
 // ranges and the cell under a point (SheetGeometry.cpp), the row heights and
-// column widths of a range, set or fitted to the contents
-// (SheetSizeCommands.cpp), moving, copying, deleting, clearing and converting
-// ranges of cells (SheetRangeCommands.cpp).
+// column widths of a range, set, fitted to the contents, reset, hidden and
+// shown (SheetSizeCommands.cpp), moving, copying, deleting, clearing and converting
+// ranges of cells (SheetRangeCommands.cpp), one format attribute given to a
+// range, the outline and the entry mode (SheetAttributeCommands.cpp), page
+// breaks and the macro and tracing switches (SheetPageBreaks.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -28,6 +30,7 @@
 #include "engine/GlobalFormat.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,6 +161,103 @@ public:
     // left alone, one that needs 0 goes back to the default size.
     void setMaxRowSizeOfRange(CellAddress start, CellAddress end, int report);
     void setMaxColSizeOfRange(CellAddress start, CellAddress end, int report);
+    // Every row (column) of the range within the sheet back to the default
+    // size, as the size commands above.
+    void resetRowSizeOfRange(CellAddress start, CellAddress end, int report);
+    void resetColSizeOfRange(CellAddress start, CellAddress end, int report);
+    // Hides (shows) the rows of the range when rows is non-zero, else its
+    // columns. Hiding stops at the sheet's last row or column; showing
+    // visits only the rows or columns that have a size of their own, so a
+    // whole column or row costs nothing more. With report: hook code 6 and
+    // the size notice.
+    void hideRange(CellAddress start, CellAddress end, int rows, int report);
+    void showRange(CellAddress start, CellAddress end, int rows, int report);
+
+    // Format attributes over a range, in one call each. start..end as the
+    // caller gives them: a range whose first corner lies right of or below
+    // its second changes nothing.
+    //  - The whole sheet (first corner A1, second reaching the sheet's last
+    //    row and column, isWholeSheet) changes every entry of the store's
+    //    format table in place, the default entry 0 included: every cell
+    //    and every cell made later takes the attribute, and no cell is
+    //    visited (beyond working out spill and text again where the
+    //    attribute changes them).
+    //  - Any other range, whole rows and whole columns included, gives
+    //    every position of the range within the sheet's rows and columns a
+    //    cell (made when missing) whose format is a changed copy of its own,
+    //    shared with the cells that end up equal; positions past the
+    //    sheet's last row or column are left alone.
+    // Each marks the sheet changed; with report, hook code 6 with the
+    // corners before and the range redrawn after. A value outside what the
+    // attribute takes (below) is refused: false comes back and nothing
+    // changes, not even the changed flag.
+    bool isWholeSheet(CellAddress start, CellAddress end) const;
+    // Colour words whose pattern number lies past the 87 fill patterns are
+    // refused. The background colour also turns the background on.
+    bool setRangeToColor(CellAddress start, CellAddress end, ColorWord color, int report);
+    bool setRangeToBkgColor(CellAddress start, CellAddress end, ColorWord color, int report);
+    bool setRangeToAltColor(CellAddress start, CellAddress end, ColorWord color, int report);
+    bool setRangeToBorderColor(CellAddress start, CellAddress end, ColorWord color, int report);
+    // Background painting on or off (value & 1); the colour stays.
+    bool setRangeToHasBkgColor(CellAddress start, CellAddress end, int on, int report);
+    // Pattern 0 (plain colour) to 87 put into the colour word, whose colour
+    // stays; the background pattern also turns the background on.
+    bool setRangeToPattern(CellAddress start, CellAddress end, int pattern, int report);
+    bool setRangeToBkgPattern(CellAddress start, CellAddress end, int pattern, int report);
+    bool setRangeToAltPattern(CellAddress start, CellAddress end, int pattern, int report);
+    bool setRangeToBorderPattern(CellAddress start, CellAddress end, int pattern, int report);
+    // A code of the workbook's display-format table (the built-in one
+    // without a workbook); the texts are rebuilt.
+    bool setRangeToDisplayFormat(CellAddress start, CellAddress end, int code, int report);
+    // Alignments 0 left, 1 centre, 2 right, 3 general, 4 repeat, 5 wrap.
+    bool setRangeToAlignment(CellAddress start, CellAddress end, int alignment, int report);
+    // Baselines 0 to 3; word wrap goes off.
+    bool setRangeToBaseline(CellAddress start, CellAddress end, int baseline, int report);
+    // Wrap value & 1, underline value & 3, border kind value & 7.
+    bool setRangeToWrap(CellAddress start, CellAddress end, int on, int report);
+    bool setRangeToUnderline(CellAddress start, CellAddress end, int kind, int report);
+    bool setRangeToBorder(CellAddress start, CellAddress end, int kind, int report);
+    // One side on or off (value & 1). Per cell, a side turned on where no
+    // border kind is set gets the thin kind, as the cell setters do; over
+    // the whole sheet only the side bit changes.
+    bool setRangeToTopBorder(CellAddress start, CellAddress end, int on, int report);
+    bool setRangeToBottomBorder(CellAddress start, CellAddress end, int on, int report);
+    bool setRangeToLeftBorder(CellAddress start, CellAddress end, int on, int report);
+    bool setRangeToRightBorder(CellAddress start, CellAddress end, int on, int report);
+    // The font, found or added in the sheet's font table; null is refused.
+    bool setRangeToFont(CellAddress start, CellAddress end, const pFont* font, int report);
+    // pFont::setStyle codes (bold and italic toggle, plain, larger,
+    // smaller). Each distinct format entry is styled once, however many
+    // cells share it; over the whole sheet every entry once.
+    bool setRangeToFontStyle(CellAddress start, CellAddress end, int style, int report);
+    // The whole format; refused when its font number lies outside the
+    // font table, its display format outside the display-format table, a
+    // colour's pattern past the patterns or its alignment is not one of
+    // the six. The texts are rebuilt.
+    bool setRangeToFormat(CellAddress start, CellAddress end, const Format* format, int report);
+    // Entry modes 0 to 7. Never over the whole sheet: that is refused
+    // with the system beep.
+    bool setRangeToMode(CellAddress start, CellAddress end, int mode, int report);
+    // value & 1; always cell by cell, also over the whole sheet.
+    bool setRangeToRunScriptAfterEntry(CellAddress start, CellAddress end, int on, int report);
+    // The existing cells of the range back to the default format (entry 0),
+    // spill worked out again; no cell is made.
+    void setRangeToDefaults(CellAddress start, CellAddress end, int report);
+    // The outline of the range within the sheet: kind 0 takes every border
+    // of the outer cells away; any other kind gives the outer cells that
+    // line kind and their outer sides (a corner two). Inner cells are left
+    // alone.
+    void setRangeToThisBorder(CellAddress start, CellAddress end, int kind, int report);
+
+    // Page breaks: the flag of the address's row (rows non-zero) or
+    // column; clearing walks the rows (columns) of start..end that have
+    // runs. With report: hook code 6 before and sheetChanged after.
+    void setPageBreak(CellAddress at, int rows, int report);
+    void clearPageBreaks(CellAddress start, CellAddress end, int rows, int report);
+    // The sheet-wide switches for stepping macros and tracing
+    // recalculation: the sheet changed, hook code 7, the flag stored.
+    void changeGlobalStepMacro(int on);
+    void changeGlobalDebugRecalc(int on);
 
     // Current cell and range; the no-cell address changes nothing.
     void setCellAddress(CellAddress address);
@@ -265,6 +365,11 @@ private:
     void noteCommand(int code, const CellAddress* addresses, int count);
     template <class Apply>
     void changeSizes(int axis, CellAddress start, CellAddress end, int report, Apply apply);
+    // The setter family's steps; steps are the flags of
+    // SheetAttributeCommands.cpp.
+    bool changeRangeAttribute(CellAddress start, CellAddress end, int report, unsigned steps,
+                              const std::function<void(Format&)>& change);
+    void showOrHide(CellAddress start, CellAddress end, int rows, int report, bool hide);
 };
 
 }  // namespace vorn

@@ -63,3 +63,44 @@ void Sheet::setMaxColSizeOfRange(CellAddress start, CellAddress end, int report)
 }
 
 }  // namespace vorn
+
+namespace vorn {
+
+void Sheet::resetRowSizeOfRange(CellAddress start, CellAddress end, int report) {
+    changeSizes(kRowAxis, start, end, report, [](Size& table, int n) { table.resetSizeOf(n); });
+}
+
+void Sheet::resetColSizeOfRange(CellAddress start, CellAddress end, int report) {
+    changeSizes(kColumnAxis, start, end, report, [](Size& table, int n) { table.resetSizeOf(n); });
+}
+
+// Hiding needs a run for each number, so it stops at the sheet's end;
+// showing clears the flag of the runs there are.
+void Sheet::showOrHide(CellAddress start, CellAddress end, int rows, int report, bool hide) {
+    setChanged(1);
+    const CellAddress corners[2] = {start, end};
+    if (report) noteCommand(kNoteAttributes, corners, 2);
+    if (!start.isNone() && !end.isNone()) {
+        const GlobalFormat& g = cells.sheetDefaults();
+        Size& table = rows ? cells.rowSizes() : cells.columnSizes();
+        const std::int64_t first = rows ? rowOfAddress(start) : colOfAddress(start);
+        const std::int64_t last = rows ? rowOfAddress(end) : colOfAddress(end);
+        if (hide) {
+            const std::int64_t stop = std::min<std::int64_t>(last, std::int64_t{rows ? g.numRows : g.numCols} - 1);
+            for (std::int64_t n = first; n <= stop; ++n) table.hide(static_cast<int>(n), 1);
+        } else {
+            table.clearFlagInRange(static_cast<int>(first), static_cast<int>(last), kRunHidden);
+        }
+    }
+    if (report && bridge) bridge->sheetChangedSize();
+}
+
+void Sheet::hideRange(CellAddress start, CellAddress end, int rows, int report) {
+    showOrHide(start, end, rows, report, true);
+}
+
+void Sheet::showRange(CellAddress start, CellAddress end, int rows, int report) {
+    showOrHide(start, end, rows, report, false);
+}
+
+}  // namespace vorn

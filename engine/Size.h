@@ -10,8 +10,9 @@
 // are then binary searches, O(log runs).
 //
 // The operations are spread over several files of this class, one concern
-// each: the runs, their lookups and their changes (Size.cpp), the table's
-// record in the file (SizeRecord.cpp).
+// each: the runs, their lookups and their changes (Size.cpp), a flag cleared
+// over a range of numbers (SizeRangeFlags.cpp), the table's record in the
+// file (SizeRecord.cpp).
 
 #include "engine/Run.h"
 #include "platform/foundation/ByteBuffer.h"
@@ -67,6 +68,9 @@ public:
     void resetSizeOf(int n);
     void hide(int n, int on);
     void setBreak(int n, int on);
+    // The flag (kRunHidden, kRunPageBreak) off for every number first..last,
+    // in one pass over the runs.
+    void clearFlagInRange(int first, int last, std::uint32_t flag);
     int isHidden(int n) const;
     int isBroken(int n) const;
 

@@ -23,6 +23,13 @@ ColorWord TbColorFromRGB(int red, int green, int blue, int pattern) {
            static_cast<ColorWord>(clampByte(blue)) * 65536u + ((static_cast<ColorWord>(pattern) & 0xffu) << 24);
 }
 
+bool checkedColorFromRGB(int red, int green, int blue, int pattern, ColorWord& out) {
+    const auto isByte = [](int v) { return v >= 0 && v <= 255; };
+    if (!isByte(red) || !isByte(green) || !isByte(blue) || pattern < 0 || pattern > kFillPatternCount) return false;
+    out = TbColorFromRGB(red, green, blue, pattern);
+    return true;
+}
+
 // Each component is rounded on its own and the packed sum once more, as
 // colours saved by earlier versions were made, so that the same inputs keep
 // giving the same words.

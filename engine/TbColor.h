@@ -14,6 +14,8 @@ inline constexpr ColorWord kWhiteColorWord = 0xffffff;
 inline constexpr ColorWord kBlackColorWord = 0x000000;
 inline constexpr ColorWord kDefaultGridColorWord = 0xaaaaaa;
 inline constexpr ColorWord kDefaultProtColorWord = 0x555555;
+// Fill patterns are numbered 1 to this; 0 is a plain colour.
+inline constexpr int kFillPatternCount = 87;
 
 // A colour as the interface layer hands it over: components 0.0-1.0 in the
 // device RGB space. `isRGB` false stands for a colour that has no RGB form
@@ -34,6 +36,10 @@ ColorWord TbColorFromRGB(int red, int green, int blue, int pattern);
 ColorWord TbColorFromRGB(float red, float green, float blue, int pattern);
 ColorWord TbColorFromRGB(double red, double green, double blue, int pattern);
 ColorWord TbColorFromGray(float level);
+// For values from panels, macros and files, which are refused rather than
+// clamped: false (and out untouched) when a component lies outside 0-255 or
+// the pattern outside 0 to kFillPatternCount.
+bool checkedColorFromRGB(int red, int green, int blue, int pattern, ColorWord& out);
 
 float TbGetRed(unsigned int word);
 float TbGetGreen(unsigned int word);

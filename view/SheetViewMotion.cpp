@@ -7,11 +7,9 @@
 #include "engine/AddressMoves.h"
 #include "engine/Cells.h"
 #include "engine/Sheet.h"
-#include "formula/Value.h"
 #include "view/MotionSettings.h"
 #include "workbook/WorkbookMgr.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -62,14 +60,6 @@ int enterWithShift(int setting, bool rangeSelected) {
     case 4: return kMotionStay;
     default: return kMotionUp;
     }
-}
-
-bool isFilled(Cells& cells, std::int64_t row, std::int64_t col) {
-    ACell* cell = cells.findCell(makeAddress(std::uint32_t(row), std::uint32_t(col)));
-    if (!cell) return false;
-    if (cell->hasFormula()) return true;
-    const char* text = cell->getValueString();
-    return cell->getValueType() != kValueString || (text && *text);
 }
 
 } // namespace
@@ -159,42 +149,7 @@ void SheetView::keyDown(QKeyEvent* event) {
 void SheetView::codeDown(int movement) { moveOnCode(endKeyToCode(movement, rangeSelected())); }
 
 void SheetView::endSearch(CellAddress& cell, int direction) const {
-    if (!theSheet || cell.isNone()) return;
-    Cells& cells = theSheet->cells;
-    const bool vertical = direction == 0 || direction == 1;
-    const int step = (direction == 1 || direction == 3) ? 1 : -1;
-    const std::int64_t count = vertical ? totalRows() : totalColumns();
-    std::int64_t row = rowOfAddress(cell);
-    std::int64_t col = colOfAddress(cell);
-    std::int64_t& pos = vertical ? row : col;
-    const auto hidden = [&](std::int64_t p) { return vertical ? rowHidden(p) : columnHidden(p); };
-    const auto next = [&](std::int64_t p) {
-        do p += step;
-        while (p >= 0 && p < count && hidden(p));
-        return p;
-    };
-    const auto filledAt = [&](std::int64_t p) {
-        return vertical ? isFilled(cells, p, col) : isFilled(cells, row, p);
-    };
-    std::int64_t n = next(pos);
-    if (n < 0 || n >= count) return;
-    if (filledAt(pos) && filledAt(n)) {
-        // Over the block of filled cells to its last one.
-        while (n >= 0 && n < count && filledAt(n)) {
-            pos = n;
-            n = next(n);
-        }
-    } else {
-        // Over empty cells to the next filled one, else to the sheet's edge.
-        std::int64_t last = pos;
-        while (n >= 0 && n < count) {
-            last = n;
-            if (filledAt(n)) break;
-            n = next(n);
-        }
-        pos = last;
-    }
-    cell = makeAddress(std::uint32_t(row), std::uint32_t(col));
+    if (theSheet) theSheet->cells.endSearch(cell, direction);
 }
 
 SheetView* SheetView::moveOnCode(int code) {
@@ -523,19 +478,8 @@ SheetView* SheetView::setRangeMode(QObject* sender) {
         first = upperLeft;
         last = lowerRight;
     }
-    const std::int64_t lastRow = std::min<std::int64_t>(rowOfAddress(last), totalRows() - 1);
-    const std::int64_t lastCol = std::min<std::int64_t>(colOfAddress(last), totalColumns() - 1);
-    if (rowOfAddress(first) == 0 && colOfAddress(first) == 0 && lastRow == totalRows() - 1 &&
-        lastCol == totalColumns() - 1 && rangeSelected()) {
-        // Not for the whole sheet at once.
-        QApplication::beep();
-        return this;
-    }
-    for (std::int64_t r = rowOfAddress(first); r <= lastRow; ++r)
-        for (std::int64_t c = colOfAddress(first); c <= lastCol; ++c)
-            theSheet->cells.setCellToMode(makeAddress(std::uint32_t(r), std::uint32_t(c)), mode);
-    theSheet->setChanged(1);
-    displayRange(first, last);
+    // The sheet refuses the whole sheet at once, with the beep.
+    if (theSheet->setRangeToMode(first, last, mode, 0)) displayRange(first, last);
     return this;
 }
 

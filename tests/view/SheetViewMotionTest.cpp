@@ -77,6 +77,15 @@ TEST_F(SheetViewMotionTest, ShiftDownWithoutSelectionGoesToTheEdgeOfTheDataBlock
     EXPECT_EQ(view->theCellAddress(), at(std::uint32_t(view->totalRows() - 1), 1));
 }
 
+TEST_F(SheetViewMotionTest, ShiftDownPassesCellsThatHoldOnlyAFormat) {
+    sheet->cells.newCell(at(2, 1))->setNumber(1);
+    sheet->cells.setCellToColor(at(6, 1), 0x0000ff);  // a cell, but no value
+    sheet->cells.newCell(at(9, 1))->setNumber(2);
+    makeCurrent(at(2, 1));
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(view->theCellAddress(), at(9, 1));
+}
+
 TEST_F(SheetViewMotionTest, DownOnTheLastRowGrowsTheSheetByOneStep) {
     GlobalFormat* format = sheet->getGlobalFormat();
     format->numRows = 20;
