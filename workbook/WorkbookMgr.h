@@ -13,7 +13,8 @@
 // (WorkbookMgrDoesFileIO.cpp), the bodies of the records of the workbook as a
 // whole (WorkbookMgrBookRecords.cpp), the label commands
 // (WorkbookMgrDoesLabels.cpp), range snapshots put back for undo and redo
-// (WorkbookMgrRestoreRange.cpp).
+// (WorkbookMgrRestoreRange.cpp), the range commands that write new cells
+// from old ones (WorkbookMgrRangeCommands.cpp).
 
 #include "document/SheetViewRecord.h"
 #include "workbook/KeptRecords.h"
@@ -115,6 +116,29 @@ public:
     // The view's selection, or the shown sheet's current range without a
     // view.
     void getCurrentRange(CellAddress& start, CellAddress& end) const;
+
+    // Range commands on the view's selection (and its current cell), each
+    // undoable under its own name; the undo entry is filed before the
+    // command runs, also when it then changes nothing.
+    // Sorts by the Sort panel's answer ("Undo Sort Range").
+    void sortRange();
+    // Totals of the kind (autosum kinds 0-6) beside the block ("Undo Smart
+    // Formula").
+    void autosum(int kind);
+    // The label table at the selection's first cell ("Undo Label Table").
+    void insertLabelTable();
+    // A copy of the current cell in every cell of the selection ("Undo Fill
+    // With Cell").
+    void fillWithCell();
+    // Smart fill of the selection from the current cell in the mode ("Undo
+    // Fill Smart").
+    void fillSmart(int mode);
+    // Labels named by the texts of the selection for the cells beside them
+    // (direction 0 right, 1 below, 2 left, 3 above); undone by deleting
+    // them.
+    void createLabelRange(int direction);
+    void createLabelRangeFrom(CellAddress first, CellAddress last, int direction);
+    void deleteLabelRangeFrom(CellAddress first, CellAddress last, int direction);
 
     // Labels.
     Label& getLabels() const { return document_->labels; }
