@@ -146,6 +146,10 @@ public:
     // nobody performed it.
     bool performSelector(const std::string& name, QObject* sender);
     bool performCommand(const std::string& name, QObject* sender) override;
+    // The range commands that write new cells from old ones, their mode or
+    // direction from bits 16-23 of the sender's tag; false for another name
+    // (WorkbookWindowSelection.cpp).
+    bool performRangeCommand(const std::string& name, QObject* sender);
 
     // ---- Files -----------------------------------------------------------
     // Saves to the workbook's path; a workbook never named asks for one.
@@ -186,6 +190,11 @@ public:
     void workbookRetitled() override;
     void workbookWillReload() override;
     void workbookReloaded() override;
+    // The sheet view's selection for the workbook's range commands
+    // (WorkbookWindowSelection.cpp).
+    bool currentSelection(CellAddress& start, CellAddress& end) override;
+    void selectRange(CellAddress start, CellAddress end) override;
+    void reloadCurrentCell() override;
 
 protected:
     void changeEvent(QEvent* event) override;
