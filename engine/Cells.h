@@ -429,6 +429,11 @@ private:
     void noteRowsChanged();
     // compressDumped over the cells of the sorted range only.
     void compressDumpedIn(CellAddress start, CellAddress end);
+    // The rows of the sorted range put in the order given (order[p] is the
+    // item, counted from the range's first row, that goes to position p):
+    // each row's cells of the range change hands as one span, formulas
+    // moving their relative references with them.
+    void permuteRowSpans(CellAddress first, CellAddress last, const std::vector<std::size_t>& order);
     // Takes the cells of the sorted range out of the rows into `out`
     // (ownership with them), leaving no trace in the rows or the formula
     // list.

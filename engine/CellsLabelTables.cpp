@@ -35,7 +35,10 @@ void Cells::createLabelTableAt(CellAddress at) {
         // The table ends at the first label whose sheet is gone.
         Sheet* sheet = bridge_->getSheetForKey(key);
         if (!sheet) break;
-        const std::string shown = "\"" + sheet->name.value_or("") + "\"!" + text;
+        std::string shown = "\"";
+        shown.append(sheet->name.value_or(""));
+        shown.append("\"!");
+        shown.append(text);
         if (ACell* rangeCell = findCell(makeAddress(r, col + 1))) rangeCell->setString(shown.c_str());
     }
     noteStructureChanged();

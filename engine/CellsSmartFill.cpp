@@ -88,16 +88,20 @@ bool Cells::fillSmartToRange(CellAddress source, CellAddress start, CellAddress 
                 adToStr(before, predecessor);
                 text = type == kValueString ? "=NEXT(" + predecessor + ",0,1.0)" : "=NEXT(" + predecessor + stepText;
             }
-            // Compiled apart from the store, so that the temporary cell
-            // never joins the formula list, then added as a copy.
-            ACell cell;
-            cell.init(at);
-            cell.setFormula(text.c_str());
-            cell.input.myCells = this;
-            cell.format = templateFormat;
-            addCellAtEnd(cell);
-            cell.input.myCells = nullptr;
-            cell.free();
+            // Written straight into the store's cell: an old one of the
+            // range starts again empty, so nothing of it survives.
+            const bool existed = findCell(at) != nullptr;
+            ACell* cell = newCell(at);
+            if (!cell) continue;
+            if (existed) {
+                cell->free();
+                cell->init(at);
+                cell->setOwners(this, workbook_);
+            }
+            cell->format = templateFormat;
+            cell->setFormula(text.c_str());
+            cell->theFlags.setKeep(1);
+            cell->setDisplayString(cell->getFormat().displayFormat);
         }
     }
     compressDumpedIn(start, end);

@@ -97,20 +97,104 @@ void Cells::sortRange(CellAddress start, CellAddress end, int by, int key1, int 
     }
     if (!moves) return;
 
-    // The cells change hands as they are and are put down at their new
-    // places; formulas' relative references move with them.
+    if (by) {
+        permuteRowSpans(first, last, order);
+        return;
+    }
+    // Columns: the cells change hands as they are and are put down at their
+    // new places; formulas' relative references move with them.
     std::vector<ACell> moving;
     takeCells(first, last, moving);
     for (ACell& cell : moving) {
-        const std::uint32_t row = rowOfAddress(cell.address), col = colOfAddress(cell.address);
-        const int s = static_cast<int>(shift[by ? row - r0 : col - c0]);
+        const std::uint32_t col = colOfAddress(cell.address);
+        const int s = static_cast<int>(shift[col - c0]);
         if (s == 0) continue;
-        cell.address = by ? makeAddress(static_cast<std::uint32_t>(row + s), col)
-                          : makeAddress(row, static_cast<std::uint32_t>(col + s));
-        if (cell.hasFormula())
-            cell.input.offsetBy(by ? s : 0, by ? 0 : s, CellAddress::none(), CellAddress::none(), 0, 0);
+        cell.address = makeAddress(rowOfAddress(cell.address), static_cast<std::uint32_t>(col + s));
+        if (cell.hasFormula()) cell.input.offsetBy(0, s, CellAddress::none(), CellAddress::none(), 0, 0);
     }
     placeCells(moving, 0, 0, false);
+    noteStructureChanged();
+}
+
+void Cells::permuteRowSpans(CellAddress first, CellAddress last, const std::vector<std::size_t>& order) {
+    const std::uint32_t r0 = rowOfAddress(first), r1 = rowOfAddress(last);
+    const std::uint32_t c0 = colOfAddress(first), c1 = colOfAddress(last);
+    const auto before = [](const ACell& cell, std::uint32_t column) { return colOfAddress(cell.address) < column; };
+    const auto after = [](std::uint32_t column, const ACell& cell) { return column < colOfAddress(cell.address); };
+    const auto fitEnds = [](_rowHeader& header) {
+        header.lowestColumn = header.cells.empty() ? kNoLowestColumn : static_cast<int>(colOfAddress(header.cells.front().address));
+        header.highestColumn = header.cells.empty() ? 0 : static_cast<int>(colOfAddress(header.cells.back().address));
+        while (header.count() > header.capacity) header.capacity *= 2;
+    };
+
+    // Out of the rows, span by span; the records change hands as they are.
+    std::size_t count = 0;
+    for (std::size_t r = firstRowIndexFrom(r0); r < rows_.size() && static_cast<std::uint32_t>(rows_[r].row) <= r1; ++r) {
+        auto& cells = rows_[r].cells;
+        count += static_cast<std::size_t>(std::upper_bound(cells.begin(), cells.end(), c1, after) -
+                                          std::lower_bound(cells.begin(), cells.end(), c0, before));
+    }
+    std::vector<ACell> moving;
+    moving.reserve(count);
+    std::vector<std::size_t> spanBegin(order.size() + 1, 0), spanLength(order.size(), 0);
+    formulas_.removeInRange(first, last);
+    for (std::size_t r = firstRowIndexFrom(r0); r < rows_.size() && static_cast<std::uint32_t>(rows_[r].row) <= r1; ++r) {
+        auto& cells = rows_[r].cells;
+        const auto from = std::lower_bound(cells.begin(), cells.end(), c0, before);
+        const auto to = std::upper_bound(from, cells.end(), c1, after);
+        if (from == to) continue;
+        const std::size_t item = static_cast<std::uint32_t>(rows_[r].row) - r0;
+        spanBegin[item] = moving.size();
+        spanLength[item] = static_cast<std::size_t>(to - from);
+        moving.insert(moving.end(), from, to);
+        cells.erase(from, to);
+        fitEnds(rows_[r]);
+        ++stamp_;
+    }
+
+    // Back in at their new rows, one span a row.
+    std::vector<CellAddress> formulas;
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        const std::size_t item = order[position];
+        if (spanLength[item] == 0) continue;
+        const auto row = static_cast<std::uint32_t>(r0 + position);
+        const int s = static_cast<int>(static_cast<std::int64_t>(position) - static_cast<std::int64_t>(item));
+        ACell* span = moving.data() + spanBegin[item];
+        for (std::size_t k = 0; k < spanLength[item]; ++k) {
+            ACell& cell = span[k];
+            cell.address = makeAddress(row, colOfAddress(cell.address));
+            cell.theFlags.setKeep(1);
+            cell.resetBleed();
+            if (cell.hasFormula()) {
+                if (s != 0) cell.input.offsetBy(s, 0, CellAddress::none(), CellAddress::none(), 0, 0);
+                cell.setRecalc(kRecalcStale);
+                formulas.push_back(cell.address);
+            }
+        }
+        _rowHeader* header = findRow(static_cast<int>(row));
+        if (!header) {
+            // A row without cells yet: made with the span's first cell.
+            ACell* slot = newCell(span[0].address);
+            slot->free();
+            *slot = span[0];
+            header = findRow(static_cast<int>(row));
+            header->cells.insert(header->cells.end(), span + 1, span + spanLength[item]);
+        } else {
+            auto& cells = header->cells;
+            const auto at = std::lower_bound(cells.begin(), cells.end(), c0, before);
+            const auto index = at - cells.begin();
+            cells.insert(at, span, span + spanLength[item]);
+            // The neighbours' spill must be worked out again.
+            if (index > 0) cells[static_cast<std::size_t>(index - 1)].resetBleed();
+            const auto next = static_cast<std::size_t>(index) + spanLength[item];
+            if (next < cells.size()) cells[next].resetBleed();
+        }
+        fitEnds(*header);
+        ++stamp_;
+    }
+    // The records now live in the rows.
+    moving.clear();
+    formulas_.addAll(formulas);
     noteStructureChanged();
 }
 

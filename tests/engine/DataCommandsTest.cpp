@@ -173,6 +173,15 @@ TEST_F(DataCommands, AutosumFillsTheLastRowOrColumn) {
     EXPECT_EQ(cell("Q3"), nullptr);
 }
 
+TEST_F(DataCommands, AutosumOverWholeColumnsStopsAtTheSheetsRows) {
+    sheet.setMaxNumberOfRows(40);
+    put("A1", "1");
+    put("A2", "2");
+    sheet.autosumRange(makeAddress(0, 0), makeAddress(maxCoord, 0), 0);
+    EXPECT_EQ(input("A40"), "=SUM(A1:A39)");
+    EXPECT_EQ(sheet.cells.cellCount(), 3u);
+}
+
 TEST_F(DataCommands, AutosumComparesFreeShares) {
     // 3 rows x 2 columns: the last column has 1 of 3 positions free, the
     // last row 1 of 2. In whole numbers both shares are 0, a tie that
@@ -261,6 +270,27 @@ TEST_F(Sorting, LaterKeysBreakTiesAndTitlesStay) {
     EXPECT_EQ(text("A2"), "a");
     EXPECT_EQ(text("B2"), "c");
     EXPECT_EQ(text("C2"), "b");
+}
+
+TEST_F(Sorting, CellsBesideTheRangeStayAndEmptyRowsFillUp) {
+    put("A1", "2");
+    put("B1", "r1");
+    put("A3", "1");
+    put("B3", "r3");
+    put("C1", "beside1");
+    put("C2", "beside2");
+    sheet.sortRange(ref("A1"), ref("B3"), 1, 0, 0, -1, 0, -1, 0, 0);
+    EXPECT_EQ(marks(3), "r3 r1 (none) ");
+    EXPECT_EQ(number("A2"), 2);
+    EXPECT_EQ(text("C1"), "beside1");
+    EXPECT_EQ(text("C2"), "beside2");
+    EXPECT_EQ(cell("A3"), nullptr);
+    // The rows stay in column order with their neighbours.
+    const _rowHeader* second = sheet.cells.findRow(1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->cells.size(), 3u);
+    EXPECT_EQ(second->lowestColumn, 0);
+    EXPECT_EQ(second->highestColumn, 2);
 }
 
 TEST_F(Sorting, KeysOutsideTheRange) {
