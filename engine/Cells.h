@@ -23,7 +23,11 @@
 // (CellsBestFit.cpp), formulas relinked after a rename
 // (formula/InputRelink.cpp), moving, copying, growing and deleting blocks of
 // cells with the references that follow them (CellsStructure.cpp), clearing
-// and converting the contents of a range (CellsRangeClear.cpp).
+// and converting the contents of a range (CellsRangeClear.cpp), the value
+// transfer and key association (CellsValueTransfer.cpp), small per-cell
+// queries (CellsQueries.cpp), smart fill (CellsSmartFill.cpp), autosum
+// (CellsAutosum.cpp), sorting (CellsSort.cpp), the label table and labels
+// from texts (CellsLabelTables.cpp).
 
 #include "engine/ACell.h"
 #include "engine/CellValueRecord.h"

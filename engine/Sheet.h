@@ -19,7 +19,8 @@
 // ranges and the cell under a point (SheetGeometry.cpp), the row heights and
 // column widths of a range, set or fitted to the contents
 // (SheetSizeCommands.cpp), moving, copying, deleting, clearing and converting
-// ranges of cells (SheetRangeCommands.cpp).
+// ranges of cells (SheetRangeCommands.cpp), smart fill, autosum, sort and the
+// label tables (SheetDataCommands.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -233,6 +234,9 @@ public:
     // Redraws nothing: the caller does.
     void sortRange(CellAddress start, CellAddress end, int by, int key1, int order1, int key2, int order2, int key3,
                    int order3, int hasTitles);
+    // The corners put in order (engine/AddressMoves.h), under the name the
+    // sheet's own code calls it by.
+    static void sortRange(CellAddress& first, CellAddress& second) { Cells::sortRange(first, second); }
     void createLabelTableAt(CellAddress at);
     void createLabelRange(CellAddress start, CellAddress end, int direction);
 

@@ -12,7 +12,9 @@
 // each: making and finding windows, the sheet shown, its tabs and the
 // workbook's notices (WorkbookWindow.cpp), set-up and layout
 // (WorkbookWindowSetup.cpp), window events, closing, formula editing and
-// commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp).
+// commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp), the
+// selection as the range commands see it and those commands by name
+// (WorkbookWindowSelection.cpp).
 
 #include "support/RySplitView.h"
 #include "platform/foundation/NotificationCenter.h"

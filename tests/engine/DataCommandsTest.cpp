@@ -3,6 +3,7 @@
 #include "StepAnswers.h"
 
 #include "engine/SmartFillSteps.h"
+#include "engine/pFont.h"
 
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ TEST_F(DataCommands, SmartFillWritesNextOrSameFormulas) {
     EXPECT_EQ(input("D1"), "=SAME($C$1)");
     EXPECT_EQ(input("E1"), "=SAME($C$1)");
     EXPECT_EQ(answers.numberQuestions, 1);
+
+    // A date asks the date panel, and its step goes into the formulas.
+    answers.dateOp = kNextWeeks;
+    answers.dateAmount = 2;
+    put("J1", "1/2/2020");
+    ASSERT_EQ(cell("J1")->getValueType(), kValueDate);
+    sheet.fillSmartToRange(ref("J1"), ref("J1"), ref("J2"), 0);
+    EXPECT_EQ(input("J2"), "=NEXT(J1, 2, 2.000000)");
+    EXPECT_EQ(answers.dateQuestions, 1);
 
     put("G1", "Mon");
     sheet.fillSmartToRange(ref("G1"), ref("G1"), ref("G3"), 0);
@@ -323,6 +333,20 @@ TEST_F(DataCommands, CompareCellsOrdersMissingKeysLast) {
     EXPECT_EQ(Cells::_compCells(one, nullptr, 1), 1);
     EXPECT_EQ(Cells::_compCells(nullptr, one, 0), 1);
     EXPECT_EQ(Cells::_compCells(nullptr, nullptr, 1), 0);
+}
+
+TEST_F(DataCommands, EveryCellTakesTheFontStyle) {
+    put("A1", "a");
+    put("A2", "b");
+    put("A3", "c");
+    sheet.cells.setCellToAlignment(ref("A3"), 2);
+    sheet.cells.setAllCellsToFontStyle(kFontStyleBold);
+    for (const char* at : {"A1", "A2", "A3"})
+        EXPECT_EQ(cell(at)->getFormat().getFont(sheet.cells.fonts())->getName(), "Helvetica-Bold") << at;
+    EXPECT_EQ(cell("A1")->format, cell("A2")->format);
+    EXPECT_EQ(cell("A3")->getFormat().otherInfo.alignment(), 2u);
+    // The default format itself is left as it was.
+    EXPECT_EQ(sheet.cells.defaultFormat().getFont(sheet.cells.fonts())->getName(), "Helvetica");
 }
 
 TEST_F(DataCommands, ValuesTravelWithTheirFullAddresses) {

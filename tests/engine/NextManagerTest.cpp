@@ -61,6 +61,8 @@ TEST(NextManager, TextsContinueTheirSeries) {
         {"December", "January"},
         {"may", "June"},
         {"", "1"},
+        // A number too large for a double has no next one.
+        {"Item 1e999", "Item 1e9991"},
     };
     for (const auto& c : cases) EXPECT_EQ(generator.getNextString(c.text), c.next) << c.text;
 }
