@@ -10,10 +10,13 @@
 #include "support/ResourceManager.h"
 #include "document/ArchiveHead.h"
 #include "engine/DateSettings.h"
+#include "engine/NextManager.h"
 #include "engine/NumberSettings.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Zone.h"
+#include "panels/NextNib.h"
 #include "platform/kit/AlertPanel.h"
+#include "platform/kit/ResourceLocator.h"
 #include "view/DrawingGlobals.h"
 #include "view/QtFontProvider.h"
 #include "workbook/WorkbookAlerts.h"
@@ -38,6 +41,12 @@ QtFontProvider& programFonts() {
     // Font handles outlive every window and every drawing object.
     static auto* fonts = new QtFontProvider;
     return *fonts;
+}
+
+// The step panels of smart fill, made once for the whole program.
+NextNib& stepPanels() {
+    static auto* panels = new NextNib;
+    return *panels;
 }
 
 }  // namespace
@@ -93,6 +102,9 @@ void AppDelegate::applicationDidFinishLaunching() {
         return runAlert(title, message, defaultButton, alternateButton, otherButton);
     });
     Environment::shared().setBeepHandler([] { QApplication::beep(); });
+    // The series generator; a missing table leaves it without named series.
+    initNext(resourcePath("Next.strings").value_or(std::filesystem::path("Next.strings")));
+    NextManager::setStepProvider(&stepPanels());
     setWorkbookWindowHost(this);
     ApplicationServices::setCurrent(this);
     launched_ = true;

@@ -18,6 +18,8 @@ struct MenuEntry {
     const char* command;
     QKeySequence shortcut;
     bool needsWorkbook;
+    // The sender's tag: bits 16-23 carry a command's mode or direction.
+    int tag = 0;
 };
 
 const char* const kMenuTitles[] = {"&File", "&Edit", "F&ormat", "&Sheet", "&Data", "&Tools", "&Window", "&Help"};
@@ -51,6 +53,16 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Sheet", "&Add Sheet", "addSheet:", {}, true},
         {"&Sheet", "&Remove Sheet", "removeSheet:", {}, true},
 
+        {"&Data", "Fill &Smart", "fillSmart:", {}, true, 0 << 16},
+        {"&Data", "Fill Smart &Down", "fillSmart:", {}, true, 1 << 16},
+        {"&Data", "Fill Smart &Right", "fillSmart:", {}, true, 2 << 16},
+        {"&Data", "Fill &With Cell", "fillWithCell:", {}, true},
+        {"&Data", nullptr, nullptr, {}, false},
+        {"&Data", "Smart &Formula", "autosum:", {}, true, 0 << 16},
+        {"&Data", nullptr, nullptr, {}, false},
+        {"&Data", "Insert &Label Table", "insertLabelTable:", {}, true},
+        {"&Data", "&Make Labels", "createLabelRange:", {}, true, 0 << 16},
+
         {"&Window", "&New Window", "anotherWindow:", {}, true},
         {"&Window", nullptr, nullptr, {}, false},
         {"&Window", "Hide &Button Bar", "retile:", {}, true},
@@ -81,6 +93,7 @@ MainMenu::MainMenu(Dispatcher dispatcher) : dispatcher_(std::move(dispatcher)), 
         auto* item = new QAction(QString::fromUtf8(entry.title), owner_.get());
         const std::string command = entry.command;
         item->setProperty("command", QString::fromStdString(command));
+        item->setProperty("tag", entry.tag);
         if (!entry.shortcut.isEmpty()) item->setShortcut(entry.shortcut);
         QObject::connect(item, &QAction::triggered, item, [this, item, command] {
             if (dispatcher_) dispatcher_(command, item);
@@ -114,6 +127,13 @@ QAction* MainMenu::itemFor(const std::string& command) const {
     const QString name = QString::fromStdString(command);
     for (QAction* item : items_)
         if (item->property("command").toString() == name) return item;
+    return nullptr;
+}
+
+QAction* MainMenu::itemFor(const std::string& command, int tag) const {
+    const QString name = QString::fromStdString(command);
+    for (QAction* item : items_)
+        if (item->property("command").toString() == name && item->property("tag").toInt() == tag) return item;
     return nullptr;
 }
 

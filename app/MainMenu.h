@@ -39,6 +39,8 @@ public:
 
     // The item that sends the command; null when the menu has none.
     QAction* itemFor(const std::string& command) const;
+    // The one of several items of the command whose tag is that.
+    QAction* itemFor(const std::string& command, int tag) const;
     const std::vector<QAction*>& items() const { return items_; }
 
     QAction* undoItem() const { return undoItem_; }

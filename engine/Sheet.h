@@ -21,7 +21,8 @@
 // shown (SheetSizeCommands.cpp), moving, copying, deleting, clearing and converting
 // ranges of cells (SheetRangeCommands.cpp), one format attribute given to a
 // range, the outline and the entry mode (SheetAttributeCommands.cpp), page
-// breaks and the macro and tracing switches (SheetPageBreaks.cpp).
+// breaks and the macro and tracing switches (SheetPageBreaks.cpp), smart
+// fill, autosum, sort and the label tables (SheetDataCommands.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -38,7 +39,6 @@
 namespace vorn {
 
 class CellsInterface;
-class Pasteboard;
 class SheetView;
 class WorkbookMgr;
 
@@ -323,16 +323,26 @@ public:
     void copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
     void moveRange(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost = nullptr);
 
-    // The cell archive on pasteboards, built with the document layer (the
-    // sheet's own records are document/SheetRecords).
-    void copyRangeToBoard(CellAddress first, CellAddress last, Pasteboard* board,
-                          const std::vector<std::string>& types);
-    void pasteRangeFrom(CellAddress first, CellAddress last, Pasteboard* board);
-    void pasteValueRange(CellAddress start, CellAddress end);
-    void pasteFormatRange(CellAddress start, CellAddress end);
-    // operation: 0 add, 1 subtract, 2 multiply, 3 divide. Returns 0 when the
-    // pasteboard holds no cell archive.
-    int pasteAddRange(CellAddress start, CellAddress end, int operation);
+    // Data commands (SheetDataCommands.cpp), each marking the sheet changed.
+    // Smart fill of start..end: mode 0 one fill from source, mode 1 each
+    // column downwards from its top cell, mode 2 each row rightwards from
+    // its first cell, any other mode nothing; the step panels are asked at
+    // most once a command. Then a recalculation when automatic, else the
+    // range redrawn. False when a step panel was cancelled (nothing changed).
+    bool fillSmartToRange(CellAddress source, CellAddress start, CellAddress end, int mode);
+    void autosumRange(CellAddress start, CellAddress end, int kind);
+    // Redraws nothing: the caller does.
+    void sortRange(CellAddress start, CellAddress end, int by, int key1, int order1, int key2, int order2, int key3,
+                   int order3, int hasTitles);
+    // The corners put in order (engine/AddressMoves.h), under the name the
+    // sheet's own code calls it by.
+    static void sortRange(CellAddress& first, CellAddress& second) { Cells::sortRange(first, second); }
+    void createLabelTableAt(CellAddress at);
+    void createLabelRange(CellAddress start, CellAddress end, int direction);
+
+    // The cell archive on pasteboards, paste and paste special, and
+    // delimited text are free functions of the document layer taking the
+    // sheet first (document/CellArchive.h, RangePaste.h, RangeText.h).
 
     // Entry points of foreign files, kept without effect: the first group
     // does nothing, the second only sets the sheet up.

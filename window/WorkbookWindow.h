@@ -12,7 +12,9 @@
 // each: making and finding windows, the sheet shown, its tabs and the
 // workbook's notices (WorkbookWindow.cpp), set-up and layout
 // (WorkbookWindowSetup.cpp), window events, closing, formula editing and
-// commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp).
+// commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp), the
+// selection as the range commands see it and those commands by name
+// (WorkbookWindowSelection.cpp).
 
 #include "support/RySplitView.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -146,6 +148,10 @@ public:
     // nobody performed it.
     bool performSelector(const std::string& name, QObject* sender);
     bool performCommand(const std::string& name, QObject* sender) override;
+    // The range commands that write new cells from old ones, their mode or
+    // direction from bits 16-23 of the sender's tag; false for another name
+    // (WorkbookWindowSelection.cpp).
+    bool performRangeCommand(const std::string& name, QObject* sender);
 
     // ---- Files -----------------------------------------------------------
     // Saves to the workbook's path; a workbook never named asks for one.
@@ -186,6 +192,11 @@ public:
     void workbookRetitled() override;
     void workbookWillReload() override;
     void workbookReloaded() override;
+    // The sheet view's selection for the workbook's range commands
+    // (WorkbookWindowSelection.cpp).
+    bool currentSelection(CellAddress& start, CellAddress& end) override;
+    void selectRange(CellAddress start, CellAddress end) override;
+    void reloadCurrentCell() override;
 
 protected:
     void changeEvent(QEvent* event) override;

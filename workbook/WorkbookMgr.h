@@ -14,7 +14,9 @@
 // whole (WorkbookMgrBookRecords.cpp), the workbook's tables of entries
 // (WorkbookMgrTableRecords.cpp), sheets read from closed workbook files
 // (WorkbookMgrExternalSheets.cpp), the label commands
-// (WorkbookMgrDoesLabels.cpp).
+// (WorkbookMgrDoesLabels.cpp), range snapshots put back for undo and redo
+// (WorkbookMgrRestoreRange.cpp), the range commands that write new cells
+// from old ones (WorkbookMgrRangeCommands.cpp).
 
 #include "document/SheetViewRecord.h"
 #include "workbook/KeptRecords.h"
@@ -99,6 +101,46 @@ public:
     // A reference on the current sheet or a label name; false when the text
     // is neither.
     bool doGotoCell(const std::string& text);
+
+    // Range snapshots (document/RangeSnapshot.h). Puts the snapshot back
+    // into start..end of the sheet with the key (nothing for a key no sheet
+    // has), first filing, under the two names, the same call with what it
+    // overwrites and the selection the view has now; then redraws the range,
+    // shows the sheet at index (none for -1) and selects selStart..selEnd.
+    void restoreRange(CellAddress start, CellAddress end, std::uint16_t key, CellAddress selStart,
+                      CellAddress selEnd, int index, const ByteBuffer& snapshot, const std::string& undoName,
+                      const std::string& redoName);
+    // What a command calls before it changes start..end of the sheet: files
+    // under the two names the restore of the range's present contents, with
+    // the view's present selection, and the shown sheet kept.
+    void recordRangeUndo(Sheet& sheet, CellAddress start, CellAddress end, const std::string& undoName,
+                         const std::string& redoName);
+    // The view's selection, or the shown sheet's current range without a
+    // view.
+    void getCurrentRange(CellAddress& start, CellAddress& end) const;
+
+    // Range commands on the view's selection (and its current cell), each
+    // undoable under its own name; the undo entry is filed before the
+    // command runs, also when it then changes nothing.
+    // Sorts by the Sort panel's answer ("Undo Sort Range").
+    void sortRange();
+    // Totals of the kind (autosum kinds 0-6) beside the block ("Undo Smart
+    // Formula").
+    void autosum(int kind);
+    // The label table at the selection's first cell ("Undo Label Table").
+    void insertLabelTable();
+    // A copy of the current cell in every cell of the selection ("Undo Fill
+    // With Cell").
+    void fillWithCell();
+    // Smart fill of the selection from the current cell in the mode ("Undo
+    // Fill Smart").
+    void fillSmart(int mode);
+    // Labels named by the texts of the selection for the cells beside them
+    // (direction 0 right, 1 below, 2 left, 3 above); undone by deleting
+    // them.
+    void createLabelRange(int direction);
+    void createLabelRangeFrom(CellAddress first, CellAddress last, int direction);
+    void deleteLabelRangeFrom(CellAddress first, CellAddress last, int direction);
 
     // Labels.
     Label& getLabels() const { return document_->labels; }

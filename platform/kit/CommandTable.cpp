@@ -10,10 +10,12 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 21> kCommands = {
-    "addSheet:",    "anotherWindow:", "changeView:", "clear:",         "close:",  "copy:",    "cut:",
+constexpr std::array<std::string_view, 27> kCommands = {
+    "addSheet:",    "anotherWindow:", "autosum:", "changeView:", "clear:",         "close:",  "copy:",
+    "createLabelRange:", "cut:", "fillSmart:", "fillWithCell:", "insertLabelTable:",
     "newDocument:", "open:",          "paste:",      "redo:",          "redrawAll:", "removeSheet:", "retile:",
-    "revertToSaved:", "save:",        "saveAs:",     "selectAll:",     "showHideRulers:", "terminate:", "undo:",
+    "revertToSaved:", "save:",        "saveAs:",     "selectAll:",     "showHideRulers:", "sortRange:", "terminate:",
+    "undo:",
 };
 
 }  // namespace
