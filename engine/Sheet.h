@@ -19,7 +19,8 @@
 // ranges and the cell under a point (SheetGeometry.cpp), the row heights and
 // column widths of a range, set or fitted to the contents
 // (SheetSizeCommands.cpp), moving, copying, deleting, clearing and converting
-// ranges of cells (SheetRangeCommands.cpp).
+// ranges of cells (SheetRangeCommands.cpp), the matrix commands
+// (SheetMatrixCommands.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -222,6 +223,17 @@ public:
     // undo needs to give lost references back (Cells::moveRangeTo).
     void copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
     void moveRange(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost = nullptr);
+
+    // Matrix commands (SheetMatrixCommands.cpp): the store's matrix result
+    // into the output range, the sheet marked changed. With report, a
+    // result is followed by a recalculation when automatic, else a redraw.
+    // Each returns the store's status (0, or -1 when nothing was written),
+    // which the workbook's command reports to the user.
+    int doRegression(CellAddress x1, CellAddress x2, CellAddress y1, CellAddress y2, CellAddress out1,
+                     CellAddress out2, int report);
+    int doMultiply(CellAddress a1, CellAddress a2, CellAddress b1, CellAddress b2, CellAddress out1,
+                   CellAddress out2, int report);
+    int doInvert(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, int report);
 
     // The cell archive on pasteboards, built with the document layer (the
     // sheet's own records are document/SheetRecords).
