@@ -51,6 +51,12 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Sheet", "&Add Sheet", "addSheet:", {}, true},
         {"&Sheet", "&Remove Sheet", "removeSheet:", {}, true},
 
+        {"&Data", "&Regression", "doRegression:", {}, true},
+        {"&Data", "&Invert Matrix", "invertMatrix:", {}, true},
+
+        {"&Tools", "&Recalculate", "doRecalc:", {}, true},
+        {"&Tools", "Recalculate R&ange", "recalcRange:", {}, true},
+
         {"&Window", "&New Window", "anotherWindow:", {}, true},
         {"&Window", nullptr, nullptr, {}, false},
         {"&Window", "Hide &Button Bar", "retile:", {}, true},

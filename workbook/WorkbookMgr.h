@@ -13,7 +13,8 @@
 // (WorkbookMgrDoesFileIO.cpp), the bodies of the records of the workbook as a
 // whole (WorkbookMgrBookRecords.cpp), the label commands
 // (WorkbookMgrDoesLabels.cpp), range snapshots put back for undo and redo
-// (WorkbookMgrRestoreRange.cpp).
+// (WorkbookMgrRestoreRange.cpp), the regression, inversion and
+// recalculation commands (WorkbookMgrAnalysis.cpp).
 
 #include "document/SheetViewRecord.h"
 #include "workbook/KeptRecords.h"
@@ -115,6 +116,18 @@ public:
     // The view's selection, or the shown sheet's current range without a
     // view.
     void getCurrentRange(CellAddress& start, CellAddress& end) const;
+
+    // Analysis commands on the current range, undoable. Regression: the
+    // columns but the last two are the variables, the last but one the
+    // values fitted, and the last receives the intercept and coefficients;
+    // fewer than three columns only beep. Invert Matrix: of n rows and 2n
+    // columns, the left half inverted into the right; any other shape only
+    // beeps. A fit or inversion that fails shows "Bad regression".
+    void doRegression();
+    void invertMatrix();
+    // The current sheet recalculated in full, or only its current range.
+    void doRecalc();
+    void recalcRange();
 
     // Labels.
     Label& getLabels() const { return document_->labels; }

@@ -10,9 +10,11 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 21> kCommands = {
+constexpr std::array<std::string_view, 25> kCommands = {
     "addSheet:",    "anotherWindow:", "changeView:", "clear:",         "close:",  "copy:",    "cut:",
-    "newDocument:", "open:",          "paste:",      "redo:",          "redrawAll:", "removeSheet:", "retile:",
+    "doRecalc:",    "doRegression:",  "invertMatrix:",
+    "newDocument:", "open:",          "paste:",      "recalcRange:",
+    "redo:",          "redrawAll:", "removeSheet:", "retile:",
     "revertToSaved:", "save:",        "saveAs:",     "selectAll:",     "showHideRulers:", "terminate:", "undo:",
 };
 
