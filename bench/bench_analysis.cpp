@@ -59,7 +59,7 @@ void histogramShownInAHundredCells(benchmark::State& state) {
     constexpr int kBins = 100;
     Cells cells;
     cells.init();
-    for (int r = 0; r < kNumbers; ++r) cells.setCellToNumber(cellAt(r, 0), (r * 7919) % 1000);
+    for (int r = 0; r < kNumbers; ++r) cells.setCellToNumber(cellAt(r, 0), static_cast<double>((r % 1000) * 7919 % 1000));
     const std::string formula = "=HISTOGRAM($D$1," + std::to_string(kBins) + ",$A$1:$A$" + std::to_string(kNumbers) + ")";
     for (int r = 0; r < kBins; ++r) cells.newCell(cellAt(r, 3))->setFormula(formula.c_str());
     for (auto _ : state) cells.recalcRange(kFirst, kLast, 1);
