@@ -26,6 +26,7 @@
 // and converting the contents of a range (CellsRangeClear.cpp).
 
 #include "engine/ACell.h"
+#include "engine/CellValueRecord.h"
 #include "engine/CellWalk.h"
 #include "engine/ColumnStamps.h"
 #include "engine/FormatTable.h"
@@ -53,6 +54,7 @@ class CacheResult;
 struct CacheRequest;
 class CellsInterface;
 class LostReferences;
+struct SmartFillSteps;
 class Sheet;
 class WorkbookMgr;
 class pFont;
@@ -211,6 +213,71 @@ public:
     void convertNumToStr(CellAddress s, CellAddress e);
     void convertStrToNum(CellAddress s, CellAddress e);
     void convertFormulaToValueInRange(CellAddress s, CellAddress e);
+
+    // Plain value transfer (CellsValueTransfer.cpp). getValue of a missing
+    // cell gives kind 2 at row and column -1; a number is any value but a
+    // string or an error (0.0 for those without a number). getValues walks
+    // the existing cells of the range (corners in any order). putValue
+    // makes the cell and sets a string or a number; other kinds change
+    // nothing. putValues puts each record that lies inside the range at its
+    // own place and returns how many it put.
+    void getValue(CellAddress address, CellValueRecord& out);
+    std::vector<CellValueRecord> getValues(CellAddress start, CellAddress end);
+    void putValue(CellAddress address, const CellValueRecord& record);
+    int putValues(CellAddress start, CellAddress end, const std::vector<CellValueRecord>& records);
+    // For each row (byRows) or column of the range whose key cell (in the
+    // range's first column or row) holds a string equal to one of the keys,
+    // that key's record goes into the cell offset columns (rows) on from the
+    // range's first column (row). The keys come back sorted; records[i]
+    // belongs to keys[i] as given.
+    void associateRange(CellAddress start, CellAddress end, std::vector<std::string>& keys,
+                        const std::vector<CellValueRecord>& records, int offset, int byRows);
+    // The same over the range of the workbook's label of that name, on its
+    // sheet; 0 when the label or its sheet is missing, else 1.
+    int associateLabel(const std::string& name, std::vector<std::string>& keys,
+                       const std::vector<CellValueRecord>& records, int offset, int byRows);
+
+    // Small per-cell queries (CellsQueries.cpp). typeForCell: "B" no cell
+    // (or an empty value, a date, a reference), "F" a formula, "S" a
+    // string, "N" a number, "E" a non-zero error.
+    std::string typeForCell(CellAddress address);
+    int getWrap(CellAddress address);
+    int getRunScriptAfterEntry(CellAddress address);
+    // The cell's input text; empty without one.
+    std::string getCopyOfInput(CellAddress address);
+    // Every cell's font gets the style (its spill to be worked out again).
+    void setAllCellsToFontStyle(int style);
+    void setScriptVar(const char*, const char*) {}
+
+    // Data commands that write new cells from old ones. Ranges are sorted
+    // first and clamped to the sheet's counts of rows and columns.
+    // One smart fill of the range from the source (CellsSmartFill.cpp):
+    // copies of a formula source as SAME( of it, else NEXT( of each cell's
+    // predecessor with the step of the series generator, asked in steps
+    // (when given) only for the kinds not asked yet. False, with nothing
+    // changed, when the step panel was cancelled.
+    bool fillSmartToRange(CellAddress source, CellAddress start, CellAddress end, SmartFillSteps* steps = nullptr);
+    // Totals of the kind (autosumFormulas) in the empty cells of the last
+    // row or last column (CellsAutosum.cpp).
+    void autosumRange(CellAddress start, CellAddress end, int kind);
+    // Rows (by non-zero) or columns of the range reordered by up to three
+    // keys, each an offset with its order (0 ascending); -1 no key. Items
+    // with equal keys keep their order. hasTitles leaves the first row
+    // (column) in place (CellsSort.cpp).
+    void sortRange(CellAddress start, CellAddress end, int by, int key1, int order1, int key2, int order2, int key3,
+                   int order3, int hasTitles);
+    // The corners put in order (engine/AddressMoves.h), under the name the
+    // store's own code calls it by.
+    static void sortRange(CellAddress& first, CellAddress& second);
+    // The order of two key cells (null: no key cell), -1, 0 or 1, with
+    // missing keys last when ascending and first when descending.
+    static int _compCells(const ACell* a, const ACell* b, int descending);
+    // The workbook's labels as a table of name and range text from at
+    // downwards; labels from the texts of a range, each naming the cell on
+    // the side given by direction (0 right, 1 below, 2 left, 3 above, any
+    // other the cell itself) (CellsLabelTables.cpp).
+    void createLabelTableAt(CellAddress at);
+    void createLabelRange(CellAddress start, CellAddress end, int direction);
 
     // Renames the sheet (Sheet::setName).
     void setSheetName(const char* name);
@@ -396,6 +463,8 @@ private:
     template <class Change>
     void changeCellFormat(CellAddress address, Change change);
     void noteRowsChanged();
+    // compressDumped over the cells of the sorted range only.
+    void compressDumpedIn(CellAddress start, CellAddress end);
     // Takes the cells of the sorted range out of the rows into `out`
     // (ownership with them), leaving no trace in the rows or the formula
     // list.

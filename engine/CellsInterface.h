@@ -86,6 +86,22 @@ public:
         return false;
     }
 
+    // The workbook's labels by position, and a new label (replacing one of
+    // that name). A bridge without labels has none and keeps none.
+    virtual int numberOfLabels() { return 0; }
+    virtual std::optional<std::string> labelAt(int index) {
+        (void)index;
+        return std::nullopt;
+    }
+    virtual void addLabel(const std::string& name, CellAddress first, CellAddress last, std::uint16_t key,
+                          int grow) {
+        (void)name;
+        (void)first;
+        (void)last;
+        (void)key;
+        (void)grow;
+    }
+
     // The cells of s1..s2 moved by the offsets, or start..end grew by one
     // row at its bottom: what the workbook keeps on cells of this sheet
     // (its labels) follows. A bridge without such things does nothing.

@@ -223,6 +223,20 @@ public:
     void copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
     void moveRange(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost = nullptr);
 
+    // Data commands (SheetDataCommands.cpp), each marking the sheet changed.
+    // Smart fill of start..end: mode 0 one fill from source, mode 1 each
+    // column downwards from its top cell, mode 2 each row rightwards from
+    // its first cell, any other mode nothing; the step panels are asked at
+    // most once a command. Then a recalculation when automatic, else the
+    // range redrawn. False when a step panel was cancelled (nothing changed).
+    bool fillSmartToRange(CellAddress source, CellAddress start, CellAddress end, int mode);
+    void autosumRange(CellAddress start, CellAddress end, int kind);
+    // Redraws nothing: the caller does.
+    void sortRange(CellAddress start, CellAddress end, int by, int key1, int order1, int key2, int order2, int key3,
+                   int order3, int hasTitles);
+    void createLabelTableAt(CellAddress at);
+    void createLabelRange(CellAddress start, CellAddress end, int direction);
+
     // Matrix commands (SheetMatrixCommands.cpp): the store's matrix result
     // into the output range, the sheet marked changed. With report, a
     // result is followed by a recalculation when automatic, else a redraw.

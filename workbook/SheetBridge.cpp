@@ -74,6 +74,18 @@ bool SheetBridge::findLabel(const std::string& name, CellAddress& first, CellAdd
     return document_.labels.findLabel(name, first, second, key) == 1;
 }
 
+int SheetBridge::numberOfLabels() { return document_.labels.numberOfLabels(); }
+
+std::optional<std::string> SheetBridge::labelAt(int index) {
+    const std::string* name = document_.labels.labelAt(index);
+    return name ? std::optional<std::string>(*name) : std::nullopt;
+}
+
+void SheetBridge::addLabel(const std::string& name, CellAddress first, CellAddress last, std::uint16_t key,
+                           int grow) {
+    document_.labels.addLabelNamed(name, first, last, key, grow);
+}
+
 void SheetBridge::cellsMoved(CellAddress s1, CellAddress s2, int dr, int dc) {
     document_.labels.offsetInRange(s1, s2, sheetKey(), dr, dc);
 }

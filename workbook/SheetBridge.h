@@ -36,6 +36,10 @@ public:
     Sheet* sheetWithName(const std::string& name) override;
     bool findLabel(const std::string& name, CellAddress& first, CellAddress& second,
                    std::uint16_t& key) override;
+    int numberOfLabels() override;
+    std::optional<std::string> labelAt(int index) override;
+    void addLabel(const std::string& name, CellAddress first, CellAddress last, std::uint16_t key,
+                  int grow) override;
     void cellsMoved(CellAddress s1, CellAddress s2, int dr, int dc) override;
     void rangeGrown(CellAddress start, CellAddress end) override;
     Sheet* readSheet(const std::string& sheetName, const std::string& bookPath,
