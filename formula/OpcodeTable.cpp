@@ -167,7 +167,7 @@ constexpr Table buildTable() {
     b.set({123}, [](Stack& s, EvalCall& c) { s.doDepreciationFunc(c.opcode, c.count); }, between(4, 5));
     b.set({124}, [](Stack& s, EvalCall&) { s.doTimevalueFunc(); }, exactly(1));
     b.set({125}, [](Stack& s, EvalCall&) { s.doReplaceFunc(); }, exactly(4));
-    b.set({129}, notBuilt, between(1, 3));                  // doNextFunc
+    b.set({129}, [](Stack& s, EvalCall& c) { s.doNextFunc(c.count); }, between(1, 3));
     b.set({130, 149}, [](Stack& s, EvalCall& c) { s.doNextMoYrFunc(c.opcode); }, exactly(1));
     b.set({147}, [](Stack& s, EvalCall&) { s.doBeepifFunc(); }, exactly(1));
     b.set({148}, [](Stack& s, EvalCall&) { s.doMessageifFunc(); }, exactly(3));

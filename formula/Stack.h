@@ -32,7 +32,7 @@
 // rates and returns (StackFinancialFunctions.cpp), HISTOGRAM
 // (StackHistogramFunction.cpp), the colour, beep and message functions
 // (StackColorFunctions.cpp), the database functions
-// (StackDatabaseFunctions.cpp).
+// (StackDatabaseFunctions.cpp), NEXT (StackSeriesFunction.cpp).
 
 #include "engine/CellAddress.h"
 #include "formula/CellAccess.h"
@@ -313,6 +313,10 @@ public:
     // HISTOGRAM( over the result cache: the count of the bin of cell's
     // place in the block below and right of the anchor.
     void doHistFunc(ACell* cell, int count);
+    // NEXT(: value [, operation [, increment]]; two arguments are value
+    // and increment (multiplied by), one steps by -1 (a date one month
+    // back).
+    void doNextFunc(int count);
     // SETCOLOR(, SETBKGCOLOR(, SETALTCOLOR(: the first argument stays as
     // the result; valid colour arguments change cell's own colours.
     void doSetColorFunc(int opcode, int count, ACell* cell);
