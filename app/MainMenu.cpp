@@ -62,6 +62,12 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Data", nullptr, nullptr, {}, false},
         {"&Data", "Insert &Label Table", "insertLabelTable:", {}, true},
         {"&Data", "&Make Labels", "createLabelRange:", {}, true, 0 << 16},
+        {"&Data", nullptr, nullptr, {}, false},
+        {"&Data", "Re&gression", "doRegression:", {}, true},
+        {"&Data", "&Invert Matrix", "invertMatrix:", {}, true},
+
+        {"&Tools", "&Recalculate", "doRecalc:", {}, true},
+        {"&Tools", "Recalculate R&ange", "recalcRange:", {}, true},
 
         {"&Window", "&New Window", "anotherWindow:", {}, true},
         {"&Window", nullptr, nullptr, {}, false},

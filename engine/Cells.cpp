@@ -43,6 +43,7 @@ void Cells::init() {
 
 void Cells::free() {
     Dependencies::shared().forgetStore(this);
+    freeResultCache();
     for (auto& header : rows_)
         for (auto& cell : header.cells) {
             // The list goes as a whole below; freeing cell by cell must not

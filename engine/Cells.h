@@ -59,6 +59,8 @@
 
 namespace vorn {
 
+class CacheResult;
+struct CacheRequest;
 class CellsInterface;
 class LostReferences;
 struct SmartFillSteps;
@@ -397,6 +399,29 @@ public:
     // with reset 2 the spill of the formula rows is also reset
     // (resetBleedOfFormulaRows), in the same walk.
     void recalcRange(CellAddress start, CellAddress end, int reset);
+    // Matrix results written into ranges (CellsMatrixResults.cpp). Each
+    // reads the number cells of its input ranges (other cells give 0),
+    // writes the result as numbers from the output's upper-left cell,
+    // clipped to the output, and returns 0; on failure it returns -1 and
+    // writes nothing: a singular or misfitting matrix, or a range of more
+    // than kMaxMatrixElements cells.
+    static constexpr long long kMaxMatrixElements = 10000000;
+    int doInvert(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
+    int doMultiply(CellAddress a1, CellAddress a2, CellAddress b1, CellAddress b2, CellAddress o1, CellAddress o2);
+    // The intercept and one coefficient per column of x, down the output's
+    // first column; a cell inside both x and y counts only in x.
+    int doRegression(CellAddress x1, CellAddress x2, CellAddress y1, CellAddress y2, CellAddress o1,
+                     CellAddress o2);
+
+    // Goal seek (CellsGoalSeek.cpp): a number for the changing cell that
+    // brings the target formula within 10^-digits of the goal, tried from
+    // the cell's present number, then from 0, 1 and -1. 1 when found (the
+    // cell holds it); 0 otherwise, and the cell then holds again what it
+    // held before. The store is recalculated in full at the end.
+    int solve(CellAddress changing, CellAddress target, double goal, int digits);
+    // One search from the changing cell's present number.
+    int solveInternal(CellAddress changing, CellAddress target, double goal, double tolerance);
+
     // Every cell, formula or constant, stale.
     void resetCalcTime();
     // Every formula cell stale. Only formulas are ever evaluated and no one
@@ -445,6 +470,17 @@ public:
     }
     const ColumnStamps& columnStamps() const { return columnStamps_; }
     RangeCaches& rangeCaches();
+
+    // The cache of array results (CellsResultCache.cpp): the result made
+    // for exactly this request, trying the last hit first; null when none.
+    CacheResult* resultCache(const CacheRequest& request);
+    // Takes ownership and makes it the last hit.
+    void addResult(CacheResult* result);
+    // Frees every cached result not being computed at this moment; each
+    // recalculation pass starts with it, so a result never outlives the
+    // values it was computed from.
+    void freeResultCache();
+    std::size_t resultCacheCount() const { return results_.size(); }
 
     // Tables.
     Size& rowSizes() { return rowSizes_; }
@@ -526,6 +562,8 @@ private:
     std::uint64_t edits_ = 0;
     ColumnStamps columnStamps_;
     std::unique_ptr<RangeCaches, RangeCachesDeleter> rangeCaches_;
+    std::vector<CacheResult*> results_;
+    int lastHit_ = -1;
 };
 
 // How many rows ahead a walk down a column asks for the cells it will read.

@@ -293,6 +293,7 @@ void Cells::recalcRange(CellAddress start, CellAddress end, int reset) {
         return;
     }
     refOverflow = 0;
+    freeResultCache();
     if (reset) resetFormulaCalcTime(reset == 2);
     RecalcPass pass(*this, start, end);
     if (sheetDefaults_._debugOn) {

@@ -22,7 +22,8 @@
 // ranges of cells (SheetRangeCommands.cpp), one format attribute given to a
 // range, the outline and the entry mode (SheetAttributeCommands.cpp), page
 // breaks and the macro and tracing switches (SheetPageBreaks.cpp), smart
-// fill, autosum, sort and the label tables (SheetDataCommands.cpp).
+// fill, autosum, sort and the label tables (SheetDataCommands.cpp), the
+// matrix commands (SheetMatrixCommands.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -339,6 +340,17 @@ public:
     static void sortRange(CellAddress& first, CellAddress& second) { Cells::sortRange(first, second); }
     void createLabelTableAt(CellAddress at);
     void createLabelRange(CellAddress start, CellAddress end, int direction);
+
+    // Matrix commands (SheetMatrixCommands.cpp): the store's matrix result
+    // into the output range, the sheet marked changed. With report, a
+    // result is followed by a recalculation when automatic, else a redraw.
+    // Each returns the store's status (0, or -1 when nothing was written),
+    // which the workbook's command reports to the user.
+    int doRegression(CellAddress x1, CellAddress x2, CellAddress y1, CellAddress y2, CellAddress out1,
+                     CellAddress out2, int report);
+    int doMultiply(CellAddress a1, CellAddress a2, CellAddress b1, CellAddress b2, CellAddress out1,
+                   CellAddress out2, int report);
+    int doInvert(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, int report);
 
     // The cell archive on pasteboards, paste and paste special, and
     // delimited text are free functions of the document layer taking the

@@ -118,6 +118,7 @@ void Sheet::recalcAfterEntry(CellAddress address) {
 
     noteCommand(kNoteRecalcStart, nullptr, 0);
     cells.uncacheGraphs();
+    for (Cells* store : stores) store->freeResultCache();
     // Rows whose cells changed: their spill is worked out again and they
     // are redrawn.
     std::vector<std::pair<Cells*, std::uint32_t>> rows;

@@ -99,7 +99,7 @@ constexpr Table buildTable() {
     b.set({kOpPathName}, pushPathName, none);
     b.set({kOpCurrentValue}, pushCurrentValue, none);
     b.set({kOpCurrentNumber}, pushCurrentNumber, none);
-    b.range(168, 177, notBuilt, none);  // pushColor(opcode)
+    b.range(168, 177, [](Stack& s, EvalCall& c) { s.pushColor(c.opcode); }, none);
     b.set({kOpDidChange}, [](Stack&, EvalCall&) {}, none);
     b.range(351, 366, pushFormatConstant, none);
     b.set({kOpUserName}, [](Stack& s, EvalCall&) { s.pushStringCopy(userName()); }, none);
@@ -131,8 +131,10 @@ constexpr Table buildTable() {
     b.set({115}, [](Stack& s, EvalCall& c) { s.doNpvFunc(c.count, c.atForm); }, atLeast(2), 1, true);
     b.set({131}, [](Stack& s, EvalCall& c) { s.doIrrFunc(c.count, c.atForm); }, atLeast(2), 0, true);
     b.set({132}, [](Stack& s, EvalCall& c) { s.doIrrFunc(c.count, c.atForm); }, atLeast(2), 1, true);
-    b.set({133, 135, 137, 139, 141, 143, 145, 337}, notBuilt, exactly(3));     // doDBFunc
-    b.set({134, 136, 138, 140, 142, 144, 146, 339}, notBuilt, exactly(3), 1);  // doDBFunc, "@"
+    b.set({133, 135, 137, 139, 141, 143, 145, 337}, [](Stack& s, EvalCall& c) { s.doDBFunc(c.opcode, c.atForm); },
+          exactly(3));
+    b.set({134, 136, 138, 140, 142, 144, 146, 339}, [](Stack& s, EvalCall& c) { s.doDBFunc(c.opcode, c.atForm); },
+          exactly(3), 1);
     b.set({57, 59, 152}, [](Stack& s, EvalCall& c) { s.doValueFunc(c.opcode); }, exactly(1));
     b.set({58}, [](Stack& s, EvalCall&) { s.doReptFunc(); }, exactly(2));
     b.set({kOpIsErr, kOpIsNA}, [](Stack& s, EvalCall& c) { s.doIsErrorFunc(c.opcode); }, exactly(1));
@@ -165,13 +167,13 @@ constexpr Table buildTable() {
     b.set({123}, [](Stack& s, EvalCall& c) { s.doDepreciationFunc(c.opcode, c.count); }, between(4, 5));
     b.set({124}, [](Stack& s, EvalCall&) { s.doTimevalueFunc(); }, exactly(1));
     b.set({125}, [](Stack& s, EvalCall&) { s.doReplaceFunc(); }, exactly(4));
-    b.set({129}, notBuilt, between(1, 3));                  // doNextFunc
+    b.set({129}, [](Stack& s, EvalCall& c) { s.doNextFunc(c.count); }, between(1, 3));
     b.set({130, 149}, [](Stack& s, EvalCall& c) { s.doNextMoYrFunc(c.opcode); }, exactly(1));
-    b.set({147}, notBuilt, exactly(1));                     // doBeepifFunc
-    b.set({148}, notBuilt, exactly(3));                     // doMessageifFunc
+    b.set({147}, [](Stack& s, EvalCall&) { s.doBeepifFunc(); }, exactly(1));
+    b.set({148}, [](Stack& s, EvalCall&) { s.doMessageifFunc(); }, exactly(3));
     b.set({151}, [](Stack& s, EvalCall&) { s.doConvDateFunc(); }, exactly(1));
-    b.set({154, 155, 156}, notBuilt, between(2, 5));        // doSetColorFunc(opcode, count, cell)
-    b.set({157}, notBuilt, eitherOf(3, 5));                 // doHistFunc(cell, count)
+    b.set({154, 155, 156}, [](Stack& s, EvalCall& c) { s.doSetColorFunc(c.opcode, c.count, c.cell); }, between(2, 5));
+    b.set({157}, [](Stack& s, EvalCall& c) { s.doHistFunc(c.cell, c.count); }, eitherOf(3, 5));
     b.set({158}, notBuilt, exactly(2));                     // doInvertFunc(cell)
     b.set({159}, [](Stack& s, EvalCall& c) { s.doWorkdayFunc(c.count); }, between(2, 3));
     b.set({160}, [](Stack& s, EvalCall& c) { s.doNetWorkdaysFunc(c.count); }, between(2, 3));

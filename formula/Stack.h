@@ -29,7 +29,10 @@
 // and back (StackTextValueFunctions.cpp), dates and times
 // (StackDateFunctions.cpp), business days (StackWorkdayFunctions.cpp),
 // depreciation (StackDepreciationFunctions.cpp), present and future values,
-// rates and returns (StackFinancialFunctions.cpp).
+// rates and returns (StackFinancialFunctions.cpp), HISTOGRAM
+// (StackHistogramFunction.cpp), the colour, beep and message functions
+// (StackColorFunctions.cpp), the database functions
+// (StackDatabaseFunctions.cpp), NEXT (StackSeriesFunction.cpp).
 
 #include "engine/CellAddress.h"
 #include "formula/CellAccess.h"
@@ -306,6 +309,23 @@ public:
     // A position past length afterwards means the operand does not fit.
     void doPushLabelFunc(const std::uint8_t* program, std::size_t length, std::size_t& position, Cells* cells,
                          ACell* cell);
+
+    // HISTOGRAM( over the result cache: the count of the bin of cell's
+    // place in the block below and right of the anchor.
+    void doHistFunc(ACell* cell, int count);
+    // NEXT(: value [, operation [, increment]]; two arguments are value
+    // and increment (multiplied by), one steps by -1 (a date one month
+    // back).
+    void doNextFunc(int count);
+    // SETCOLOR(, SETBKGCOLOR(, SETALTCOLOR(: the first argument stays as
+    // the result; valid colour arguments change cell's own colours.
+    void doSetColorFunc(int opcode, int count, ACell* cell);
+    void pushColor(int opcode);
+    void doBeepifFunc();
+    // MESSAGEIF( and SIGNAL(.
+    void doMessageifFunc();
+    // The D-functions; atForm 1 for the "@" names.
+    void doDBFunc(int opcode, int atForm);
 
 private:
     // The slot the next push fills, emptied; the spill slot when full.

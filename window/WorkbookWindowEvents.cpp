@@ -306,6 +306,10 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (name == "redrawAll:") redrawAll();
     else if (name == "addSheet:") mgr_->addSheet();
     else if (name == "removeSheet:") mgr_->removeSheet();
+    else if (name == "doRegression:") mgr_->doRegression();
+    else if (name == "invertMatrix:") mgr_->invertMatrix();
+    else if (name == "doRecalc:") mgr_->doRecalc();
+    else if (name == "recalcRange:") mgr_->recalcRange();
     else if (name == "showHideRulers:" && scroll_) scroll_->showHideRulers(sender);
     else if (performRangeCommand(name, sender)) return true;
     else return false;

@@ -16,7 +16,8 @@
 // (WorkbookMgrExternalSheets.cpp), the label commands
 // (WorkbookMgrDoesLabels.cpp), range snapshots put back for undo and redo
 // (WorkbookMgrRestoreRange.cpp), the range commands that write new cells
-// from old ones (WorkbookMgrRangeCommands.cpp).
+// from old ones (WorkbookMgrRangeCommands.cpp), the regression, inversion
+// and recalculation commands (WorkbookMgrAnalysis.cpp).
 
 #include "document/SheetViewRecord.h"
 #include "workbook/KeptRecords.h"
@@ -141,6 +142,17 @@ public:
     void createLabelRange(int direction);
     void createLabelRangeFrom(CellAddress first, CellAddress last, int direction);
     void deleteLabelRangeFrom(CellAddress first, CellAddress last, int direction);
+    // Analysis commands on the current range, undoable. Regression: the
+    // columns but the last two are the variables, the last but one the
+    // values fitted, and the last receives the intercept and coefficients;
+    // fewer than three columns only beep. Invert Matrix: of n rows and 2n
+    // columns, the left half inverted into the right; any other shape only
+    // beeps. A fit or inversion that fails shows "Bad regression".
+    void doRegression();
+    void invertMatrix();
+    // The current sheet recalculated in full, or only its current range.
+    void doRecalc();
+    void recalcRange();
 
     // Labels.
     Label& getLabels() const { return document_->labels; }

@@ -10,12 +10,12 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 27> kCommands = {
-    "addSheet:",    "anotherWindow:", "autosum:", "changeView:", "clear:",         "close:",  "copy:",
-    "createLabelRange:", "cut:", "fillSmart:", "fillWithCell:", "insertLabelTable:",
-    "newDocument:", "open:",          "paste:",      "redo:",          "redrawAll:", "removeSheet:", "retile:",
-    "revertToSaved:", "save:",        "saveAs:",     "selectAll:",     "showHideRulers:", "sortRange:", "terminate:",
-    "undo:",
+constexpr std::array<std::string_view, 31> kCommands = {
+    "addSheet:", "anotherWindow:", "autosum:", "changeView:", "clear:", "close:", "copy:",
+    "createLabelRange:", "cut:", "doRecalc:", "doRegression:", "fillSmart:", "fillWithCell:",
+    "insertLabelTable:", "invertMatrix:", "newDocument:", "open:", "paste:", "recalcRange:", "redo:",
+    "redrawAll:", "removeSheet:", "retile:", "revertToSaved:", "save:", "saveAs:", "selectAll:",
+    "showHideRulers:", "sortRange:", "terminate:", "undo:",
 };
 
 }  // namespace

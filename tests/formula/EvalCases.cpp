@@ -10,21 +10,31 @@
 //                         cell's value
 //   =FORMULA -> WANT      the same for a formula entered into Z50
 //   ADDR -> WANT          check a cell entered before
-// WANT is a number (compared exactly), "text" (everything between the first
-// and the last double quote), !TAG (an error with that tag), empty (the
-// empty value) or date(N) (a date value with serial N). TEXT is written as
+//   ADDR ATTR -> WANT     check a part of the cell other than its value:
+//                         textColor, bkgColor, altColor, hasBkg (numbers),
+//                         input (the formula's text, as "text")
+//   recalc                recalculate every formula at this point
+//   solve CHANGING TARGET GOAL DIGITS -> WANT
+//                         goal seek at this point; WANT is its result
+// WANT is a number (compared exactly), ~N (a number within 1e-6 of N),
+// "text" (everything between the first and the last double quote), !TAG (an
+// error with that tag), empty (the empty value) or date(N) (a date value with
+// serial N). TEXT is written as
 // unescapeCaseText reads it. A formula cell that is checked must also have
 // ended its evaluation: state 3, or state 2 when its value is error 21.
 
 #include "engine/ACell.h"
 #include "engine/Cells.h"
+#include "engine/Format.h"
 #include "engine/ReferenceText.h"
 #include "formula/FormulaErrorCode.h"
 #include "tests/formula/FormulaCaseFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +49,7 @@ const std::string kArrow = " -> ";
 struct Check {
     CellAddress address;
     std::string want;
+    std::string attribute;  // empty: the value
 };
 
 std::vector<std::string> splitItems(const std::string& text) {
@@ -117,6 +128,10 @@ bool parseNumber(const std::string& text, double& n) {
                                                                                      : fail();
     }
     double n = 0.0;
+    if (want.front() == '~') {
+        if (!parseNumber(want.substr(1), n)) return ::testing::AssertionFailure() << "bad expected value " << want;
+        return v.type == kValueNumber && std::fabs(v.number - n) <= 1e-6 ? ::testing::AssertionSuccess() : fail();
+    }
     if (want.rfind("date(", 0) == 0 && want.back() == ')') {
         if (!parseNumber(want.substr(5, want.size() - 6), n))
             return ::testing::AssertionFailure() << "bad date " << want;
@@ -124,6 +139,52 @@ bool parseNumber(const std::string& text, double& n) {
     }
     if (!parseNumber(want, n)) return ::testing::AssertionFailure() << "bad expected value " << want;
     return v.type == kValueNumber && v.number == n ? ::testing::AssertionSuccess() : fail();
+}
+
+const char* const kAttributes[] = {"textColor", "bkgColor", "altColor", "hasBkg", "input"};
+
+// "ADDR ATTR" into the address and the attribute; false when it is not that.
+bool splitAttribute(const std::string& item, CellAddress& address, std::string& attribute) {
+    const auto space = item.find(' ');
+    if (space == std::string::npos || !readAddress(item.substr(0, space), address)) return false;
+    attribute = item.substr(space + 1);
+    for (const char* known : kAttributes)
+        if (attribute == known) return true;
+    return false;
+}
+
+::testing::AssertionResult attributeMatches(const ACell& cell, const std::string& attribute, const std::string& want) {
+    const Format& f = cell.getFormat();
+    Value got;
+    if (attribute == "input") {
+        std::string text = cell.input.theString ? cell.input.theString : "";
+        got.setStringWithCopy(text.c_str());
+    } else {
+        got.setNumber(attribute == "textColor"  ? f.textColor
+                      : attribute == "bkgColor" ? f.bkgColor
+                      : attribute == "altColor" ? f.altColor
+                                                : f.otherInfo2.hasBkg());
+    }
+    ::testing::AssertionResult result = matches(got, want);
+    got.free();
+    return result;
+}
+
+// "solve CHANGING TARGET GOAL DIGITS": runs the goal seek and checks its result.
+void runSolve(Cells& cells, const std::string& item, const std::string& want) {
+    std::istringstream in(item.substr(6));
+    std::string changingText, targetText;
+    double goal = 0.0;
+    int digits = 6;
+    in >> changingText >> targetText >> goal >> digits;
+    CellAddress changing, target;
+    if (!readAddress(changingText, changing) || !readAddress(targetText, target) || in.fail()) {
+        ADD_FAILURE() << "cannot read \"" << item << "\"";
+        return;
+    }
+    Value result;
+    result.setNumber(cells.solve(changing, target, goal, digits));
+    EXPECT_TRUE(matches(result, want)) << item;
 }
 
 void runLine(const CaseFile& file, const CaseLine& line) {
@@ -142,6 +203,20 @@ void runLine(const CaseFile& file, const CaseLine& line) {
             want = trimmed(item.substr(arrow + kArrow.size()));
             item = trimmed(item.substr(0, arrow));
         }
+        if (item == "recalc") {
+            cells.recalcRange(makeAddress(0, 0), makeAddress(maxCoord, maxCoord), 1);
+            continue;
+        }
+        if (item.rfind("solve ", 0) == 0) {
+            runSolve(cells, item, want);
+            continue;
+        }
+        std::string attribute;
+        CellAddress attributeCell;
+        if (!want.empty() && splitAttribute(item, attributeCell, attribute)) {
+            checks.push_back({attributeCell, want, attribute});
+            continue;
+        }
         const bool stale = item.rfind("stale ", 0) == 0;
         if (stale) item = item.substr(6);
 
@@ -155,14 +230,14 @@ void runLine(const CaseFile& file, const CaseLine& line) {
                 ADD_FAILURE() << "cannot read the item \"" << item << "\"";
                 continue;
             }
-            checks.push_back({address, want});
+            checks.push_back({address, want, ""});
             continue;
         }
         if (stale)
             cells.newCell(address)->setFormula(text.c_str());
         else
             cells.setCellString(address, text.c_str(), 0, nullptr, nullptr, 0);
-        if (!want.empty()) checks.push_back({address, want});
+        if (!want.empty()) checks.push_back({address, want, ""});
     }
     EXPECT_FALSE(checks.empty()) << "the case checks nothing";
 
@@ -172,6 +247,10 @@ void runLine(const CaseFile& file, const CaseLine& line) {
         const ACell* cell = cells.findCell(check.address);
         if (!cell) {
             EXPECT_EQ(check.want, "empty") << name << " has no cell";
+            continue;
+        }
+        if (!check.attribute.empty()) {
+            EXPECT_TRUE(attributeMatches(*cell, check.attribute, check.want)) << name << " " << check.attribute;
             continue;
         }
         EXPECT_TRUE(matches(cell->value, check.want)) << name;

@@ -267,3 +267,24 @@ TEST_F(LinkTest, LinkReportsASheetFoundUnderAnotherName) {
 }
 
 }  // namespace vorn
+
+namespace vorn {
+
+// A database function reads its criteria on another sheet; once that sheet
+// is gone the criteria are no range, and the result is error 11.
+TEST_F(LinkTest, DatabaseCriteriaOnASheetThatIsGone) {
+    enter(main, "A5", "Qty");
+    enter(main, "A6", "4");
+    enter(main, "A7", "9");
+    enter(costs, "F1", "Qty");
+    enter(costs, "F2", "9");
+    EXPECT_EQ(eval("=DSUM(A5:A7,0,\"Costs\"!F1:F2)"), "9");
+    for (RecordingCellsInterface* bridge : {&mainBridge, &costsBridge}) {
+        bridge->sheetsByName.erase("Costs");
+        bridge->sheetsByKey.erase(kCostsKey);
+        bridge->storesByKey.erase(kCostsKey);
+    }
+    EXPECT_EQ(eval("=DSUM(A5:A7,0,\"Costs\"!F1:F2)"), "!ERR");
+}
+
+}  // namespace vorn
