@@ -14,6 +14,7 @@
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Zone.h"
 #include "platform/kit/AlertPanel.h"
+#include "platform/kit/ClipboardPasteboard.h"
 #include "view/DrawingGlobals.h"
 #include "view/QtFontProvider.h"
 #include "workbook/WorkbookAlerts.h"
@@ -93,6 +94,9 @@ void AppDelegate::applicationDidFinishLaunching() {
         return runAlert(title, message, defaultButton, alternateButton, otherButton);
     });
     Environment::shared().setBeepHandler([] { QApplication::beep(); });
+    // Copy and Paste reach other programs through the system clipboard.
+    static ClipboardPasteboard systemClipboard;
+    Pasteboard::setGeneral(&systemClipboard);
     setWorkbookWindowHost(this);
     ApplicationServices::setCurrent(this);
     launched_ = true;

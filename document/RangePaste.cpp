@@ -27,9 +27,10 @@ constexpr const char* kPasteTitle = "Paste";
 
 [[noreturn]] void damaged(const std::string& what) { throw ArchiveError("damaged cell archive: " + what); }
 
+// Coordinates fill 30 bits and the absolute marks the 31st: a set top bit
+// lies past maxCoord.
 bool isSheetCell(CellAddress address) {
-    return rowOfAddress(address) <= static_cast<std::uint32_t>(maxCoord) &&
-           colOfAddress(address) <= static_cast<std::uint32_t>(maxCoord) && !address.isNone();
+    return !address.isNone() && (address.rowWord() & 0x80000000u) == 0 && (address.colWord() & 0x80000000u) == 0;
 }
 
 // An archive read and checked whole; its cells are scratch cells on the

@@ -10,8 +10,9 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 21> kCommands = {
+constexpr std::array<std::string_view, 23> kCommands = {
     "addSheet:",    "anotherWindow:", "changeView:", "clear:",         "close:",  "copy:",    "cut:",
+    "exportTabText:", "importTabText:",
     "newDocument:", "open:",          "paste:",      "redo:",          "redrawAll:", "removeSheet:", "retile:",
     "revertToSaved:", "save:",        "saveAs:",     "selectAll:",     "showHideRulers:", "terminate:", "undo:",
 };
