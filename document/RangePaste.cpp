@@ -107,6 +107,10 @@ int fontOfCellRecord(ByteView part) {
 void readCells(Sheet& sheet, ByteView body, ReadArchive& into) {
     if (!into.hasRange) damaged("the cells come before the range");
     const int fontCount = into.fonts.numFonts();
+    // A cell record takes well over 64 bytes: room by the bytes at hand,
+    // never by a count the archive claims.
+    into.cells.reserve(body.size() / 64);
+    into.fontNums.reserve(body.size() / 64);
     TypedUnarchiver unarchiver = TypedUnarchiver::viewing(body);
     while (!unarchiver.atEnd()) {
         const TaggedPartHeader header = unarchiver.decodeTaggedPartHeader();
@@ -124,7 +128,26 @@ void readCells(Sheet& sheet, ByteView body, ReadArchive& into) {
     }
 }
 
+// The scratch cells are read without their texts: each copy pasted makes
+// its own.
+class DeferredTexts {
+public:
+    explicit DeferredTexts(Cells& store) : store_(store), was_(store.displayStringsDeferred()) {
+        store_.deferDisplayStrings();
+    }
+    ~DeferredTexts() {
+        if (!was_) store_.resumeDisplayStrings();
+    }
+    DeferredTexts(const DeferredTexts&) = delete;
+    DeferredTexts& operator=(const DeferredTexts&) = delete;
+
+private:
+    Cells& store_;
+    bool was_;
+};
+
 void readArchive(Sheet& sheet, const ByteBuffer& data, ReadArchive& into) {
+    const DeferredTexts deferred(sheet.cells);
     TypedUnarchiver unarchiver = TypedUnarchiver::viewing(ByteView(data));
     readBOF(unarchiver);
     into.versionClear = (file_version_number & kBOFVersionWord) == 0;

@@ -58,8 +58,8 @@ void ClipboardPasteboard::declareTypes(const std::vector<std::string>& types) {
     publish();
 }
 
-bool ClipboardPasteboard::setData(const ByteBuffer& data, const std::string& type) {
-    if (!Pasteboard::setData(data, type)) return false;
+bool ClipboardPasteboard::setData(ByteBuffer data, const std::string& type) {
+    if (!Pasteboard::setData(std::move(data), type)) return false;
     publish();
     return true;
 }

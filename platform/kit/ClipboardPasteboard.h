@@ -29,7 +29,7 @@ public:
 
     void declareTypes(const std::vector<std::string>& types) override;
     std::vector<std::string> types() const override;
-    bool setData(const ByteBuffer& data, const std::string& type) override;
+    bool setData(ByteBuffer data, const std::string& type) override;
     std::optional<ByteBuffer> dataForType(const std::string& type) const override;
     void releaseGlobally() override;
 
