@@ -3,6 +3,7 @@
 #include "engine/DateSettings.h"
 #include "engine/FontProvider.h"
 #include "platform/foundation/Environment.h"
+#include "platform/foundation/Pasteboard.h"
 #include "view/DrawingGlobals.h"
 #include "workbook/WorkbookAlerts.h"
 #include "engine/NumberSettings.h"
@@ -71,6 +72,7 @@ AppDelegate::~AppDelegate() {
         destroyDrawingObjects();
         FontProvider::setCurrent(nullptr);
         setWorkbookAlertHandler({});
+        Pasteboard::setGeneral(nullptr);
         Environment::shared().setBeepHandler({});
     }
 }
@@ -178,6 +180,7 @@ bool AppDelegate::sendMenuCommand(const std::string& name, QObject* sender) {
 bool AppDelegate::performCommand(const std::string& name, QObject*) {
     if (name == "newDocument:") newDocument();
     else if (name == "open:") open();
+    else if (name == "importTabText:") importTabText();
     else if (name == "terminate:") terminate();
     else return false;
     return true;

@@ -13,7 +13,8 @@
 //
 // The operations are spread over several files of this class, one concern
 // each: launch (AppDelegateLaunch.cpp), the workbook list and lookups
-// (AppDelegate.cpp), New and Open (AppDelegateOpen.cpp), quitting
+// (AppDelegate.cpp), New and Open (AppDelegateOpen.cpp), text import
+// (AppDelegateImport.cpp), quitting
 // (AppDelegateQuit.cpp).
 
 #include "app/MainMenu.h"
@@ -81,6 +82,14 @@ public:
     // Walks an Excel workbook file and says, under "Vorn/Excel Conversion",
     // what it holds (or why it cannot be read); opens nothing.
     void openExcelFile(const std::string& path);
+    // File > Import...: the file chosen in the panel beside the delimiter
+    // fields becomes a new workbook whose one sheet, named after the file,
+    // holds its delimited text (AppDelegateImport.cpp).
+    WorkbookWindow* importTabText();
+    // The same for a file and delimiters given; null (after an alert) when
+    // the file cannot be read.
+    WorkbookWindow* importTabTextFile(const std::string& path, const std::string& colDelim,
+                                      const std::string& rowDelim);
     // The open workbook window on the file at path (the same file by any
     // spelling of its path), or null.
     WorkbookWindow* windowForPath(const std::string& path) const;

@@ -17,6 +17,7 @@
 #include "panels/NextNib.h"
 #include "platform/kit/AlertPanel.h"
 #include "platform/kit/ResourceLocator.h"
+#include "platform/kit/ClipboardPasteboard.h"
 #include "view/DrawingGlobals.h"
 #include "view/QtFontProvider.h"
 #include "workbook/WorkbookAlerts.h"
@@ -105,6 +106,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     // The series generator; a missing table leaves it without named series.
     initNext(resourcePath("Next.strings").value_or(std::filesystem::path("Next.strings")));
     NextManager::setStepProvider(&stepPanels());
+    // Copy and Paste reach other programs through the system clipboard.
+    static ClipboardPasteboard systemClipboard;
+    Pasteboard::setGeneral(&systemClipboard);
     setWorkbookWindowHost(this);
     ApplicationServices::setCurrent(this);
     launched_ = true;

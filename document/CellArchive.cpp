@@ -39,15 +39,20 @@ ByteBuffer writeTbCellData(Sheet& sheet, CellAddress first, CellAddress last) {
 
     encodeRecord(archiver, kArchiveFontRecord, sheet.cells.fonts().writeFontRecord());
 
+    // Cell records of a sheet take about 200 bytes each.
+    constexpr std::size_t kBytesPerCell = 256;
     TypedArchiver cells;
     CellWalk walk;
-    sheet.cells.walkRange(first, last, 0, walk);
+    const int count = sheet.cells.setupRange(first, last, 0, walk);
+    cells.reserve(static_cast<std::size_t>(std::max(count, 0)) * kBytesPerCell + 16);
     for (ACell* cell = walk.current(); cell; cell = walk.next()) {
         const TypedArchiver::PartMark part = cells.openTaggedPart(kArchiveCellPart);
         cell->writeCellFields(cells, 0);
         cells.closeTaggedPart(part);
     }
-    encodeRecord(archiver, kArchiveCellsRecord, cells.takeData());
+    const ByteBuffer cellsData = cells.takeData();
+    archiver.reserve(cellsData.size() + 1024);
+    encodeRecord(archiver, kArchiveCellsRecord, cellsData);
     return archiver.takeData();
 }
 

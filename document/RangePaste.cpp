@@ -27,9 +27,10 @@ constexpr const char* kPasteTitle = "Paste";
 
 [[noreturn]] void damaged(const std::string& what) { throw ArchiveError("damaged cell archive: " + what); }
 
+// Coordinates fill 30 bits and the absolute marks the 31st: a set top bit
+// lies past maxCoord.
 bool isSheetCell(CellAddress address) {
-    return rowOfAddress(address) <= static_cast<std::uint32_t>(maxCoord) &&
-           colOfAddress(address) <= static_cast<std::uint32_t>(maxCoord) && !address.isNone();
+    return !address.isNone() && (address.rowWord() & 0x80000000u) == 0 && (address.colWord() & 0x80000000u) == 0;
 }
 
 // An archive read and checked whole; its cells are scratch cells on the
@@ -68,22 +69,48 @@ void readRange(ByteView body, ReadArchive& into) {
 }
 
 // The font number of a cell record's format, which must be given in full.
+// Read from the bytes as they lie, bounds checked: readCellRecord checks the
+// whole record afterwards, and a second full scan of every cell would cost
+// a large paste a tenth of its time.
 int fontOfCellRecord(ByteView part) {
-    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(part);
-    unarchiver.decodeDoubleBits();
-    unarchiver.decodeInt();
-    unarchiver.decodeTaggedPartView(kCellValuePart);
-    const TaggedPartHeader header = unarchiver.decodeTaggedPartHeader();
-    if (header.tag != (kTaggedPartBit | kCellFormatPart)) damaged("a cell's format is not given in full");
-    const ByteView format = unarchiver.decodeDataView();
-    if (format.size() != header.length) damaged("a format's length does not match its data");
-    TypedUnarchiver formatFields = TypedUnarchiver::viewing(format);
-    return formatFields.decodeInt();
+    std::size_t at = 0;
+    const auto need = [&](std::size_t count) {
+        if (part.size() - at < count) damaged("a cell record ends early");
+    };
+    const auto word = [&](std::size_t offset) {
+        std::uint32_t value = 0;
+        for (unsigned i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(part[offset + i]) << (8 * i);
+        return value;
+    };
+    const auto expect = [&](char code, std::size_t size) {
+        need(1 + size);
+        if (part[at] != static_cast<std::uint8_t>(code)) damaged("a cell record's fields are out of order");
+        at += 1;
+        const std::size_t payload = at;
+        at += size;
+        return payload;
+    };
+    expect('d', 8);
+    expect('i', 4);
+    expect('I', 4);
+    expect('I', 4);
+    const std::uint32_t valueLength = word(expect('@', 4));
+    need(valueLength);
+    at += valueLength;
+    const std::uint32_t tag = word(expect('I', 4));
+    if (tag != (kTaggedPartBit | kCellFormatPart)) damaged("a cell's format is not given in full");
+    expect('I', 4);
+    expect('@', 4);
+    return static_cast<std::int32_t>(word(expect('i', 4)));
 }
 
 void readCells(Sheet& sheet, ByteView body, ReadArchive& into) {
     if (!into.hasRange) damaged("the cells come before the range");
     const int fontCount = into.fonts.numFonts();
+    // A cell record takes well over 64 bytes: room by the bytes at hand,
+    // never by a count the archive claims.
+    into.cells.reserve(body.size() / 64);
+    into.fontNums.reserve(body.size() / 64);
     TypedUnarchiver unarchiver = TypedUnarchiver::viewing(body);
     while (!unarchiver.atEnd()) {
         const TaggedPartHeader header = unarchiver.decodeTaggedPartHeader();
@@ -101,7 +128,26 @@ void readCells(Sheet& sheet, ByteView body, ReadArchive& into) {
     }
 }
 
+// The scratch cells are read without their texts: each copy pasted makes
+// its own.
+class DeferredTexts {
+public:
+    explicit DeferredTexts(Cells& store) : store_(store), was_(store.displayStringsDeferred()) {
+        store_.deferDisplayStrings();
+    }
+    ~DeferredTexts() {
+        if (!was_) store_.resumeDisplayStrings();
+    }
+    DeferredTexts(const DeferredTexts&) = delete;
+    DeferredTexts& operator=(const DeferredTexts&) = delete;
+
+private:
+    Cells& store_;
+    bool was_;
+};
+
 void readArchive(Sheet& sheet, const ByteBuffer& data, ReadArchive& into) {
+    const DeferredTexts deferred(sheet.cells);
     TypedUnarchiver unarchiver = TypedUnarchiver::viewing(ByteView(data));
     readBOF(unarchiver);
     into.versionClear = (file_version_number & kBOFVersionWord) == 0;
@@ -219,6 +265,7 @@ void pasteCells(Sheet& sheet, ReadArchive& archive, const Extent& rows, const Ex
     const std::int64_t rowOffset = rows.start - rowOfAddress(archive.first);
     const std::int64_t colOffset = cols.start - colOfAddress(archive.first);
     const bool replaces = mode == kPasteAll || mode == kPasteValues;
+    const bool automatic = g.autoRecalc != 0;
     if (replaces) {
         store.setAllToKeep();
         store.setRangeToDump(cellAt(rows.start, cols.start),
@@ -229,9 +276,12 @@ void pasteCells(Sheet& sheet, ReadArchive& archive, const Extent& rows, const Ex
 
     for (std::size_t i = 0; i < archive.cells.size(); ++i) {
         ACell& temp = archive.cells[i];
-        Format format = temp.getFormat();
-        format.fontNum = archive.hasFonts ? archive.fonts.getMatch(archive.fontNums[i]) : 0;
-        temp.setFormat(format);
+        const int font = archive.hasFonts ? archive.fonts.getMatch(archive.fontNums[i]) : 0;
+        if (temp.getFormat().fontNum != font) {
+            Format format = temp.getFormat();
+            format.fontNum = font;
+            temp.setFormat(format);
+        }
         if (mode == kPasteValues) temp.convertToValue();
         if (mode == kPasteFormats) temp.zapToFormat();
         if (mode == kPasteArithmetic && !holdsNumber(temp)) continue;
@@ -255,28 +305,45 @@ void pasteCells(Sheet& sheet, ReadArchive& archive, const Extent& rows, const Ex
                         cell->setNumber(combine(cell->value.number, temp.value.number, operation));
                     continue;
                 }
-                ACell copy;
-                copy.init(CellAddress::none());
-                copy.setOwners(&store, store.workbook());
-                copy.copyFrom(&temp);
-                // A copy put back where it came from (an undo) keeps its
-                // formula's text as it stands.
-                if (dr != 0 || dc != 0)
-                    copy.offsetBy(static_cast<int>(dr), static_cast<int>(dc), archive.first, archive.last, 0, 1);
-                if (copy.hasFormula()) copy.executeRpn(&store, 1);
                 if (mode == kPasteFormats) {
                     ACell* cell = store.newCell(at);
-                    cell->setFormat(copy.getFormat());
+                    cell->setFormat(temp.getFormat());
                     cell->resetBleed();
                     cell->setDisplayString(cell->getFormat().displayFormat);
-                } else {
-                    store.addCellAtEnd(copy);
+                    continue;
                 }
-                copy.free();
+                // The copy is made in its place (what stood there goes with
+                // the drop marks' cycle or is overwritten here).
+                ACell* cell = store.newCell(at);
+                if (!cell) continue;
+                // The last copy takes the scratch cell's contents over.
+                if (r + 1 == rows.repeats && c + 1 == cols.repeats)
+                    cell->grabFrom(&temp);
+                else
+                    cell->copyFrom(&temp);
+                cell->address = at;
+                cell->theFlags.setKeep(1);
+                // A copy put back where it came from (an undo) keeps its
+                // formula's text as it stands. The store is told of the
+                // moved references once, after the last cell.
+                if (dr != 0 || dc != 0)
+                    cell->input.offsetBy(static_cast<int>(dr), static_cast<int>(dc), archive.first, archive.last, 0, 1);
+                if (cell->hasFormula()) {
+                    store.addFormulaCell(cell);
+                    // With automatic recalculation the whole sheet is
+                    // recalculated once the paste is done.
+                    if (automatic) {
+                        cell->setRecalc(kRecalcStale);
+                    } else {
+                        cell->executeRpn(&store, 1);
+                        cell->setDisplayString(cell->getFormat().displayFormat);
+                    }
+                }
             }
         }
     }
     if (replaces) store.compressDumped();
+    store.noteStructureChanged();
 }
 
 std::optional<ByteBuffer> archiveOnGeneralBoard() {

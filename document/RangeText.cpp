@@ -1,6 +1,8 @@
 #include "document/RangeText.h"
 
 #include "document/DocumentAlerts.h"
+#include "document/FileIOError.h"
+#include "document/SafeSaveFile.h"
 #include "engine/Cells.h"
 #include "engine/CellsInterface.h"
 #include "engine/NumberText.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace vorn {
 
@@ -116,6 +119,20 @@ std::string writeTabText(Sheet& sheet, CellAddress first, CellAddress last, std:
     const std::string col = decodeDelimiter(colDelim);
     const std::string row = decodeDelimiter(rowDelim);
     return rangeText(sheet, first, last, col, row);
+}
+
+bool exportTabTextToFile(Sheet& sheet, CellAddress first, CellAddress last, std::string_view colDelim,
+                         std::string_view rowDelim, const std::string& path) {
+    const std::string text = writeTabText(sheet, first, last, colDelim, rowDelim);
+    try {
+        std::unique_ptr<SafeSaveFile> file = SafeSaveFile::create(path, false);
+        file->write(0, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        file->finish();
+    } catch (const FileIOError& error) {
+        documentAlert("File IO Error:", error.what(), "OK");
+        return false;
+    }
+    return true;
 }
 
 std::string textAsUtf8(std::string_view bytes) {

@@ -37,6 +37,12 @@ std::string rangeText(Sheet& sheet, CellAddress first, CellAddress last, std::st
 std::string writeTabText(Sheet& sheet, CellAddress first, CellAddress last, std::string_view colDelim,
                          std::string_view rowDelim);
 
+// Writes the export text to path through a temporary file renamed over it
+// (document/SafeSaveFile). A failure alerts "File IO Error:" with the reason
+// and leaves an old file at path as it was; the answer is false.
+bool exportTabTextToFile(Sheet& sheet, CellAddress first, CellAddress last, std::string_view colDelim,
+                         std::string_view rowDelim, const std::string& path);
+
 enum class TabTextResult { Read, RowDelimiterInvalid, ColumnDelimiterInvalid };
 
 // Fills the sheet from A1 with the text, the delimiters as the user typed

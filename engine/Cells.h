@@ -99,6 +99,9 @@ public:
     // rebuildDisplayStrings.
     void deferDisplayStrings() { displayDeferred_ = true; }
     bool displayStringsDeferred() const { return displayDeferred_; }
+    // Cells read from now on make their text again; those read while it was
+    // deferred keep none until each is made (a paste's scratch cells).
+    void resumeDisplayStrings() { displayDeferred_ = false; }
     WorkbookMgr* workbook() const { return workbook_; }
     void setWorkbook(WorkbookMgr* book) { workbook_ = book; }
     Zone* zone() const { return defaultZone(); }

@@ -197,6 +197,8 @@ public:
     void clear(QObject* sender);
     // Non-zero when cells were pasted; 0 lets the entry field paste text.
     int tryAndPaste(QObject* sender) override;
+    // tryAndPaste, then the whole view redrawn.
+    void paste(QObject* sender);
 
     // ---- Mouse selection -------------------------------------------------
 
@@ -298,6 +300,10 @@ private:
     int tag_ = 0;
     std::vector<NotificationObserver> undoObservers_;
     std::vector<NotificationObserver> fieldObservers_;
+
+    // ---- Clipboard commands ----------------------------------------------
+    // Files the restore of start..end as it is now under the two names.
+    void recordRangeUndo(CellAddress start, CellAddress end, const char* undoName, const char* redoName);
 
     // ---- In-cell editing -------------------------------------------------
     // Files "Undo Cell Edit" with the text that puts the cell of that sheet

@@ -1,17 +1,78 @@
-// The clipboard commands the entry field and the keys pass to the view.
-// Copying, cutting and pasting cells are not built yet: the entry field then
-// falls back to its own text clipboard.
+// The clipboard commands on the current range: Cut, Clear and Paste file an
+// undo step that puts back the area they change; Copy changes nothing. A
+// selected graph is left to the graph commands.
 
 #include "view/SheetView.h"
 
+#include "document/CellArchive.h"
+#include "document/RangePaste.h"
+#include "engine/Sheet.h"
+#include "workbook/WorkbookMgr.h"
+
 namespace vorn {
 
-void SheetView::copy(QObject*) {}
+namespace {
 
-void SheetView::cut(QObject*) {}
+constexpr const char* kUndoCut = "Undo Cut";
+constexpr const char* kRedoCut = "Redo Cut";
+constexpr const char* kUndoClear = "Undo Clear";
+constexpr const char* kRedoClear = "Redo Clear";
+constexpr const char* kUndoPaste = "Undo Paste";
+constexpr const char* kRedoPaste = "Redo Paste";
 
-void SheetView::clear(QObject*) {}
+}  // namespace
 
-int SheetView::tryAndPaste(QObject*) { return 0; }
+void SheetView::recordRangeUndo(CellAddress start, CellAddress end, const char* undoName, const char* redoName) {
+    if (wrkbookMgr && theSheet) wrkbookMgr->recordRangeUndo(*theSheet, start, end, undoName, redoName);
+}
+
+void SheetView::copy(QObject*) {
+    if (!theSheet || selectedGraph != -1) return;
+    CellAddress start, end;
+    getCurrentRange(start, end);
+    copyRange(*theSheet, start, end);
+}
+
+void SheetView::cut(QObject*) {
+    if (!theSheet || selectedGraph != -1) return;
+    CellAddress start, end;
+    getCurrentRange(start, end);
+    recordRangeUndo(start, end, kUndoCut, kRedoCut);
+    cutRange(*theSheet, start, end, 1);
+    reloadCurrentCell();
+    getCurrentRange(start, end);
+    displayRange(start, end);
+}
+
+void SheetView::clear(QObject*) {
+    if (!theSheet || selectedGraph != -1) return;
+    CellAddress start, end;
+    getCurrentRange(start, end);
+    recordRangeUndo(start, end, kUndoClear, kRedoClear);
+    theSheet->clearRange(start, end, 1);
+    reloadCurrentCell();
+    getCurrentRange(start, end);
+    displayRange(start, end);
+}
+
+int SheetView::tryAndPaste(QObject*) {
+    if (!theSheet) return 0;
+    CellAddress start, end;
+    getCurrentRange(start, end);
+    // A paste at one cell may fill a block: the undo step keeps all of it.
+    CellAddress areaEnd = end;
+    pasteArea(*theSheet, start, end, nullptr, areaEnd);
+    recordRangeUndo(start, areaEnd, kUndoPaste, kRedoPaste);
+    const int pasted = pasteRangeFrom(*theSheet, start, end, nullptr);
+    if (pasted) reloadCurrentCell();
+    return pasted;
+}
+
+void SheetView::paste(QObject* sender) {
+    // The paste recalculates the sheet itself when recalculation is
+    // automatic.
+    tryAndPaste(sender);
+    update();
+}
 
 }  // namespace vorn

@@ -172,6 +172,10 @@ public:
     // their own in place of the file dialog.
     using SavePanel = std::function<std::optional<std::string>(WorkbookWindow&)>;
     static void setSavePanel(SavePanel panel);
+    // File > Export...: the current range of the sheet shown, as delimited
+    // text, into the file chosen in the panel beside its delimiter fields
+    // (window/TextDelimiterPanel.h). False when cancelled or not written.
+    bool exportTabText();
 
     // ---- Tabs (the tab view's manager) ----------------------------------
     void selectSheet(int index) override;

@@ -273,7 +273,7 @@ void WorkbookWindow::cut(QObject* sender) {
 
 void WorkbookWindow::paste(QObject* sender) {
     if (TbEditView* field = focusedField(nib_.text)) field->paste(sender);
-    else if (view_) view_->tryAndPaste(sender);
+    else if (view_) view_->paste(sender);
 }
 
 void WorkbookWindow::clear(QObject* sender) {
@@ -299,6 +299,7 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (name == "save:") save();
     else if (name == "saveAs:") saveAs();
     else if (name == "revertToSaved:") revertToSaved();
+    else if (name == "exportTabText:") exportTabText();
     else if (name == "close:") close();
     else if (name == "retile:") retile(qobject_cast<QAction*>(sender));
     else if (name == "changeView:") changeView(sender ? sender->property("tag").toInt() : 0);

@@ -3,11 +3,13 @@
 // records a save writes and come back from those a load reads.
 #include "window/WorkbookWindow.h"
 
+#include "document/RangeText.h"
 #include "engine/Sheet.h"
 #include "view/SheetView.h"
 #include "view/SyncScrollView.h"
 #include "workbook/WorkbookMgr.h"
 #include "window/SaveFileType.h"
+#include "window/TextDelimiterPanel.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -56,6 +58,16 @@ bool WorkbookWindow::saveAs() {
 bool WorkbookWindow::saveAs(const std::string& path) {
     fillWindowRecords();
     return mgr_->saveAs(path);
+}
+
+bool WorkbookWindow::exportTabText() {
+    Sheet* sheet = theSheet();
+    if (!sheet || !view_) return false;
+    const std::optional<DelimitedFileChoice> choice = runDelimitedTextPanel(DelimitedPanelKind::Export, this);
+    if (!choice || choice->path.empty()) return false;
+    CellAddress start, end;
+    view_->getCurrentRange(start, end);
+    return exportTabTextToFile(*sheet, start, end, choice->colDelim, choice->rowDelim, choice->path);
 }
 
 // The view lets go of the sheets only once the question is answered and the

@@ -35,9 +35,9 @@ bool Pasteboard::declares(const std::string& type) const {
     return std::find(types_.begin(), types_.end(), type) != types_.end();
 }
 
-bool Pasteboard::setData(const ByteBuffer& data, const std::string& type) {
+bool Pasteboard::setData(ByteBuffer data, const std::string& type) {
     if (!declares(type)) return false;
-    data_[type] = data;
+    data_[type] = std::move(data);
     return true;
 }
 

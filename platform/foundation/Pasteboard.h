@@ -34,7 +34,7 @@ public:
     virtual void declareTypes(const std::vector<std::string>& types);
     virtual std::vector<std::string> types() const;
     // False, storing nothing, for a type that is not declared.
-    virtual bool setData(const ByteBuffer& data, const std::string& type);
+    virtual bool setData(ByteBuffer data, const std::string& type);
     // None for a type not declared or declared without data.
     virtual std::optional<ByteBuffer> dataForType(const std::string& type) const;
     // Text as UTF-8 bytes.

@@ -46,6 +46,9 @@ public:
     PartMark openTaggedPart(std::uint32_t kind);
     void closeTaggedPart(PartMark mark);
 
+    // Room for a stream of about that many bytes, set aside at once: a large
+    // one then grows without copying what it holds.
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
     // The finished stream (values so far plus the end marker).
     ByteBuffer data() const;
     // The same, leaving this archiver empty for a new stream.

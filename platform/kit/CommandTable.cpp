@@ -10,12 +10,12 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 31> kCommands = {
+constexpr std::array<std::string_view, 33> kCommands = {
     "addSheet:", "anotherWindow:", "autosum:", "changeView:", "clear:", "close:", "copy:",
-    "createLabelRange:", "cut:", "doRecalc:", "doRegression:", "fillSmart:", "fillWithCell:",
-    "insertLabelTable:", "invertMatrix:", "newDocument:", "open:", "paste:", "recalcRange:", "redo:",
-    "redrawAll:", "removeSheet:", "retile:", "revertToSaved:", "save:", "saveAs:", "selectAll:",
-    "showHideRulers:", "sortRange:", "terminate:", "undo:",
+    "createLabelRange:", "cut:", "doRecalc:", "doRegression:", "exportTabText:", "fillSmart:",
+    "fillWithCell:", "importTabText:", "insertLabelTable:", "invertMatrix:", "newDocument:", "open:",
+    "paste:", "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "retile:", "revertToSaved:", "save:",
+    "saveAs:", "selectAll:", "showHideRulers:", "sortRange:", "terminate:", "undo:",
 };
 
 }  // namespace
