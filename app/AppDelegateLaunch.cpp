@@ -11,11 +11,13 @@
 #include "document/ArchiveHead.h"
 #include "engine/DateSettings.h"
 #include "engine/NumberSettings.h"
+#include "macro/MacroLanguage.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Zone.h"
 #include "platform/kit/AlertPanel.h"
 #include "view/DrawingGlobals.h"
 #include "view/QtFontProvider.h"
+#include "window/ScriptStopWatch.h"
 #include "workbook/WorkbookAlerts.h"
 
 #include <QApplication>
@@ -69,6 +71,9 @@ void AppDelegate::applicationWillFinishLaunching() {
     uniqueZone_ = defaultZone();
     updateZone_ = defaultZone();
     toolZone_ = nullptr;
+    // Before any workbook is read: the macro language owns its record.
+    installMacroLanguage();
+    installScriptStopWatch();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.
     (void)ResourceManager::shared().getHelp(0);
