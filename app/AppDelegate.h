@@ -104,6 +104,8 @@ public:
     void addBook(WorkbookWindow* window) override;
     void deleteWindowFromList(WorkbookWindow* window);
     void workbookHasClosed(WorkbookWindow* window) override;
+    // Runs the workbook's run-on-close macros when the user agrees.
+    void workbookWillClose(WorkbookWindow* window) override;
     void setTopManager(WorkbookWindow* window) override;
     WorkbookWindow* topManager() const override { return topManager_; }
     QAction* buttonItem() const override;

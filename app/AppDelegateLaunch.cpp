@@ -12,6 +12,7 @@
 #include "engine/DateSettings.h"
 #include "engine/NextManager.h"
 #include "engine/NumberSettings.h"
+#include "macro/MacroLanguage.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Zone.h"
 #include "panels/NextNib.h"
@@ -20,6 +21,7 @@
 #include "platform/kit/ClipboardPasteboard.h"
 #include "view/DrawingGlobals.h"
 #include "view/QtFontProvider.h"
+#include "window/ScriptStopWatch.h"
 #include "workbook/WorkbookAlerts.h"
 
 #include <QApplication>
@@ -79,6 +81,9 @@ void AppDelegate::applicationWillFinishLaunching() {
     uniqueZone_ = defaultZone();
     updateZone_ = defaultZone();
     toolZone_ = nullptr;
+    // Before any workbook is read: the macro language owns its record.
+    installMacroLanguage();
+    installScriptStopWatch();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.
     (void)ResourceManager::shared().getHelp(0);

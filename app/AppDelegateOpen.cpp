@@ -3,8 +3,10 @@
 // and what they hold is told.
 #include "app/AppDelegate.h"
 
+#include "app/AppSettings.h"
 #include "app/OpenFileTypes.h"
 #include "document/WorkbookExcelStuff.h"
+#include "macro/MacroStarter.h"
 #include "platform/kit/AlertPanel.h"
 #include "workbook/WorkbookMgr.h"
 #include "window/WorkbookWindow.h"
@@ -96,7 +98,14 @@ void AppDelegate::openExcelFile(const std::string& path) {
 WorkbookWindow* AppDelegate::openVornFile(const std::string& path) {
     // The loader tells the user itself when the file cannot be read; the
     // window registers itself through addBook.
-    return WorkbookWindow::openWorkbookFile(path);
+    WorkbookWindow* window = WorkbookWindow::openWorkbookFile(path);
+    if (window && autoExecuteMacros) runMarkedMacros(window->mgr().document(), *window->mgr().theSheet(), false);
+    return window;
+}
+
+void AppDelegate::workbookWillClose(WorkbookWindow* window) {
+    if (window && autoExecuteMacros && window->mgr().theSheet())
+        runMarkedMacros(window->mgr().document(), *window->mgr().theSheet(), true);
 }
 
 WorkbookWindow* AppDelegate::windowForPath(const std::string& path) const {

@@ -116,6 +116,18 @@ public:
         (void)end;
     }
 
+    // The script hook: runs the workbook's macro of that name on this
+    // bridge's sheet, telling the user of its first error; false when there
+    // is no such macro or it failed. A bridge without macros runs none.
+    virtual bool runScript(const std::string& name) {
+        (void)name;
+        return false;
+    }
+    virtual bool hasScript(const std::string& name) {
+        (void)name;
+        return false;
+    }
+
     // Hooks.
     virtual void prepareExecuteRpn() = 0;
     virtual void finishedExecuteRpn() = 0;

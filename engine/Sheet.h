@@ -23,7 +23,8 @@
 // range, the outline and the entry mode (SheetAttributeCommands.cpp), page
 // breaks and the macro and tracing switches (SheetPageBreaks.cpp), smart
 // fill, autosum, sort and the label tables (SheetDataCommands.cpp), the
-// matrix commands (SheetMatrixCommands.cpp).
+// matrix commands (SheetMatrixCommands.cpp), the macro hooks
+// (SheetMacroHooks.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -259,6 +260,17 @@ public:
     // recalculation: the sheet changed, hook code 7, the flag stored.
     void changeGlobalStepMacro(int on);
     void changeGlobalDebugRecalc(int on);
+
+    // Macro hooks (SheetMacroHooks.cpp). The macro key: the workbook's macro
+    // of that name runs on this sheet when there is one; otherwise a label of
+    // that name starts the store's macro at its first cell on the label's
+    // sheet. The sheet is marked changed in every case.
+    void executeMacro(const char* name);
+    void executeMacroAtCell(CellAddress at);
+    // Runs the workbook's macro of that name on this sheet through the
+    // bridge's script hook, then recalculates when automatic and, with
+    // notify, tells the document; false when it did not run to its end.
+    bool runScript(const char* name, int notify);
 
     // Current cell and range; the no-cell address changes nothing.
     void setCellAddress(CellAddress address);

@@ -198,8 +198,17 @@ constexpr Table buildTable() {
 
 constexpr Table kTable = buildTable();
 
+// Starts as the built table (constant-initialised, so it is ready before any
+// start-up code runs); overrides write into it.
+Table liveTable = kTable;
+
 }  // namespace
 
-const OpcodeEntry& opcodeEntry(int opcode) { return kTable[static_cast<std::size_t>(opcode)]; }
+const OpcodeEntry& opcodeEntry(int opcode) { return liveTable[static_cast<std::size_t>(opcode)]; }
+
+void overrideOpcode(int opcode, const OpcodeEntry& entry) {
+    if (opcode < 0 || opcode > kMaxOpcode) return;
+    liveTable[static_cast<std::size_t>(opcode)] = entry;
+}
 
 }  // namespace vorn

@@ -77,6 +77,12 @@ struct OpcodeEntry {
 // The entry of an opcode 0 to kMaxOpcode.
 const OpcodeEntry& opcodeEntry(int opcode);
 
+// Replaces the entry of an opcode 0 to kMaxOpcode for the rest of the run
+// (an opcode outside is ignored): the registration point through which a
+// higher folder (the macro language) gives its opcodes their handlers and
+// counts at start-up, before any program runs.
+void overrideOpcode(int opcode, const OpcodeEntry& entry);
+
 // The length of the text operand at the reading position (a program's
 // texts are zero-terminated inside the block).
 std::size_t operandTextLength(const EvalCall& call);

@@ -129,18 +129,12 @@ void SheetView::keyDown(QKeyEvent* event) {
         return;
     }
     if (controlHeld(event->modifiers())) {
-        // A Control key runs the macro named by a backslash and its letter;
-        // macros run nowhere yet, so only the lookup is made.
+        // A Control key runs the macro named by a backslash and its letter.
         if (!theSheet || chars.isEmpty() || !wrkbookMgr) return;
         char letter = static_cast<char>(chars.at(0).toLatin1());
         if (static_cast<unsigned char>(letter) < 32) letter = static_cast<char>(letter + 64);
         const std::string name{'\\', letter};
-        CellAddress first = CellAddress::none();
-        CellAddress last = CellAddress::none();
-        std::uint16_t key = 0;
-        if (wrkbookMgr->findLabelNamed(name, first, last, key) > 0) {
-            if (Sheet* holder = wrkbookMgr->getSheetForKey(key)) holder->cells.executeMacro(first, holder);
-        }
+        theSheet->executeMacro(name.c_str());
         return;
     }
     fieldStartEntry(event);

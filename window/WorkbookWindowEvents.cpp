@@ -99,6 +99,8 @@ bool WorkbookWindow::windowShouldClose() {
 
 void WorkbookWindow::closeEvent(QCloseEvent* event) {
     if (closed_) return event->accept();
+    if (WorkbookWindowHost* host = workbookWindowHost(); host && mgr_->document().windowCount() == 1)
+        host->workbookWillClose(this);
     if (!windowShouldClose()) return event->ignore();
     event->accept();
     windowWillClose();

@@ -25,6 +25,9 @@ public:
     // A window opened on a workbook (a second window on an open one too).
     virtual void addBook(WorkbookWindow* window) = 0;
     virtual void workbookHasClosed(WorkbookWindow* window) = 0;
+    // The last window on a workbook is about to close (before the user is
+    // asked about unsaved changes).
+    virtual void workbookWillClose(WorkbookWindow* window) { (void)window; }
     // The front workbook; null when no workbook window is main.
     virtual void setTopManager(WorkbookWindow* window) = 0;
     virtual WorkbookWindow* topManager() const = 0;

@@ -1,6 +1,7 @@
 #include "workbook/SheetBridge.h"
 
 #include "engine/Sheet.h"
+#include "workbook/ScriptHooks.h"
 #include "workbook/SheetKey.h"
 #include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookMgr.h"
@@ -95,5 +96,22 @@ void SheetBridge::cellsMoved(CellAddress s1, CellAddress s2, int dr, int dc) {
 }
 
 void SheetBridge::rangeGrown(CellAddress start, CellAddress end) { document_.labels.growRange(start, end, sheetKey()); }
+
+}  // namespace vorn
+
+namespace vorn {
+
+bool SheetBridge::runScript(const std::string& name) {
+    const ScriptHooks& hooks = scriptHooks();
+    Sheet* sheet = key_.getSheet();
+    return hooks.run && sheet && hooks.run(document_, *sheet, name);
+}
+
+bool SheetBridge::hasScript(const std::string& name) {
+    const ScriptHooks& hooks = scriptHooks();
+    return hooks.has && hooks.has(document_, name);
+}
+
+int SheetBridge::shouldStop() { return takeScriptStop() ? 1 : 0; }
 
 }  // namespace vorn

@@ -48,11 +48,15 @@ public:
     const char* nameAtIndex(int code) const override;
     const DisplayFormatter* formatterAtIndex(int code) const override;
 
+    bool runScript(const std::string& name) override;
+    bool hasScript(const std::string& name) override;
+
     void prepareExecuteRpn() override {}
     void finishedExecuteRpn() override {}
     void beginRecalc() override {}
     void showProgress(const char*) override {}
-    int shouldStop() override { return 0; }
+    // Yes once after the user asked a running macro to stop.
+    int shouldStop() override;
     void noteCommand(int, const CellAddress*, int) override {}
 
 private:

@@ -22,6 +22,8 @@ int workbookAlert(const std::string& title, const std::string& message, const st
 
 // The answer of the default button, as runAlert gives it.
 inline constexpr int kWorkbookAlertDefault = 1;
+// The answer of the alternate (second) button.
+inline constexpr int kWorkbookAlertAlternate = 0;
 inline constexpr int kWorkbookAlertNone = -2;
 
 }  // namespace vorn

@@ -1,0 +1,34 @@
+#include "engine/Sheet.h"
+
+#include "engine/CellsInterface.h"
+
+#include <string>
+
+namespace vorn {
+
+void Sheet::executeMacro(const char* name) {
+    const std::string wanted = name ? name : "";
+    if (bridge && bridge->hasScript(wanted)) {
+        bridge->runScript(wanted);
+    } else {
+        CellAddress first = CellAddress::none();
+        CellAddress second = CellAddress::none();
+        std::uint16_t key = 0;
+        if (bridge && bridge->findLabel(wanted, first, second, key))
+            if (Sheet* holder = bridge->getSheetForKey(key)) holder->executeMacroAtCell(first);
+    }
+    setChanged(1);
+}
+
+void Sheet::executeMacroAtCell(CellAddress at) { cells.executeMacro(at, this); }
+
+bool Sheet::runScript(const char* name, int notify) {
+    setChanged(1);
+    const bool ran = bridge && bridge->runScript(name ? name : "");
+    noteCommand(kNoteRecalcStart, nullptr, 0);
+    if (cells.sheetDefaults().autoRecalc) doRecalc();
+    if (notify && bridge) bridge->sheetChanged();
+    return ran;
+}
+
+}  // namespace vorn

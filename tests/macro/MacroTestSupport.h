@@ -1,0 +1,62 @@
+#pragma once
+// A registry on one sheet behind a recording bridge that can be told to ask
+// a running macro to stop after a number of questions; macros are added by
+// name and text, run, and their globals read back.
+
+#include "tests/engine/RecordingCellsInterface.h"
+#include "engine/FixedFontProvider.h"
+#include "engine/Sheet.h"
+#include "macro/MacroLanguage.h"
+#include "macro/Script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vorn {
+
+// Says yes to the question whether to stop once it has been asked `after`
+// times (never when negative).
+class StoppingBridge : public RecordingCellsInterface {
+public:
+    int after = -1;
+    int asked = 0;
+    int shouldStop() override { return after >= 0 && ++asked > after ? 1 : 0; }
+};
+
+struct MacroFixture : ::testing::Test {
+    FixedFontProvider fonts;
+    StoppingBridge bridge;
+    Sheet sheet;
+    Script script;
+    ScriptError error;
+
+    MacroFixture() {
+        installMacroLanguage();
+        FontProvider::setCurrent(&fonts);
+        sheet.init();
+        sheet.setOwningBook(nullptr, &bridge);
+        bridge.clear();
+        script.cells = &sheet.cells;
+    }
+    ~MacroFixture() override {
+        sheet.free();
+        FontProvider::setCurrent(nullptr);
+    }
+
+    void add(const std::string& name, const std::string& text, int autoExecute = 0) {
+        AScript macro;
+        macro.setName(name);
+        macro.setText(text);
+        macro.autoExecute = autoExecute;
+        script.addScript(macro);
+    }
+    bool run(const std::string& name) {
+        for (int i = 0; i < script.scriptCount(); ++i) script.scriptAt(i).sheetInterface = &bridge;
+        error = ScriptError{};
+        return script.run(name.c_str(), error);
+    }
+    double global(const char* name) { return script.getVar(name)->number; }
+};
+
+}  // namespace vorn
