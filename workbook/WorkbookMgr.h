@@ -15,7 +15,7 @@
 // (WorkbookMgrTableRecords.cpp), sheets read from closed workbook files
 // (WorkbookMgrExternalSheets.cpp), the label commands
 // (WorkbookMgrDoesLabels.cpp), range snapshots put back for undo and redo
-// (WorkbookMgrRestoreRange.cpp).
+// (WorkbookMgrRestoreRange.cpp), the query command (WorkbookMgrQuery.cpp).
 
 #include "document/SheetViewRecord.h"
 #include "workbook/KeptRecords.h"
@@ -117,6 +117,14 @@ public:
     // The view's selection, or the shown sheet's current range without a
     // view.
     void getCurrentRange(CellAddress& start, CellAddress& end) const;
+
+    // The undoable query command (workbook/QueryCommand.h): resolves the
+    // named query's destination against the shown sheet, files the range's
+    // restore under "Undo Query" / "Redo Query", clears the range without
+    // report and runs the query on the destination sheet's store. A
+    // destination that does not resolve (no label, no sheet of its key)
+    // keeps and clears nothing: the run on the shown sheet's store tells it.
+    void query(const std::string& name);
 
     // Labels.
     Label& getLabels() const { return document_->labels; }
