@@ -281,12 +281,7 @@ std::string QueryRunner::_getNameOfSQLColumn(int i) {
 
 int QueryRunner::_getNextSQLRow() {
     try {
-        if (dbChannel_ && dbChannel_->isFetchInProgress()) {
-            if (std::optional<std::vector<DbValue>> row = dbChannel_->fetchRow()) {
-                resultRow_ = std::move(*row);
-                return -1;
-            }
-        }
+        if (dbChannel_ && dbChannel_->isFetchInProgress() && dbChannel_->fetchRow(resultRow_)) return -1;
         resultRow_.clear();
         return -2;
     } catch (const std::exception& e) {

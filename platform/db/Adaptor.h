@@ -45,9 +45,10 @@ public:
     // True while a statement that gives rows has rows left to hand out.
     virtual bool isFetchInProgress() const = 0;
     virtual std::vector<ResultAttribute> describeResults() = 0;
-    // The next row; nothing at the end, after which no fetch is in progress.
-    // Raises DbError kSqlError.
-    virtual std::optional<std::vector<DbValue>> fetchRow() = 0;
+    // The next row into row (its values by position; the vector and its
+    // texts are reused from row to row); false at the end, after which no
+    // fetch is in progress. Raises DbError kSqlError.
+    virtual bool fetchRow(std::vector<DbValue>& row) = 0;
     // Drops the rows not yet fetched without reading them.
     virtual void cancelFetch() = 0;
 };

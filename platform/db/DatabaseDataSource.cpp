@@ -67,7 +67,9 @@ std::vector<FetchedObject> DatabaseDataSource::readObjects(const ModelEntity& en
             if (entity.attributes[columns[c]].name == k) keyColumns.push_back(c);
     std::set<std::vector<std::string>> seen;
     std::vector<FetchedObject> objects;
-    while (std::optional<std::vector<DbValue>> row = channel_->fetchRow()) {
+    std::vector<DbValue> fetched;
+    while (channel_->fetchRow(fetched)) {
+        std::vector<DbValue>* row = &fetched;
         if (!keyColumns.empty()) {
             std::vector<std::string> key;
             for (std::size_t c : keyColumns) {

@@ -54,6 +54,15 @@ DbValue DbValue::ofText(std::string_view bytes) {
     return {Kind::String, 0, utf8IsValid(bytes) ? std::string(bytes) : utf8Repaired(bytes)};
 }
 
+void DbValue::setText(std::string_view bytes) {
+    kind = Kind::String;
+    number = 0;
+    if (utf8IsValid(bytes))
+        text.assign(bytes);
+    else
+        text = utf8Repaired(bytes);
+}
+
 std::optional<double> secondsSince2001FromIso8601(std::string_view text) {
     Cursor c{text};
     int year, month, day, hour = 0, minute = 0, second = 0;

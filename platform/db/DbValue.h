@@ -22,6 +22,9 @@ struct DbValue {
     static DbValue ofDate(double secondsSince2001) { return {Kind::Date, secondsSince2001, {}}; }
     static DbValue ofData(std::string bytes) { return {Kind::Data, 0, std::move(bytes)}; }
 
+    // Becomes the text, reusing this value's storage.
+    void setText(std::string_view bytes);
+
     bool isNull() const { return kind == Kind::Null; }
     friend bool operator==(const DbValue&, const DbValue&) = default;
 };

@@ -65,13 +65,13 @@ public:
 
     std::vector<ResultAttribute> describeResults() override { return attributes_; }
 
-    std::optional<std::vector<DbValue>> fetchRow() override {
-        if (!inProgress_) return std::nullopt;
+    bool fetchRow(std::vector<DbValue>& row) override {
+        if (!inProgress_) return false;
         if (!pending_) {
             pending_ = PQgetResult(conn_.get());
             if (!pending_) {
                 inProgress_ = false;
-                return std::nullopt;
+                return false;
             }
             const ExecStatusType status = PQresultStatus(pending_);
             if (status == PGRES_TUPLES_OK) {
@@ -79,16 +79,15 @@ public:
                 clearPending();
                 drain();
                 inProgress_ = false;
-                return std::nullopt;
+                return false;
             }
             if (status != PGRES_SINGLE_TUPLE) failWithResult();
         }
-        std::vector<DbValue> row;
         const int n = PQnfields(pending_);
-        row.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) row.push_back(valueAt(i));
+        row.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) row[static_cast<std::size_t>(i)] = valueAt(i);
         clearPending();
-        return row;
+        return true;
     }
 
     void cancelFetch() override {

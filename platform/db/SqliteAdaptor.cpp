@@ -37,26 +37,25 @@ public:
         return out;
     }
 
-    std::optional<std::vector<DbValue>> fetchRow() override {
-        if (!stmt_) return std::nullopt;
+    bool fetchRow(std::vector<DbValue>& row) override {
+        if (!stmt_) return false;
         if (done_) {
             finish();
-            return std::nullopt;
+            return false;
         }
         if (!rowReady_) {
             const int rc = sqlite3_step(stmt_);
             if (rc == SQLITE_DONE) {
                 finish();
-                return std::nullopt;
+                return false;
             }
             if (rc != SQLITE_ROW) fail();
         }
         rowReady_ = false;
         const int n = sqlite3_column_count(stmt_);
-        std::vector<DbValue> row;
-        row.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) row.push_back(valueAt(i));
-        return row;
+        row.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) readValue(i, row[static_cast<std::size_t>(i)]);
+        return true;
     }
 
     void cancelFetch() override { finish(); }
@@ -142,25 +141,43 @@ private:
         }
     }
 
-    DbValue valueAt(int i) {
+    void readValue(int i, DbValue& out) {
         const std::size_t k = static_cast<std::size_t>(i);
+        out.number = 0;
         switch (sqlite3_column_type(stmt_, i)) {
-        case SQLITE_INTEGER: return DbValue::ofNumber(static_cast<double>(sqlite3_column_int64(stmt_, i)));
-        case SQLITE_FLOAT: return DbValue::ofNumber(sqlite3_column_double(stmt_, i));
+        case SQLITE_INTEGER:
+            out.kind = DbValue::Kind::Number;
+            out.number = static_cast<double>(sqlite3_column_int64(stmt_, i));
+            return;
+        case SQLITE_FLOAT:
+            out.kind = DbValue::Kind::Number;
+            out.number = sqlite3_column_double(stmt_, i);
+            return;
         case SQLITE_TEXT: {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
             const std::string_view text(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
-            if (dateColumns_[k])
-                if (std::optional<double> s = secondsSince2001FromIso8601(text)) return DbValue::ofDate(*s);
-            if (boolColumns_[k] && (text == "true" || text == "false"))
-                return DbValue::ofNumber(text == "true" ? 1 : 0);
-            return DbValue::ofText(text);
+            if (dateColumns_[k]) {
+                if (std::optional<double> s = secondsSince2001FromIso8601(text)) {
+                    out.kind = DbValue::Kind::Date;
+                    out.number = *s;
+                    return;
+                }
+            }
+            if (boolColumns_[k] && (text == "true" || text == "false")) {
+                out.kind = DbValue::Kind::Number;
+                out.number = text == "true" ? 1 : 0;
+                return;
+            }
+            out.setText(text);
+            return;
         }
         case SQLITE_BLOB: {
             const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
-            return DbValue::ofData(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))));
+            out.kind = DbValue::Kind::Data;
+            out.text.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+            return;
         }
-        default: return DbValue::null();
+        default: out.kind = DbValue::Kind::Null; return;
         }
     }
 };
