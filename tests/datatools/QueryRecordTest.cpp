@@ -161,25 +161,36 @@ TEST_F(QueryRecordTest, TheQueryTableRoundTripsThroughTheWorkbookFile) {
     EXPECT_EQ(readWholeFile(path), first);
 }
 
-TEST_F(QueryRecordTest, ADamagedQueryRecordStopsTheLoadWithOneAlert) {
+TEST_F(QueryRecordTest, ADamagedQueryTableStopsTheLoadWithOneAlert) {
     const std::string path = folder.file("Bad.vorn3");
     AQuery a = made("Alpha", "B2:D4");
     vorn::addQuery(book->document(), &a);
     ASSERT_TRUE(book->saveAs(path, false));
-    std::vector<FileRecord> records = recordsOf(readWholeFile(path));
-    for (FileRecord& record : records) {
-        if (record.type != recordType(BookRecord::Queries)) continue;
-        ByteBuffer entry = a.writeQueryRecord();
-        entry.resize(entry.size() - 4);
-        TypedArchiver out;
-        out.encodeUInt(1);
-        out.encodeTaggedPart(0x0F, entry);
-        record.body = out.takeData();
+    const std::vector<FileRecord> saved = recordsOf(readWholeFile(path));
+    ByteBuffer shortEntry = a.writeQueryRecord();
+    shortEntry.resize(shortEntry.size() - 4);
+    const struct {
+        const char* what;
+        std::uint32_t count;
+        ByteBuffer entry;
+    } cases[] = {
+        {"an entry cut short", 1, shortEntry},
+        {"a count past the bytes", 1000, a.writeQueryRecord()},
+    };
+    for (const auto& c : cases) {
+        std::vector<FileRecord> records = saved;
+        for (FileRecord& record : records) {
+            if (record.type != recordType(BookRecord::Queries)) continue;
+            TypedArchiver out;
+            out.encodeUInt(c.count);
+            out.encodeTaggedPart(0x0F, c.entry);
+            record.body = out.takeData();
+        }
+        writeWholeFile(path, fileOf(records));
+        alerts.clear();
+        EXPECT_EQ(WorkbookMgr::openWorkbookFile(path), nullptr) << c.what;
+        EXPECT_EQ(alerts.size(), 1u) << c.what;
     }
-    writeWholeFile(path, fileOf(records));
-    alerts.clear();
-    EXPECT_EQ(WorkbookMgr::openWorkbookFile(path), nullptr);
-    EXPECT_EQ(alerts.size(), 1u);
 }
 
 TEST_F(QueryRecordTest, TheTableMarksTheWorkbookChanged) {

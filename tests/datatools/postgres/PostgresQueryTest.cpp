@@ -5,6 +5,7 @@
 
 #include "engine/ACell.h"
 #include "engine/Sheet.h"
+#include "platform/db/Adaptor.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListWriter.h"
 
@@ -99,8 +100,15 @@ TEST_F(PostgresQueryTest, AWrongServerIsToldAndWritesNothing) {
     database = "no_such_database";
     const std::string model = makeModel("Elsewhere");
     database = saved;
+    std::vector<std::string> asked;
+    setLoginPanel([&asked](const std::string& adaptor, const std::string& db, const std::string& user) {
+        asked.push_back(adaptor + " " + db + " " + user);
+        return std::optional<LoginCredentials>(LoginCredentials{user, "not it"});
+    });
     addQuery("Q", 2, model, "A1:A1", "SELECT 1");
     book->query("Q");
+    setLoginPanel({});
+    EXPECT_EQ(asked, std::vector<std::string>{"PostgreSQL no_such_database vorn"});
     EXPECT_EQ(alerts, std::vector<std::string>{"Query error|Could not connect to database"});
     EXPECT_EQ(describeCell(sheet(), 0, 0), "-");
 }
