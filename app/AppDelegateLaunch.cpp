@@ -8,6 +8,8 @@
 
 #include "app/AppSettings.h"
 #include "support/ResourceManager.h"
+#include "datatools/QueryRunner.h"
+#include "datatools/ui/LoginPanel.h"
 #include "document/ArchiveHead.h"
 #include "engine/DateSettings.h"
 #include "engine/NextManager.h"
@@ -103,6 +105,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     resources.replaceFormat(kTimeSlot, timeFormatString);
     resources.replaceFormat(kDateSlot, dateFormatString);
 
+    // The data tools own the query records and run the query command; the
+    // adaptors ask through the login panel.
+    installDataTools();
+    installLoginPanel();
     setWorkbookAlertHandler([](const std::string& title, const std::string& message, const std::string& defaultButton,
                                const std::string& alternateButton, const std::string& otherButton) {
         return runAlert(title, message, defaultButton, alternateButton, otherButton);

@@ -17,7 +17,8 @@
 // (WorkbookMgrDoesLabels.cpp), range snapshots put back for undo and redo
 // (WorkbookMgrRestoreRange.cpp), the range commands that write new cells
 // from old ones (WorkbookMgrRangeCommands.cpp), the regression, inversion
-// and recalculation commands (WorkbookMgrAnalysis.cpp).
+// and recalculation commands (WorkbookMgrAnalysis.cpp), the query command
+// (WorkbookMgrQuery.cpp).
 
 #include "document/SheetViewRecord.h"
 #include "workbook/KeptRecords.h"
@@ -153,6 +154,13 @@ public:
     // The current sheet recalculated in full, or only its current range.
     void doRecalc();
     void recalcRange();
+    // The undoable query command (workbook/QueryCommand.h): resolves the
+    // named query's destination against the shown sheet, files the range's
+    // restore under "Undo Query" / "Redo Query", clears the range without
+    // report and runs the query on the destination sheet's store. A
+    // destination that does not resolve (no label, no sheet of its key)
+    // keeps and clears nothing: the run on the shown sheet's store tells it.
+    void query(const std::string& name);
 
     // Labels.
     Label& getLabels() const { return document_->labels; }
