@@ -38,7 +38,6 @@
 namespace vorn {
 
 class CellsInterface;
-class Pasteboard;
 class SheetView;
 class WorkbookMgr;
 
@@ -323,16 +322,9 @@ public:
     void copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
     void moveRange(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost = nullptr);
 
-    // The cell archive on pasteboards, built with the document layer (the
-    // sheet's own records are document/SheetRecords).
-    void copyRangeToBoard(CellAddress first, CellAddress last, Pasteboard* board,
-                          const std::vector<std::string>& types);
-    void pasteRangeFrom(CellAddress first, CellAddress last, Pasteboard* board);
-    void pasteValueRange(CellAddress start, CellAddress end);
-    void pasteFormatRange(CellAddress start, CellAddress end);
-    // operation: 0 add, 1 subtract, 2 multiply, 3 divide. Returns 0 when the
-    // pasteboard holds no cell archive.
-    int pasteAddRange(CellAddress start, CellAddress end, int operation);
+    // The cell archive on pasteboards, paste and paste special, and
+    // delimited text are free functions of the document layer taking the
+    // sheet first (document/CellArchive.h, RangePaste.h, RangeText.h).
 
     // Entry points of foreign files, kept without effect: the first group
     // does nothing, the second only sets the sheet up.

@@ -1,5 +1,7 @@
 #include "workbook/WorkbookAlerts.h"
 
+#include "document/DocumentAlerts.h"
+
 namespace vorn {
 
 namespace {
@@ -9,7 +11,12 @@ WorkbookAlertHandler& handlerSlot() {
 }
 }  // namespace
 
-void setWorkbookAlertHandler(WorkbookAlertHandler handler) { handlerSlot() = std::move(handler); }
+void setWorkbookAlertHandler(WorkbookAlertHandler handler) {
+    // Copying and pasting cells, below the workbook, alert through the same
+    // handler.
+    setDocumentAlertHandler(handler);
+    handlerSlot() = std::move(handler);
+}
 
 int workbookAlert(const std::string& title, const std::string& message, const std::string& defaultButton,
                   const std::string& alternateButton, const std::string& otherButton) {

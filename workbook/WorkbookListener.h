@@ -34,6 +34,12 @@ public:
     virtual void workbookRetitled() {}
     // The workbook's edited mark.
     virtual void workbookChanged(bool changed) = 0;
+    // The selection of the window's sheet view: its range, or the current
+    // cell twice. False when no view shows a sheet.
+    virtual bool currentSelection(CellAddress&, CellAddress&) { return false; }
+    // The sheet view selects start..end, keeping no particular current cell
+    // and without scrolling.
+    virtual void selectRange(CellAddress, CellAddress) {}
     // Revert is about to free every sheet: the views let go of them.
     virtual void workbookWillReload() {}
     // Revert replaced every sheet and the window state read from the file

@@ -14,7 +14,8 @@
 // whole (WorkbookMgrBookRecords.cpp), the workbook's tables of entries
 // (WorkbookMgrTableRecords.cpp), sheets read from closed workbook files
 // (WorkbookMgrExternalSheets.cpp), the label commands
-// (WorkbookMgrDoesLabels.cpp).
+// (WorkbookMgrDoesLabels.cpp), range snapshots put back for undo and redo
+// (WorkbookMgrRestoreRange.cpp).
 
 #include "document/SheetViewRecord.h"
 #include "workbook/KeptRecords.h"
@@ -99,6 +100,23 @@ public:
     // A reference on the current sheet or a label name; false when the text
     // is neither.
     bool doGotoCell(const std::string& text);
+
+    // Range snapshots (document/RangeSnapshot.h). Puts the snapshot back
+    // into start..end of the sheet with the key (nothing for a key no sheet
+    // has), first filing, under the two names, the same call with what it
+    // overwrites and the selection the view has now; then redraws the range,
+    // shows the sheet at index (none for -1) and selects selStart..selEnd.
+    void restoreRange(CellAddress start, CellAddress end, std::uint16_t key, CellAddress selStart,
+                      CellAddress selEnd, int index, const ByteBuffer& snapshot, const std::string& undoName,
+                      const std::string& redoName);
+    // What a command calls before it changes start..end of the sheet: files
+    // under the two names the restore of the range's present contents, with
+    // the view's present selection, and the shown sheet kept.
+    void recordRangeUndo(Sheet& sheet, CellAddress start, CellAddress end, const std::string& undoName,
+                         const std::string& redoName);
+    // The view's selection, or the shown sheet's current range without a
+    // view.
+    void getCurrentRange(CellAddress& start, CellAddress& end) const;
 
     // Labels.
     Label& getLabels() const { return document_->labels; }

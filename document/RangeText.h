@@ -1,0 +1,60 @@
+#pragma once
+// Ranges as delimited text: the text of a copied range (tab and LF), the
+// export of a range with chosen delimiters, and the import of delimited
+// text into a sheet. Numbers are written as the shortest text that reads
+// back to the same double; strings as they are; other values as the cell
+// shows them; formulas as their current values. Nothing is quoted.
+//
+// Import takes each field exactly as it stands between two delimiters (no
+// white space is skipped, so a tab or a blank may be the delimiter) and
+// enters it as if typed into its cell; an empty field leaves the cell
+// alone. A text that is not UTF-8 is read as Latin-1, and NUL bytes are
+// dropped from fields.
+
+#include "engine/CellAddress.h"
+
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+class ACell;
+class Sheet;
+
+// The escape texts "\t", "\r" and "\n" (backslash and a letter) stand for
+// tab, CR and LF; any other text is taken as it is.
+std::string decodeDelimiter(std::string_view spec);
+
+// The text of first..last (corners in order): every position of the range,
+// clamped to the sheet's rows and columns, the column delimiter after each
+// column but the last and the row delimiter after every row. The
+// delimiters are used as given (not decoded).
+std::string rangeText(Sheet& sheet, CellAddress first, CellAddress last, std::string_view colDelim,
+                      std::string_view rowDelim);
+
+// The export text of first..last with delimiters given as the user typed
+// them (decoded first).
+std::string writeTabText(Sheet& sheet, CellAddress first, CellAddress last, std::string_view colDelim,
+                         std::string_view rowDelim);
+
+enum class TabTextResult { Read, RowDelimiterInvalid, ColumnDelimiterInvalid };
+
+// Fills the sheet from A1 with the text, the delimiters as the user typed
+// them. Without the row delimiter anywhere in the text: alert "Text Import"
+// / "Row delimiter may be invalid", the sheet unchanged. A field not
+// followed by the column delimiter nor the end of its line cannot happen
+// (fields run up to either); an empty column delimiter alerts "Column
+// delimiter may be invalid" and reads each line into its first column.
+// Either way the sheet is finished as after a full import: sizes worked out
+// again, the sheet redrawn, the workbook marked changed.
+TabTextResult readTabText(Sheet& sheet, std::string_view text, std::string_view colDelim,
+                          std::string_view rowDelim);
+
+// The text as UTF-8: as it is when it is UTF-8, else each byte read as a
+// Latin-1 character.
+std::string textAsUtf8(std::string_view bytes);
+
+// The text of one cell as the range text gives it.
+std::string cellText(ACell& cell);
+
+}  // namespace vorn
