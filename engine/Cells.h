@@ -27,9 +27,11 @@
 // the format changed over a range and font styles over the whole sheet
 // (CellsRangeFormat.cpp), the used range (CellsUsedRange.cpp), a print range
 // sliced into pages (CellsPageSlicing.cpp), the cursor's one-step moves and
-// its jumps to the edges of data (CellsCursorSearch.cpp).
+// its jumps to the edges of data (CellsCursorSearch.cpp), the Find panel's
+// search and the wrap query (CellsFind.cpp).
 
 #include "engine/ACell.h"
+#include "engine/CellSearch.h"
 #include "engine/CellWalk.h"
 #include "engine/ColumnStamps.h"
 #include "engine/FormatTable.h"
@@ -237,6 +239,16 @@ public:
     // filled cell, or to the sheet's edge.
     void moveBy(CellAddress& address, int direction);
     void endSearch(CellAddress& address, int direction);
+
+    // The next cell after startCell, cyclically through the range (its far
+    // corner cut to the sheet's last row and column), that matches the
+    // text; startCell itself is tried last, and a start outside the range is
+    // moved into it. The no-cell address when nothing matches or the range
+    // is empty. Only existing cells are visited (CellsFind.cpp).
+    CellAddress find(const char* text, CellAddress rangeStart, CellAddress rangeEnd, CellAddress startCell,
+                     const CellSearch& how);
+    // The cell format's wrap flag; 0 without a cell.
+    int getWrap(CellAddress address);
 
     // Renames the sheet (Sheet::setName).
     void setSheetName(const char* name);

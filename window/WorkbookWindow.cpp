@@ -210,6 +210,16 @@ void WorkbookWindow::sheetRenamed(int position, const std::string& name) { nib_.
 
 void WorkbookWindow::workbookChanged(bool changed) { setWindowModified(changed); }
 
+bool WorkbookWindow::currentSelection(CellAddress& start, CellAddress& end) {
+    if (!view_ || !view_->sheet()) return false;
+    view_->getCurrentRange(start, end);
+    return true;
+}
+
+void WorkbookWindow::selectRange(CellAddress start, CellAddress end) {
+    if (view_) view_->setRange(start, end, CellAddress::none(), 0);
+}
+
 void WorkbookWindow::workbookRetitled() {
     setWindowTitle(QString::fromStdString(mgr_->windowTitle()) + QStringLiteral("[*]"));
 }

@@ -12,10 +12,12 @@
 // each: making and finding windows, the sheet shown, its tabs and the
 // workbook's notices (WorkbookWindow.cpp), set-up and layout
 // (WorkbookWindowSetup.cpp), window events, closing, formula editing and
-// commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp).
+// commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp), the
+// format, font, find and page commands (WorkbookWindowFormat.cpp).
 
 #include "support/RySplitView.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "engine/CellSearch.h"
 #include "platform/kit/CommandTable.h"
 #include "view/MgrObject.h"
 #include "workbook/WorkbookListener.h"
@@ -30,6 +32,7 @@
 #include <vector>
 
 class QAction;
+class QFont;
 class QLabel;
 
 namespace vorn {
@@ -147,6 +150,28 @@ public:
     bool performSelector(const std::string& name, QObject* sender);
     bool performCommand(const std::string& name, QObject* sender) override;
 
+    // ---- Format, font, find and page commands ------------------------------
+    // The operand of a command: bits 16 to 23 of the sender's tag.
+    static int tagOperand(const QObject* sender);
+    bool performFormatCommand(const std::string& name, QObject* sender);
+    // Brings the shared font panel to the front with the current cell's font.
+    void fontPanel();
+    // The font chosen in the font panel, set on the selection; only the
+    // front workbook acts.
+    void changeFont(const QFont& font);
+    // The Find panel's settings: the text, the scope (0 the whole sheet,
+    // else the selection) and what to match.
+    struct SearchInfo {
+        std::string text;
+        int scope = 0;
+        CellSearch how;
+    };
+    using SearchInfoSource = std::function<std::optional<SearchInfo>()>;
+    static void setSearchInfoSource(SearchInfoSource source);
+    // Moves to the next (previous) match from the current cell; beeps when
+    // there is none.
+    void find(bool forward);
+
     // ---- Files -----------------------------------------------------------
     // Saves to the workbook's path; a workbook never named asks for one.
     // False when the save failed or was cancelled.
@@ -183,6 +208,8 @@ public:
     void sheetSelected(int position) override;
     void sheetRenamed(int position, const std::string& name) override;
     void workbookChanged(bool changed) override;
+    bool currentSelection(CellAddress& start, CellAddress& end) override;
+    void selectRange(CellAddress start, CellAddress end) override;
     void workbookRetitled() override;
     void workbookWillReload() override;
     void workbookReloaded() override;

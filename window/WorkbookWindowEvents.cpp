@@ -307,6 +307,7 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (name == "addSheet:") mgr_->addSheet();
     else if (name == "removeSheet:") mgr_->removeSheet();
     else if (name == "showHideRulers:" && scroll_) scroll_->showHideRulers(sender);
+    else if (performFormatCommand(name, sender)) return true;
     else return false;
     return true;
 }

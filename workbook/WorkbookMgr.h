@@ -15,9 +15,13 @@
 // (WorkbookMgrTableRecords.cpp), sheets read from closed workbook files
 // (WorkbookMgrExternalSheets.cpp), the label commands
 // (WorkbookMgrDoesLabels.cpp), range snapshots put back for undo and redo
-// (WorkbookMgrRestoreRange.cpp).
+// (WorkbookMgrRestoreRange.cpp), the format commands and their undo
+// (WorkbookMgrFormatCommands.cpp).
 
 #include "document/SheetViewRecord.h"
+#include "engine/CellSearch.h"
+#include "engine/TbColor.h"
+#include "workbook/FormatSnapshot.h"
 #include "workbook/KeptRecords.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookDocument.h"
@@ -25,6 +29,7 @@
 #include "workbook/WorkbookWindowRecord.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +42,7 @@ class Label;
 class Sheet;
 class VornArchiver;
 class WorkbookListener;
+class pFont;
 
 class WorkbookMgr {
 public:
@@ -117,6 +123,46 @@ public:
     // The view's selection, or the shown sheet's current range without a
     // view.
     void getCurrentRange(CellAddress& start, CellAddress& end) const;
+
+    // Format commands on the selection of the sheet shown, each undoable
+    // (WorkbookMgrFormatCommands.cpp). Wrap and underline toggle from the
+    // current cell; alignment 5 is wrapRange. A style, alignment or display
+    // format that does not exist beeps and changes nothing. Sizes, hiding
+    // and showing take rows for non-zero, else columns.
+    void wrapRange();
+    void setUnderline();
+    void styleFontRange(int style);
+    void alignRange(int alignment);
+    void rangeDisplayFormat(int code);
+    void setToDefaults();
+    void bestSize(int rows);
+    void resetColumnSize();
+    void resetRowSize();
+    void hideStuff(int rows);
+    void showStuff(int rows);
+    // Outline borders: kind 0 none, 1 thin, 2 thick.
+    void outlineBorder(int kind);
+    // The font on the selection ("Undo Set Font").
+    void changeFont(const pFont& font);
+    // Dropped fonts, colours and patterns on start..end: the old values are
+    // recorded, the range changed, then the undo filed. A value the cells
+    // cannot take beeps and changes nothing.
+    void dropFont(CellAddress start, CellAddress end, const pFont& font);
+    void dropColor(CellAddress start, CellAddress end, ColorWord color, bool background);
+    void dropPattern(CellAddress start, CellAddress end, int pattern, bool background);
+    // Replays of the undo records; each files its own way back under the
+    // same names.
+    void restoreFormats(const FormatSnapshot& snapshot, std::uint16_t key, const std::string& undoName,
+                        const std::string& redoName);
+    void setSizes(const ByteBuffer& sizes, const std::string& undoName, const std::string& redoName);
+    enum class AttributeRecord { fonts, colors, borders };
+    void replayAttributes(AttributeRecord kind, std::uint16_t key, const ByteBuffer& record,
+                          const std::string& undoName, const std::string& redoName);
+    // The next (forward) or previous match of the text from the current
+    // cell: scope 0 the whole sheet, otherwise the selection (a single cell
+    // meaning the whole sheet). Beeps and answers the no-cell address when
+    // nothing but the current cell matches.
+    CellAddress find(const std::string& text, int scope, const CellSearch& how);
 
     // Labels.
     Label& getLabels() const { return document_->labels; }
@@ -257,6 +303,13 @@ public:
 
 private:
     void show(int position);
+    bool formatCommand(const char* undoName, const char* redoName,
+                       const std::function<void(Sheet&, CellAddress, CellAddress)>& work);
+    void sizeCommand(int rows, const char* undoName, const char* redoName,
+                     const std::function<void(Sheet&, CellAddress, CellAddress)>& work);
+    void hideOrShow(int rows, bool hide);
+    void fileAttributeUndo(AttributeRecord kind, std::uint16_t key, ByteBuffer record, const std::string& undoName,
+                           const std::string& redoName);
     void takeOverLoaded(WorkbookMgr& loaded);
     // Titles the window after the workbook's new path, a second window with
     // its number after it, and tells the window.

@@ -10,10 +10,13 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 21> kCommands = {
-    "addSheet:",    "anotherWindow:", "changeView:", "clear:",         "close:",  "copy:",    "cut:",
-    "newDocument:", "open:",          "paste:",      "redo:",          "redrawAll:", "removeSheet:", "retile:",
-    "revertToSaved:", "save:",        "saveAs:",     "selectAll:",     "showHideRulers:", "terminate:", "undo:",
+constexpr std::array<std::string_view, 39> kCommands = {
+    "addSheet:", "alignRange:", "anotherWindow:", "bestSize:", "changeView:", "clear:", "close:", "copy:",
+    "cut:", "findNext:", "findPrevious:", "fontPanel:", "hideStuff:", "movePage:", "newDocument:", "noBorder:",
+    "open:", "paste:", "rangeDisplayFormat:", "redo:", "redrawAll:", "removeSheet:", "resetColumnSize:",
+    "resetRowSize:", "retile:", "revertToSaved:", "save:", "saveAs:", "selectAll:", "setToDefaults:",
+    "setUnderline:", "showHideRulers:", "showStuff:", "styleFontRange:", "terminate:", "thickBorder:",
+    "thinBorder:", "undo:", "wrapRange:",
 };
 
 }  // namespace
