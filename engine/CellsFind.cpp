@@ -17,11 +17,13 @@ bool matches(ACell& cell, const char* text, double number, bool haveDate, double
     const int type = cell.getValueType();
     if (how.numbers && type == kValueNumber && cell.value.number == number) return true;
     if (how.values) {
-        if (const char* value = cell.getValueString(); value && isStrInStr(text, value, how.ignoreCase)) return true;
+        const char* value = cell.getValueString();
+        if (value && isStrInStr(text, value, how.ignoreCase) >= 0) return true;
         if (type == kValueDate && haveDate && cell.value.number == date) return true;
     }
     if (how.input) {
-        if (const char* input = cell.input.getString(); input && isStrInStr(text, input, how.ignoreCase)) return true;
+        const char* input = cell.input.getString();
+        if (input && isStrInStr(text, input, how.ignoreCase) >= 0) return true;
     }
     return false;
 }
