@@ -31,8 +31,7 @@ void FontPanel::orderFront(const QFont& font, WorkbookWindow* asking) {
 }
 
 void FontPanel::fontChosen(const QFont& font) {
-    WorkbookWindowHost* host = workbookWindowHost();
-    WorkbookWindow* front = host ? host->topManager() : asking_.data();
+    WorkbookWindow* front = workbookWindowHost() ? WorkbookWindow::frontWorkbook() : asking_.data();
     if (front) front->changeFont(font);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The shared font panel: one platform font dialog for the whole program,
 // made when first asked for. Choosing a font in it (OK) sends it to the
-// front workbook window, which sets the font on its selection; a window
-// that is not the front workbook is left alone.
+// front workbook window (WorkbookWindow::frontWorkbook), which sets the font
+// on its selection; a window that is not the front workbook is left alone.
 
 #include <QFont>
 #include <QPointer>

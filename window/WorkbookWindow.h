@@ -66,6 +66,10 @@ public:
 
     // Every document window alive, oldest first.
     static const std::vector<WorkbookWindow*>& allWindows();
+    // The front workbook: the application's, or while a panel is in front
+    // and no workbook window is main, the one that was main last (null when
+    // it has closed).
+    static WorkbookWindow* frontWorkbook();
 
     WorkbookMgr& mgr() const { return *mgr_; }
     SheetView* sheetView() const { return view_; }

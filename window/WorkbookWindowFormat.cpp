@@ -45,7 +45,7 @@ void WorkbookWindow::fontPanel() {
 }
 
 void WorkbookWindow::changeFont(const QFont& font) {
-    if (WorkbookWindowHost* host = workbookWindowHost(); host && host->topManager() != this) return;
+    if (workbookWindowHost() && frontWorkbook() != this) return;
     const std::string name = postScriptNameOf(font);
     const float size = pointSizeOf(font);
     if (name.empty() || !isUsableFontSize(size)) return;
