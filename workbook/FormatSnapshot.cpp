@@ -91,12 +91,29 @@ FormatSnapshot putFormatSnapshot(Sheet& sheet, const FormatSnapshot& snapshot) {
     }
     const std::size_t count = snapshot.count();
     present.entries.reserve(count * kFormatEntrySize);
+    const FormatTable& table = cells.formats();
     for (std::size_t i = 0; i < count; ++i) {
         const CellAddress at = snapshot.addressAt(i);
         if (at.isNone()) continue;
-        const ACell* cell = cells.findCell(at);
+        ACell* cell = cells.findCell(at);
         present.append(cell ? cell->format : 0, at);
-        cells.setCellToFormat(at, snapshot.formatAt(i));
+        if (!cell) {
+            cells.setCellToFormat(at, snapshot.formatAt(i));
+            continue;
+        }
+        // As setCellToFormat, but the text is made again only where the
+        // format shows it differently: most undos give back colours, fonts
+        // and borders.
+        const int wanted = table.isIndex(snapshot.formatAt(i)) ? snapshot.formatAt(i) : 0;
+        if (cell->format == wanted) continue;
+        const Format& was = cell->getFormat();
+        const Format& will = table.at(wanted);
+        const bool sameText = was.displayFormat == will.displayFormat &&
+                              was.otherInfo.precision() == will.otherInfo.precision() &&
+                              was.otherInfo2.hideZero() == will.otherInfo2.hideZero();
+        cell->format = wanted;
+        cell->resetBleed();
+        if (!sameText) cell->setDisplayString(will.displayFormat);
     }
     sheet.setChanged(1);
     return present;

@@ -4,6 +4,7 @@
 // with its undo, and the replays that undo and redo them.
 #include "workbook/WorkbookMgr.h"
 
+#include "engine/CellsInterface.h"
 #include "engine/DisplayFormatLookup.h"
 #include "engine/Sheet.h"
 #include "engine/SystemInfo.h"
@@ -23,6 +24,11 @@ namespace {
 
 constexpr int kLastStyle = kFontStyleSmaller;
 
+// Every window on the workbook that shows the sheet paints it again.
+void redrawEverywhere(Sheet& sheet) {
+    if (sheet.bridge) sheet.bridge->redrawAll();
+}
+
 }  // namespace
 
 // ---- Replays ---------------------------------------------------------------
@@ -37,7 +43,7 @@ void WorkbookMgr::restoreFormats(const FormatSnapshot& snapshot, std::uint16_t k
         restoreFormats(*present, key, undoName, redoName);
     });
     undoManager_.commitUndo();
-    noteRedrawAll(key);
+    redrawEverywhere(*sheet);
 }
 
 void WorkbookMgr::setSizes(const ByteBuffer& sizes, const std::string& undoName, const std::string& redoName) {
@@ -70,8 +76,8 @@ void WorkbookMgr::setSizes(const ByteBuffer& sizes, const std::string& undoName,
     undoManager_.startUndo(undoName, redoName);
     undoManager_.registerRecord([this, back, undoName, redoName] { setSizes(*back, undoName, redoName); });
     undoManager_.commitUndo();
-    noteSheetChangedSize(sheet->sheetKey);
-    noteRedrawAll(sheet->sheetKey);
+    if (sheet->bridge) sheet->bridge->sheetChangedSize();
+    redrawEverywhere(*sheet);
 }
 
 void WorkbookMgr::replayAttributes(AttributeRecord kind, std::uint16_t key, const ByteBuffer& record,
@@ -85,7 +91,7 @@ void WorkbookMgr::replayAttributes(AttributeRecord kind, std::uint16_t key, cons
     case AttributeRecord::borders: present = replayBorders(*sheet, record); break;
     }
     fileAttributeUndo(kind, key, std::move(present), undoName, redoName);
-    noteRedrawAll(key);
+    redrawEverywhere(*sheet);
 }
 
 void WorkbookMgr::fileAttributeUndo(AttributeRecord kind, std::uint16_t key, ByteBuffer record,

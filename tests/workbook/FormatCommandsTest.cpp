@@ -175,6 +175,20 @@ TEST_F(FormatCommandsTest, UndoLeavesDefaultCellsWhereNoneWere) {
     EXPECT_EQ(redoName(), "Redo Set Font Style");
 }
 
+TEST_F(FormatCommandsTest, UndoOfADisplayFormatShowsTheTextAsBefore) {
+    put("B2", "0.5");
+    const auto shown = [this] { return std::string(sheet->cells.findCell(at("B2"))->displayString); };
+    const std::string before = shown();
+    select("B2", "B2", "B2");
+    book->rangeDisplayFormat(kDisplayPercent);
+    const std::string percent = shown();
+    EXPECT_NE(percent, before);
+    undo();
+    EXPECT_EQ(shown(), before);
+    redo();
+    EXPECT_EQ(shown(), percent);
+}
+
 TEST_F(FormatCommandsTest, WholeSheetFormatsComeBackThroughTheFormatTable) {
     put("A1", "1");
     sheet->setRangeToAlignment(at("A1"), at("A1"), 2, 0);
