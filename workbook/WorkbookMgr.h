@@ -150,11 +150,13 @@ public:
     void dropFont(CellAddress start, CellAddress end, const pFont& font);
     void dropColor(CellAddress start, CellAddress end, ColorWord color, bool background);
     void dropPattern(CellAddress start, CellAddress end, int pattern, bool background);
-    // Replays of the undo records; each files its own way back under the
-    // same names.
+    // Replays of the undo records on the sheet with the key (nothing for a
+    // key no sheet has, whichever sheet the window shows); each files its
+    // own way back under the same names.
     void restoreFormats(const FormatSnapshot& snapshot, std::uint16_t key, const std::string& undoName,
                         const std::string& redoName);
-    void setSizes(const ByteBuffer& sizes, const std::string& undoName, const std::string& redoName);
+    void setSizes(std::uint16_t key, const ByteBuffer& sizes, const std::string& undoName,
+                  const std::string& redoName);
     enum class AttributeRecord { fonts, colors, borders };
     void replayAttributes(AttributeRecord kind, std::uint16_t key, const ByteBuffer& record,
                           const std::string& undoName, const std::string& redoName);

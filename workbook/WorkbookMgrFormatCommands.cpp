@@ -46,8 +46,10 @@ void WorkbookMgr::restoreFormats(const FormatSnapshot& snapshot, std::uint16_t k
     redrawEverywhere(*sheet);
 }
 
-void WorkbookMgr::setSizes(const ByteBuffer& sizes, const std::string& undoName, const std::string& redoName) {
-    Sheet* sheet = theSheet();
+void WorkbookMgr::setSizes(std::uint16_t key, const ByteBuffer& sizes, const std::string& undoName,
+                           const std::string& redoName) {
+    // The sheet the sizes were taken from, whichever the window shows now.
+    Sheet* sheet = getSheetForKey(key);
     if (!sheet) return;
     TypedArchiver present;
     try {
@@ -74,7 +76,7 @@ void WorkbookMgr::setSizes(const ByteBuffer& sizes, const std::string& undoName,
     }
     auto back = std::make_shared<ByteBuffer>(present.takeData());
     undoManager_.startUndo(undoName, redoName);
-    undoManager_.registerRecord([this, back, undoName, redoName] { setSizes(*back, undoName, redoName); });
+    undoManager_.registerRecord([this, key, back, undoName, redoName] { setSizes(key, *back, undoName, redoName); });
     undoManager_.commitUndo();
     if (sheet->bridge) sheet->bridge->sheetChangedSize();
     redrawEverywhere(*sheet);
@@ -190,8 +192,9 @@ void WorkbookMgr::sizeCommand(int rows, const char* undoName, const char* redoNa
     getCurrentRange(start, end);
     auto snapshot = std::make_shared<ByteBuffer>(sizesOf(*sheet, start, end, rows));
     const std::string u = undoName, r = redoName;
+    const std::uint16_t key = sheet->sheetKey;
     undoManager_.startUndo(u, r);
-    undoManager_.registerRecord([this, snapshot, u, r] { setSizes(*snapshot, u, r); });
+    undoManager_.registerRecord([this, key, snapshot, u, r] { setSizes(key, *snapshot, u, r); });
     undoManager_.commitUndo();
     work(*sheet, start, end);
 }

@@ -276,6 +276,42 @@ TEST_F(FormatCommandsTest, SizeUndoAndRedoUnderOnePairOfNames) {
     EXPECT_TRUE(in.atEnd());
 }
 
+TEST_F(FormatCommandsTest, UndoGoesToTheSheetTheCommandChangedWhicheverIsShown) {
+    book->addSheet();
+    book->selectSheet(0);
+    sheet = book->theSheet();
+    Sheet* second = book->document().sheetAt(1);
+    select("A2", "A2", "A2");
+    sheet->setRowSizeOfRange(40, at("A2"), at("A2"), 0);
+    book->resetRowSize();
+    book->setUnderline();
+    book->selectSheet(1);
+    undo();
+    undo();
+    EXPECT_EQ(sheet->cells.rowSizes().sizeOf(1), 40);
+    EXPECT_EQ(sheet->getFormatForAddress(at("A2")).otherInfo2.underline(), 0u);
+    EXPECT_NE(second->cells.rowSizes().sizeOf(1), 40);
+    EXPECT_EQ(second->cells.findCell(at("A2")), nullptr);
+}
+
+TEST_F(FormatCommandsTest, AFontOverTheWholeSheetComesOffEveryPosition) {
+    put("B2", "x");
+    const GlobalFormat& g = *sheet->getGlobalFormat();
+    select("A1", "A1", "A1");
+    selection.end = makeAddress(static_cast<std::uint32_t>(g.numRows - 1), static_cast<std::uint32_t>(g.numCols - 1));
+    pFont courier;
+    courier.initName("Courier", 10.0f);
+    book->changeFont(courier);
+    EXPECT_EQ(fontOf("B2"), "Courier 10");
+    EXPECT_EQ(fontOf("H8"), "Courier 10");
+    EXPECT_EQ(sheet->cells.cellCount(), 1u);  // no cell made for it
+    undo();
+    EXPECT_EQ(fontOf("B2"), "Helvetica 12");
+    EXPECT_EQ(fontOf("H8"), "Helvetica 12");
+    redo();
+    EXPECT_EQ(fontOf("H8"), "Courier 10");
+}
+
 TEST_F(FormatCommandsTest, ThinBorderOutlinesAndLeavesTheCentreAlone) {
     sheet->setRangeToBorder(at("B2"), at("B2"), 2, 0);
     sheet->setRangeToTopBorder(at("B2"), at("B2"), 1, 0);
