@@ -48,6 +48,13 @@ AppDelegate::AppDelegate(UserDefaults* defaults)
     : defaults_(defaults ? defaults : &UserDefaults::standard()),
       menu_(std::make_unique<MainMenu>(
           [this](const std::string& name, QObject* sender) { sendMenuCommand(name, sender); })) {
+    menu_->setDisplayFormatSource([this] {
+        std::vector<std::string> names;
+        if (!topManager_) return names;
+        const DisplayFormatTable& table = topManager_->mgr().document().displayFormats;
+        for (int i = 0; i < table.count(); ++i) names.emplace_back(table.nameAtIndex(i));
+        return names;
+    });
     auto* window = new MenuWindow(*this);
     window->setWindowTitle(QStringLiteral("Vorn"));
     window->setMenuBar(menu_->makeMenuBar(window));

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QObject>
 
+#include <algorithm>
 #include <array>
 
 namespace vorn {
@@ -18,9 +19,11 @@ struct MenuEntry {
     const char* command;
     QKeySequence shortcut;
     bool needsWorkbook;
-    // The sender's tag: bits 16-23 carry a command's mode or direction.
-    int tag = 0;
+    int operand = 0;  // the command's operand, sent in bits 16-23 of the item's tag
 };
+
+// The entry that stands for the display-format submenu.
+const char* const kDisplayFormatSubmenu = "rangeDisplayFormat:";
 
 const char* const kMenuTitles[] = {"&File", "&Edit", "F&ormat", "&Sheet", "&Data", "&Tools", "&Window", "&Help"};
 
@@ -53,18 +56,51 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Edit", nullptr, nullptr, {}, false},
         {"&Edit", "Select &All", "selectAll:", QKeySequence(QStringLiteral("Ctrl+A")), true},
 
+        {"F&ormat", "&Font...", "fontPanel:", QKeySequence(QStringLiteral("Ctrl+T")), true},
+        {"F&ormat", "&Bold", "styleFontRange:", QKeySequence(QStringLiteral("Ctrl+B")), true, 1},
+        {"F&ormat", "&Italic", "styleFontRange:", QKeySequence(QStringLiteral("Ctrl+I")), true, 2},
+        {"F&ormat", "&Plain", "styleFontRange:", {}, true, 3},
+        {"F&ormat", "&Larger", "styleFontRange:", QKeySequence(QStringLiteral("Ctrl++")), true, 4},
+        {"F&ormat", "&Smaller", "styleFontRange:", QKeySequence(QStringLiteral("Ctrl+-")), true, 5},
+        {"F&ormat", "&Underline", "setUnderline:", QKeySequence(QStringLiteral("Ctrl+U")), true},
+        {"F&ormat", nullptr, nullptr, {}, false},
+        {"F&ormat", "Align L&eft", "alignRange:", {}, true, 0},
+        {"F&ormat", "Align &Center", "alignRange:", {}, true, 1},
+        {"F&ormat", "Align &Right", "alignRange:", {}, true, 2},
+        {"F&ormat", "&General Alignment", "alignRange:", {}, true, 3},
+        {"F&ormat", "Re&peat", "alignRange:", {}, true, 4},
+        {"F&ormat", "&Word Wrap", "alignRange:", {}, true, 5},
+        {"F&ormat", nullptr, nullptr, {}, false},
+        // The display formats come from the front workbook's table: the
+        // submenu is filled as it opens.
+        {"F&ormat", "&Display Format", kDisplayFormatSubmenu, {}, true},
+        {"F&ormat", "Make &Default Format", "setToDefaults:", {}, true},
+        {"F&ormat", nullptr, nullptr, {}, false},
+        {"F&ormat", "&No Border", "noBorder:", {}, true},
+        {"F&ormat", "T&hin Border", "thinBorder:", {}, true},
+        {"F&ormat", "Thic&k Border", "thickBorder:", {}, true},
+        {"F&ormat", nullptr, nullptr, {}, false},
+        {"F&ormat", "Best Fit &Rows", "bestSize:", {}, true, 1},
+        {"F&ormat", "Best Fit C&olumns", "bestSize:", {}, true, 0},
+        {"F&ormat", "Reset Row &Heights", "resetRowSize:", {}, true},
+        {"F&ormat", "Reset Column &Widths", "resetColumnSize:", {}, true},
+        {"F&ormat", "Hide Rows", "hideStuff:", {}, true, 1},
+        {"F&ormat", "Hide Columns", "hideStuff:", {}, true, 0},
+        {"F&ormat", "Show Rows", "showStuff:", {}, true, 1},
+        {"F&ormat", "Show Columns", "showStuff:", {}, true, 0},
+
         {"&Sheet", "&Add Sheet", "addSheet:", {}, true},
         {"&Sheet", "&Remove Sheet", "removeSheet:", {}, true},
 
-        {"&Data", "Fill &Smart", "fillSmart:", {}, true, 0 << 16},
-        {"&Data", "Fill Smart &Down", "fillSmart:", {}, true, 1 << 16},
-        {"&Data", "Fill Smart &Right", "fillSmart:", {}, true, 2 << 16},
+        {"&Data", "Fill &Smart", "fillSmart:", {}, true, 0},
+        {"&Data", "Fill Smart &Down", "fillSmart:", {}, true, 1},
+        {"&Data", "Fill Smart &Right", "fillSmart:", {}, true, 2},
         {"&Data", "Fill &With Cell", "fillWithCell:", {}, true},
         {"&Data", nullptr, nullptr, {}, false},
-        {"&Data", "Smart &Formula", "autosum:", {}, true, 0 << 16},
+        {"&Data", "Smart &Formula", "autosum:", {}, true, 0},
         {"&Data", nullptr, nullptr, {}, false},
         {"&Data", "Insert &Label Table", "insertLabelTable:", {}, true},
-        {"&Data", "&Make Labels", "createLabelRange:", {}, true, 0 << 16},
+        {"&Data", "&Make Labels", "createLabelRange:", {}, true, 0},
         {"&Data", nullptr, nullptr, {}, false},
         {"&Data", "Re&gression", "doRegression:", {}, true},
         {"&Data", "&Invert Matrix", "invertMatrix:", {}, true},
@@ -99,10 +135,19 @@ MainMenu::MainMenu(Dispatcher dispatcher) : dispatcher_(std::move(dispatcher)), 
             menu->entries.push_back(nullptr);
             continue;
         }
+        if (entry.command == kDisplayFormatSubmenu) {
+            displayFormatMenu_ = std::make_unique<QMenu>(QString::fromUtf8(entry.title));
+            QMenu* submenu = displayFormatMenu_.get();
+            QObject::connect(submenu, &QMenu::aboutToShow, submenu, [this] { refreshDisplayFormats(); });
+            QAction* item = submenu->menuAction();
+            menu->entries.push_back(item);
+            if (entry.needsWorkbook) workbookItems_.push_back(item);
+            continue;
+        }
         auto* item = new QAction(QString::fromUtf8(entry.title), owner_.get());
         const std::string command = entry.command;
         item->setProperty("command", QString::fromStdString(command));
-        item->setProperty("tag", entry.tag);
+        item->setProperty("tag", (entry.operand & 0xff) << 16);
         if (!entry.shortcut.isEmpty()) item->setShortcut(entry.shortcut);
         QObject::connect(item, &QAction::triggered, item, [this, item, command] {
             if (dispatcher_) dispatcher_(command, item);
@@ -125,7 +170,9 @@ QMenuBar* MainMenu::makeMenuBar(QWidget* parent) const {
         if (menu.entries.empty()) continue;
         QMenu* shown = bar->addMenu(menu.title);
         for (QAction* entry : menu.entries) {
-            if (entry) shown->addAction(entry);
+            if (entry && displayFormatMenu_ && entry == displayFormatMenu_->menuAction())
+                shown->addMenu(displayFormatMenu_.get());
+            else if (entry) shown->addAction(entry);
             else shown->addSeparator();
         }
     }
@@ -139,11 +186,37 @@ QAction* MainMenu::itemFor(const std::string& command) const {
     return nullptr;
 }
 
-QAction* MainMenu::itemFor(const std::string& command, int tag) const {
+QAction* MainMenu::itemFor(const std::string& command, int operand) const {
     const QString name = QString::fromStdString(command);
     for (QAction* item : items_)
-        if (item->property("command").toString() == name && item->property("tag").toInt() == tag) return item;
+        if (item->property("command").toString() == name && item->property("tag").toInt() == (operand & 0xff) << 16)
+            return item;
+    if (displayFormatMenu_ && command == kDisplayFormatSubmenu)
+        for (QAction* item : displayFormatMenu_->actions())
+            if (item->property("tag").toInt() == (operand & 0xff) << 16) return item;
     return nullptr;
+}
+
+void MainMenu::setDisplayFormatSource(DisplayFormatSource source) { displayFormatSource_ = std::move(source); }
+
+void MainMenu::refreshDisplayFormats() {
+    if (!displayFormatMenu_) return;
+    displayFormatMenu_->clear();
+    if (!displayFormatSource_) return;
+    const std::vector<std::string> names = displayFormatSource_();
+    // Tags hold the number in 8 bits: a table longer than that offers the
+    // formats the tag can name.
+    const int count = std::min<int>(static_cast<int>(names.size()), 256);
+    for (int i = 0; i < count; ++i) {
+        QString title = QString::fromStdString(names[static_cast<std::size_t>(i)]);
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* item = displayFormatMenu_->addAction(title);
+        item->setProperty("command", QString::fromUtf8(kDisplayFormatSubmenu));
+        item->setProperty("tag", i << 16);
+        QObject::connect(item, &QAction::triggered, item, [this, item] {
+            if (dispatcher_) dispatcher_(kDisplayFormatSubmenu, item);
+        });
+    }
 }
 
 void MainMenu::setHasFrontWorkbook(bool hasFront) {

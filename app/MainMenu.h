@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QObject;
 class QWidget;
@@ -39,8 +40,16 @@ public:
 
     // The item that sends the command; null when the menu has none.
     QAction* itemFor(const std::string& command) const;
-    // The one of several items of the command whose tag is that.
-    QAction* itemFor(const std::string& command, int tag) const;
+    // The item that sends the command with that operand (bits 16-23 of its
+    // tag), the display-format items included once the submenu was filled.
+    QAction* itemFor(const std::string& command, int operand) const;
+
+    // The names of the front workbook's display formats, listed by the
+    // Display Format submenu when it opens (refreshDisplayFormats); each
+    // item sends rangeDisplayFormat: with its position as the operand.
+    using DisplayFormatSource = std::function<std::vector<std::string>()>;
+    void setDisplayFormatSource(DisplayFormatSource source);
+    void refreshDisplayFormats();
     const std::vector<QAction*>& items() const { return items_; }
 
     QAction* undoItem() const { return undoItem_; }
@@ -68,6 +77,8 @@ private:
     QAction* redoItem_ = nullptr;
     QAction* buttonItem_ = nullptr;
     bool hasFront_ = false;
+    std::unique_ptr<QMenu> displayFormatMenu_;
+    DisplayFormatSource displayFormatSource_;
 };
 
 }  // namespace vorn

@@ -31,9 +31,11 @@
 // transfer and key association (CellsValueTransfer.cpp), small per-cell
 // queries (CellsQueries.cpp), smart fill (CellsSmartFill.cpp), autosum
 // (CellsAutosum.cpp), sorting (CellsSort.cpp), the label table and labels
-// from texts (CellsLabelTables.cpp).
+// from texts (CellsLabelTables.cpp), the Find panel's search
+// (CellsFind.cpp).
 
 #include "engine/ACell.h"
+#include "engine/CellSearch.h"
 #include "engine/CellValueRecord.h"
 #include "engine/CellWalk.h"
 #include "engine/ColumnStamps.h"
@@ -310,6 +312,14 @@ public:
     // other the cell itself) (CellsLabelTables.cpp).
     void createLabelTableAt(CellAddress at);
     void createLabelRange(CellAddress start, CellAddress end, int direction);
+
+    // The next cell after startCell, cyclically through the range (its far
+    // corner cut to the sheet's last row and column), that matches the
+    // text; startCell itself is tried last, and a start outside the range is
+    // moved into it. The no-cell address when nothing matches or the range
+    // is empty. Only existing cells are visited (CellsFind.cpp).
+    CellAddress find(const char* text, CellAddress rangeStart, CellAddress rangeEnd, CellAddress startCell,
+                     const CellSearch& how);
 
     // Renames the sheet (Sheet::setName).
     void setSheetName(const char* name);

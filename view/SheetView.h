@@ -9,7 +9,9 @@
 // each: set-up and redisplay (SheetView.cpp), keyboard motion and the current
 // cell (SheetViewMotion.cpp), in-cell editing (SheetViewInCellEditing.cpp),
 // what the view asks of the entry field (SheetViewField.cpp), the clipboard
-// commands (SheetViewClipboard.cpp), mouse selection (SheetViewMouse.cpp).
+// commands (SheetViewClipboard.cpp), mouse selection (SheetViewMouse.cpp),
+// outline borders, dropped fonts, colours and patterns and page moves
+// (SheetViewFormatCommands.cpp).
 // All of them work on the one field list below, kept in the order the view
 // record and the printing code know.
 //
@@ -18,6 +20,7 @@
 
 #include "engine/CellAddress.h"
 #include "engine/Geometry.h"
+#include "engine/TbColor.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "view/TbEditView.h"
 
@@ -30,6 +33,8 @@
 #include <string>
 #include <vector>
 
+class QColor;
+class QFont;
 class QImage;
 class QKeyEvent;
 class QMouseEvent;
@@ -200,6 +205,24 @@ public:
     // tryAndPaste, then the whole view redrawn.
     void paste(QObject* sender);
 
+    // ---- Borders, drops and page moves -----------------------------------
+
+    // Outline borders of the current range, undoable.
+    SheetView* noBorder(QObject* sender);
+    SheetView* thinBorder(QObject* sender);
+    SheetView* thickBorder(QObject* sender);
+    // A font, colour or pattern dropped at a point (window coordinates):
+    // inside the selected range it changes the whole range, elsewhere the
+    // cell under the point. Colours and patterns go to the background while
+    // Alt is held. Undoable.
+    SheetView* acceptFont(const QFont& font, const QPoint& windowPoint);
+    SheetView* acceptColor(const QColor& color, const QPoint& windowPoint);
+    SheetView* acceptTbColor(ColorWord color, const QPoint& windowPoint);
+    SheetView* acceptPattern(int pattern, const QPoint& windowPoint);
+    // 0 left, 1 right, 2 up, 3 down by the visible size, never past the
+    // first row or column; 4 the home cell.
+    SheetView* movePage(int tag);
+
     // ---- Mouse selection -------------------------------------------------
 
     void mouseDown(QMouseEvent* event);
@@ -227,6 +250,8 @@ private:
     bool rowHidden(std::int64_t row) const;
     bool columnHidden(std::int64_t column) const;
     void endSearch(CellAddress& cell, int direction) const;
+    bool dropTarget(const QPoint& windowPoint, CellAddress& start, CellAddress& end);
+    static bool dropOnBackground();
 
     // What the view asks of its entry field (SheetViewField.cpp).
     void wireField();

@@ -14,10 +14,12 @@
 // (WorkbookWindowSetup.cpp), window events, closing, formula editing and
 // commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp), the
 // selection as the range commands see it and those commands by name
-// (WorkbookWindowSelection.cpp).
+// (WorkbookWindowSelection.cpp), the format, font, find and page commands
+// (WorkbookWindowFormat.cpp).
 
 #include "support/RySplitView.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "engine/CellSearch.h"
 #include "platform/kit/CommandTable.h"
 #include "view/MgrObject.h"
 #include "workbook/WorkbookListener.h"
@@ -32,6 +34,7 @@
 #include <vector>
 
 class QAction;
+class QFont;
 class QLabel;
 
 namespace vorn {
@@ -65,6 +68,10 @@ public:
 
     // Every document window alive, oldest first.
     static const std::vector<WorkbookWindow*>& allWindows();
+    // The front workbook: the application's, or while a panel is in front
+    // and no workbook window is main, the one that was main last (null when
+    // it has closed).
+    static WorkbookWindow* frontWorkbook();
 
     WorkbookMgr& mgr() const { return *mgr_; }
     SheetView* sheetView() const { return view_; }
@@ -152,6 +159,28 @@ public:
     // direction from bits 16-23 of the sender's tag; false for another name
     // (WorkbookWindowSelection.cpp).
     bool performRangeCommand(const std::string& name, QObject* sender);
+
+    // ---- Format, font, find and page commands ------------------------------
+    // The operand of a command: bits 16 to 23 of the sender's tag.
+    static int tagOperand(const QObject* sender);
+    bool performFormatCommand(const std::string& name, QObject* sender);
+    // Brings the shared font panel to the front with the current cell's font.
+    void fontPanel();
+    // The font chosen in the font panel, set on the selection; only the
+    // front workbook acts.
+    void changeFont(const QFont& font);
+    // The Find panel's settings: the text, the scope (0 the whole sheet,
+    // else the selection) and what to match.
+    struct SearchInfo {
+        std::string text;
+        int scope = 0;
+        CellSearch how;
+    };
+    using SearchInfoSource = std::function<std::optional<SearchInfo>()>;
+    static void setSearchInfoSource(SearchInfoSource source);
+    // Moves to the next (previous) match from the current cell; beeps when
+    // there is none.
+    void find(bool forward);
 
     // ---- Files -----------------------------------------------------------
     // Saves to the workbook's path; a workbook never named asks for one.

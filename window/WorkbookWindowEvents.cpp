@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QPointer>
 
 #include <array>
 
@@ -34,8 +35,27 @@ void WorkbookWindow::changeEvent(QEvent* event) {
     }
 }
 
+namespace {
+
+// A panel in front makes the workbook window resign main, but commands
+// from the panel are still meant for it.
+QPointer<WorkbookWindow>& lastMain() {
+    static QPointer<WorkbookWindow> window;
+    return window;
+}
+
+}  // namespace
+
+WorkbookWindow* WorkbookWindow::frontWorkbook() {
+    WorkbookWindowHost* host = workbookWindowHost();
+    if (host && host->topManager()) return host->topManager();
+    WorkbookWindow* last = lastMain().data();
+    return last && !last->closed_ ? last : nullptr;
+}
+
 void WorkbookWindow::windowDidBecomeMain() {
     isMain_ = true;
+    lastMain() = this;
     if (Sheet* sheet = theSheet()) sheet->doRecalc();
     WorkbookWindowHost* host = workbookWindowHost();
     if (host) {
@@ -315,6 +335,7 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (name == "recalcRange:") mgr_->recalcRange();
     else if (name == "showHideRulers:" && scroll_) scroll_->showHideRulers(sender);
     else if (performRangeCommand(name, sender)) return true;
+    else if (performFormatCommand(name, sender)) return true;
     else return false;
     return true;
 }

@@ -10,16 +10,6 @@
 
 namespace vorn {
 
-namespace {
-
-// Bits 16-23 of the sender's tag: the mode or direction of a command.
-int tagNumber(QObject* sender) {
-    const int tag = sender ? sender->property("tag").toInt() : 0;
-    return (tag & 0xFFFFFF) >> 16;
-}
-
-}  // namespace
-
 bool WorkbookWindow::currentSelection(CellAddress& start, CellAddress& end) {
     if (!view_ || !view_->sheet()) return false;
     view_->getCurrentRange(start, end);
@@ -36,11 +26,11 @@ void WorkbookWindow::reloadCurrentCell() {
 
 bool WorkbookWindow::performRangeCommand(const std::string& name, QObject* sender) {
     if (name == "sortRange:") mgr_->sortRange();
-    else if (name == "autosum:") mgr_->autosum(tagNumber(sender));
+    else if (name == "autosum:") mgr_->autosum(tagOperand(sender));
     else if (name == "insertLabelTable:") mgr_->insertLabelTable();
     else if (name == "fillWithCell:") mgr_->fillWithCell();
-    else if (name == "fillSmart:") mgr_->fillSmart(tagNumber(sender));
-    else if (name == "createLabelRange:") mgr_->createLabelRange(tagNumber(sender));
+    else if (name == "fillSmart:") mgr_->fillSmart(tagOperand(sender));
+    else if (name == "createLabelRange:") mgr_->createLabelRange(tagOperand(sender));
     else return false;
     return true;
 }

@@ -18,9 +18,13 @@
 // (WorkbookMgrRestoreRange.cpp), the range commands that write new cells
 // from old ones (WorkbookMgrRangeCommands.cpp), the regression, inversion
 // and recalculation commands (WorkbookMgrAnalysis.cpp), the query command
-// (WorkbookMgrQuery.cpp).
+// (WorkbookMgrQuery.cpp), the format commands and their undo
+// (WorkbookMgrFormatCommands.cpp).
 
 #include "document/SheetViewRecord.h"
+#include "engine/CellSearch.h"
+#include "engine/TbColor.h"
+#include "workbook/FormatSnapshot.h"
 #include "workbook/KeptRecords.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookDocument.h"
@@ -28,6 +32,7 @@
 #include "workbook/WorkbookWindowRecord.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +45,7 @@ class Label;
 class Sheet;
 class VornArchiver;
 class WorkbookListener;
+class pFont;
 
 class WorkbookMgr {
 public:
@@ -161,6 +167,47 @@ public:
     // destination that does not resolve (no label, no sheet of its key)
     // keeps and clears nothing: the run on the shown sheet's store tells it.
     void query(const std::string& name);
+    // Format commands on the selection of the sheet shown, each undoable
+    // (WorkbookMgrFormatCommands.cpp). Wrap and underline toggle from the
+    // current cell; alignment 5 is wrapRange. A style, alignment or display
+    // format that does not exist beeps and changes nothing. Sizes, hiding
+    // and showing take rows for non-zero, else columns.
+    void wrapRange();
+    void setUnderline();
+    void styleFontRange(int style);
+    void alignRange(int alignment);
+    void rangeDisplayFormat(int code);
+    void setToDefaults();
+    void bestSize(int rows);
+    void resetColumnSize();
+    void resetRowSize();
+    void hideStuff(int rows);
+    void showStuff(int rows);
+    // Outline borders: kind 0 none, 1 thin, 2 thick.
+    void outlineBorder(int kind);
+    // The font on the selection ("Undo Set Font").
+    void changeFont(const pFont& font);
+    // Dropped fonts, colours and patterns on start..end: the old values are
+    // recorded, the range changed, then the undo filed. A value the cells
+    // cannot take beeps and changes nothing.
+    void dropFont(CellAddress start, CellAddress end, const pFont& font);
+    void dropColor(CellAddress start, CellAddress end, ColorWord color, bool background);
+    void dropPattern(CellAddress start, CellAddress end, int pattern, bool background);
+    // Replays of the undo records on the sheet with the key (nothing for a
+    // key no sheet has, whichever sheet the window shows); each files its
+    // own way back under the same names.
+    void restoreFormats(const FormatSnapshot& snapshot, std::uint16_t key, const std::string& undoName,
+                        const std::string& redoName);
+    void setSizes(std::uint16_t key, const ByteBuffer& sizes, const std::string& undoName,
+                  const std::string& redoName);
+    enum class AttributeRecord { fonts, colors, borders };
+    void replayAttributes(AttributeRecord kind, std::uint16_t key, const ByteBuffer& record,
+                          const std::string& undoName, const std::string& redoName);
+    // The next (forward) or previous match of the text from the current
+    // cell: scope 0 the whole sheet, otherwise the selection (a single cell
+    // meaning the whole sheet). Beeps and answers the no-cell address when
+    // nothing but the current cell matches.
+    CellAddress find(const std::string& text, int scope, const CellSearch& how);
 
     // Labels.
     Label& getLabels() const { return document_->labels; }
@@ -301,6 +348,13 @@ public:
 
 private:
     void show(int position);
+    bool formatCommand(const char* undoName, const char* redoName,
+                       const std::function<void(Sheet&, CellAddress, CellAddress)>& work);
+    void sizeCommand(int rows, const char* undoName, const char* redoName,
+                     const std::function<void(Sheet&, CellAddress, CellAddress)>& work);
+    void hideOrShow(int rows, bool hide);
+    void fileAttributeUndo(AttributeRecord kind, std::uint16_t key, ByteBuffer record, const std::string& undoName,
+                           const std::string& redoName);
     void takeOverLoaded(WorkbookMgr& loaded);
     // Titles the window after the workbook's new path, a second window with
     // its number after it, and tells the window.

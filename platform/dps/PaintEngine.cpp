@@ -352,8 +352,13 @@ void PaintEngine::rectFill(const double* rects, std::size_t count) {
         const double* r = rects + 4 * i;
         if (!isFiniteNumber(r[0]) || !isFiniteNumber(r[1]) || !isFiniteNumber(r[2]) || !isFiniteNumber(r[3])) throw PostScriptError("undefinedresult");
         if (axisAligned) {
-            const QRectF box = QRectF(r[0] * m.m11() + m.dx(), r[1] * m.m22() + m.dy(), r[2] * m.m11(), r[3] * m.m22())
-                                   .normalized();
+            QRectF box = QRectF(r[0] * m.m11() + m.dx(), r[1] * m.m22() + m.dy(), r[2] * m.m11(), r[3] * m.m22())
+                             .normalized();
+            // A strip thinner than a pixel (a cell border's hairline) still
+            // paints the pixels it touches, as a PostScript fill does; an
+            // aliased fill would round it away to nothing.
+            if (box.width() > 0 && box.width() < 1) box = QRectF(std::floor(box.left()), box.top(), 1, box.height());
+            if (box.height() > 0 && box.height() < 1) box = QRectF(box.left(), std::floor(box.top()), box.width(), 1);
             if (solid) {
                 painter_->fillRect(box, state_.color);
             } else {

@@ -67,7 +67,7 @@ TEST_F(DataMenuTest, FillSeriesDownAndSortAreUndoneThroughTheMenu) {
     sheet.setCellString("2", ref("B3"), 0, nullptr, nullptr, 0, 1);
 
     window->sheetView()->setRange(ref("A1"), ref("A4"), ref("A1"), 0);
-    QAction* fillDown = delegate->mainMenu().itemFor("fillSmart:", 1 << 16);
+    QAction* fillDown = delegate->mainMenu().itemFor("fillSmart:", 1);
     ASSERT_NE(fillDown, nullptr);
     bool answered = false;
     answerStepPanel("2", &answered);

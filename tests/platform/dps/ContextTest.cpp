@@ -42,6 +42,19 @@ TEST_F(ImageFixture, RectfillTakesFourNumbersOrAnArrayOfThem) {
     EXPECT_EQ(at(35, 35), 0xFFFFFFu);
 }
 
+TEST_F(ImageFixture, HairlineFillsPaintThePixelsTheyTouch) {
+    // A cell border is a strip a quarter of a point wide.
+    const float strips[] = {10, 20.25f, 30, 0.25f, 60.5f, 10, 0.25f, 30};
+    BosBuilder b;
+    b.real(0).real(0).real(0).systemName(nameSetrgbcolor).numbers(strips, 8).systemName(nameRectfill);
+    run(b);
+    context.reset();
+    EXPECT_EQ(at(20, 20), 0x000000u);
+    EXPECT_EQ(at(20, 21), 0xFFFFFFu);
+    EXPECT_EQ(at(60, 25), 0x000000u);
+    EXPECT_EQ(at(61, 25), 0xFFFFFFu);
+}
+
 TEST_F(ImageFixture, GrestorePutsBackColourAndClip) {
     BosBuilder b;
     b.systemName(nameGsave);

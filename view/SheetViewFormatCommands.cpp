@@ -1,0 +1,111 @@
+// The format commands of the sheet view: outline borders, fonts, colours
+// and patterns dropped on cells, and moving by pages.
+#include "view/SheetView.h"
+
+#include "engine/FontProvider.h"
+#include "engine/Sheet.h"
+#include "engine/SystemInfo.h"
+#include "engine/pFont.h"
+#include "view/QtFontNames.h"
+#include "workbook/WorkbookMgr.h"
+
+#include <QApplication>
+#include <QColor>
+
+#include <algorithm>
+
+namespace vorn {
+
+SheetView* SheetView::noBorder(QObject*) {
+    if (wrkbookMgr) wrkbookMgr->outlineBorder(0);
+    return this;
+}
+
+SheetView* SheetView::thinBorder(QObject*) {
+    if (wrkbookMgr) wrkbookMgr->outlineBorder(1);
+    return this;
+}
+
+SheetView* SheetView::thickBorder(QObject*) {
+    if (wrkbookMgr) wrkbookMgr->outlineBorder(2);
+    return this;
+}
+
+bool SheetView::dropTarget(const QPoint& windowPoint, CellAddress& start, CellAddress& end) {
+    if (!theSheet || !wrkbookMgr) return false;
+    const QPoint local = window() ? mapFrom(window(), windowPoint) : windowPoint;
+    const VPoint point{double(local.x()), double(local.y())};
+    VRect selection{};
+    if (!upperLeft.isNone() && !lowerRight.isNone()) theSheet->getRectForRange(&selection, upperLeft, lowerRight);
+    const bool inside = selection.width > 0 && selection.height > 0 && point.x >= selection.minX() &&
+                        point.x < selection.maxX() && point.y >= selection.minY() && point.y < selection.maxY();
+    if (inside) {
+        start = upperLeft;
+        end = lowerRight;
+    } else {
+        start = end = theSheet->pointToAddress(point);
+    }
+    return !start.isNone();
+}
+
+bool SheetView::dropOnBackground() { return QApplication::keyboardModifiers() & Qt::AltModifier; }
+
+SheetView* SheetView::acceptFont(const QFont& font, const QPoint& windowPoint) {
+    const std::string name = postScriptNameOf(font);
+    const float size = pointSizeOf(font);
+    // A font without a name or a usable size is refused as a whole drop.
+    if (name.empty() || !isUsableFontSize(size)) {
+        doBeep();
+        return this;
+    }
+    CellAddress start, end;
+    if (!dropTarget(windowPoint, start, end)) return this;
+    pFont handle;
+    handle.init();
+    if (const FontHandle* named = FontProvider::current().fontNamed(name, size)) handle.setSystemFont(named);
+    wrkbookMgr->dropFont(start, end, handle);
+    return this;
+}
+
+SheetView* SheetView::acceptColor(const QColor& color, const QPoint& windowPoint) {
+    const QColor rgb = color.toRgb();
+    RGBAColor converted{float(rgb.redF()), float(rgb.greenF()), float(rgb.blueF()), float(rgb.alphaF()),
+                        color.isValid()};
+    return acceptTbColor(TbColorConvertFrom(converted), windowPoint);
+}
+
+SheetView* SheetView::acceptTbColor(ColorWord color, const QPoint& windowPoint) {
+    CellAddress start, end;
+    if (!dropTarget(windowPoint, start, end)) return this;
+    wrkbookMgr->dropColor(start, end, color, dropOnBackground());
+    return this;
+}
+
+SheetView* SheetView::acceptPattern(int pattern, const QPoint& windowPoint) {
+    CellAddress start, end;
+    if (!dropTarget(windowPoint, start, end)) return this;
+    wrkbookMgr->dropPattern(start, end, pattern, dropOnBackground());
+    return this;
+}
+
+SheetView* SheetView::movePage(int tag) {
+    if (!theSheet) return this;
+    if (tag == 4) return moveCellBy(kHomeDelta, kHomeDelta);
+    VRect visible = visibleRect();
+    switch (tag) {
+    case 0: visible.x -= visible.width; break;
+    case 1: visible.x += visible.width; break;
+    case 2: visible.y -= visible.height; break;
+    case 3: visible.y += visible.height; break;
+    default: break;
+    }
+    const VPoint origin{std::max(visible.x, 0.0), std::max(visible.y, 0.0)};
+    VRect cell{};
+    theSheet->getRectForCell(&cell, theSheet->pointToAddress(origin));
+    // The cell's corner goes to the corner of the view, as a page move
+    // shows a page beginning at that cell.
+    scrollRectToVisible(VRect{cell.x, cell.y, visible.width, visible.height});
+    return this;
+}
+
+}  // namespace vorn
