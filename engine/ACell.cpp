@@ -16,13 +16,13 @@ void ACell::resetFlags() {
 }
 
 void ACell::init(CellAddress at) {
-    displayString = nullptr;
+    display_ = nullptr;
     address = at;
     theFlags.bits = 0;
     resetFlags();
     format = 0;
-    value.init();
-    input.init(nullptr);
+    value_.init();
+    input_.init(nullptr);
 }
 
 void ACell::leaveFormulaList() {
@@ -36,12 +36,12 @@ void ACell::leaveFormulaList() {
 
 void ACell::free() {
     noteValueChanged();
-    if (displayString) zoneFree(myZone(), displayString);
-    displayString = nullptr;
+    if (display_) zoneFree(myZone(), display_);
+    display_ = nullptr;
     resetFlags();
     leaveFormulaList();
-    input.free();
-    value.free();
+    input_.free();
+    value_.free();
     address = makeAddress(static_cast<std::uint32_t>(maxCoord), static_cast<std::uint32_t>(maxCoord));
 }
 
@@ -60,12 +60,12 @@ void ACell::setFormat(const Format& f) {
 
 void ACell::setOwners(Cells* cells, WorkbookMgr*) {
     format = 0;
-    input.myCells = cells;
+    input_.myCells = cells;
 }
 
 void ACell::cleanUpWithOwners(Cells* cells, WorkbookMgr*) {
     Format current = getFormat();  // as the old store has it
-    input.myCells = cells;
+    input_.myCells = cells;
     // Only a workbook has a display-format table to check against.
     if (cells && cells->workbook() && cells->bridge() && !cells->bridge()->patternAtIndex(current.displayFormat))
         current.displayFormat = kDisplayGeneral;
@@ -80,22 +80,22 @@ void ACell::clearFormat() {
 }
 
 void ACell::setOwnDisplayString(const char* text) {
-    if (displayString) zoneFree(myZone(), displayString);
-    displayString = nullptr;
+    if (display_) zoneFree(myZone(), display_);
+    display_ = nullptr;
     if (!text) return;
     const std::size_t size = std::strlen(text) + 1;
-    displayString = static_cast<char*>(zoneMalloc(myZone(), size));
-    std::memcpy(displayString, text, size);
+    display_ = static_cast<char*>(zoneMalloc(myZone(), size));
+    std::memcpy(display_, text, size);
 }
 
 int ACell::moveStringTo(char* block, int offset) {
-    offset = value.moveStringTo(block, offset);
-    return input.moveStringTo(block, offset);
+    offset = value_.moveStringTo(block, offset);
+    return input_.moveStringTo(block, offset);
 }
 
 void ACell::reconnect(char* base) {
-    value.reconnect(base);
-    input.reconnect(base);
+    value_.reconnect(base);
+    input_.reconnect(base);
 }
 
 void ACell::setBorder(int kind) {

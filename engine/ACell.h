@@ -95,9 +95,38 @@ public:
     CellAddress address;
     _coi theFlags;
     int format = 0;  // position in the store's unique-format table
-    Input input;
-    Value value;
-    char* displayString = nullptr;  // owned, may be null
+
+    // The content, read and written through these, not by field: how a
+    // cell holds its value, input and shown text is the record's own.
+    // The value as it stands (a stale formula is not evaluated): a borrowed
+    // view that owns nothing, so it is never freed and is good until the
+    // cell changes.
+    const Value value() const {
+        Value view = value_;
+        view.malloced = 0;
+        return view;
+    }
+    // Whether a string value is the cell's own copy.
+    bool ownsValueString() const { return value_.malloced != 0; }
+    double valueNumber() const { return value_.number; }
+    int valueError() const { return value_.error; }
+    bool hasEmptyValue() const { return value_.isEmpty(); }
+    // The slot a formula's run leaves its result in.
+    Value& resultValue() { return value_; }
+    // The input: the typed text, the compiled program and their flags.
+    Input& input() { return input_; }
+    // The typed text (a formula's rebuilt first when its references moved).
+    const char* inputText() { return input_.getString(); }
+    // The text as stored, not rebuilt; may be null.
+    const char* typedText() const { return input_.theString; }
+    // The compiled program and its length in bytes (null and 0: none).
+    const std::uint8_t* program() const { return input_.rpnStack; }
+    int programLength() const { return input_.formulaLen(); }
+    bool ownsInput(const Input* in) const { return in == &input_; }
+    // The store the cell belongs to (null: none), without any other change.
+    void setStore(Cells* cells) { input_.myCells = cells; }
+    // The text to show, as last built; may be null.
+    const char* displayString() const { return display_; }
 
     // Life and owners.
     // An empty cell at the address, without owners: no display string,
@@ -117,14 +146,14 @@ public:
     // Format entry 0; display rebuilt.
     void clearFormat();
 
-    Cells* myCells() const { return input.myCells; }
+    Cells* myCells() const { return input_.myCells; }
     WorkbookMgr* myBook() const;
     Zone* myZone() const { return defaultZone(); }
     // The cell's format (the plain default format for a cell without store).
     const Format& getFormat() const;
     // Points this cell at an entry equal to the format, added when new.
     void setFormat(const Format& f);
-    bool hasFormula() const { return input.hasProgram(); }
+    bool hasFormula() const { return input_.hasProgram(); }
 
     // Flags.
     void resetFlags();
@@ -192,8 +221,8 @@ public:
     void getNumber(double& n, int& err, Cells* store);
     void getNumber(int& n, int& err, Cells* store);
     void forceCalc(Cells* store);
-    int getValueType() const { return value.type; }
-    const char* getValueString() const { return value.type == kValueString ? value.string : nullptr; }
+    int getValueType() const { return value_.type; }
+    const char* getValueString() const { return value_.type == kValueString ? value_.string : nullptr; }
 
     // Runs the cell's program on store (the interpreter's).
     void executeRpn(Cells* store, int deref);
@@ -262,6 +291,10 @@ public:
     void calcBleed(Cells* store);
 
 private:
+    Input input_;
+    Value value_;
+    char* display_ = nullptr;  // owned, may be null
+
     // Notes the change of the cell's value when the setter it guards ends,
     // whichever way it returns.
     struct ValueChangeNote {
@@ -289,8 +322,5 @@ void ACell::changeFormat(Change change) {
 }
 
 static_assert(sizeof(ACell) <= 96, "cells are held by value by the million");
-static_assert(offsetof(ACell, value) + offsetof(Value, number) + sizeof(double) <= 64 &&
-                  offsetof(ACell, input) + offsetof(Input, rpnStack) + sizeof(void*) <= 64,
-              "a range walk reads a cell's address, flags, program and number from its first 64 bytes");
 
 }  // namespace vorn

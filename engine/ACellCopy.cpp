@@ -19,11 +19,11 @@ void ACell::copyFrom(const ACell* other) {
     const bool sameStore = other->myCells() == myCells();
     const Format wanted = other->getFormat();
     leaveFormulaList();
-    value.copyFrom(&other->value);
-    input.copyFrom(&other->input);
+    value_.copyFrom(&other->value_);
+    input_.copyFrom(&other->input_);
     address = other->address;
     theFlags = other->theFlags;
-    if (!myCells()) input.myCells = other->myCells();
+    if (!myCells()) input_.myCells = other->myCells();
     if (sameStore)
         format = other->format;
     else
@@ -39,13 +39,13 @@ void ACell::grabFrom(ACell* other) {
     const bool sameStore = other->myCells() == myCells();
     const Format wanted = other->getFormat();
     leaveFormulaList();
-    value.free();
-    value.grabFrom(&other->value);
-    input.free();
-    input.grabFrom(&other->input);
+    value_.free();
+    value_.grabFrom(&other->value_);
+    input_.free();
+    input_.grabFrom(&other->input_);
     // The other cell keeps nothing that now belongs to this one.
-    other->value.init();
-    other->input.init(other->myCells());
+    other->value_.init();
+    other->input_.init(other->myCells());
     address = other->address;
     theFlags = other->theFlags;
     if (sameStore)
@@ -58,18 +58,18 @@ void ACell::grabFrom(ACell* other) {
 
 void ACell::offsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t, int withLinks) {
     address = offsetAddress(address, dRow, dCol, c1, c2);
-    input.offsetBy(dRow, dCol, c1, c2, 0, withLinks);
+    input_.offsetBy(dRow, dCol, c1, c2, 0, withLinks);
     if (Cells* store = myCells()) store->noteStructureChanged();
 }
 
 void ACell::inputOffsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t key, int withLinks) {
-    input.offsetBy(dRow, dCol, c1, c2, key, withLinks);
+    input_.offsetBy(dRow, dCol, c1, c2, key, withLinks);
     if (Cells* store = myCells()) store->noteStructureChanged();
 }
 
 void ACell::dropBrokenFormula() {
     leaveFormulaList();
-    value.setError(kErrFormula);
+    value_.setError(kErrFormula);
     setRecalc(kRecalcDone);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
@@ -81,32 +81,32 @@ void ACell::convertToValue() {
     if (!hasFormula()) return;
     leaveFormulaList();
     std::string text;
-    switch (value.type) {
-    case kValueNumber: text = Tbftoa(value.number); break;
-    case kValueString: text = value.string ? value.string : ""; break;
-    case kValueDate: text = displayString ? displayString : ""; break;
+    switch (value_.type) {
+    case kValueNumber: text = Tbftoa(value_.number); break;
+    case kValueString: text = value_.string ? value_.string : ""; break;
+    case kValueDate: text = display_ ? display_ : ""; break;
     default: break;
     }
-    input.free();
-    input.setString(text.c_str());
+    input_.free();
+    input_.setString(text.c_str());
     resetBleed();
 }
 
 void ACell::convertNumToStr(Cells*) {
     const ValueChangeNote note{*this};
-    if (value.type != kValueNumber || hasFormula()) return;
-    const std::string shown = displayString ? displayString : "";
-    input.setString(shown.c_str());
-    value.setStringWithCopy(shown.c_str());
+    if (value_.type != kValueNumber || hasFormula()) return;
+    const std::string shown = display_ ? display_ : "";
+    input_.setString(shown.c_str());
+    value_.setStringWithCopy(shown.c_str());
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
 
 void ACell::convertStrToNum(Cells*) {
     const ValueChangeNote note{*this};
-    if (value.type != kValueString || hasFormula()) return;
+    if (value_.type != kValueString || hasFormula()) return;
     double n = 0.0;
-    if (const char* text = value.string) {
+    if (const char* text = value_.string) {
         const char* p = text;
         while (*p && !std::isdigit(static_cast<unsigned char>(*p)) && *p != '-' && *p != '+') ++p;
         // Read as C reads numbers whatever the locale: a sign, digits, one
@@ -117,17 +117,17 @@ void ACell::convertStrToNum(Cells*) {
         const auto [stop, fault] = std::from_chars(start, end, parsed);
         if (fault == std::errc() && stop != start) n = parsed;
     }
-    value.setNumber(n);
-    input.setString(Tbftoa(n).c_str());
+    value_.setNumber(n);
+    input_.setString(Tbftoa(n).c_str());
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
 
 void ACell::clearConstantOfType(int type) {
     const ValueChangeNote note{*this};
-    if (value.type != type || hasFormula()) return;
-    value.free();
-    input.free();
+    if (value_.type != type || hasFormula()) return;
+    value_.free();
+    input_.free();
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
@@ -139,8 +139,8 @@ void ACell::clearStringInput() { clearConstantOfType(kValueString); }
 void ACell::clearData() {
     const ValueChangeNote note{*this};
     leaveFormulaList();
-    value.free();
-    input.free();
+    value_.free();
+    input_.free();
     resetBleed();
 }
 
@@ -153,7 +153,7 @@ void ACell::zapToFormat() {
 void ACell::clearFormulaValue() {
     const ValueChangeNote note{*this};
     if (!hasFormula()) return;
-    value.free();
+    value_.free();
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }

@@ -76,8 +76,8 @@ bool startsWithText(const std::string& pattern) { return pattern.compare(0, 4, "
 // Recalculation rebuilds every formula's display string; a new text that
 // fits the block of the old one is written over it instead of allocating.
 void ACell::showDisplayText(const char* text, std::size_t length) {
-    if (text && displayString && std::strlen(displayString) >= length) {
-        std::memcpy(displayString, text, length + 1);
+    if (text && display_ && std::strlen(display_) >= length) {
+        std::memcpy(display_, text, length + 1);
         return;
     }
     setOwnDisplayString(text);
@@ -85,7 +85,7 @@ void ACell::showDisplayText(const char* text, std::size_t length) {
 
 void ACell::setDisplayString(int code) {
     if (code == kDisplayText) {
-        const char* typed = orEmpty(input.theString);
+        const char* typed = orEmpty(input_.theString);
         return showDisplayText(typed, std::strlen(typed));
     }
     Cells* store = myCells();
@@ -95,14 +95,14 @@ void ACell::setDisplayString(int code) {
     else if (theFlags.dfType() != 0)
         formatter = displayFormatterFor(store, generalFormatFor(theFlags.dfType()));
 
-    switch (value.type) {
+    switch (value_.type) {
     case kValueNumber:
     case kValueDate: {
-        double x = value.number;
+        double x = value_.number;
         if (x == 0.0 && getFormat().otherInfo2.hideZero()) return showDisplayText(nullptr, 0);
         if (formatter && formatter->isDateFormatter()) {
-            if (value.type != kValueDate) {
-                value.type = kValueDate;
+            if (value_.type != kValueDate) {
+                value_.type = kValueDate;
                 noteValueChanged();
             }
             const std::string shown = formatter->stringFor(x).value_or(std::string());
@@ -122,18 +122,18 @@ void ACell::setDisplayString(int code) {
         return showDisplayText(text, length);
     }
     case kValueString: {
-        const char* string = orEmpty(value.string);
+        const char* string = orEmpty(value_.string);
         return showDisplayText(string, std::strlen(string));
     }
     case kValueAddress:
     case kValueRange: {
         std::string reference;
-        if (value.type == kValueAddress)
-            adToStr(value.c1, reference);
+        if (value_.type == kValueAddress)
+            adToStr(value_.c1, reference);
         else
-            rangeToStr(value.c1, value.c2, reference);
+            rangeToStr(value_.c1, value_.c2, reference);
         CellsInterface* bridge = store ? store->bridge() : nullptr;
-        const char* sheetName = bridge ? bridge->getNameForKey(value.sh) : nullptr;
+        const char* sheetName = bridge ? bridge->getNameForKey(value_.sh) : nullptr;
         if (!sheetName) return showDisplayText(reference.c_str(), reference.size());
         std::string text = "\"";
         text += sheetName;
@@ -149,13 +149,13 @@ void ACell::setDisplayString(int code) {
 void ACell::setDisplayStringWithPattern(const DisplayFormatter* formatter) {
     if (formatter && !formatter->isDateFormatter() && startsWithText(formatter->pattern())) {
         if (getFormat().displayFormat != kDisplayText) changeFormat([](Format& f) { f.displayFormat = kDisplayText; });
-        const char* typed = orEmpty(input.theString);
+        const char* typed = orEmpty(input_.theString);
         return showDisplayText(typed, std::strlen(typed));
     }
-    switch (value.type) {
+    switch (value_.type) {
     case kValueNumber:
     case kValueDate: {
-        const double x = value.number;
+        const double x = value_.number;
         if (x == 0.0 && getFormat().otherInfo2.hideZero()) return showDisplayText("", 0);
         if (formatter) {
             const std::string shown = formatter->stringFor(x).value_or(std::string());
@@ -172,10 +172,10 @@ void ACell::setDisplayStringWithPattern(const DisplayFormatter* formatter) {
 }
 
 const char* ACell::valueToString(char* buffer, int& type, Cells*) {
-    type = value.type;
+    type = value_.type;
     if (getFormat().displayFormat == kDisplayText) type = kValueString;
-    if (value.type == kValueError) return value.error == kErrNone ? nullptr : errorString(value.error);
-    if (displayString) return displayString;
+    if (value_.type == kValueError) return value_.error == kErrNone ? nullptr : errorString(value_.error);
+    if (display_) return display_;
     if (buffer) {
         buffer[0] = '\0';
         return buffer;
@@ -187,7 +187,7 @@ int ACell::getAlignment() const {
     const Format& f = getFormat();
     const int alignment = static_cast<int>(f.otherInfo.alignment());
     if (alignment != kAlignGeneral) return alignment;
-    return value.type == kValueNumber && f.displayFormat != kDisplayText ? kAlignRight : kAlignLeft;
+    return value_.type == kValueNumber && f.displayFormat != kDisplayText ? kAlignRight : kAlignLeft;
 }
 
 ColorWord ACell::getTheColor(Cells* store) const {
@@ -197,7 +197,7 @@ ColorWord ACell::getTheColor(Cells* store) const {
         const GlobalFormat& g = store->sheetDefaults();
         if (g._protected && g.specialProtColor && f.otherInfo.mode() != kModeUnprotected) return g._protColor;
     }
-    if (value.type == kValueNumber && value.number < 0 && (f.displayFormat < 15 || f.displayFormat > 35))
+    if (value_.type == kValueNumber && value_.number < 0 && (f.displayFormat < 15 || f.displayFormat > 35))
         return f.altColor;
     return f.textColor;
 }
@@ -208,7 +208,7 @@ void ACell::calcBleed(Cells* store) {
         theFlags.setLBleed(0);
         theFlags.setRBleed(0);
     };
-    if (!store || value.type != kValueString || getFormat().otherInfo2.wrap()) return noSpill();
+    if (!store || value_.type != kValueString || getFormat().otherInfo2.wrap()) return noSpill();
 
     const std::int64_t column = colOfAddress(address);
     std::int64_t start = 0;
@@ -219,7 +219,7 @@ void ACell::calcBleed(Cells* store) {
 
     // The text is measured in the cell's own font.
     const pFont* font = getFormat().getFont(store->fonts());
-    const double width = (font ? font->getWidthOf(value.string ? value.string : "") : 0.0) + 3.0;
+    const double width = (font ? font->getWidthOf(value_.string ? value_.string : "") : 0.0) + 3.0;
     if (size > width) return noSpill();
 
     std::int64_t left = std::min<std::int64_t>(254, column);
@@ -232,7 +232,7 @@ void ACell::calcBleed(Cells* store) {
         const std::size_t self = static_cast<std::size_t>(at - row.begin());
         for (std::size_t j = self; j-- > 0;) {
             ACell& neighbour = row[j];
-            if (neighbour.value.isEmpty()) continue;
+            if (neighbour.value_.isEmpty()) continue;
             const std::int64_t d = column - colOfAddress(neighbour.address);
             limitByNeighbour(d, neighbour.theFlags.rBleed(),
                              [&](unsigned cut) { neighbour.theFlags.setRBleed(cut); }, left);
@@ -241,7 +241,7 @@ void ACell::calcBleed(Cells* store) {
         const std::size_t after = self < row.size() && colOfAddress(row[self].address) == column ? self + 1 : self;
         for (std::size_t j = after; j < row.size(); ++j) {
             ACell& neighbour = row[j];
-            if (neighbour.value.isEmpty()) continue;
+            if (neighbour.value_.isEmpty()) continue;
             const std::int64_t d = colOfAddress(neighbour.address) - column;
             limitByNeighbour(d, neighbour.theFlags.lBleed(),
                              [&](unsigned cut) { neighbour.theFlags.setLBleed(cut); }, right);

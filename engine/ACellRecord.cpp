@@ -42,7 +42,7 @@ void ACell::writeCellFields(TypedArchiver& archiver, char indexForm) {
     archiver.encodeDoubleBits(address.bits);
     archiver.encodeInt(static_cast<std::int32_t>(theFlags.dfType()));
     const TypedArchiver::PartMark valuePart = archiver.openTaggedPart(kCellValuePart);
-    value.writeValueFields(archiver);
+    value_.writeValueFields(archiver);
     archiver.closeTaggedPart(valuePart);
     if (indexForm) {
         archiver.encodeTaggedPartHeader(kCellFormatIndexPart, 4);
@@ -51,7 +51,7 @@ void ACell::writeCellFields(TypedArchiver& archiver, char indexForm) {
         archiver.encodeTaggedPart(kCellFormatPart, getFormat().writeFormatRecord());
     }
     const TypedArchiver::PartMark inputPart = archiver.openTaggedPart(kCellInputPart);
-    input.writeInputFields(archiver);
+    input_.writeInputFields(archiver);
     archiver.closeTaggedPart(inputPart);
 }
 
@@ -106,19 +106,19 @@ void ACell::readCellRecord(Cells* store, ByteView data) {
     // Commit.
     free();
     init(at);
-    input.myCells = on;
+    input_.myCells = on;
     theFlags.setDfType(dfType);
-    value = readValue;
+    value_ = readValue;
     valueGuard.kept = true;
-    input.grabFrom(&readInput);
+    input_.grabFrom(&readInput);
     inputGuard.kept = true;
     format = index >= 0 ? index : on->addFormat(wanted);
 
-    if (input.programRejected) {
+    if (input_.programRejected) {
         // The stored program was refused; the text the user typed is what
         // counts, so it is compiled again.
-        if (!input.parseRpn(nullptr, nullptr)) {
-            value.setError(kErrFormula);
+        if (!input_.parseRpn(nullptr, nullptr)) {
+            value_.setError(kErrFormula);
             setRecalc(kRecalcDone);
         }
     }

@@ -48,24 +48,24 @@ void ACell::getValue(Value& out, int& err, Cells* store) {
     evaluateIfStale(store, err, circular);
     if (circular) return;
     Cells* on = store ? store : myCells();
-    switch (value.type) {
+    switch (value_.type) {
     case kValueNumber:
-        out.setNumber(value.number);
+        out.setNumber(value_.number);
         break;
     case kValueDate:
-        out.setDate(value.number);
+        out.setDate(value_.number);
         break;
     case kValueString:
-        out.setStringWithSame(value.string);
+        out.setStringWithSame(value_.string);
         break;
     default: {
         const ReferenceLink link;
-        if (isReference(value) && !link.allowed) {
+        if (isReference(value_) && !link.allowed) {
             err = kErrCircular;
             out.setError(kErrCircular);
             return;
         }
-        value._getValue(out, err, on);
+        value_._getValue(out, err, on);
         break;
     }
     }
@@ -76,12 +76,12 @@ void ACell::getNumber(double& n, int& err, Cells* store) {
     evaluateIfStale(store, err, circular);
     if (circular) return;
     const ReferenceLink link;
-    if (isReference(value) && !link.allowed) {
+    if (isReference(value_) && !link.allowed) {
         n = 0.0;
         err = kErrCircular;
         return;
     }
-    value.getNumber(n, err, store ? store : myCells());
+    value_.getNumber(n, err, store ? store : myCells());
 }
 
 void ACell::getNumber(int& n, int& err, Cells* store) {
@@ -89,12 +89,12 @@ void ACell::getNumber(int& n, int& err, Cells* store) {
     evaluateIfStale(store, err, circular);
     if (circular) return;
     const ReferenceLink link;
-    if (isReference(value) && !link.allowed) {
+    if (isReference(value_) && !link.allowed) {
         n = 0;
         err = kErrCircular;
         return;
     }
-    value.getNumber(n, err, store ? store : myCells());
+    value_.getNumber(n, err, store ? store : myCells());
 }
 
 void ACell::forceCalc(Cells* store) {

@@ -114,12 +114,12 @@ std::vector<std::unique_ptr<Sheet>> loadFromFileBytes(const ByteBuffer& bytes) {
 std::string describe(Sheet& sheet, const char* where) {
     ACell* cell = sheet.cells.findCell(at(where));
     if (!cell) return "(no cell)";
-    std::string out = std::to_string(cell->value.type) + "|";
-    if (cell->value.type == kValueString && cell->value.string) out += cell->value.string;
-    else if (cell->value.type == kValueError) out += std::to_string(cell->value.error);
-    else out += std::to_string(cell->value.number);
+    std::string out = std::to_string(cell->value().type) + "|";
+    if (cell->value().type == kValueString && cell->value().string) out += cell->value().string;
+    else if (cell->value().type == kValueError) out += std::to_string(cell->valueError());
+    else out += std::to_string(cell->valueNumber());
     out += "|" + sheet.getCellString(at(where));
-    out += "|" + std::string(cell->displayString ? cell->displayString : "");
+    out += "|" + std::string(cell->displayString() ? cell->displayString() : "");
     return out;
 }
 
@@ -443,7 +443,7 @@ TEST_F(SheetFileTest, AStoredRecalculatingFlagIsNotTakenOver) {
     enter(sheet, "D1", "=A1+1");
     enter(sheet, "A1", "7");
     sheet.doRecalc();
-    EXPECT_EQ(sheet.cells.findCell(at("D1"))->value.number, 8.0);
+    EXPECT_EQ(sheet.cells.findCell(at("D1"))->value().number, 8.0);
 }
 
 // Not a sheet record where one belongs: the record is left for the caller

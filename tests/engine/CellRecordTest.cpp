@@ -200,7 +200,7 @@ TEST(CellRecord, AFontTheSheetLacksBecomesFontZero) {
     cell->readCellRecord(&store.cells, r.bytes());
     EXPECT_EQ(cell->getFormat().fontNum, 0);
     EXPECT_EQ(cell->getFormat().textColor, 0x0000ffu);
-    EXPECT_EQ(cell->value.number, 4);
+    EXPECT_EQ(cell->valueNumber(), 4);
 }
 
 TEST(CellRecord, AStoredProgramThatFailsValidationIsCompiledAgainFromItsText) {
@@ -210,24 +210,24 @@ TEST(CellRecord, AStoredProgramThatFailsValidationIsCompiledAgainFromItsText) {
     ACell* cell = store->newCell(at(2, 3));
     cell->readCellRecord(&store.cells, r.bytes());
     EXPECT_TRUE(cell->hasFormula());
-    EXPECT_FALSE(cell->input.programRejected);
+    EXPECT_FALSE(cell->input().programRejected);
     EXPECT_EQ(store->formulaList().count(), 1);
 
     // The same program compiled from the text is what a fresh entry gives.
     HeldStore fresh;
     fresh->setCellString(at(2, 3), "=1+2", 0, nullptr, nullptr, 0);
     const ACell* typed = fresh->findCell(at(2, 3));
-    ASSERT_EQ(cell->input.formulaLen(), typed->input.formulaLen());
-    EXPECT_EQ(std::memcmp(cell->input.rpnStack, typed->input.rpnStack, typed->input.formulaLen()), 0);
+    ASSERT_EQ(cell->programLength(), typed->programLength());
+    EXPECT_EQ(std::memcmp(cell->program(), typed->program(), typed->programLength()), 0);
 
     // A text that does not compile leaves the text and error 2.
     r.inputPart = inputRecord("=1+", ByteBuffer(24, 0xEE));
     cell = store->findCell(at(2, 3));
     cell->readCellRecord(&store.cells, r.bytes());
     EXPECT_FALSE(cell->hasFormula());
-    EXPECT_STREQ(cell->input.theString, "=1+");
-    EXPECT_EQ(cell->value.type, kValueError);
-    EXPECT_EQ(cell->value.error, kErrFormula);
+    EXPECT_STREQ(cell->input().theString, "=1+");
+    EXPECT_EQ(cell->value().type, kValueError);
+    EXPECT_EQ(cell->valueError(), kErrFormula);
     EXPECT_EQ(store->formulaList().count(), 0);
 }
 

@@ -47,7 +47,7 @@ TEST(Cells, CellsOfARowStaySortedWhateverTheOrderOfCreation) {
     ASSERT_EQ(row->count(), 200);
     for (int i = 0; i < row->count(); ++i) {
         EXPECT_EQ(colOfAddress(row->cells[static_cast<std::size_t>(i)].address), static_cast<std::uint32_t>(i) * 7);
-        EXPECT_EQ(row->cells[static_cast<std::size_t>(i)].value.number, i * 7);
+        EXPECT_EQ(row->cells[static_cast<std::size_t>(i)].value().number, i * 7);
     }
     EXPECT_EQ(row->lowestColumn, 0);
     EXPECT_EQ(row->highestColumn, 199 * 7);
@@ -92,7 +92,7 @@ TEST(Cells, DeletingACellClosesTheGapAndKeepsTheRow) {
     ASSERT_EQ(store->formulaList().count(), 1);
     store->deleteCell(at(2, 1));
     EXPECT_EQ(store->findCell(at(2, 1)), nullptr);
-    EXPECT_EQ(store->findCell(at(2, 2))->value.number, 3);
+    EXPECT_EQ(store->findCell(at(2, 2))->value().number, 3);
     EXPECT_EQ(store->findRow(2)->count(), 2);
     EXPECT_EQ(store->formulaList().count(), 0);
     store->deleteCell(at(2, 0));

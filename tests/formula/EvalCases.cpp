@@ -174,9 +174,9 @@ void runLine(const CaseFile& file, const CaseLine& line) {
             EXPECT_EQ(check.want, "empty") << name << " has no cell";
             continue;
         }
-        EXPECT_TRUE(matches(cell->value, check.want)) << name;
-        if (cell->input.hasProgram()) {
-            const bool deferred = cell->value.type == kValueError && cell->value.error == kErrRefOverflow;
+        EXPECT_TRUE(matches(cell->value(), check.want)) << name;
+        if (cell->hasFormula()) {
+            const bool deferred = cell->value().type == kValueError && cell->valueError() == kErrRefOverflow;
             EXPECT_EQ(cell->recalc(), deferred ? kRecalcDeferred : kRecalcDone) << name << " state";
         }
     }
