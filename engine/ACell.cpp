@@ -10,8 +10,10 @@ namespace vorn {
 
 void ACell::resetFlags() {
     const unsigned dfType = theFlags.dfType();
+    const unsigned onDemand = theFlags.shownOnDemand();
     theFlags.bits = 0;
     theFlags.setDfType(dfType);
+    theFlags.setShownOnDemand(onDemand);
     resetBleed();
 }
 
@@ -38,6 +40,7 @@ void ACell::free() {
     noteValueChanged();
     if (display_) zoneFree(myZone(), display_);
     display_ = nullptr;
+    theFlags.setShownOnDemand(0);
     resetFlags();
     leaveFormulaList();
     input_.free();
@@ -53,17 +56,20 @@ const Format& ACell::getFormat() const {
 }
 
 void ACell::setFormat(const Format& f) {
+    keepShownText();
     Cells* store = myCells();
     format = store ? store->addFormat(f) : 0;
     resetBleed();
 }
 
 void ACell::setOwners(Cells* cells, WorkbookMgr*) {
+    keepShownText();
     format = 0;
     input_.myCells = cells;
 }
 
 void ACell::cleanUpWithOwners(Cells* cells, WorkbookMgr*) {
+    theFlags.setShownOnDemand(0);  // built again below
     Format current = getFormat();  // as the old store has it
     input_.myCells = cells;
     // Only a workbook has a display-format table to check against.
@@ -74,6 +80,7 @@ void ACell::cleanUpWithOwners(Cells* cells, WorkbookMgr*) {
 }
 
 void ACell::clearFormat() {
+    theFlags.setShownOnDemand(0);  // built again below
     resetBleed();
     format = 0;
     setDisplayString(getFormat().displayFormat);

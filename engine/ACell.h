@@ -62,12 +62,13 @@ inline constexpr std::uint32_t kCellInputPart = 9;
 // Numbers a cell accepts; beyond them an entry gives error 6.
 inline constexpr double kLargestCellNumber = 1e305;
 
-// The flag word, from bit 0: 11 reserved bits, dfType (2), keep (1),
+// The flag word, from bit 0: shownOnDemand (1), 10 reserved bits, dfType (2), keep (1),
 // recalc (2), rBleed (8), lBleed (8).
 struct _coi {
     std::uint32_t bits = 0;
 
-    using Trash = FlagBits<0, 11>;
+    using ShownOnDemand = FlagBits<0, 1>;
+    using Trash = FlagBits<1, 10>;
     using DfType = FlagBits<11, 2>;
     using Keep = FlagBits<13, 1>;
     using Recalc = FlagBits<14, 2>;
@@ -75,6 +76,8 @@ struct _coi {
     using LBleed = FlagBits<24, 8>;
 
     unsigned trash() const { return Trash::get(bits); }
+    unsigned shownOnDemand() const { return ShownOnDemand::get(bits); }
+    void setShownOnDemand(unsigned v) { ShownOnDemand::set(bits, v); }
     unsigned dfType() const { return DfType::get(bits); }
     void setDfType(unsigned v) { DfType::set(bits, v); }
     unsigned keep() const { return Keep::get(bits); }
@@ -112,9 +115,15 @@ public:
     int valueError() const { return value_.error; }
     bool hasEmptyValue() const { return value_.isEmpty(); }
     // The slot a formula's run leaves its result in.
-    Value& resultValue() { return value_; }
+    Value& resultValue() {
+        keepShownText();
+        return value_;
+    }
     // The input: the typed text, the compiled program and their flags.
-    Input& input() { return input_; }
+    Input& input() {
+        keepShownText();
+        return input_;
+    }
     // The typed text (a formula's rebuilt first when its references moved).
     const char* inputText() { return input_.getString(); }
     // The text as stored, not rebuilt; may be null.
@@ -124,9 +133,18 @@ public:
     int programLength() const { return input_.formulaLen(); }
     bool ownsInput(const Input* in) const { return in == &input_; }
     // The store the cell belongs to (null: none), without any other change.
-    void setStore(Cells* cells) { input_.myCells = cells; }
-    // The text to show, as last built; may be null.
-    const char* displayString() const { return display_; }
+    void setStore(Cells* cells) {
+        if (cells != input_.myCells) keepShownText();
+        input_.myCells = cells;
+    }
+    // The same for a cell about to be freed: nothing of it is shown again.
+    void leaveStoreForFree() {
+        theFlags.setShownOnDemand(0);
+        input_.myCells = nullptr;
+    }
+    // The text to show, as last built; may be null. A constant's text is
+    // made as it is read (good until the next few reads).
+    const char* displayString() const;
 
     // Life and owners.
     // An empty cell at the address, without owners: no display string,
@@ -308,6 +326,13 @@ private:
     void changeFormat(Change change);
     void setOwnDisplayString(const char* text);
     void showDisplayText(const char* text, std::size_t length);
+    // A constant shown in its own display format keeps no text: it is made
+    // from value, format and the display-format table when read. Before
+    // anything that changes these without building the text again, the
+    // text as it stands is kept, so what is shown does not change.
+    void keepShownText();
+    template <class Show>
+    void makeDisplayText(int code, bool settle, bool build, Show show);
     void leaveFormulaList();
     void evaluateIfStale(Cells* store, int& err, bool& circular);
     void compileAndEvaluate(int* errStart, int* errEnd, Cells* store, int& result);

@@ -12,6 +12,12 @@
 
 namespace vorn {
 
+namespace {
+
+const char* orEmptyText(const char* text) { return text ? text : ""; }
+
+}  // namespace
+
 void ACell::copyFrom(const ACell* other) {
     noteValueChanged();
     const ValueChangeNote note{*this};
@@ -84,7 +90,7 @@ void ACell::convertToValue() {
     switch (value_.type) {
     case kValueNumber: text = Tbftoa(value_.number); break;
     case kValueString: text = value_.string ? value_.string : ""; break;
-    case kValueDate: text = display_ ? display_ : ""; break;
+    case kValueDate: text = orEmptyText(displayString()); break;
     default: break;
     }
     input_.free();
@@ -95,7 +101,7 @@ void ACell::convertToValue() {
 void ACell::convertNumToStr(Cells*) {
     const ValueChangeNote note{*this};
     if (value_.type != kValueNumber || hasFormula()) return;
-    const std::string shown = display_ ? display_ : "";
+    const std::string shown = orEmptyText(displayString());
     input_.setString(shown.c_str());
     value_.setStringWithCopy(shown.c_str());
     resetBleed();
@@ -138,6 +144,7 @@ void ACell::clearStringInput() { clearConstantOfType(kValueString); }
 
 void ACell::clearData() {
     const ValueChangeNote note{*this};
+    keepShownText();
     leaveFormulaList();
     value_.free();
     input_.free();

@@ -1,7 +1,8 @@
 // The text a cell shows, made whenever its value, format or display format
-// changes (never while painting), the colour and alignment it is painted
-// with, and its text spill: over how many empty neighbour columns a string
-// wider than its own column runs.
+// changes (a constant's in its own display format made again as it is read,
+// so a million numbers keep no texts), the colour and alignment it is
+// painted with, and its text spill: over how many empty neighbour columns a
+// string wider than its own column runs.
 
 #include "engine/ACell.h"
 
@@ -83,10 +84,12 @@ void ACell::showDisplayText(const char* text, std::size_t length) {
     setOwnDisplayString(text);
 }
 
-void ACell::setDisplayString(int code) {
+template <class Show>
+void ACell::makeDisplayText(int code, bool settle, bool build, Show show) {
+    if (!build && value_.type != kValueNumber && value_.type != kValueDate) return;
     if (code == kDisplayText) {
         const char* typed = orEmpty(input_.theString);
-        return showDisplayText(typed, std::strlen(typed));
+        return show(typed, std::strlen(typed));
     }
     Cells* store = myCells();
     const DisplayFormatter* formatter = nullptr;
@@ -99,15 +102,17 @@ void ACell::setDisplayString(int code) {
     case kValueNumber:
     case kValueDate: {
         double x = value_.number;
-        if (x == 0.0 && getFormat().otherInfo2.hideZero()) return showDisplayText(nullptr, 0);
+        if (x == 0.0 && getFormat().otherInfo2.hideZero()) return show(nullptr, 0);
         if (formatter && formatter->isDateFormatter()) {
-            if (value_.type != kValueDate) {
+            if (settle && value_.type != kValueDate) {
                 value_.type = kValueDate;
                 noteValueChanged();
             }
+            if (!build) return;
             const std::string shown = formatter->stringFor(x).value_or(std::string());
-            return showDisplayText(shown.c_str(), shown.size());
+            return show(shown.c_str(), shown.size());
         }
+        if (!build) return;
         // A number typed as a percentage is shown as the number of percent;
         // a formatter that shows percentages scales by itself.
         if (theFlags.dfType() == 1 && !(formatter && formatter->scalesPercent())) x *= 100.0;
@@ -115,15 +120,15 @@ void ACell::setDisplayString(int code) {
         // so a pattern with more digits shows them.
         if (formatter) {
             const std::string shown = formatter->stringFor(x).value_or(std::string());
-            return showDisplayText(shown.c_str(), shown.size());
+            return show(shown.c_str(), shown.size());
         }
         char text[48];
         const std::size_t length = writeGeneral(text, x);
-        return showDisplayText(text, length);
+        return show(text, length);
     }
     case kValueString: {
         const char* string = orEmpty(value_.string);
-        return showDisplayText(string, std::strlen(string));
+        return show(string, std::strlen(string));
     }
     case kValueAddress:
     case kValueRange: {
@@ -134,19 +139,68 @@ void ACell::setDisplayString(int code) {
             rangeToStr(value_.c1, value_.c2, reference);
         CellsInterface* bridge = store ? store->bridge() : nullptr;
         const char* sheetName = bridge ? bridge->getNameForKey(value_.sh) : nullptr;
-        if (!sheetName) return showDisplayText(reference.c_str(), reference.size());
+        if (!sheetName) return show(reference.c_str(), reference.size());
         std::string text = "\"";
         text += sheetName;
         text += "\"!";
         text += reference;
-        return showDisplayText(text.c_str(), text.size());
+        return show(text.c_str(), text.size());
     }
     default:
-        return showDisplayText(nullptr, 0);
+        return show(nullptr, 0);
     }
 }
 
+namespace {
+
+// Texts made on demand, each good until this many more are made: a reader
+// holds one at a time (the painter, the best fit, a test).
+constexpr std::size_t kShownRing = 16;
+
+struct ShownRing {
+    std::string texts[kShownRing];
+    std::size_t next = 0;
+};
+
+}  // namespace
+
+void ACell::setDisplayString(int code) {
+    if (!hasFormula() && code == getFormat().displayFormat) {
+        // Settles the value's type as building the text would.
+        makeDisplayText(code, true, false, [](const char*, std::size_t) {});
+        if (display_) zoneFree(myZone(), display_);
+        display_ = nullptr;
+        theFlags.setShownOnDemand(1);
+        return;
+    }
+    theFlags.setShownOnDemand(0);
+    makeDisplayText(code, true, true, [this](const char* text, std::size_t length) { showDisplayText(text, length); });
+}
+
+const char* ACell::displayString() const {
+    if (!theFlags.shownOnDemand()) return display_;
+    static thread_local ShownRing ring;
+    std::string& out = ring.texts[ring.next];
+    ring.next = (ring.next + 1) % kShownRing;
+    bool shown = false;
+    // Building reads the cell only: settle is off.
+    const_cast<ACell*>(this)->makeDisplayText(getFormat().displayFormat, false, true,
+                                              [&](const char* text, std::size_t length) {
+                                                  shown = text != nullptr;
+                                                  if (text) out.assign(text, length);
+                                              });
+    return shown ? out.c_str() : nullptr;
+}
+
+void ACell::keepShownText() {
+    if (!theFlags.shownOnDemand()) return;
+    const char* text = displayString();
+    theFlags.setShownOnDemand(0);
+    setOwnDisplayString(text);
+}
+
 void ACell::setDisplayStringWithPattern(const DisplayFormatter* formatter) {
+    keepShownText();
     if (formatter && !formatter->isDateFormatter() && startsWithText(formatter->pattern())) {
         if (getFormat().displayFormat != kDisplayText) changeFormat([](Format& f) { f.displayFormat = kDisplayText; });
         const char* typed = orEmpty(input_.theString);
@@ -175,7 +229,7 @@ const char* ACell::valueToString(char* buffer, int& type, Cells*) {
     type = value_.type;
     if (getFormat().displayFormat == kDisplayText) type = kValueString;
     if (value_.type == kValueError) return value_.error == kErrNone ? nullptr : errorString(value_.error);
-    if (display_) return display_;
+    if (const char* shown = displayString()) return shown;
     if (buffer) {
         buffer[0] = '\0';
         return buffer;

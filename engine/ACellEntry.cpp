@@ -224,6 +224,7 @@ void ACell::setValue(const Value* v) {
 
 void ACell::setFormula(const char* text) {
     const ValueChangeNote note{*this};
+    keepShownText();
     setRecalc(kRecalcStale);
     input_.setString(text);
     input_.parseRpn(nullptr, nullptr);
@@ -234,6 +235,7 @@ void ACell::setFormula(const char* text) {
 
 void ACell::setExcelFormula(const char* text) {
     const ValueChangeNote note{*this};
+    keepShownText();
     input_.setString(text);
     input_.parseRpn(nullptr, nullptr);
     resetBleed();
@@ -288,6 +290,7 @@ int ACell::setFormula(const char* text, char lotus, Cells*, double number) {
 
 int ACell::setTallyString(const char* text) {
     const ValueChangeNote note{*this};
+    keepShownText();
     leaveFormulaList();
     input_.setString(text ? text : "");
     text = input_.theString;

@@ -47,7 +47,7 @@ void Cells::free() {
         for (auto& cell : header.cells) {
             // The list goes as a whole below; freeing cell by cell must not
             // search it for each formula.
-            cell.setStore(nullptr);
+            cell.leaveStoreForFree();
             cell.free();
         }
     rows_.clear();

@@ -82,7 +82,7 @@ PainterBlankCell::PainterBlankCell(Cells* cells) {
 PainterBlankCell::~PainterBlankCell() {
     // It was never in the store, so its end must not touch the store's
     // lists (A1 may well be a formula cell there).
-    cell.setStore(nullptr);
+    cell.leaveStoreForFree();
     cell.free();
 }
 

@@ -123,6 +123,34 @@ TEST_F(DisplayStringTest, DateFormatterShowsTheSerialAndMakesTheValueADate) {
     EXPECT_EQ(cell("A2")->value().type, kValueNumber);
 }
 
+// A constant's text is made when read; what changes the format, the store
+// or the value without building the text again leaves the text it showed.
+TEST_F(DisplayStringTest, AConstantShowsTheTextLastBuiltUntilItIsBuiltAgain) {
+    put("A1", "0.5");
+    ACell* c = cell("A1");
+    Format percent = c->getFormat();
+    percent.displayFormat = kDisplayPercent;
+    c->setFormat(percent);
+    EXPECT_EQ(shown("A1"), "0.5");
+    c->setDisplayString(c->getFormat().displayFormat);
+    EXPECT_EQ(shown("A1"), "50 %");
+
+    put("A2", "7");
+    cell("A2")->clearData();
+    EXPECT_EQ(shown("A2"), "7");
+
+    // A copy taken out of the store shows what it showed there.
+    put("A3", "1234.5");
+    sheet.cells.setCellToDisplayFormat(ref("A3"), 4);
+    ACell loose;
+    loose.init(ref("A3"));
+    loose.setOwners(&sheet.cells, nullptr);
+    loose.copyFrom(cell("A3"));
+    loose.setStore(nullptr);
+    EXPECT_STREQ(loose.displayString(), "1,234.50");
+    loose.free();
+}
+
 TEST_F(DisplayStringTest, ReferenceValuesShowTheirSheetNameWhenTheWorkbookGivesOne) {
     bridge.namesByKey[3] = "Costs";
     ACell* c = sheet.cells.newCell(ref("A1"));
