@@ -18,13 +18,12 @@ void ACell::resetFlags() {
 }
 
 void ACell::init(CellAddress at) {
-    display_ = nullptr;
     address = at;
     theFlags.bits = 0;
     resetFlags();
     format = 0;
-    value_.init();
-    input_.init(nullptr);
+    payload_.number = 0.0;
+    link_ = kCompactEmpty;
 }
 
 void ACell::leaveFormulaList() {
@@ -38,13 +37,10 @@ void ACell::leaveFormulaList() {
 
 void ACell::free() {
     noteValueChanged();
-    if (display_) zoneFree(myZone(), display_);
-    display_ = nullptr;
     theFlags.setShownOnDemand(0);
     resetFlags();
     leaveFormulaList();
-    input_.free();
-    value_.free();
+    dropContent(myCells());
     address = makeAddress(static_cast<std::uint32_t>(maxCoord), static_cast<std::uint32_t>(maxCoord));
 }
 
@@ -65,13 +61,13 @@ void ACell::setFormat(const Format& f) {
 void ACell::setOwners(Cells* cells, WorkbookMgr*) {
     keepShownText();
     format = 0;
-    input_.myCells = cells;
+    placeInStore(cells);
 }
 
 void ACell::cleanUpWithOwners(Cells* cells, WorkbookMgr*) {
     theFlags.setShownOnDemand(0);  // built again below
     Format current = getFormat();  // as the old store has it
-    input_.myCells = cells;
+    placeInStore(cells);
     // Only a workbook has a display-format table to check against.
     if (cells && cells->workbook() && cells->bridge() && !cells->bridge()->patternAtIndex(current.displayFormat))
         current.displayFormat = kDisplayGeneral;
@@ -87,22 +83,27 @@ void ACell::clearFormat() {
 }
 
 void ACell::setOwnDisplayString(const char* text) {
-    if (display_) zoneFree(myZone(), display_);
-    display_ = nullptr;
-    if (!text) return;
-    const std::size_t size = std::strlen(text) + 1;
-    display_ = static_cast<char*>(zoneMalloc(myZone(), size));
-    std::memcpy(display_, text, size);
+    // Copied first: the text may be a view of this very cell.
+    char* copy = nullptr;
+    if (text) {
+        const std::size_t size = std::strlen(text) + 1;
+        copy = static_cast<char*>(zoneMalloc(myZone(), size));
+        std::memcpy(copy, text, size);
+    }
+    if (!copy && !isFull()) return;
+    CellPart& full = part();
+    if (full.display) zoneFree(myZone(), full.display);
+    full.display = copy;
 }
 
 int ACell::moveStringTo(char* block, int offset) {
-    offset = value_.moveStringTo(block, offset);
-    return input_.moveStringTo(block, offset);
+    offset = val().moveStringTo(block, offset);
+    return in().moveStringTo(block, offset);
 }
 
 void ACell::reconnect(char* base) {
-    value_.reconnect(base);
-    input_.reconnect(base);
+    val().reconnect(base);
+    in().reconnect(base);
 }
 
 void ACell::setBorder(int kind) {

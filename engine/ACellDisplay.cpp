@@ -77,8 +77,9 @@ bool startsWithText(const std::string& pattern) { return pattern.compare(0, 4, "
 // Recalculation rebuilds every formula's display string; a new text that
 // fits the block of the old one is written over it instead of allocating.
 void ACell::showDisplayText(const char* text, std::size_t length) {
-    if (text && display_ && std::strlen(display_) >= length) {
-        std::memcpy(display_, text, length + 1);
+    char* held = heldDisplay();
+    if (text && held && std::strlen(held) >= length) {
+        std::memcpy(held, text, length + 1);
         return;
     }
     setOwnDisplayString(text);
@@ -86,9 +87,10 @@ void ACell::showDisplayText(const char* text, std::size_t length) {
 
 template <class Show>
 void ACell::makeDisplayText(int code, bool settle, bool build, Show show) {
-    if (!build && value_.type != kValueNumber && value_.type != kValueDate) return;
+    const Value v = value();
+    if (!build && v.type != kValueNumber && v.type != kValueDate) return;
     if (code == kDisplayText) {
-        const char* typed = orEmpty(input_.theString);
+        const char* typed = orEmpty(typedText());
         return show(typed, std::strlen(typed));
     }
     Cells* store = myCells();
@@ -98,14 +100,14 @@ void ACell::makeDisplayText(int code, bool settle, bool build, Show show) {
     else if (theFlags.dfType() != 0)
         formatter = displayFormatterFor(store, generalFormatFor(theFlags.dfType()));
 
-    switch (value_.type) {
+    switch (v.type) {
     case kValueNumber:
     case kValueDate: {
-        double x = value_.number;
+        double x = v.number;
         if (x == 0.0 && getFormat().otherInfo2.hideZero()) return show(nullptr, 0);
         if (formatter && formatter->isDateFormatter()) {
-            if (settle && value_.type != kValueDate) {
-                value_.type = kValueDate;
+            if (settle && v.type != kValueDate) {
+                val().type = kValueDate;
                 noteValueChanged();
             }
             if (!build) return;
@@ -127,18 +129,18 @@ void ACell::makeDisplayText(int code, bool settle, bool build, Show show) {
         return show(text, length);
     }
     case kValueString: {
-        const char* string = orEmpty(value_.string);
+        const char* string = orEmpty(v.string);
         return show(string, std::strlen(string));
     }
     case kValueAddress:
     case kValueRange: {
         std::string reference;
-        if (value_.type == kValueAddress)
-            adToStr(value_.c1, reference);
+        if (v.type == kValueAddress)
+            adToStr(v.c1, reference);
         else
-            rangeToStr(value_.c1, value_.c2, reference);
+            rangeToStr(v.c1, v.c2, reference);
         CellsInterface* bridge = store ? store->bridge() : nullptr;
-        const char* sheetName = bridge ? bridge->getNameForKey(value_.sh) : nullptr;
+        const char* sheetName = bridge ? bridge->getNameForKey(v.sh) : nullptr;
         if (!sheetName) return show(reference.c_str(), reference.size());
         std::string text = "\"";
         text += sheetName;
@@ -168,9 +170,12 @@ void ACell::setDisplayString(int code) {
     if (!hasFormula() && code == getFormat().displayFormat) {
         // Settles the value's type as building the text would.
         makeDisplayText(code, true, false, [](const char*, std::size_t) {});
-        if (display_) zoneFree(myZone(), display_);
-        display_ = nullptr;
+        if (char* held = heldDisplay()) {
+            zoneFree(myZone(), held);
+            fullPart()->display = nullptr;
+        }
         theFlags.setShownOnDemand(1);
+        settle();
         return;
     }
     theFlags.setShownOnDemand(0);
@@ -178,7 +183,7 @@ void ACell::setDisplayString(int code) {
 }
 
 const char* ACell::displayString() const {
-    if (!theFlags.shownOnDemand()) return display_;
+    if (!theFlags.shownOnDemand()) return heldDisplay();
     static thread_local ShownRing ring;
     std::string& out = ring.texts[ring.next];
     ring.next = (ring.next + 1) % kShownRing;
@@ -203,13 +208,14 @@ void ACell::setDisplayStringWithPattern(const DisplayFormatter* formatter) {
     keepShownText();
     if (formatter && !formatter->isDateFormatter() && startsWithText(formatter->pattern())) {
         if (getFormat().displayFormat != kDisplayText) changeFormat([](Format& f) { f.displayFormat = kDisplayText; });
-        const char* typed = orEmpty(input_.theString);
+        const char* typed = orEmpty(typedText());
         return showDisplayText(typed, std::strlen(typed));
     }
-    switch (value_.type) {
+    const Value v = value();
+    switch (v.type) {
     case kValueNumber:
     case kValueDate: {
-        const double x = value_.number;
+        const double x = v.number;
         if (x == 0.0 && getFormat().otherInfo2.hideZero()) return showDisplayText("", 0);
         if (formatter) {
             const std::string shown = formatter->stringFor(x).value_or(std::string());
@@ -226,9 +232,10 @@ void ACell::setDisplayStringWithPattern(const DisplayFormatter* formatter) {
 }
 
 const char* ACell::valueToString(char* buffer, int& type, Cells*) {
-    type = value_.type;
+    const int own = getValueType();
+    type = own;
     if (getFormat().displayFormat == kDisplayText) type = kValueString;
-    if (value_.type == kValueError) return value_.error == kErrNone ? nullptr : errorString(value_.error);
+    if (own == kValueError) return valueError() == kErrNone ? nullptr : errorString(valueError());
     if (const char* shown = displayString()) return shown;
     if (buffer) {
         buffer[0] = '\0';
@@ -241,7 +248,7 @@ int ACell::getAlignment() const {
     const Format& f = getFormat();
     const int alignment = static_cast<int>(f.otherInfo.alignment());
     if (alignment != kAlignGeneral) return alignment;
-    return value_.type == kValueNumber && f.displayFormat != kDisplayText ? kAlignRight : kAlignLeft;
+    return getValueType() == kValueNumber && f.displayFormat != kDisplayText ? kAlignRight : kAlignLeft;
 }
 
 ColorWord ACell::getTheColor(Cells* store) const {
@@ -251,7 +258,7 @@ ColorWord ACell::getTheColor(Cells* store) const {
         const GlobalFormat& g = store->sheetDefaults();
         if (g._protected && g.specialProtColor && f.otherInfo.mode() != kModeUnprotected) return g._protColor;
     }
-    if (value_.type == kValueNumber && value_.number < 0 && (f.displayFormat < 15 || f.displayFormat > 35))
+    if (getValueType() == kValueNumber && valueNumber() < 0 && (f.displayFormat < 15 || f.displayFormat > 35))
         return f.altColor;
     return f.textColor;
 }
@@ -262,7 +269,7 @@ void ACell::calcBleed(Cells* store) {
         theFlags.setLBleed(0);
         theFlags.setRBleed(0);
     };
-    if (!store || value_.type != kValueString || getFormat().otherInfo2.wrap()) return noSpill();
+    if (!store || getValueType() != kValueString || getFormat().otherInfo2.wrap()) return noSpill();
 
     const std::int64_t column = colOfAddress(address);
     std::int64_t start = 0;
@@ -273,7 +280,7 @@ void ACell::calcBleed(Cells* store) {
 
     // The text is measured in the cell's own font.
     const pFont* font = getFormat().getFont(store->fonts());
-    const double width = (font ? font->getWidthOf(value_.string ? value_.string : "") : 0.0) + 3.0;
+    const double width = (font ? font->getWidthOf(orEmpty(getValueString())) : 0.0) + 3.0;
     if (size > width) return noSpill();
 
     std::int64_t left = std::min<std::int64_t>(254, column);
@@ -286,7 +293,7 @@ void ACell::calcBleed(Cells* store) {
         const std::size_t self = static_cast<std::size_t>(at - row.begin());
         for (std::size_t j = self; j-- > 0;) {
             ACell& neighbour = row[j];
-            if (neighbour.value_.isEmpty()) continue;
+            if (neighbour.hasEmptyValue()) continue;
             const std::int64_t d = column - colOfAddress(neighbour.address);
             limitByNeighbour(d, neighbour.theFlags.rBleed(),
                              [&](unsigned cut) { neighbour.theFlags.setRBleed(cut); }, left);
@@ -295,7 +302,7 @@ void ACell::calcBleed(Cells* store) {
         const std::size_t after = self < row.size() && colOfAddress(row[self].address) == column ? self + 1 : self;
         for (std::size_t j = after; j < row.size(); ++j) {
             ACell& neighbour = row[j];
-            if (neighbour.value_.isEmpty()) continue;
+            if (neighbour.hasEmptyValue()) continue;
             const std::int64_t d = colOfAddress(neighbour.address) - column;
             limitByNeighbour(d, neighbour.theFlags.lBleed(),
                              [&](unsigned cut) { neighbour.theFlags.setLBleed(cut); }, right);

@@ -40,10 +40,10 @@ int prefixAlignment(char c) {
 }  // namespace
 
 void ACell::compileAndEvaluate(int* errStart, int* errEnd, Cells* store, int& result) {
-    result = input_.parseRpn(errStart, errEnd);
+    result = in().parseRpn(errStart, errEnd);
     if (!result) {
         // What evaluating a cell without a program gives.
-        value_.setError(kErrFormula);
+        val().setError(kErrFormula);
         setRecalc(kRecalcDone);
         return;
     }
@@ -66,10 +66,10 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
     const bool nameIsTime = nameBegins(nameText, "Time");
 
     leaveFormulaList();
-    input_.setString(text);
+    in().setString(text);
     // From here on the cell's own copy: the caller's text may have been the
     // old input or value that was just replaced.
-    text = input_.theString ? input_.theString : "";
+    text = in().theString ? in().theString : "";
     resetBleed();
     theFlags.setDfType(0);
     int result = 1;
@@ -79,7 +79,7 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
     double x = 0.0;
 
     auto refuse = [&]() {
-        value_.setError(kErrInput);
+        val().setError(kErrInput);
         result = 0;
         if (errStart) *errStart = 0;
         if (errEnd) *errEnd = len;
@@ -91,9 +91,9 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
             theFlags.setDfType(static_cast<unsigned>(kind));
             const double n = Tbatof(entry, len);
             if (inCellRange(n))
-                value_.setNumber(n);
+                val().setNumber(n);
             else
-                value_.setError(kErrDivideByZero);
+                val().setError(kErrDivideByZero);
         } else {
             refuse();
         }
@@ -105,7 +105,7 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
         int dateKind = 0;
         if (len > 0 && isDate(entry, x, dateKind)) {
             changeFormat([](Format& f) { f.setToDateFormat(); });
-            value_.setDate(x);
+            val().setDate(x);
         } else {
             refuse();
         }
@@ -116,9 +116,9 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
         int dateKind = 0;
         if (interpreted && len > 0 && lenOfNumber(entry, kind, x)) {
             if (inCellRange(x))
-                value_.setNumber(x);
+                val().setNumber(x);
             else
-                value_.setError(kErrDivideByZero);
+                val().setError(kErrDivideByZero);
             theFlags.setDfType(static_cast<unsigned>(kind));
         } else if (interpreted && len >= 2 && isFormulaFormula(entry)) {
             if (on) on->addFormulaCell(this);
@@ -129,16 +129,16 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
             } else {
                 if (!nameIsDate) changeFormat([](Format& f) { f.displayFormat = kDisplayDate; });
             }
-            value_.setDate(x);
+            val().setDate(x);
         } else if (interpreted && len > 0 &&
                    (text[0] == '\'' || (prefixes && prefixAlignment(text[0]) >= 0))) {
-            value_.setStringWithCopy(text + 1);
+            val().setStringWithCopy(text + 1);
             if (prefixes) {
                 const int alignment = prefixAlignment(text[0]);
                 changeFormat([&](Format& f) { f.otherInfo.setAlignment(static_cast<unsigned>(alignment)); });
             }
         } else {
-            value_.setStringWithCopy(text);
+            val().setStringWithCopy(text);
         }
         break;
     }
@@ -150,11 +150,11 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
 void ACell::setString(const char* text) {
     const ValueChangeNote note{*this};
     leaveFormulaList();
-    input_.setString(text);
-    if (input_.theString)
-        value_.setStringWithCopy(input_.theString);
+    in().setString(text);
+    if (in().theString)
+        val().setStringWithCopy(in().theString);
     else
-        value_.free();
+        val().free();
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
@@ -162,8 +162,8 @@ void ACell::setString(const char* text) {
 void ACell::setNumber(double number) {
     const ValueChangeNote note{*this};
     leaveFormulaList();
-    input_.setString(Tbftoa(number).c_str());
-    value_.setNumber(number);
+    in().setString(Tbftoa(number).c_str());
+    val().setNumber(number);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
@@ -171,8 +171,8 @@ void ACell::setNumber(double number) {
 void ACell::setError(int code) {
     const ValueChangeNote note{*this};
     leaveFormulaList();
-    input_.setString("");
-    value_.setError(code);
+    in().setString("");
+    val().setError(code);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
@@ -186,15 +186,15 @@ void ACell::setValue(const Value* v) {
         std::snprintf(text, sizeof text, "%g", v->number);
         const double n = v->number;
         leaveFormulaList();
-        input_.setString(text);
-        value_.setNumber(n);
+        in().setString(text);
+        val().setNumber(n);
         break;
     }
     case kValueDate: {
         const double serial = v->number;
         leaveFormulaList();
-        input_.setString(CalendarDate(serial).format(dateFormatString).c_str());
-        value_.setDate(serial);
+        in().setString(CalendarDate(serial).format(dateFormatString).c_str());
+        val().setDate(serial);
         break;
     }
     case kValueString: {
@@ -203,16 +203,16 @@ void ACell::setValue(const Value* v) {
         Value copy;
         copy.setStringWithCopy(v->string ? v->string : "");
         leaveFormulaList();
-        input_.setString(copy.string);
-        value_.free();
-        value_.grabFrom(&copy);
+        in().setString(copy.string);
+        val().free();
+        val().grabFrom(&copy);
         break;
     }
     case kValueError: {
         const int code = v->error;
         leaveFormulaList();
-        input_.setString("");
-        value_.setError(code);
+        in().setString("");
+        val().setError(code);
         break;
     }
     default:
@@ -226,9 +226,9 @@ void ACell::setFormula(const char* text) {
     const ValueChangeNote note{*this};
     keepShownText();
     setRecalc(kRecalcStale);
-    input_.setString(text);
-    input_.parseRpn(nullptr, nullptr);
-    value_.setNumber(0.0);
+    in().setString(text);
+    in().parseRpn(nullptr, nullptr);
+    val().setNumber(0.0);
     resetBleed();
     if (Cells* store = myCells()) store->addFormulaCell(this);
 }
@@ -236,8 +236,8 @@ void ACell::setFormula(const char* text) {
 void ACell::setExcelFormula(const char* text) {
     const ValueChangeNote note{*this};
     keepShownText();
-    input_.setString(text);
-    input_.parseRpn(nullptr, nullptr);
+    in().setString(text);
+    in().parseRpn(nullptr, nullptr);
     resetBleed();
 }
 
@@ -247,7 +247,7 @@ void ACell::setToDateFormat(Cells* store) {
     if (nameBegins(displayFormatName(on, getFormat().displayFormat), "Date")) return;
     changeFormat([](Format& f) { f.setToDateFormat(); });
     // Only a number becomes a date; a date carries no string.
-    if (value_.type == kValueNumber) value_.type = kValueDate;
+    if (val().type == kValueNumber) val().type = kValueDate;
     setDisplayString(getFormat().displayFormat);
 }
 
@@ -266,8 +266,8 @@ void ACell::setString(const char* text, char lotus) {
         if (alignment >= 0) f.otherInfo.setAlignment(static_cast<unsigned>(alignment));
     });
     leaveFormulaList();
-    input_.setString(text[0] ? text + 1 : text);
-    value_.setStringWithCopy(input_.theString);
+    in().setString(text[0] ? text + 1 : text);
+    val().setStringWithCopy(in().theString);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
@@ -277,12 +277,12 @@ int ACell::setFormula(const char* text, char lotus, Cells*, double number) {
     changeFormat([&](Format& f) { f.setLotusFormat(lotus); });
     leaveFormulaList();
     setRecalc(kRecalcStale);
-    input_.setString(text);
-    const int compiled = input_.parseRpn(nullptr, nullptr);
+    in().setString(text);
+    const int compiled = in().parseRpn(nullptr, nullptr);
     if (compiled)
-        value_.setNumber(number);
+        val().setNumber(number);
     else
-        value_.setError(kErrFormula);
+        val().setError(kErrFormula);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
     return compiled ? 0 : 1;
@@ -292,27 +292,27 @@ int ACell::setTallyString(const char* text) {
     const ValueChangeNote note{*this};
     keepShownText();
     leaveFormulaList();
-    input_.setString(text ? text : "");
-    text = input_.theString;
+    in().setString(text ? text : "");
+    text = in().theString;
     resetBleed();
     const std::string_view entry(text);
     const int len = static_cast<int>(entry.size());
     if (len == 0) {
-        value_.setStringWithCopy("");
+        val().setStringWithCopy("");
     } else if (lenOfNumber(entry) == len) {
         const double n = Tbatof(entry, len);
         if (inCellRange(n))
-            value_.setNumber(n);
+            val().setNumber(n);
         else
-            value_.setError(kErrDivideByZero);
+            val().setError(kErrDivideByZero);
     } else if (prefixAlignment(text[0]) >= 0) {
         const int alignment = prefixAlignment(text[0]);
-        value_.setStringWithCopy(text + 1);
+        val().setStringWithCopy(text + 1);
         changeFormat([&](Format& f) { f.otherInfo.setAlignment(static_cast<unsigned>(alignment)); });
     } else {
         // Neither a number nor a label: the text as it stands, like any
         // other string, so that value and input agree.
-        value_.setStringWithCopy(text);
+        val().setStringWithCopy(text);
     }
     return 1;
 }

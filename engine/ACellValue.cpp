@@ -48,24 +48,25 @@ void ACell::getValue(Value& out, int& err, Cells* store) {
     evaluateIfStale(store, err, circular);
     if (circular) return;
     Cells* on = store ? store : myCells();
-    switch (value_.type) {
+    const Value v = value();
+    switch (v.type) {
     case kValueNumber:
-        out.setNumber(value_.number);
+        out.setNumber(v.number);
         break;
     case kValueDate:
-        out.setDate(value_.number);
+        out.setDate(v.number);
         break;
     case kValueString:
-        out.setStringWithSame(value_.string);
+        out.setStringWithSame(v.string);
         break;
     default: {
         const ReferenceLink link;
-        if (isReference(value_) && !link.allowed) {
+        if (isReference(v) && !link.allowed) {
             err = kErrCircular;
             out.setError(kErrCircular);
             return;
         }
-        value_._getValue(out, err, on);
+        v._getValue(out, err, on);
         break;
     }
     }
@@ -75,26 +76,28 @@ void ACell::getNumber(double& n, int& err, Cells* store) {
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;
+    const Value v = value();
     const ReferenceLink link;
-    if (isReference(value_) && !link.allowed) {
+    if (isReference(v) && !link.allowed) {
         n = 0.0;
         err = kErrCircular;
         return;
     }
-    value_.getNumber(n, err, store ? store : myCells());
+    v.getNumber(n, err, store ? store : myCells());
 }
 
 void ACell::getNumber(int& n, int& err, Cells* store) {
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;
+    const Value v = value();
     const ReferenceLink link;
-    if (isReference(value_) && !link.allowed) {
+    if (isReference(v) && !link.allowed) {
         n = 0;
         err = kErrCircular;
         return;
     }
-    value_.getNumber(n, err, store ? store : myCells());
+    v.getNumber(n, err, store ? store : myCells());
 }
 
 void ACell::forceCalc(Cells* store) {

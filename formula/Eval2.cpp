@@ -345,8 +345,8 @@ void storeResult(ACell& cell, Stack& stack, int deref) {
 
 void ACell::executeRpn(Cells* cells, int deref) {
     setRecalc(kRecalcEvaluating);
-    if (!input_.hasProgram()) {
-        value_.setError(kErrFormula);
+    if (!hasFormula()) {
+        val().setError(kErrFormula);
         noteValueChanged();
         setRecalc(kRecalcDone);
         return;
@@ -354,7 +354,7 @@ void ACell::executeRpn(Cells* cells, int deref) {
     if (evalDepth >= kMaxEvalDepth) {
         setRecalc(kRecalcDeferred);
         stoppedAt = myCells() ? myCells()->getFormNum(this) : -1;
-        value_.setError(kErrRefOverflow);
+        val().setError(kErrRefOverflow);
         refOverflow = -1;
         return;
     }
@@ -368,24 +368,24 @@ void ACell::executeRpn(Cells* cells, int deref) {
 
     try {
         ProgramRun run(context, this, cells);
-        if (!run.run(input_.rpnStack, static_cast<std::size_t>(input_.formulaLen())))
-            value_.setError(run.fault());
+        if (!run.run(in().rpnStack, static_cast<std::size_t>(in().formulaLen())))
+            val().setError(run.fault());
         else if (stack.top != 1)
             // None left is a missing operand; more than one means the
             // formula did not combine its parts (=(1,2)).
-            value_.setError(stack.top == 0 ? kErrStack : kErrFormula);
+            val().setError(stack.top == 0 ? kErrStack : kErrFormula);
         else
             storeResult(*this, stack, deref);
         // The run empties the stack as it ends, also when it is cut short.
     } catch (const std::bad_alloc&) {
         // A formula that asks for more memory than there is fails alone: its
         // cell holds an error and the program goes on.
-        value_.setError(kErrGeneral);
+        val().setError(kErrGeneral);
     }
-    if ((value_.type == kValueNumber || value_.type == kValueDate) && !isStorableNumber(value_.number))
-        value_.setError(kErrDivideByZero);
+    if ((val().type == kValueNumber || val().type == kValueDate) && !isStorableNumber(val().number))
+        val().setError(kErrDivideByZero);
 
-    setRecalc(value_.type == kValueError && value_.error == kErrRefOverflow ? kRecalcDeferred : kRecalcDone);
+    setRecalc(val().type == kValueError && val().error == kErrRefOverflow ? kRecalcDeferred : kRecalcDone);
 }
 
 }  // namespace vorn

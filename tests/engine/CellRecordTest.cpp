@@ -104,6 +104,46 @@ TEST(CellRecord, RoundTripsByteForByteInBothFormatForms) {
     }
 }
 
+// A plain number, text or error is held compactly and stands for the same
+// value and input: its record, value and typed text are those of the full
+// form, which whatever needs the input makes of it.
+TEST(CellRecord, ACompactConstantWritesWhatItsFullFormWrites) {
+    const char* const entries[] = {"12", "0.1", "-0", "1.50", "1e3", "123456789012", "5%", "$5", "hello", "",
+                                   "'quoted", "1/1/2001", "=1+", "007"};
+    for (const char* entry : entries) {
+        HeldStore store;
+        store->setCellString(at(0, 0), entry, 0, nullptr, nullptr, 0);
+        ACell* cell = store->findCell(at(0, 0));
+        ASSERT_NE(cell, nullptr) << entry;
+        const ByteBuffer record = cell->writeCellRecord(1);
+        const Value before = cell->value();
+        const int type = before.type;
+        const double number = before.number;
+        const int error = before.error;
+        const std::string value = before.string ? before.string : "(none)";
+        const std::string typed = cell->typedText() ? cell->typedText() : "(none)";
+        const std::string shown = cell->displayString() ? cell->displayString() : "(none)";
+        EXPECT_EQ(typed, entry);  // the input is the text as typed
+
+        cell->input();  // the full form
+        EXPECT_EQ(cell->writeCellRecord(1), record) << entry;
+        const Value after = cell->value();
+        EXPECT_EQ(after.type, type) << entry;
+        EXPECT_EQ(after.number, number) << entry;
+        EXPECT_EQ(after.error, error) << entry;
+        EXPECT_EQ(after.string ? after.string : "(none)", value) << entry;
+        EXPECT_EQ(cell->typedText() ? cell->typedText() : "(none)", typed) << entry;
+        EXPECT_EQ(cell->displayString() ? cell->displayString() : "(none)", shown) << entry;
+
+        // A copy, in another store, is the same cell.
+        HeldStore other;
+        ACell* copy = other->newCell(at(0, 0));
+        copy->copyFrom(cell);
+        EXPECT_EQ(copy->writeCellRecord(0), cell->writeCellRecord(0)) << entry;
+        EXPECT_EQ(copy->displayString() ? copy->displayString() : "(none)", shown) << entry;
+    }
+}
+
 TEST(CellRecord, FieldsComeInTheirOrder) {
     HeldStore store;
     store->setCellToNumber(at(1, 2), 3);
