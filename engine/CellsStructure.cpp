@@ -54,16 +54,6 @@ bool spansEveryColumn(CellAddress first, CellAddress second) {
 bool cellColumnBefore(const ACell& cell, std::uint32_t column) { return colOfAddress(cell.address) < column; }
 bool columnBeforeCell(std::uint32_t column, const ACell& cell) { return column < colOfAddress(cell.address); }
 
-void fitRowEnds(_rowHeader& header) {
-    if (header.cells.empty()) {
-        header.lowestColumn = kNoLowestColumn;
-        header.highestColumn = 0;
-    } else {
-        header.lowestColumn = static_cast<int>(colOfAddress(header.cells.front().address));
-        header.highestColumn = static_cast<int>(colOfAddress(header.cells.back().address));
-    }
-}
-
 }  // namespace
 
 void Cells::noteStructureChanged() {
@@ -119,7 +109,9 @@ void Cells::compressDumped() {
             cells[i].free();
         }
         if (kept == cells.size()) continue;
+        const int recorded = recordedCapacity(header);
         cells.resize(kept);
+        setRecordedCapacity(header, recorded);
         std::sort(cells.begin(), cells.end(),
                   [](const ACell& a, const ACell& b) { return cellComp(a.address, b.address) < 0; });
         ++stamp_;
@@ -164,8 +156,9 @@ void Cells::takeCells(CellAddress s1, CellAddress s2, std::vector<ACell>& out) {
     forEachRowSpan(s1, s2, [&](_rowHeader& row, auto from, auto to) {
         // The records change hands as they are: what they own goes with them.
         out.insert(out.end(), from, to);
+        const int recorded = recordedCapacity(row);
         row.cells.erase(from, to);
-        fitRowEnds(row);
+        setRecordedCapacity(row, recorded);
         ++stamp_;
     });
 }
@@ -176,11 +169,12 @@ void Cells::dropCells(CellAddress s1, CellAddress s2) {
         // Their entries in the formula list are gone already: detached from
         // the store, freeing them does not look for them again.
         for (auto it = from; it != to; ++it) {
-            it->setStore(nullptr);
+            it->leaveStoreForFree();
             it->free();
         }
+        const int recorded = recordedCapacity(row);
         row.cells.erase(from, to);
-        fitRowEnds(row);
+        setRecordedCapacity(row, recorded);
         ++stamp_;
     });
 }

@@ -369,18 +369,16 @@ TEST(SheetRecords, AnEmptySheetWritesAnEmptyRowTableAndReadsBackWithoutRows) {
 
 // Counts and spans are written from the cells themselves, and a store left
 // out of order is sorted first: a sheet always saves to a file that loads.
-TEST_F(SheetFileTest, AStoreOutOfOrderOrWithStaleSpansStillSavesToAFileThatLoads) {
+TEST_F(SheetFileTest, AStoreOutOfOrderStillSavesToAFileThatLoads) {
     Sheet& sheet = costs();
     _rowHeader& first = sheet.cells.rowAt(0);
     std::swap(first.cells[0], first.cells[2]);
-    first.lowestColumn = 7;
-    sheet.cells.rowAt(1).highestColumn = 0;
     auto loaded = loadFromMemory(saveToMemory({&sheet}));
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(describe(*loaded[0], "A1"), "0|11.000000|11|11");
     EXPECT_EQ(describe(*loaded[0], "C1"), describe(sheet, "C1"));
-    EXPECT_EQ(loaded[0]->cells.rowAt(0).lowestColumn, 0);
-    EXPECT_EQ(loaded[0]->cells.rowAt(1).highestColumn, 2);
+    EXPECT_EQ(loaded[0]->cells.rowAt(0).lowestColumn(), 0);
+    EXPECT_EQ(loaded[0]->cells.rowAt(1).highestColumn(), 2);
     freeAll(loaded);
 }
 
