@@ -44,11 +44,13 @@ void ACell::noteValueChanged() {
 }
 
 void ACell::getValue(Value& out, int& err, Cells* store) {
+    if (!isFull() && kind() == kCompactNumber) return out.setNumber(payload_.number);
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;
     Cells* on = store ? store : myCells();
-    const Value v = value();
+    Value compact;
+    const Value& v = isFull() ? fullPart()->value : (compact = value(), compact);
     switch (v.type) {
     case kValueNumber:
         out.setNumber(v.number);
@@ -73,10 +75,17 @@ void ACell::getValue(Value& out, int& err, Cells* store) {
 }
 
 void ACell::getNumber(double& n, int& err, Cells* store) {
+    // A plain number, read by the million.
+    if (!isFull() && kind() == kCompactNumber) {
+        err = 0;
+        n = payload_.number;
+        return;
+    }
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;
-    const Value v = value();
+    Value compact;
+    const Value& v = isFull() ? fullPart()->value : (compact = value(), compact);
     const ReferenceLink link;
     if (isReference(v) && !link.allowed) {
         n = 0.0;
@@ -90,7 +99,8 @@ void ACell::getNumber(int& n, int& err, Cells* store) {
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;
-    const Value v = value();
+    Value compact;
+    const Value& v = isFull() ? fullPart()->value : (compact = value(), compact);
     const ReferenceLink link;
     if (isReference(v) && !link.allowed) {
         n = 0;

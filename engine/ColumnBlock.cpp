@@ -34,7 +34,7 @@ Reading readingOf(const ACell& cell) {
         r.settled = false;
         return r;
     }
-    switch (cell.value().type) {
+    switch (cell.getValueType()) {
     case kValueNumber:
         r.kind = BlockKind::Number;
         r.number = cell.valueNumber();

@@ -40,7 +40,7 @@ Cells* linkedStoreOf(Cells* from, std::string_view sheetName) {
 }
 
 bool holdsReference(const ACell& cell) {
-    return cell.value().type == kValueAddress || cell.value().type == kValueRange;
+    return cell.getValueType() == kValueAddress || cell.getValueType() == kValueRange;
 }
 
 }  // namespace
