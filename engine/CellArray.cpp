@@ -27,6 +27,7 @@ struct Class {
     std::uint32_t firstFree = kNoBlock;
     std::size_t freeCount = 0;
     std::size_t usedCount = 0;
+    std::size_t sweepAt = 0;  // free blocks that call for the next sweep
 };
 
 Class classes[kClasses];
@@ -67,6 +68,9 @@ void sweep(int c) {
     }
     k.firstFree = kept;
     k.freeCount = keptCount;
+    // Free blocks left in slabs still in use are swept again only once as
+    // many more have come, so a sheet freed row by row sweeps a few times.
+    k.sweepAt = 2 * keptCount;
 }
 
 }  // namespace
@@ -116,7 +120,8 @@ void give(int c, std::uint32_t index) {
     nextFreeOf(c, index) = k.firstFree;
     k.firstFree = index;
     ++k.freeCount;
-    if (k.freeCount >= 2 * k.usedCount && k.freeCount >= (std::size_t{4} << shift)) sweep(c);
+    if (k.freeCount >= 2 * k.usedCount && k.freeCount >= (std::size_t{4} << shift) && k.freeCount >= k.sweepAt)
+        sweep(c);
 }
 
 }  // namespace cellpool
