@@ -52,8 +52,8 @@ public:
     // The cell's number; NaN without a cell or a number.
     double number(int row, int column) {
         const ACell* cell = sheet_.cells.findCell(at(row, column));
-        if (!cell || cell->value.type != kValueNumber) return std::numeric_limits<double>::quiet_NaN();
-        return cell->value.number;
+        if (!cell || cell->value().type != kValueNumber) return std::numeric_limits<double>::quiet_NaN();
+        return cell->valueNumber();
     }
     bool holds(int row, int column, double expected) { return number(row, column) == expected; }
 

@@ -49,7 +49,7 @@ void evaluate(benchmark::State& state, const std::string& formula, long long ite
         cell->setRecalc(kRecalcStale);
         cell->executeRpn(&cells, 1);
     }
-    if (cell->value.type != kValueNumber) state.SkipWithError(("no number from " + formula).c_str());
+    if (cell->value().type != kValueNumber) state.SkipWithError(("no number from " + formula).c_str());
     state.SetItemsProcessed(state.iterations() * items);
 }
 

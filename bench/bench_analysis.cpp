@@ -48,7 +48,7 @@ void dsumWithTwoCriteriaRows(benchmark::State& state) {
     double want = 0.0;
     for (int r = 1; r <= kRecords; ++r)
         if (r % 4 != 3) want += r % 10;
-    if (cell->value.type != kValueNumber || cell->value.number != want) state.SkipWithError("wrong DSUM");
+    if (cell->value().type != kValueNumber || cell->value().number != want) state.SkipWithError("wrong DSUM");
     state.SetItemsProcessed(state.iterations() * kRecords);
     cells.free();
 }
@@ -64,7 +64,7 @@ void histogramShownInAHundredCells(benchmark::State& state) {
     for (int r = 0; r < kBins; ++r) cells.newCell(cellAt(r, 3))->setFormula(formula.c_str());
     for (auto _ : state) cells.recalcRange(kFirst, kLast, 1);
     double total = 0.0;
-    for (int r = 0; r < kBins; ++r) total += cells.findCell(cellAt(r, 3))->value.number;
+    for (int r = 0; r < kBins; ++r) total += cells.findCell(cellAt(r, 3))->value().number;
     if (total != kNumbers || cells.resultCacheCount() != 1) state.SkipWithError("wrong histogram");
     state.SetItemsProcessed(state.iterations() * kNumbers);
     cells.free();
@@ -113,7 +113,7 @@ void regressionOnAHundredThousandRows(benchmark::State& state) {
             state.SkipWithError("regression failed");
     }
     for (int i = 0; i <= kVariables; ++i)
-        if (std::fabs(cells.findCell(cellAt(i, kVariables + 1))->value.number - coefficients[i]) > 1e-6)
+        if (std::fabs(cells.findCell(cellAt(i, kVariables + 1))->value().number - coefficients[i]) > 1e-6)
             state.SkipWithError("wrong coefficients");
     state.SetItemsProcessed(state.iterations() * kRows);
     cells.free();

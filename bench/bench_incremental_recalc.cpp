@@ -39,7 +39,7 @@ struct SheetHolder {
     }
     double number(int row, int col) {
         const ACell* cell = sheet.cells.findCell(cellAt(row, col));
-        return cell && cell->value.type == kValueNumber ? cell->value.number : -1.0;
+        return cell && cell->value().type == kValueNumber ? cell->valueNumber() : -1.0;
     }
 };
 

@@ -41,7 +41,7 @@ void lookUp(benchmark::State& state, bool across, const char* formula) {
     const CellAddress at = makeAddress(kKeys + 5, 5);
     for (auto _ : state) {
         cells.setCellString(at, formula, 0, nullptr, nullptr, 0);
-        benchmark::DoNotOptimize(cells.findCell(at)->value.number);
+        benchmark::DoNotOptimize(cells.findCell(at)->valueNumber());
     }
 }
 

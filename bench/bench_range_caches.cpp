@@ -30,7 +30,7 @@ void enter(Sheet& sheet, int row, int column, const std::string& text) {
 double numberAt(Sheet& sheet, int row, int column) {
     const ACell* cell =
         sheet.cells.findCell(makeAddress(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column)));
-    return cell && cell->value.type == kValueNumber ? cell->value.number : std::nan("");
+    return cell && cell->value().type == kValueNumber ? cell->valueNumber() : std::nan("");
 }
 
 // Column A holding 1..n.

@@ -34,13 +34,13 @@ void BM_MoveBlockRereadBy100kFormulas(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     // Sentinel: texts wait for a read, then read the block where it stands.
     ACell* last = cells.findCell(BenchSheet::at(kFormulas - 1, 1));
-    if (!last || !last->input.needsRedo()) {
+    if (!last || !last->input().needsRedo()) {
         state.SkipWithError("a text was rebuilt before it was read");
         return;
     }
     cells.moveRangeTo(top, bottom, otherTop, otherBottom);
     last = cells.findCell(BenchSheet::at(kFormulas - 1, 1));
-    if (!last || std::string(last->input.getString()) != "=E" + std::to_string(kFormulas) + "*2")
+    if (!last || std::string(last->inputText()) != "=E" + std::to_string(kFormulas) + "*2")
         state.SkipWithError("the formulas do not follow the block");
 }
 BENCHMARK(BM_MoveBlockRereadBy100kFormulas)->Unit(benchmark::kMillisecond)->Iterations(6);

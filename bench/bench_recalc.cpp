@@ -61,7 +61,7 @@ void chainInRowOrder(benchmark::State& state) {
         evaluateInRowOrder(cells);
     }
     const ACell* last = cells.findCell(rowCell(kChainLength - 1));
-    if (!last || last->value.number != kChainLength) state.SkipWithError("the chain did not evaluate");
+    if (!last || last->valueNumber() != kChainLength) state.SkipWithError("the chain did not evaluate");
     state.SetItemsProcessed(state.iterations() * list.count());
 }
 BENCHMARK(chainInRowOrder)->Unit(benchmark::kMillisecond);
@@ -90,7 +90,7 @@ void andOverTheColumn(benchmark::State& state) {
         cell->setRecalc(kRecalcStale);
         cell->executeRpn(&cells, 1);
     }
-    if (cell->value.number != 1) state.SkipWithError("AND( did not see the column");
+    if (cell->valueNumber() != 1) state.SkipWithError("AND( did not see the column");
     state.SetItemsProcessed(state.iterations() * kChainLength);
 }
 BENCHMARK(andOverTheColumn)->Unit(benchmark::kMillisecond);

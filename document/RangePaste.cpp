@@ -302,7 +302,7 @@ void pasteCells(Sheet& sheet, ReadArchive& archive, const Extent& rows, const Ex
                         cell->setNumber(0.0);
                     }
                     if (holdsNumber(*cell) && !cell->hasFormula())
-                        cell->setNumber(combine(cell->value.number, temp.value.number, operation));
+                        cell->setNumber(combine(cell->value().number, temp.value().number, operation));
                     continue;
                 }
                 if (mode == kPasteFormats) {
@@ -327,7 +327,7 @@ void pasteCells(Sheet& sheet, ReadArchive& archive, const Extent& rows, const Ex
                 // formula's text as it stands. The store is told of the
                 // moved references once, after the last cell.
                 if (dr != 0 || dc != 0)
-                    cell->input.offsetBy(static_cast<int>(dr), static_cast<int>(dc), archive.first, archive.last, 0, 1);
+                    cell->input().offsetBy(static_cast<int>(dr), static_cast<int>(dc), archive.first, archive.last, 0, 1);
                 if (cell->hasFormula()) {
                     store.addFormulaCell(cell);
                     // With automatic recalculation the whole sheet is

@@ -71,7 +71,7 @@ std::string cellText(ACell& cell) {
         return text ? std::string(text) : std::string();
     }
     case kValueNumber:
-        return Tbftoa(cell.value.number);
+        return Tbftoa(cell.value().number);
     default: {
         int type = 0;
         const char* shown = cell.valueToString(nullptr, type, cell.myCells());

@@ -166,6 +166,7 @@ ByteBuffer writeInts(std::initializer_list<int> values) {
 // the store takes them over.
 struct PendingRows {
     std::vector<_rowHeader> rows;
+    std::vector<int> capacities;  // as recorded, beside rows
     PendingRows() = default;
     PendingRows(const PendingRows&) = delete;
     PendingRows& operator=(const PendingRows&) = delete;
@@ -287,19 +288,19 @@ private:
         _rowHeader header;
         header.row = unarchiver.decodeInt();
         const int count = unarchiver.decodeInt();
-        header.capacity = unarchiver.decodeInt();
-        header.lowestColumn = unarchiver.decodeInt();
-        header.highestColumn = unarchiver.decodeInt();
+        const int capacity = unarchiver.decodeInt();
+        const int lowestColumn = unarchiver.decodeInt();
+        const int highestColumn = unarchiver.decodeInt();
         requireEnd(unarchiver, "a row header");
         const std::string where = "row " + std::to_string(header.row);
         if (header.row < 0 || header.row > maxCoord) damaged(where + " is no row of a sheet");
         if (!pending_.rows.empty() && header.row <= pending_.rows.back().row)
             damaged(where + " follows row " + std::to_string(pending_.rows.back().row));
         if (count < 0 || count > maxCoord + 1) damaged(where + " claims " + std::to_string(count) + " cells");
-        if (header.capacity < std::max(count, 1) || header.capacity > maxCoord + 1)
-            damaged(where + "'s capacity " + std::to_string(header.capacity) + " does not fit its " +
+        if (capacity < std::max(count, 1) || capacity > maxCoord + 1)
+            damaged(where + "'s capacity " + std::to_string(capacity) + " does not fit its " +
                     std::to_string(count) + " cells");
-        if (count == 0 && (header.lowestColumn != kNoLowestColumn || header.highestColumn != 0))
+        if (count == 0 && (lowestColumn != kNoLowestColumn || highestColumn != 0))
             damaged(where + " has no cells but a column span");
 
         // The row's cells must come at once.
@@ -308,7 +309,11 @@ private:
         std::optional<ByteBuffer> cellsBody = archiver_.readARecord(type);
         if (type != kRowCellsRecord) damaged(where + "'s header is followed by " + typeName(type));
         pending_.rows.push_back(std::move(header));
+        pending_.capacities.push_back(capacity);
         readCells(requireBody(cellsBody, type), pending_.rows.back(), count, where);
+        if (count > 0 && (lowestColumn != pending_.rows.back().lowestColumn() ||
+                          highestColumn != pending_.rows.back().highestColumn()))
+            damaged(where + "'s column span does not match its cells");
     }
 
     void readCells(const ByteBuffer& body, _rowHeader& header, int count, const std::string& where) {
@@ -332,9 +337,6 @@ private:
         if (header.count() != count)
             damaged(where + " holds " + std::to_string(header.count()) + " of its " + std::to_string(count) +
                     " cells");
-        if (count > 0 && (header.lowestColumn != static_cast<int>(colOfAddress(header.cells.front().address)) ||
-                          header.highestColumn != static_cast<int>(colOfAddress(header.cells.back().address))))
-            damaged(where + "'s column span does not match its cells");
     }
 
     void finish() {
@@ -355,6 +357,8 @@ private:
 
         cells_.adoptRows(std::move(pending_.rows), table_.capacity);
         pending_.rows.clear();
+        for (int i = 0; i < cells_.rowCount(); ++i)
+            cells_.setRecordedCapacity(cells_.rowAt(i), pending_.capacities[static_cast<std::size_t>(i)]);
         for (int i = 0; i < cells_.rowCount(); ++i)
             for (ACell& cell : cells_.rowAt(i).cells)
                 if (cell.hasFormula()) cells_.addFormulaCell(&cell);
@@ -460,7 +464,7 @@ void SheetRecords::write(Cells& cells, VornArchiver& archiver) {
         const int count = header.count();
         const int lowest = count ? static_cast<int>(colOfAddress(header.cells.front().address)) : kNoLowestColumn;
         const int highest = count ? static_cast<int>(colOfAddress(header.cells.back().address)) : 0;
-        archiver.writeARecord(writeInts({header.row, count, std::max({header.capacity, count, 1}), lowest, highest}),
+        archiver.writeARecord(writeInts({header.row, count, std::max({cells.recordedCapacity(header), count, 1}), lowest, highest}),
                               kRowHeaderRecord);
         TypedArchiver row;
         for (ACell& cell : header.cells) {

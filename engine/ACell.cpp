@@ -10,19 +10,20 @@ namespace vorn {
 
 void ACell::resetFlags() {
     const unsigned dfType = theFlags.dfType();
+    const unsigned onDemand = theFlags.shownOnDemand();
     theFlags.bits = 0;
     theFlags.setDfType(dfType);
+    theFlags.setShownOnDemand(onDemand);
     resetBleed();
 }
 
 void ACell::init(CellAddress at) {
-    displayString = nullptr;
     address = at;
     theFlags.bits = 0;
     resetFlags();
     format = 0;
-    value.init();
-    input.init(nullptr);
+    payload_.number = 0.0;
+    link_ = kCompactEmpty;
 }
 
 void ACell::leaveFormulaList() {
@@ -36,12 +37,10 @@ void ACell::leaveFormulaList() {
 
 void ACell::free() {
     noteValueChanged();
-    if (displayString) zoneFree(myZone(), displayString);
-    displayString = nullptr;
+    theFlags.setShownOnDemand(0);
     resetFlags();
     leaveFormulaList();
-    input.free();
-    value.free();
+    dropContent(myCells());
     address = makeAddress(static_cast<std::uint32_t>(maxCoord), static_cast<std::uint32_t>(maxCoord));
 }
 
@@ -53,19 +52,22 @@ const Format& ACell::getFormat() const {
 }
 
 void ACell::setFormat(const Format& f) {
+    keepShownText();
     Cells* store = myCells();
     format = store ? store->addFormat(f) : 0;
     resetBleed();
 }
 
 void ACell::setOwners(Cells* cells, WorkbookMgr*) {
+    keepShownText();
     format = 0;
-    input.myCells = cells;
+    placeInStore(cells);
 }
 
 void ACell::cleanUpWithOwners(Cells* cells, WorkbookMgr*) {
+    theFlags.setShownOnDemand(0);  // built again below
     Format current = getFormat();  // as the old store has it
-    input.myCells = cells;
+    placeInStore(cells);
     // Only a workbook has a display-format table to check against.
     if (cells && cells->workbook() && cells->bridge() && !cells->bridge()->patternAtIndex(current.displayFormat))
         current.displayFormat = kDisplayGeneral;
@@ -74,28 +76,34 @@ void ACell::cleanUpWithOwners(Cells* cells, WorkbookMgr*) {
 }
 
 void ACell::clearFormat() {
+    theFlags.setShownOnDemand(0);  // built again below
     resetBleed();
     format = 0;
     setDisplayString(getFormat().displayFormat);
 }
 
 void ACell::setOwnDisplayString(const char* text) {
-    if (displayString) zoneFree(myZone(), displayString);
-    displayString = nullptr;
-    if (!text) return;
-    const std::size_t size = std::strlen(text) + 1;
-    displayString = static_cast<char*>(zoneMalloc(myZone(), size));
-    std::memcpy(displayString, text, size);
+    // Copied first: the text may be a view of this very cell.
+    char* copy = nullptr;
+    if (text) {
+        const std::size_t size = std::strlen(text) + 1;
+        copy = static_cast<char*>(zoneMalloc(myZone(), size));
+        std::memcpy(copy, text, size);
+    }
+    if (!copy && !isFull()) return;
+    CellPart& full = part();
+    if (full.display) zoneFree(myZone(), full.display);
+    full.display = copy;
 }
 
 int ACell::moveStringTo(char* block, int offset) {
-    offset = value.moveStringTo(block, offset);
-    return input.moveStringTo(block, offset);
+    offset = val().moveStringTo(block, offset);
+    return in().moveStringTo(block, offset);
 }
 
 void ACell::reconnect(char* base) {
-    value.reconnect(base);
-    input.reconnect(base);
+    val().reconnect(base);
+    in().reconnect(base);
 }
 
 void ACell::setBorder(int kind) {

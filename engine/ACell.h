@@ -4,9 +4,12 @@
 // store's unique-format table, the text to show and a flag word. Cells live
 // by value in the row arrays of their store and are moved bit for bit there,
 // so ACell is a plain record with explicit init and free and no destructor.
+// A million cells are held, so the record is 32 bytes: a plain constant
+// keeps its content in the record itself, everything else in a part of its
+// own (see the private part below).
 //
-// The store is the one its input knows (`input.myCells`), and the workbook
-// is the store's, so a cell carries neither twice. The cell owns its display
+// The store is the one the cell's link word knows, and the workbook is the
+// store's, so a cell carries neither twice. The cell owns its display
 // string, its value's string and its input's text and program, each with a
 // single owner: a string value is the cell's own copy, never a borrow of the
 // input text.
@@ -16,10 +19,11 @@
 //
 // The operations are spread over several files of this class, one concern
 // each: set-up and teardown, the owners, the format and the borders
-// (ACell.cpp), copying and moving the content, turning it between number and
-// text and clearing parts of it (ACellCopy.cpp), new content as it is
-// entered, a formula compiled and evaluated (ACellEntry.cpp), reading the
-// value, a stale formula evaluated first (ACellValue.cpp), the text shown
+// (ACell.cpp), the compact and the full form of the content
+// (ACellCompact.cpp), copying and moving the content, turning it between
+// number and text and clearing parts of it (ACellCopy.cpp), new content as
+// it is entered, a formula compiled and evaluated (ACellEntry.cpp), reading
+// the value, a stale formula evaluated first (ACellValue.cpp), the text shown
 // with its colour, alignment and spill (ACellDisplay.cpp), the cell's record
 // in the file (ACellRecord.cpp), running the compiled formula
 // (formula/Eval2.cpp, the interpreter).
@@ -62,12 +66,13 @@ inline constexpr std::uint32_t kCellInputPart = 9;
 // Numbers a cell accepts; beyond them an entry gives error 6.
 inline constexpr double kLargestCellNumber = 1e305;
 
-// The flag word, from bit 0: 11 reserved bits, dfType (2), keep (1),
+// The flag word, from bit 0: shownOnDemand (1), 10 reserved bits, dfType (2), keep (1),
 // recalc (2), rBleed (8), lBleed (8).
 struct _coi {
     std::uint32_t bits = 0;
 
-    using Trash = FlagBits<0, 11>;
+    using ShownOnDemand = FlagBits<0, 1>;
+    using Trash = FlagBits<1, 10>;
     using DfType = FlagBits<11, 2>;
     using Keep = FlagBits<13, 1>;
     using Recalc = FlagBits<14, 2>;
@@ -75,6 +80,8 @@ struct _coi {
     using LBleed = FlagBits<24, 8>;
 
     unsigned trash() const { return Trash::get(bits); }
+    unsigned shownOnDemand() const { return ShownOnDemand::get(bits); }
+    void setShownOnDemand(unsigned v) { ShownOnDemand::set(bits, v); }
     unsigned dfType() const { return DfType::get(bits); }
     void setDfType(unsigned v) { DfType::set(bits, v); }
     unsigned keep() const { return Keep::get(bits); }
@@ -87,17 +94,69 @@ struct _coi {
     void setLBleed(unsigned v) { LBleed::set(bits, v); }
 };
 
+// The full form of a cell's content (see ACell's private part).
+struct CellPart {
+    Input input;
+    Value value;
+    char* display = nullptr;  // owned, may be null
+};
+
 class ACell {
 public:
-    // What a walk over a range reads of every cell (address, flags, whether
-    // it holds a program, its value's type and number) comes first, within
-    // the first 64 bytes.
+    // A walk over a range reads address, flags and, for a plain number,
+    // the payload, all within the 32-byte record.
     CellAddress address;
     _coi theFlags;
     int format = 0;  // position in the store's unique-format table
-    Input input;
-    Value value;
-    char* displayString = nullptr;  // owned, may be null
+
+    // The content, read and written through these, not by field: how a
+    // cell holds its value, input and shown text is the record's own.
+    // The value as it stands (a stale formula is not evaluated): a borrowed
+    // view that owns nothing, so it is never freed and is good until the
+    // cell changes.
+    const Value value() const;
+    // Whether a string value is the cell's own copy.
+    bool ownsValueString() const { return isFull() ? fullPart()->value.malloced != 0 : kind() == kCompactString; }
+    double valueNumber() const {
+        if (isFull()) return fullPart()->value.number;
+        return kind() == kCompactNumber ? payload_.number : 0.0;
+    }
+    int valueError() const {
+        if (isFull()) return fullPart()->value.error;
+        return kind() == kCompactError || kind() == kCompactErrorNoText ? payload_.error : 0;
+    }
+    bool hasEmptyValue() const { return isFull() ? fullPart()->value.isEmpty() : kind() == kCompactEmpty; }
+    // The slot a formula's run leaves its result in.
+    Value& resultValue() {
+        keepShownText();
+        return part().value;
+    }
+    // The input: the typed text, the compiled program and their flags.
+    Input& input() {
+        keepShownText();
+        return part().input;
+    }
+    // The typed text (a formula's rebuilt first when its references moved).
+    const char* inputText();
+    // The text as stored, not rebuilt; may be null.
+    const char* typedText() const;
+    // The compiled program and its length in bytes (null and 0: none).
+    const std::uint8_t* program() const { return isFull() ? fullPart()->input.rpnStack : nullptr; }
+    int programLength() const { return isFull() ? fullPart()->input.formulaLen() : 0; }
+    bool ownsInput(const Input* in) const { return isFull() && in == &fullPart()->input; }
+    // The store the cell belongs to (null: none), without any other change.
+    void setStore(Cells* cells) {
+        if (cells != myCells()) keepShownText();
+        placeInStore(cells);
+    }
+    // The same for a cell about to be freed: nothing of it is shown again.
+    void leaveStoreForFree() {
+        theFlags.setShownOnDemand(0);
+        placeInStore(nullptr);
+    }
+    // The text to show, as last built; may be null. A constant's text is
+    // made as it is read (good until the next few reads).
+    const char* displayString() const;
 
     // Life and owners.
     // An empty cell at the address, without owners: no display string,
@@ -117,14 +176,16 @@ public:
     // Format entry 0; display rebuilt.
     void clearFormat();
 
-    Cells* myCells() const { return input.myCells; }
+    Cells* myCells() const {
+        return isFull() ? fullPart()->input.myCells : reinterpret_cast<Cells*>(link_ & ~kLinkTagMask);
+    }
     WorkbookMgr* myBook() const;
     Zone* myZone() const { return defaultZone(); }
     // The cell's format (the plain default format for a cell without store).
     const Format& getFormat() const;
     // Points this cell at an entry equal to the format, added when new.
     void setFormat(const Format& f);
-    bool hasFormula() const { return input.hasProgram(); }
+    bool hasFormula() const { return isFull() && fullPart()->input.hasProgram(); }
 
     // Flags.
     void resetFlags();
@@ -192,8 +253,18 @@ public:
     void getNumber(double& n, int& err, Cells* store);
     void getNumber(int& n, int& err, Cells* store);
     void forceCalc(Cells* store);
-    int getValueType() const { return value.type; }
-    const char* getValueString() const { return value.type == kValueString ? value.string : nullptr; }
+    int getValueType() const {
+        if (isFull()) return fullPart()->value.type;
+        switch (kind()) {
+        case kCompactNumber: return kValueNumber;
+        case kCompactString: return kValueString;
+        default: return kValueError;
+        }
+    }
+    const char* getValueString() const {
+        if (isFull()) return fullPart()->value.type == kValueString ? fullPart()->value.string : nullptr;
+        return kind() == kCompactString ? payload_.string : nullptr;
+    }
 
     // Runs the cell's program on store (the interpreter's).
     void executeRpn(Cells* store, int deref);
@@ -262,6 +333,45 @@ public:
     void calcBleed(Cells* store);
 
 private:
+    // A cell holds its content in one of two forms. The common constants
+    // (the empty cell, a number typed as its shortest text, a text typed as
+    // it stands, an error with an empty or no input) are compact: the link
+    // word is the store with the kind in its low bits, the payload the
+    // number, the owned text or the error code. Everything else (formulas,
+    // dates, references, inputs that differ from the value, a shown text
+    // kept) has the full form: the link word points to a CellPart with the
+    // Input, the Value and the shown text, and the payload is unused.
+    // Whatever needs the full form asks part(), which makes it; settle()
+    // makes a cell compact again where it can.
+    enum : std::uintptr_t {
+        kCompactEmpty = 0,
+        kCompactNumber = 1,
+        kCompactString = 2,
+        kCompactError = 3,        // input ""
+        kCompactErrorNoText = 4,  // no input
+        kLinkFull = 7,
+        kLinkTagMask = 7,
+    };
+    union Payload {
+        double number;
+        char* string;
+        std::int32_t error;
+    };
+    Payload payload_{};
+    std::uintptr_t link_ = 0;
+
+    bool isFull() const { return (link_ & kLinkTagMask) == kLinkFull; }
+    std::uintptr_t kind() const { return link_ & kLinkTagMask; }
+    CellPart* fullPart() const { return reinterpret_cast<CellPart*>(link_ & ~kLinkTagMask); }
+    CellPart& part();
+    Value& val() { return part().value; }
+    Input& in() { return part().input; }
+    void placeInStore(Cells* cells);
+    void settle();
+    // Frees what the content owns, leaving an empty compact cell on store.
+    void dropContent(Cells* store);
+    char* heldDisplay() const { return isFull() ? fullPart()->display : nullptr; }
+
     // Notes the change of the cell's value when the setter it guards ends,
     // whichever way it returns.
     struct ValueChangeNote {
@@ -275,6 +385,13 @@ private:
     void changeFormat(Change change);
     void setOwnDisplayString(const char* text);
     void showDisplayText(const char* text, std::size_t length);
+    // A constant shown in its own display format keeps no text: it is made
+    // from value, format and the display-format table when read. Before
+    // anything that changes these without building the text again, the
+    // text as it stands is kept, so what is shown does not change.
+    void keepShownText();
+    template <class Show>
+    void makeDisplayText(int code, bool settle, bool build, Show show);
     void leaveFormulaList();
     void evaluateIfStale(Cells* store, int& err, bool& circular);
     void compileAndEvaluate(int* errStart, int* errEnd, Cells* store, int& result);
@@ -288,9 +405,6 @@ void ACell::changeFormat(Change change) {
     setFormat(copy);
 }
 
-static_assert(sizeof(ACell) <= 96, "cells are held by value by the million");
-static_assert(offsetof(ACell, value) + offsetof(Value, number) + sizeof(double) <= 64 &&
-                  offsetof(ACell, input) + offsetof(Input, rpnStack) + sizeof(void*) <= 64,
-              "a range walk reads a cell's address, flags, program and number from its first 64 bytes");
+static_assert(sizeof(ACell) == 32, "cells are held by value by the million");
 
 }  // namespace vorn

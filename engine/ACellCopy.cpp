@@ -4,6 +4,7 @@
 #include "engine/Cells.h"
 #include "formula/FormulaErrorCode.h"
 #include "engine/NumberText.h"
+#include "engine/StringCopies.h"
 
 #include <cctype>
 #include <charconv>
@@ -12,6 +13,12 @@
 
 namespace vorn {
 
+namespace {
+
+const char* orEmptyText(const char* text) { return text ? text : ""; }
+
+}  // namespace
+
 void ACell::copyFrom(const ACell* other) {
     noteValueChanged();
     const ValueChangeNote note{*this};
@@ -19,11 +26,26 @@ void ACell::copyFrom(const ACell* other) {
     const bool sameStore = other->myCells() == myCells();
     const Format wanted = other->getFormat();
     leaveFormulaList();
-    value.copyFrom(&other->value);
-    input.copyFrom(&other->input);
+    Cells* const store = myCells() ? myCells() : other->myCells();
+    if (other->isFull()) {
+        val().copyFrom(&other->fullPart()->value);
+        in().copyFrom(&other->fullPart()->input);
+        if (char* held = heldDisplay()) {
+            zoneFree(myZone(), held);
+            fullPart()->display = nullptr;
+        }
+    } else {
+        // A compact cell's content is its payload: the same kind, a text of
+        // its own.
+        char* text = other->kind() == kCompactString ? copyOfString(myZone(), other->payload_.string) : nullptr;
+        dropContent(store);
+        payload_ = other->payload_;
+        if (text) payload_.string = text;
+        link_ = (link_ & ~kLinkTagMask) | other->kind();
+    }
     address = other->address;
     theFlags = other->theFlags;
-    if (!myCells()) input.myCells = other->myCells();
+    placeInStore(store);
     if (sameStore)
         format = other->format;
     else
@@ -39,13 +61,27 @@ void ACell::grabFrom(ACell* other) {
     const bool sameStore = other->myCells() == myCells();
     const Format wanted = other->getFormat();
     leaveFormulaList();
-    value.free();
-    value.grabFrom(&other->value);
-    input.free();
-    input.grabFrom(&other->input);
-    // The other cell keeps nothing that now belongs to this one.
-    other->value.init();
-    other->input.init(other->myCells());
+    Cells* const store = myCells();
+    if (other->isFull()) {
+        val().free();
+        val().grabFrom(&other->fullPart()->value);
+        in().free();
+        in().grabFrom(&other->fullPart()->input);
+        if (char* held = heldDisplay()) {
+            zoneFree(myZone(), held);
+            fullPart()->display = nullptr;
+        }
+        // The other cell keeps nothing that now belongs to this one.
+        other->fullPart()->value.init();
+        other->fullPart()->input.init(other->myCells());
+    } else {
+        dropContent(store);
+        payload_ = other->payload_;
+        link_ = (link_ & ~kLinkTagMask) | other->kind();
+        // The other cell keeps nothing that now belongs to this one.
+        other->payload_.number = 0.0;
+        other->link_ &= ~kLinkTagMask;
+    }
     address = other->address;
     theFlags = other->theFlags;
     if (sameStore)
@@ -58,18 +94,18 @@ void ACell::grabFrom(ACell* other) {
 
 void ACell::offsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t, int withLinks) {
     address = offsetAddress(address, dRow, dCol, c1, c2);
-    input.offsetBy(dRow, dCol, c1, c2, 0, withLinks);
+    in().offsetBy(dRow, dCol, c1, c2, 0, withLinks);
     if (Cells* store = myCells()) store->noteStructureChanged();
 }
 
 void ACell::inputOffsetBy(int dRow, int dCol, CellAddress c1, CellAddress c2, std::uint16_t key, int withLinks) {
-    input.offsetBy(dRow, dCol, c1, c2, key, withLinks);
+    in().offsetBy(dRow, dCol, c1, c2, key, withLinks);
     if (Cells* store = myCells()) store->noteStructureChanged();
 }
 
 void ACell::dropBrokenFormula() {
     leaveFormulaList();
-    value.setError(kErrFormula);
+    val().setError(kErrFormula);
     setRecalc(kRecalcDone);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
@@ -81,32 +117,32 @@ void ACell::convertToValue() {
     if (!hasFormula()) return;
     leaveFormulaList();
     std::string text;
-    switch (value.type) {
-    case kValueNumber: text = Tbftoa(value.number); break;
-    case kValueString: text = value.string ? value.string : ""; break;
-    case kValueDate: text = displayString ? displayString : ""; break;
+    switch (val().type) {
+    case kValueNumber: text = Tbftoa(val().number); break;
+    case kValueString: text = val().string ? val().string : ""; break;
+    case kValueDate: text = orEmptyText(displayString()); break;
     default: break;
     }
-    input.free();
-    input.setString(text.c_str());
+    in().free();
+    in().setString(text.c_str());
     resetBleed();
 }
 
 void ACell::convertNumToStr(Cells*) {
     const ValueChangeNote note{*this};
-    if (value.type != kValueNumber || hasFormula()) return;
-    const std::string shown = displayString ? displayString : "";
-    input.setString(shown.c_str());
-    value.setStringWithCopy(shown.c_str());
+    if (val().type != kValueNumber || hasFormula()) return;
+    const std::string shown = orEmptyText(displayString());
+    in().setString(shown.c_str());
+    val().setStringWithCopy(shown.c_str());
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
 
 void ACell::convertStrToNum(Cells*) {
     const ValueChangeNote note{*this};
-    if (value.type != kValueString || hasFormula()) return;
+    if (val().type != kValueString || hasFormula()) return;
     double n = 0.0;
-    if (const char* text = value.string) {
+    if (const char* text = val().string) {
         const char* p = text;
         while (*p && !std::isdigit(static_cast<unsigned char>(*p)) && *p != '-' && *p != '+') ++p;
         // Read as C reads numbers whatever the locale: a sign, digits, one
@@ -117,17 +153,17 @@ void ACell::convertStrToNum(Cells*) {
         const auto [stop, fault] = std::from_chars(start, end, parsed);
         if (fault == std::errc() && stop != start) n = parsed;
     }
-    value.setNumber(n);
-    input.setString(Tbftoa(n).c_str());
+    val().setNumber(n);
+    in().setString(Tbftoa(n).c_str());
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
 
 void ACell::clearConstantOfType(int type) {
     const ValueChangeNote note{*this};
-    if (value.type != type || hasFormula()) return;
-    value.free();
-    input.free();
+    if (val().type != type || hasFormula()) return;
+    val().free();
+    in().free();
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
@@ -138,9 +174,10 @@ void ACell::clearStringInput() { clearConstantOfType(kValueString); }
 
 void ACell::clearData() {
     const ValueChangeNote note{*this};
+    keepShownText();
     leaveFormulaList();
-    value.free();
-    input.free();
+    val().free();
+    in().free();
     resetBleed();
 }
 
@@ -153,7 +190,7 @@ void ACell::zapToFormat() {
 void ACell::clearFormulaValue() {
     const ValueChangeNote note{*this};
     if (!hasFormula()) return;
-    value.free();
+    val().free();
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }

@@ -1,7 +1,8 @@
 // The text a cell shows, made whenever its value, format or display format
-// changes (never while painting), the colour and alignment it is painted
-// with, and its text spill: over how many empty neighbour columns a string
-// wider than its own column runs.
+// changes (a constant's in its own display format made again as it is read,
+// so a million numbers keep no texts), the colour and alignment it is
+// painted with, and its text spill: over how many empty neighbour columns a
+// string wider than its own column runs.
 
 #include "engine/ACell.h"
 
@@ -76,17 +77,21 @@ bool startsWithText(const std::string& pattern) { return pattern.compare(0, 4, "
 // Recalculation rebuilds every formula's display string; a new text that
 // fits the block of the old one is written over it instead of allocating.
 void ACell::showDisplayText(const char* text, std::size_t length) {
-    if (text && displayString && std::strlen(displayString) >= length) {
-        std::memcpy(displayString, text, length + 1);
+    char* held = heldDisplay();
+    if (text && held && std::strlen(held) >= length) {
+        std::memcpy(held, text, length + 1);
         return;
     }
     setOwnDisplayString(text);
 }
 
-void ACell::setDisplayString(int code) {
+template <class Show>
+void ACell::makeDisplayText(int code, bool settle, bool build, Show show) {
+    const Value v = value();
+    if (!build && v.type != kValueNumber && v.type != kValueDate) return;
     if (code == kDisplayText) {
-        const char* typed = orEmpty(input.theString);
-        return showDisplayText(typed, std::strlen(typed));
+        const char* typed = orEmpty(typedText());
+        return show(typed, std::strlen(typed));
     }
     Cells* store = myCells();
     const DisplayFormatter* formatter = nullptr;
@@ -95,19 +100,21 @@ void ACell::setDisplayString(int code) {
     else if (theFlags.dfType() != 0)
         formatter = displayFormatterFor(store, generalFormatFor(theFlags.dfType()));
 
-    switch (value.type) {
+    switch (v.type) {
     case kValueNumber:
     case kValueDate: {
-        double x = value.number;
-        if (x == 0.0 && getFormat().otherInfo2.hideZero()) return showDisplayText(nullptr, 0);
+        double x = v.number;
+        if (x == 0.0 && getFormat().otherInfo2.hideZero()) return show(nullptr, 0);
         if (formatter && formatter->isDateFormatter()) {
-            if (value.type != kValueDate) {
-                value.type = kValueDate;
+            if (settle && v.type != kValueDate) {
+                val().type = kValueDate;
                 noteValueChanged();
             }
+            if (!build) return;
             const std::string shown = formatter->stringFor(x).value_or(std::string());
-            return showDisplayText(shown.c_str(), shown.size());
+            return show(shown.c_str(), shown.size());
         }
+        if (!build) return;
         // A number typed as a percentage is shown as the number of percent;
         // a formatter that shows percentages scales by itself.
         if (theFlags.dfType() == 1 && !(formatter && formatter->scalesPercent())) x *= 100.0;
@@ -115,47 +122,100 @@ void ACell::setDisplayString(int code) {
         // so a pattern with more digits shows them.
         if (formatter) {
             const std::string shown = formatter->stringFor(x).value_or(std::string());
-            return showDisplayText(shown.c_str(), shown.size());
+            return show(shown.c_str(), shown.size());
         }
         char text[48];
         const std::size_t length = writeGeneral(text, x);
-        return showDisplayText(text, length);
+        return show(text, length);
     }
     case kValueString: {
-        const char* string = orEmpty(value.string);
-        return showDisplayText(string, std::strlen(string));
+        const char* string = orEmpty(v.string);
+        return show(string, std::strlen(string));
     }
     case kValueAddress:
     case kValueRange: {
         std::string reference;
-        if (value.type == kValueAddress)
-            adToStr(value.c1, reference);
+        if (v.type == kValueAddress)
+            adToStr(v.c1, reference);
         else
-            rangeToStr(value.c1, value.c2, reference);
+            rangeToStr(v.c1, v.c2, reference);
         CellsInterface* bridge = store ? store->bridge() : nullptr;
-        const char* sheetName = bridge ? bridge->getNameForKey(value.sh) : nullptr;
-        if (!sheetName) return showDisplayText(reference.c_str(), reference.size());
+        const char* sheetName = bridge ? bridge->getNameForKey(v.sh) : nullptr;
+        if (!sheetName) return show(reference.c_str(), reference.size());
         std::string text = "\"";
         text += sheetName;
         text += "\"!";
         text += reference;
-        return showDisplayText(text.c_str(), text.size());
+        return show(text.c_str(), text.size());
     }
     default:
-        return showDisplayText(nullptr, 0);
+        return show(nullptr, 0);
     }
 }
 
+namespace {
+
+// Texts made on demand, each good until this many more are made: a reader
+// holds one at a time (the painter, the best fit, a test).
+constexpr std::size_t kShownRing = 16;
+
+struct ShownRing {
+    std::string texts[kShownRing];
+    std::size_t next = 0;
+};
+
+}  // namespace
+
+void ACell::setDisplayString(int code) {
+    if (!hasFormula() && code == getFormat().displayFormat) {
+        // Settles the value's type as building the text would.
+        makeDisplayText(code, true, false, [](const char*, std::size_t) {});
+        if (char* held = heldDisplay()) {
+            zoneFree(myZone(), held);
+            fullPart()->display = nullptr;
+        }
+        theFlags.setShownOnDemand(1);
+        settle();
+        return;
+    }
+    theFlags.setShownOnDemand(0);
+    makeDisplayText(code, true, true, [this](const char* text, std::size_t length) { showDisplayText(text, length); });
+}
+
+const char* ACell::displayString() const {
+    if (!theFlags.shownOnDemand()) return heldDisplay();
+    static thread_local ShownRing ring;
+    std::string& out = ring.texts[ring.next];
+    ring.next = (ring.next + 1) % kShownRing;
+    bool shown = false;
+    // Building reads the cell only: settle is off.
+    const_cast<ACell*>(this)->makeDisplayText(getFormat().displayFormat, false, true,
+                                              [&](const char* text, std::size_t length) {
+                                                  shown = text != nullptr;
+                                                  if (text) out.assign(text, length);
+                                              });
+    return shown ? out.c_str() : nullptr;
+}
+
+void ACell::keepShownText() {
+    if (!theFlags.shownOnDemand()) return;
+    const char* text = displayString();
+    theFlags.setShownOnDemand(0);
+    setOwnDisplayString(text);
+}
+
 void ACell::setDisplayStringWithPattern(const DisplayFormatter* formatter) {
+    keepShownText();
     if (formatter && !formatter->isDateFormatter() && startsWithText(formatter->pattern())) {
         if (getFormat().displayFormat != kDisplayText) changeFormat([](Format& f) { f.displayFormat = kDisplayText; });
-        const char* typed = orEmpty(input.theString);
+        const char* typed = orEmpty(typedText());
         return showDisplayText(typed, std::strlen(typed));
     }
-    switch (value.type) {
+    const Value v = value();
+    switch (v.type) {
     case kValueNumber:
     case kValueDate: {
-        const double x = value.number;
+        const double x = v.number;
         if (x == 0.0 && getFormat().otherInfo2.hideZero()) return showDisplayText("", 0);
         if (formatter) {
             const std::string shown = formatter->stringFor(x).value_or(std::string());
@@ -172,10 +232,11 @@ void ACell::setDisplayStringWithPattern(const DisplayFormatter* formatter) {
 }
 
 const char* ACell::valueToString(char* buffer, int& type, Cells*) {
-    type = value.type;
+    const int own = getValueType();
+    type = own;
     if (getFormat().displayFormat == kDisplayText) type = kValueString;
-    if (value.type == kValueError) return value.error == kErrNone ? nullptr : errorString(value.error);
-    if (displayString) return displayString;
+    if (own == kValueError) return valueError() == kErrNone ? nullptr : errorString(valueError());
+    if (const char* shown = displayString()) return shown;
     if (buffer) {
         buffer[0] = '\0';
         return buffer;
@@ -187,7 +248,7 @@ int ACell::getAlignment() const {
     const Format& f = getFormat();
     const int alignment = static_cast<int>(f.otherInfo.alignment());
     if (alignment != kAlignGeneral) return alignment;
-    return value.type == kValueNumber && f.displayFormat != kDisplayText ? kAlignRight : kAlignLeft;
+    return getValueType() == kValueNumber && f.displayFormat != kDisplayText ? kAlignRight : kAlignLeft;
 }
 
 ColorWord ACell::getTheColor(Cells* store) const {
@@ -197,7 +258,7 @@ ColorWord ACell::getTheColor(Cells* store) const {
         const GlobalFormat& g = store->sheetDefaults();
         if (g._protected && g.specialProtColor && f.otherInfo.mode() != kModeUnprotected) return g._protColor;
     }
-    if (value.type == kValueNumber && value.number < 0 && (f.displayFormat < 15 || f.displayFormat > 35))
+    if (getValueType() == kValueNumber && valueNumber() < 0 && (f.displayFormat < 15 || f.displayFormat > 35))
         return f.altColor;
     return f.textColor;
 }
@@ -208,7 +269,7 @@ void ACell::calcBleed(Cells* store) {
         theFlags.setLBleed(0);
         theFlags.setRBleed(0);
     };
-    if (!store || value.type != kValueString || getFormat().otherInfo2.wrap()) return noSpill();
+    if (!store || getValueType() != kValueString || getFormat().otherInfo2.wrap()) return noSpill();
 
     const std::int64_t column = colOfAddress(address);
     std::int64_t start = 0;
@@ -219,7 +280,7 @@ void ACell::calcBleed(Cells* store) {
 
     // The text is measured in the cell's own font.
     const pFont* font = getFormat().getFont(store->fonts());
-    const double width = (font ? font->getWidthOf(value.string ? value.string : "") : 0.0) + 3.0;
+    const double width = (font ? font->getWidthOf(orEmpty(getValueString())) : 0.0) + 3.0;
     if (size > width) return noSpill();
 
     std::int64_t left = std::min<std::int64_t>(254, column);
@@ -232,7 +293,7 @@ void ACell::calcBleed(Cells* store) {
         const std::size_t self = static_cast<std::size_t>(at - row.begin());
         for (std::size_t j = self; j-- > 0;) {
             ACell& neighbour = row[j];
-            if (neighbour.value.isEmpty()) continue;
+            if (neighbour.hasEmptyValue()) continue;
             const std::int64_t d = column - colOfAddress(neighbour.address);
             limitByNeighbour(d, neighbour.theFlags.rBleed(),
                              [&](unsigned cut) { neighbour.theFlags.setRBleed(cut); }, left);
@@ -241,7 +302,7 @@ void ACell::calcBleed(Cells* store) {
         const std::size_t after = self < row.size() && colOfAddress(row[self].address) == column ? self + 1 : self;
         for (std::size_t j = after; j < row.size(); ++j) {
             ACell& neighbour = row[j];
-            if (neighbour.value.isEmpty()) continue;
+            if (neighbour.hasEmptyValue()) continue;
             const std::int64_t d = colOfAddress(neighbour.address) - column;
             limitByNeighbour(d, neighbour.theFlags.lBleed(),
                              [&](unsigned cut) { neighbour.theFlags.setLBleed(cut); }, right);

@@ -40,10 +40,10 @@ int prefixAlignment(char c) {
 }  // namespace
 
 void ACell::compileAndEvaluate(int* errStart, int* errEnd, Cells* store, int& result) {
-    result = input.parseRpn(errStart, errEnd);
+    result = in().parseRpn(errStart, errEnd);
     if (!result) {
         // What evaluating a cell without a program gives.
-        value.setError(kErrFormula);
+        val().setError(kErrFormula);
         setRecalc(kRecalcDone);
         return;
     }
@@ -66,10 +66,10 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
     const bool nameIsTime = nameBegins(nameText, "Time");
 
     leaveFormulaList();
-    input.setString(text);
+    in().setString(text);
     // From here on the cell's own copy: the caller's text may have been the
     // old input or value that was just replaced.
-    text = input.theString ? input.theString : "";
+    text = in().theString ? in().theString : "";
     resetBleed();
     theFlags.setDfType(0);
     int result = 1;
@@ -79,7 +79,7 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
     double x = 0.0;
 
     auto refuse = [&]() {
-        value.setError(kErrInput);
+        val().setError(kErrInput);
         result = 0;
         if (errStart) *errStart = 0;
         if (errEnd) *errEnd = len;
@@ -91,9 +91,9 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
             theFlags.setDfType(static_cast<unsigned>(kind));
             const double n = Tbatof(entry, len);
             if (inCellRange(n))
-                value.setNumber(n);
+                val().setNumber(n);
             else
-                value.setError(kErrDivideByZero);
+                val().setError(kErrDivideByZero);
         } else {
             refuse();
         }
@@ -105,7 +105,7 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
         int dateKind = 0;
         if (len > 0 && isDate(entry, x, dateKind)) {
             changeFormat([](Format& f) { f.setToDateFormat(); });
-            value.setDate(x);
+            val().setDate(x);
         } else {
             refuse();
         }
@@ -116,9 +116,9 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
         int dateKind = 0;
         if (interpreted && len > 0 && lenOfNumber(entry, kind, x)) {
             if (inCellRange(x))
-                value.setNumber(x);
+                val().setNumber(x);
             else
-                value.setError(kErrDivideByZero);
+                val().setError(kErrDivideByZero);
             theFlags.setDfType(static_cast<unsigned>(kind));
         } else if (interpreted && len >= 2 && isFormulaFormula(entry)) {
             if (on) on->addFormulaCell(this);
@@ -129,16 +129,16 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
             } else {
                 if (!nameIsDate) changeFormat([](Format& f) { f.displayFormat = kDisplayDate; });
             }
-            value.setDate(x);
+            val().setDate(x);
         } else if (interpreted && len > 0 &&
                    (text[0] == '\'' || (prefixes && prefixAlignment(text[0]) >= 0))) {
-            value.setStringWithCopy(text + 1);
+            val().setStringWithCopy(text + 1);
             if (prefixes) {
                 const int alignment = prefixAlignment(text[0]);
                 changeFormat([&](Format& f) { f.otherInfo.setAlignment(static_cast<unsigned>(alignment)); });
             }
         } else {
-            value.setStringWithCopy(text);
+            val().setStringWithCopy(text);
         }
         break;
     }
@@ -150,11 +150,11 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
 void ACell::setString(const char* text) {
     const ValueChangeNote note{*this};
     leaveFormulaList();
-    input.setString(text);
-    if (input.theString)
-        value.setStringWithCopy(input.theString);
+    in().setString(text);
+    if (in().theString)
+        val().setStringWithCopy(in().theString);
     else
-        value.free();
+        val().free();
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
@@ -162,8 +162,8 @@ void ACell::setString(const char* text) {
 void ACell::setNumber(double number) {
     const ValueChangeNote note{*this};
     leaveFormulaList();
-    input.setString(Tbftoa(number).c_str());
-    value.setNumber(number);
+    in().setString(Tbftoa(number).c_str());
+    val().setNumber(number);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
@@ -171,8 +171,8 @@ void ACell::setNumber(double number) {
 void ACell::setError(int code) {
     const ValueChangeNote note{*this};
     leaveFormulaList();
-    input.setString("");
-    value.setError(code);
+    in().setString("");
+    val().setError(code);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
@@ -186,15 +186,15 @@ void ACell::setValue(const Value* v) {
         std::snprintf(text, sizeof text, "%g", v->number);
         const double n = v->number;
         leaveFormulaList();
-        input.setString(text);
-        value.setNumber(n);
+        in().setString(text);
+        val().setNumber(n);
         break;
     }
     case kValueDate: {
         const double serial = v->number;
         leaveFormulaList();
-        input.setString(CalendarDate(serial).format(dateFormatString).c_str());
-        value.setDate(serial);
+        in().setString(CalendarDate(serial).format(dateFormatString).c_str());
+        val().setDate(serial);
         break;
     }
     case kValueString: {
@@ -203,16 +203,16 @@ void ACell::setValue(const Value* v) {
         Value copy;
         copy.setStringWithCopy(v->string ? v->string : "");
         leaveFormulaList();
-        input.setString(copy.string);
-        value.free();
-        value.grabFrom(&copy);
+        in().setString(copy.string);
+        val().free();
+        val().grabFrom(&copy);
         break;
     }
     case kValueError: {
         const int code = v->error;
         leaveFormulaList();
-        input.setString("");
-        value.setError(code);
+        in().setString("");
+        val().setError(code);
         break;
     }
     default:
@@ -224,18 +224,20 @@ void ACell::setValue(const Value* v) {
 
 void ACell::setFormula(const char* text) {
     const ValueChangeNote note{*this};
+    keepShownText();
     setRecalc(kRecalcStale);
-    input.setString(text);
-    input.parseRpn(nullptr, nullptr);
-    value.setNumber(0.0);
+    in().setString(text);
+    in().parseRpn(nullptr, nullptr);
+    val().setNumber(0.0);
     resetBleed();
     if (Cells* store = myCells()) store->addFormulaCell(this);
 }
 
 void ACell::setExcelFormula(const char* text) {
     const ValueChangeNote note{*this};
-    input.setString(text);
-    input.parseRpn(nullptr, nullptr);
+    keepShownText();
+    in().setString(text);
+    in().parseRpn(nullptr, nullptr);
     resetBleed();
 }
 
@@ -245,7 +247,7 @@ void ACell::setToDateFormat(Cells* store) {
     if (nameBegins(displayFormatName(on, getFormat().displayFormat), "Date")) return;
     changeFormat([](Format& f) { f.setToDateFormat(); });
     // Only a number becomes a date; a date carries no string.
-    if (value.type == kValueNumber) value.type = kValueDate;
+    if (val().type == kValueNumber) val().type = kValueDate;
     setDisplayString(getFormat().displayFormat);
 }
 
@@ -264,8 +266,8 @@ void ACell::setString(const char* text, char lotus) {
         if (alignment >= 0) f.otherInfo.setAlignment(static_cast<unsigned>(alignment));
     });
     leaveFormulaList();
-    input.setString(text[0] ? text + 1 : text);
-    value.setStringWithCopy(input.theString);
+    in().setString(text[0] ? text + 1 : text);
+    val().setStringWithCopy(in().theString);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
 }
@@ -275,12 +277,12 @@ int ACell::setFormula(const char* text, char lotus, Cells*, double number) {
     changeFormat([&](Format& f) { f.setLotusFormat(lotus); });
     leaveFormulaList();
     setRecalc(kRecalcStale);
-    input.setString(text);
-    const int compiled = input.parseRpn(nullptr, nullptr);
+    in().setString(text);
+    const int compiled = in().parseRpn(nullptr, nullptr);
     if (compiled)
-        value.setNumber(number);
+        val().setNumber(number);
     else
-        value.setError(kErrFormula);
+        val().setError(kErrFormula);
     resetBleed();
     setDisplayString(getFormat().displayFormat);
     return compiled ? 0 : 1;
@@ -288,28 +290,29 @@ int ACell::setFormula(const char* text, char lotus, Cells*, double number) {
 
 int ACell::setTallyString(const char* text) {
     const ValueChangeNote note{*this};
+    keepShownText();
     leaveFormulaList();
-    input.setString(text ? text : "");
-    text = input.theString;
+    in().setString(text ? text : "");
+    text = in().theString;
     resetBleed();
     const std::string_view entry(text);
     const int len = static_cast<int>(entry.size());
     if (len == 0) {
-        value.setStringWithCopy("");
+        val().setStringWithCopy("");
     } else if (lenOfNumber(entry) == len) {
         const double n = Tbatof(entry, len);
         if (inCellRange(n))
-            value.setNumber(n);
+            val().setNumber(n);
         else
-            value.setError(kErrDivideByZero);
+            val().setError(kErrDivideByZero);
     } else if (prefixAlignment(text[0]) >= 0) {
         const int alignment = prefixAlignment(text[0]);
-        value.setStringWithCopy(text + 1);
+        val().setStringWithCopy(text + 1);
         changeFormat([&](Format& f) { f.otherInfo.setAlignment(static_cast<unsigned>(alignment)); });
     } else {
         // Neither a number nor a label: the text as it stands, like any
         // other string, so that value and input agree.
-        value.setStringWithCopy(text);
+        val().setStringWithCopy(text);
     }
     return 1;
 }

@@ -42,7 +42,7 @@ void ACell::writeCellFields(TypedArchiver& archiver, char indexForm) {
     archiver.encodeDoubleBits(address.bits);
     archiver.encodeInt(static_cast<std::int32_t>(theFlags.dfType()));
     const TypedArchiver::PartMark valuePart = archiver.openTaggedPart(kCellValuePart);
-    value.writeValueFields(archiver);
+    value().writeValueFields(archiver);
     archiver.closeTaggedPart(valuePart);
     if (indexForm) {
         archiver.encodeTaggedPartHeader(kCellFormatIndexPart, 4);
@@ -51,7 +51,18 @@ void ACell::writeCellFields(TypedArchiver& archiver, char indexForm) {
         archiver.encodeTaggedPart(kCellFormatPart, getFormat().writeFormatRecord());
     }
     const TypedArchiver::PartMark inputPart = archiver.openTaggedPart(kCellInputPart);
-    input.writeInputFields(archiver);
+    if (isFull()) {
+        fullPart()->input.writeInputFields(archiver);
+    } else {
+        // The input a compact cell stands for, borrowing its text.
+        Input standIn;
+        standIn.init(myCells());
+        if (const char* text = typedText()) {
+            standIn.theString = const_cast<char*>(text);
+            standIn.flags = Input::kFreeString;
+        }
+        standIn.writeInputFields(archiver);
+    }
     archiver.closeTaggedPart(inputPart);
 }
 
@@ -106,19 +117,19 @@ void ACell::readCellRecord(Cells* store, ByteView data) {
     // Commit.
     free();
     init(at);
-    input.myCells = on;
+    in().myCells = on;
     theFlags.setDfType(dfType);
-    value = readValue;
+    val() = readValue;
     valueGuard.kept = true;
-    input.grabFrom(&readInput);
+    in().grabFrom(&readInput);
     inputGuard.kept = true;
     format = index >= 0 ? index : on->addFormat(wanted);
 
-    if (input.programRejected) {
+    if (in().programRejected) {
         // The stored program was refused; the text the user typed is what
         // counts, so it is compiled again.
-        if (!input.parseRpn(nullptr, nullptr)) {
-            value.setError(kErrFormula);
+        if (!in().parseRpn(nullptr, nullptr)) {
+            val().setError(kErrFormula);
             setRecalc(kRecalcDone);
         }
     }

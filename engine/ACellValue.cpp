@@ -44,57 +44,70 @@ void ACell::noteValueChanged() {
 }
 
 void ACell::getValue(Value& out, int& err, Cells* store) {
+    if (!isFull() && kind() == kCompactNumber) return out.setNumber(payload_.number);
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;
     Cells* on = store ? store : myCells();
-    switch (value.type) {
+    Value compact;
+    const Value& v = isFull() ? fullPart()->value : (compact = value(), compact);
+    switch (v.type) {
     case kValueNumber:
-        out.setNumber(value.number);
+        out.setNumber(v.number);
         break;
     case kValueDate:
-        out.setDate(value.number);
+        out.setDate(v.number);
         break;
     case kValueString:
-        out.setStringWithSame(value.string);
+        out.setStringWithSame(v.string);
         break;
     default: {
         const ReferenceLink link;
-        if (isReference(value) && !link.allowed) {
+        if (isReference(v) && !link.allowed) {
             err = kErrCircular;
             out.setError(kErrCircular);
             return;
         }
-        value._getValue(out, err, on);
+        v._getValue(out, err, on);
         break;
     }
     }
 }
 
 void ACell::getNumber(double& n, int& err, Cells* store) {
+    // A plain number, read by the million.
+    if (!isFull() && kind() == kCompactNumber) {
+        err = 0;
+        n = payload_.number;
+        return;
+    }
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;
+    Value compact;
+    const Value& v = isFull() ? fullPart()->value : (compact = value(), compact);
     const ReferenceLink link;
-    if (isReference(value) && !link.allowed) {
+    if (isReference(v) && !link.allowed) {
         n = 0.0;
         err = kErrCircular;
         return;
     }
-    value.getNumber(n, err, store ? store : myCells());
+    v.getNumber(n, err, store ? store : myCells());
 }
 
 void ACell::getNumber(int& n, int& err, Cells* store) {
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;
+    Value compact;
+    const Value& v = isFull() ? fullPart()->value : (compact = value(), compact);
     const ReferenceLink link;
-    if (isReference(value) && !link.allowed) {
+    if (isReference(v) && !link.allowed) {
         n = 0;
         err = kErrCircular;
         return;
     }
-    value.getNumber(n, err, store ? store : myCells());
+    v.getNumber(n, err, store ? store : myCells());
 }
 
 void ACell::forceCalc(Cells* store) {

@@ -2,7 +2,6 @@
 
 #include "engine/CellsInterface.h"
 #include "engine/Dependencies.h"
-#include "engine/GentleGrowth.h"
 #include "engine/Sheet.h"
 #include "platform/foundation/Environment.h"
 
@@ -48,10 +47,11 @@ void Cells::free() {
         for (auto& cell : header.cells) {
             // The list goes as a whole below; freeing cell by cell must not
             // search it for each formula.
-            cell.input.myCells = nullptr;
+            cell.leaveStoreForFree();
             cell.free();
         }
     rows_.clear();
+    oddCapacities_.clear();
     rowCapacity_ = kRowGrowth;
     lowestRow_ = highestRow_ = 0;
     formulas_.free();
@@ -173,11 +173,11 @@ ACell* Cells::newCell(CellAddress address) {
                                       cells.begin());
     if (cellIndex < cells.size() && colOfAddress(cells[cellIndex].address) == column) return &cells[cellIndex];
 
-    if (header.count() >= header.capacity) header.capacity *= 2;
+    int recorded = recordedCapacity(header);
+    if (header.count() >= recorded) recorded *= 2;
     ACell fresh;
     fresh.init(plain);
     fresh.setOwners(this, workbook_);
-    makeRoomForOne(cells);
     const auto made = cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(cellIndex), fresh);
     ++stamp_;
     columnStamps_.noteStructure(column);
@@ -185,8 +185,7 @@ ACell* Cells::newCell(CellAddress address) {
     // The neighbours' spill must be worked out again.
     if (made != cells.begin()) std::prev(made)->resetBleed();
     if (std::next(made) != cells.end()) std::next(made)->resetBleed();
-    header.lowestColumn = static_cast<int>(colOfAddress(cells.front().address));
-    header.highestColumn = static_cast<int>(colOfAddress(cells.back().address));
+    setRecordedCapacity(header, recorded);
     return &*made;
 }
 
@@ -194,16 +193,39 @@ void Cells::deleteCell(CellAddress address) {
     _rowHeader* header = findRow(address.isNone() ? -1 : static_cast<int>(rowOfAddress(address)));
     ACell* cell = findCellInRow(header, address);
     if (!cell) return;
+    const int recorded = recordedCapacity(*header);
     cell->free();
     header->cells.erase(header->cells.begin() + (cell - header->cells.data()));
+    setRecordedCapacity(*header, recorded);
     ++stamp_;
     columnStamps_.noteStructure(colOfAddress(address));
-    if (header->cells.empty()) {
-        header->lowestColumn = kNoLowestColumn;
-        header->highestColumn = 0;
+}
+
+namespace {
+
+// What a row's count gives as its recorded capacity: 16, doubled until the
+// cells fit.
+int countedCapacity(int count) {
+    int capacity = kFirstRowCapacity;
+    while (capacity < count) capacity *= 2;
+    return capacity;
+}
+
+}  // namespace
+
+int Cells::recordedCapacity(const _rowHeader& header) const {
+    if (!oddCapacities_.empty()) {
+        const auto odd = oddCapacities_.find(header.row);
+        if (odd != oddCapacities_.end()) return odd->second;
+    }
+    return countedCapacity(header.count());
+}
+
+void Cells::setRecordedCapacity(const _rowHeader& header, int capacity) {
+    if (capacity == countedCapacity(header.count())) {
+        if (!oddCapacities_.empty()) oddCapacities_.erase(header.row);
     } else {
-        header->lowestColumn = static_cast<int>(colOfAddress(header->cells.front().address));
-        header->highestColumn = static_cast<int>(colOfAddress(header->cells.back().address));
+        oddCapacities_[header.row] = capacity;
     }
 }
 
@@ -222,10 +244,6 @@ void Cells::resort() {
         };
         if (!std::is_sorted(header.cells.begin(), header.cells.end(), byColumn))
             std::stable_sort(header.cells.begin(), header.cells.end(), byColumn);
-        if (!header.cells.empty()) {
-            header.lowestColumn = static_cast<int>(colOfAddress(header.cells.front().address));
-            header.highestColumn = static_cast<int>(colOfAddress(header.cells.back().address));
-        }
     }
     noteRowsChanged();
     // Cells may have changed places wholesale.
@@ -236,6 +254,7 @@ void Cells::adoptRows(std::vector<_rowHeader> rows, int rowCapacity) {
     for (auto& header : rows_)
         for (auto& cell : header.cells) cell.free();
     rows_.assign(std::move(rows));
+    oddCapacities_.clear();
     rowCapacity_ = rowCapacity;
     noteRowsChanged();
     rangeCaches_.reset();

@@ -57,6 +57,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn {
@@ -140,6 +141,10 @@ public:
     pFont* fontForCell(CellAddress address);
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    // The capacity a file records for the row: 16 at first, doubling as the
+    // row grows past it and never shrinking; a loaded row keeps its file's.
+    int recordedCapacity(const _rowHeader& header) const;
+    void setRecordedCapacity(const _rowHeader& header, int capacity);
     // The row-header capacity as recorded: 64, growing by 64.
     int rowCapacity() const { return rowCapacity_; }
     int lowestRow() const { return lowestRow_; }
@@ -556,6 +561,9 @@ private:
     int highestRow_ = 0;
     int rowCapacity_ = kRowGrowth;
     RowTable rows_;
+    // The recorded capacities that differ from what the row's count gives
+    // (a row that lost cells, or was loaded so), by row number.
+    std::unordered_map<int, int> oddCapacities_;
     FormulaList formulas_;
     std::vector<Graph> graphs_;
     int graphCapacity_ = kGraphGrowth;
@@ -584,7 +592,7 @@ inline constexpr std::size_t kWalkPrefetchRows = 32;
 
 inline ACell* CellWalk::next() {
     if (!done_ && store_ && store_->structureStamp() == stamp_) {
-        std::vector<ACell>& row = chunkRows_[row_].cells;
+        CellArray& row = chunkRows_[row_].cells;
         if (cell_ + 1 < row.size()) {
             ACell& following = row[cell_ + 1];
             const std::uint32_t column = colOfAddress(following.address);

@@ -37,7 +37,7 @@ void Cells::setCellToStringValue(CellAddress address, const char* text) {
     ACell* cell = newCell(address);
     if (!cell) return;
     cell->resetBleed();
-    cell->value.setStringWithCopy(text);
+    cell->resultValue().setStringWithCopy(text);
     cell->noteValueChanged();
 }
 

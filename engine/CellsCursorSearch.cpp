@@ -11,7 +11,7 @@ namespace {
 // jump to even before it is worked out.
 bool isFilled(Cells& cells, CellAddress address) {
     const ACell* cell = cells.findCell(address);
-    return cell && (cell->hasFormula() || !cell->value.isEmpty());
+    return cell && (cell->hasFormula() || !cell->value().isEmpty());
 }
 
 }  // namespace

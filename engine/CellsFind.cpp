@@ -15,14 +15,14 @@ namespace {
 
 bool matches(ACell& cell, const char* text, double number, bool haveDate, double date, const CellSearch& how) {
     const int type = cell.getValueType();
-    if (how.numbers && type == kValueNumber && cell.value.number == number) return true;
+    if (how.numbers && type == kValueNumber && cell.value().number == number) return true;
     if (how.values) {
         const char* value = cell.getValueString();
         if (value && isStrInStr(text, value, how.ignoreCase) >= 0) return true;
-        if (type == kValueDate && haveDate && cell.value.number == date) return true;
+        if (type == kValueDate && haveDate && cell.value().number == date) return true;
     }
     if (how.input) {
-        const char* input = cell.input.getString();
+        const char* input = cell.input().getString();
         if (input && isStrInStr(text, input, how.ignoreCase) >= 0) return true;
     }
     return false;

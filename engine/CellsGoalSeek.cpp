@@ -28,7 +28,7 @@ public:
     // The changing cell's number, 0 when it holds none.
     double present() {
         const ACell* cell = cells_.findCell(changing_);
-        return cell && cell->value.type == kValueNumber ? cell->value.number : 0.0;
+        return cell && cell->value().type == kValueNumber ? cell->value().number : 0.0;
     }
     // Works the target out again from the changing cell: every formula is
     // made stale, so what the target reads on the way is worked out afresh.
@@ -36,8 +36,8 @@ public:
     bool recalc(double& y) {
         cells_.recalcRange(target_, target_, 1);
         const ACell* cell = cells_.findCell(target_);
-        if (!cell || cell->value.type != kValueNumber) return false;
-        y = cell->value.number;
+        if (!cell || cell->value().type != kValueNumber) return false;
+        y = cell->value().number;
         return true;
     }
     bool targetIsFormula() {
@@ -136,7 +136,7 @@ int Cells::solve(CellAddress changing, CellAddress target, double goal, int digi
         noteStructureChanged();
     }
     // The copy is no one's cell: freeing it must not touch the store's lists.
-    saved.input.myCells = nullptr;
+    saved.setStore(nullptr);
     saved.free();
     recalcRange(kFirstCell, kLastCell, 1);
     return found;

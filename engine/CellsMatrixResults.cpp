@@ -41,8 +41,8 @@ void readNumbers(Cells& cells, const Block& block, MatrixMath& m, int firstColum
     for (ACell* cell = walk.current(); cell; cell = walk.next()) {
         if (skip(cell->address)) continue;
         double number = 0.0;
-        if (cell->value.type == kValueNumber && (!cell->hasFormula() || cell->recalc() == kRecalcDone)) {
-            number = cell->value.number;
+        if (cell->value().type == kValueNumber && (!cell->hasFormula() || cell->recalc() == kRecalcDone)) {
+            number = cell->value().number;
         } else {
             v.free();
             int err = 0;

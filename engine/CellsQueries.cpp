@@ -10,7 +10,7 @@ std::string Cells::typeForCell(CellAddress address) {
     switch (cell->getValueType()) {
     case kValueString: return "S";
     case kValueNumber: return "N";
-    case kValueError: return cell->value.error != 0 ? "E" : "B";
+    case kValueError: return cell->value().error != 0 ? "E" : "B";
     default: return "B";
     }
 }
@@ -27,7 +27,7 @@ int Cells::getRunScriptAfterEntry(CellAddress address) {
 
 std::string Cells::getCopyOfInput(CellAddress address) {
     ACell* cell = address.isNone() ? nullptr : findCell(address);
-    const char* text = cell ? cell->input.getString() : nullptr;
+    const char* text = cell ? cell->input().getString() : nullptr;
     return text ? std::string(text) : std::string();
 }
 

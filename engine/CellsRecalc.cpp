@@ -228,8 +228,8 @@ void RecalcPass::debugging(int mode) {
         if (!cell) continue;
         cell->resetBleed();
         ACell* after = evaluated(cell);
-        if (!after || after->value.type != kValueError || after->value.error == kErrNone) continue;
-        if (mode == 2 && after->value.error != kErrCircular) continue;
+        if (!after || after->getValueType() != kValueError || after->valueError() == kErrNone) continue;
+        if (mode == 2 && after->valueError() != kErrCircular) continue;
         if (CellsInterface* bridge = store_.bridge()) bridge->sheetChanged();
         break;
     }

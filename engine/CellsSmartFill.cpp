@@ -125,9 +125,9 @@ void Cells::compressDumpedIn(CellAddress start, CellAddress end) {
             cells[i].free();
         }
         if (kept == cells.size()) continue;
+        const int recorded = recordedCapacity(rows_[r]);
         cells.resize(kept);
-        rows_[r].lowestColumn = cells.empty() ? kNoLowestColumn : static_cast<int>(colOfAddress(cells.front().address));
-        rows_[r].highestColumn = cells.empty() ? 0 : static_cast<int>(colOfAddress(cells.back().address));
+        setRecordedCapacity(rows_[r], recorded);
         ++stamp_;
     }
     noteStructureChanged();

@@ -13,8 +13,8 @@ namespace vorn {
 namespace {
 
 // A date reads as its number everywhere, so it sorts as one.
-bool holdsNumber(const ACell& cell) { return cell.value.type == kValueNumber || cell.value.type == kValueDate; }
-double numberOf(const ACell& cell) { return holdsNumber(cell) ? cell.value.number : 0.0; }
+bool holdsNumber(const ACell& cell) { return cell.value().type == kValueNumber || cell.value().type == kValueDate; }
+double numberOf(const ACell& cell) { return holdsNumber(cell) ? cell.value().number : 0.0; }
 const char* textOf(const ACell& cell) {
     const char* text = cell.getValueString();
     return text ? text : "";
@@ -30,7 +30,7 @@ int Cells::_compCells(const ACell* a, const ACell* b, int descending) {
         if (holdsNumber(*a) || holdsNumber(*b)) {
             const double x = numberOf(*a), y = numberOf(*b);
             order = x < y ? -1 : x > y ? 1 : 0;
-        } else if (a->value.type == kValueString || b->value.type == kValueString) {
+        } else if (a->value().type == kValueString || b->value().type == kValueString) {
             const int c = Tbstrcmp(textOf(*a), textOf(*b));
             order = c < 0 ? -1 : c > 0 ? 1 : 0;
         }
@@ -110,7 +110,7 @@ void Cells::sortRange(CellAddress start, CellAddress end, int by, int key1, int 
         const int s = static_cast<int>(shift[col - c0]);
         if (s == 0) continue;
         cell.address = makeAddress(rowOfAddress(cell.address), static_cast<std::uint32_t>(col + s));
-        if (cell.hasFormula()) cell.input.offsetBy(0, s, CellAddress::none(), CellAddress::none(), 0, 0);
+        if (cell.hasFormula()) cell.input().offsetBy(0, s, CellAddress::none(), CellAddress::none(), 0, 0);
     }
     placeCells(moving, 0, 0, false);
     noteStructureChanged();
@@ -121,10 +121,13 @@ void Cells::permuteRowSpans(CellAddress first, CellAddress last, const std::vect
     const std::uint32_t c0 = colOfAddress(first), c1 = colOfAddress(last);
     const auto before = [](const ACell& cell, std::uint32_t column) { return colOfAddress(cell.address) < column; };
     const auto after = [](std::uint32_t column, const ACell& cell) { return column < colOfAddress(cell.address); };
-    const auto fitEnds = [](_rowHeader& header) {
-        header.lowestColumn = header.cells.empty() ? kNoLowestColumn : static_cast<int>(colOfAddress(header.cells.front().address));
-        header.highestColumn = header.cells.empty() ? 0 : static_cast<int>(colOfAddress(header.cells.back().address));
-        while (header.count() > header.capacity) header.capacity *= 2;
+    // The capacity a row's record states only grows, as when cells are made.
+    const auto insertSpan = [this](_rowHeader& header, std::size_t index, const ACell* span, std::size_t length) {
+        int recorded = recordedCapacity(header);
+        for (std::size_t k = 0; k < length; ++k)
+            header.cells.insert(header.cells.begin() + static_cast<std::ptrdiff_t>(index + k), span[k]);
+        while (header.count() > recorded) recorded *= 2;
+        setRecordedCapacity(header, recorded);
     };
 
     // Out of the rows, span by span; the records change hands as they are.
@@ -147,8 +150,9 @@ void Cells::permuteRowSpans(CellAddress first, CellAddress last, const std::vect
         spanBegin[item] = moving.size();
         spanLength[item] = static_cast<std::size_t>(to - from);
         moving.insert(moving.end(), from, to);
+        const int recorded = recordedCapacity(rows_[r]);
         cells.erase(from, to);
-        fitEnds(rows_[r]);
+        setRecordedCapacity(rows_[r], recorded);
         ++stamp_;
     }
 
@@ -166,7 +170,7 @@ void Cells::permuteRowSpans(CellAddress first, CellAddress last, const std::vect
             cell.theFlags.setKeep(1);
             cell.resetBleed();
             if (cell.hasFormula()) {
-                if (s != 0) cell.input.offsetBy(s, 0, CellAddress::none(), CellAddress::none(), 0, 0);
+                if (s != 0) cell.input().offsetBy(s, 0, CellAddress::none(), CellAddress::none(), 0, 0);
                 cell.setRecalc(kRecalcStale);
                 formulas.push_back(cell.address);
             }
@@ -178,18 +182,16 @@ void Cells::permuteRowSpans(CellAddress first, CellAddress last, const std::vect
             slot->free();
             *slot = span[0];
             header = findRow(static_cast<int>(row));
-            header->cells.insert(header->cells.end(), span + 1, span + spanLength[item]);
+            insertSpan(*header, header->cells.size(), span + 1, spanLength[item] - 1);
         } else {
             auto& cells = header->cells;
-            const auto at = std::lower_bound(cells.begin(), cells.end(), c0, before);
-            const auto index = at - cells.begin();
-            cells.insert(at, span, span + spanLength[item]);
+            const auto index = std::lower_bound(cells.begin(), cells.end(), c0, before) - cells.begin();
+            insertSpan(*header, static_cast<std::size_t>(index), span, spanLength[item]);
             // The neighbours' spill must be worked out again.
             if (index > 0) cells[static_cast<std::size_t>(index - 1)].resetBleed();
             const auto next = static_cast<std::size_t>(index) + spanLength[item];
             if (next < cells.size()) cells[next].resetBleed();
         }
-        fitEnds(*header);
         ++stamp_;
     }
     // The records now live in the rows.

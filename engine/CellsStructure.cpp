@@ -54,16 +54,6 @@ bool spansEveryColumn(CellAddress first, CellAddress second) {
 bool cellColumnBefore(const ACell& cell, std::uint32_t column) { return colOfAddress(cell.address) < column; }
 bool columnBeforeCell(std::uint32_t column, const ACell& cell) { return column < colOfAddress(cell.address); }
 
-void fitRowEnds(_rowHeader& header) {
-    if (header.cells.empty()) {
-        header.lowestColumn = kNoLowestColumn;
-        header.highestColumn = 0;
-    } else {
-        header.lowestColumn = static_cast<int>(colOfAddress(header.cells.front().address));
-        header.highestColumn = static_cast<int>(colOfAddress(header.cells.back().address));
-    }
-}
-
 }  // namespace
 
 void Cells::noteStructureChanged() {
@@ -86,7 +76,7 @@ void Cells::dropBrokenFormula(const Input* input) {
     // serves.
     for (const CellAddress address : formulas_.addresses()) {
         ACell* cell = findCell(address);
-        if (cell && &cell->input == input) {
+        if (cell && cell->ownsInput(input)) {
             cell->dropBrokenFormula();
             return;
         }
@@ -119,7 +109,9 @@ void Cells::compressDumped() {
             cells[i].free();
         }
         if (kept == cells.size()) continue;
+        const int recorded = recordedCapacity(header);
         cells.resize(kept);
+        setRecordedCapacity(header, recorded);
         std::sort(cells.begin(), cells.end(),
                   [](const ACell& a, const ACell& b) { return cellComp(a.address, b.address) < 0; });
         ++stamp_;
@@ -131,7 +123,7 @@ void Cells::addCellAtEnd(const ACell& cell) {
     ACell* slot = newCell(cell.address);
     if (!slot) return;
     slot->copyFrom(&cell);
-    slot->input.myCells = this;
+    slot->setStore(this);
     slot->address = plainAddress(cell.address);
     slot->theFlags.setKeep(1);
     if (slot->hasFormula()) addFormulaCell(slot);
@@ -164,8 +156,9 @@ void Cells::takeCells(CellAddress s1, CellAddress s2, std::vector<ACell>& out) {
     forEachRowSpan(s1, s2, [&](_rowHeader& row, auto from, auto to) {
         // The records change hands as they are: what they own goes with them.
         out.insert(out.end(), from, to);
+        const int recorded = recordedCapacity(row);
         row.cells.erase(from, to);
-        fitRowEnds(row);
+        setRecordedCapacity(row, recorded);
         ++stamp_;
     });
 }
@@ -176,11 +169,12 @@ void Cells::dropCells(CellAddress s1, CellAddress s2) {
         // Their entries in the formula list are gone already: detached from
         // the store, freeing them does not look for them again.
         for (auto it = from; it != to; ++it) {
-            it->input.myCells = nullptr;
+            it->leaveStoreForFree();
             it->free();
         }
+        const int recorded = recordedCapacity(row);
         row.cells.erase(from, to);
-        fitRowEnds(row);
+        setRecordedCapacity(row, recorded);
         ++stamp_;
     });
 }
@@ -193,7 +187,7 @@ int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
         const std::int64_t row = std::int64_t{rowOfAddress(cell.address)} + dr;
         const std::int64_t col = std::int64_t{colOfAddress(cell.address)} + dc;
         if (row < 0 || row > maxCoord || col < 0 || col > maxCoord) {
-            cell.input.myCells = nullptr;  // a copy or a taken cell: not in the list
+            cell.setStore(nullptr);  // a copy or a taken cell: not in the list
             cell.free();
             continue;
         }
@@ -202,7 +196,7 @@ int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
         slot->free();
         *slot = cell;
         slot->address = place;
-        slot->input.myCells = this;
+        slot->setStore(this);
         slot->theFlags.setKeep(1);
         slot->resetBleed();
         if (slot->hasFormula()) {
@@ -230,7 +224,7 @@ void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress 
         if (cellInRange(address, lost, lostEnd) && !cellInRange(address, source, sourceEnd)) continue;
         ACell* cell = findCell(address);
         if (!cell || !cell->hasFormula()) continue;
-        Input& input = cell->input;
+        Input& input = cell->input();
         const auto length = static_cast<std::size_t>(input.formulaLen());
         if (journal) {
             // Tried on a copy first, so that the journal saves the input as
@@ -251,9 +245,9 @@ void Cells::restoreLostReferences(const LostReferences& lost) {
     for (const auto& entry : lost.entries()) {
         ACell* cell = findCell(entry.cell);
         if (!cell) continue;
-        cell->input.free();
-        cell->input.copyFrom(&entry.input);
-        cell->input.myCells = this;
+        cell->input().free();
+        cell->input().copyFrom(&entry.input);
+        cell->setStore(this);
         if (cell->hasFormula()) addFormulaCell(cell);
         cell->setRecalc(kRecalcStale);
     }
@@ -280,7 +274,7 @@ int Cells::moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddre
 
     for (const CellAddress address : formulas_.addresses()) {
         ACell* cell = findCell(address);
-        if (cell && cell->input.offsetInRangeBy(s1, s2, 0, dr, dc, 0)) cell->setRecalc(kRecalcStale);
+        if (cell && cell->input().offsetInRangeBy(s1, s2, 0, dr, dc, 0)) cell->setRecalc(kRecalcStale);
     }
     const std::uint16_t key = sheetKey();
     for (auto& graph : graphs_) graph.offsetInRangeBy(s1, s2, key, dr, dc);
@@ -350,7 +344,7 @@ int Cells::growRange(CellAddress& start, CellAddress& end) {
 
     for (const CellAddress address : formulas_.addresses()) {
         ACell* cell = findCell(address);
-        if (cell && cell->input.growRange(start, end, 0)) cell->setRecalc(kRecalcStale);
+        if (cell && cell->input().growRange(start, end, 0)) cell->setRecalc(kRecalcStale);
     }
     const std::uint16_t key = sheetKey();
     for (auto& graph : graphs_) graph.growRange(start, end, key);

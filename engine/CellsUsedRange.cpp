@@ -61,8 +61,8 @@ void reachOfCells(Cells& store, std::uint32_t firstRow, std::uint32_t lastRow, s
         _rowHeader& header = rows.at(at);
         const auto row = static_cast<std::uint32_t>(header.row);
         if (row > lastRow) break;
-        reach.lowestColumn = std::min<std::int64_t>(reach.lowestColumn, header.lowestColumn);
-        reach.highestColumn = std::max<std::int64_t>(reach.highestColumn, header.highestColumn);
+        reach.lowestColumn = std::min<std::int64_t>(reach.lowestColumn, header.lowestColumn());
+        reach.highestColumn = std::max<std::int64_t>(reach.highestColumn, header.highestColumn());
         if (among(hiddenRows, row)) continue;
         auto& cells = header.cells;
         // From the right: the first cell with a value that counts ends the
@@ -73,7 +73,7 @@ void reachOfCells(Cells& store, std::uint32_t firstRow, std::uint32_t lastRow, s
             if (column > lastCol) continue;
             if (column < firstCol) break;
             if (among(hiddenCols, column)) continue;
-            const bool empty = cell.value.isEmpty();
+            const bool empty = cell.value().isEmpty();
             if (empty && !drawsBorder(cell.getFormat())) continue;
             if (cell.theFlags.rBleed() == kBleedUnknown) cell.calcBleed(&store);
             reach.highRow = std::max<std::int64_t>(reach.highRow, row);
@@ -103,8 +103,8 @@ void Cells::getActiveRange(CellAddress& start, CellAddress& end) {
         std::int64_t first = maxCoord;
         std::int64_t last = 0;
         for (const auto& header : rows_) {
-            first = std::min<std::int64_t>(first, header.lowestColumn);
-            last = std::max<std::int64_t>(last, header.highestColumn);
+            first = std::min<std::int64_t>(first, header.lowestColumn());
+            last = std::max<std::int64_t>(last, header.highestColumn());
         }
         start = makeAddress(static_cast<std::uint32_t>(lowestRow_), static_cast<std::uint32_t>(std::min<std::int64_t>(first, maxCoord)));
         end = makeAddress(static_cast<std::uint32_t>(highestRow_), static_cast<std::uint32_t>(std::min<std::int64_t>(last, maxCoord)));

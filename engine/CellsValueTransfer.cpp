@@ -19,15 +19,15 @@ void fill(const ACell& cell, CellValueRecord& out) {
     out.string.clear();
     out.number = 0.0;
     out.error = 0;
-    if (cell.value.type == kValueString) {
+    if (cell.value().type == kValueString) {
         out.kind = kCellValueString;
-        out.string = cell.value.string ? cell.value.string : "";
-    } else if (cell.value.type == kValueError) {
+        out.string = cell.value().string ? cell.value().string : "";
+    } else if (cell.value().type == kValueError) {
         out.kind = kCellValueOther;
-        out.error = cell.value.error;
+        out.error = cell.value().error;
     } else {
         out.kind = kCellValueNumber;
-        out.number = cell.value.type == kValueNumber || cell.value.type == kValueDate ? cell.value.number : 0.0;
+        out.number = cell.value().type == kValueNumber || cell.value().type == kValueDate ? cell.value().number : 0.0;
     }
 }
 

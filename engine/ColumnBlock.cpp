@@ -34,13 +34,13 @@ Reading readingOf(const ACell& cell) {
         r.settled = false;
         return r;
     }
-    switch (cell.value.type) {
+    switch (cell.getValueType()) {
     case kValueNumber:
         r.kind = BlockKind::Number;
-        r.number = cell.value.number;
+        r.number = cell.valueNumber();
         break;
     case kValueString: r.kind = BlockKind::Text; break;
-    case kValueError: r.error = cell.value.error; break;
+    case kValueError: r.error = cell.valueError(); break;
     default: break;
     }
     return r;

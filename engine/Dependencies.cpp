@@ -40,7 +40,7 @@ Cells* linkedStoreOf(Cells* from, std::string_view sheetName) {
 }
 
 bool holdsReference(const ACell& cell) {
-    return cell.value.type == kValueAddress || cell.value.type == kValueRange;
+    return cell.getValueType() == kValueAddress || cell.getValueType() == kValueRange;
 }
 
 }  // namespace
@@ -180,10 +180,10 @@ void Dependencies::addReads(Cells* store, ACell& cell) {
 
 template <class Listen>
 void Dependencies::readsOf(Cells* store, const ACell& cell, const Node& self, Reads& reads, Listen listen) {
-    if (!cell.input.hasProgram()) return;
+    if (!cell.hasFormula()) return;
     // Kept from one program to the next: records are built for many.
     static ProgramReads found;
-    programReads(cell.input.rpnStack, static_cast<std::size_t>(cell.input.formulaLen()), found);
+    programReads(cell.program(), static_cast<std::size_t>(cell.programLength()), found);
     reads.isVolatile = found.isVolatile || holdsReference(cell);
     for (const ProgramRead& read : found.reads) {
         Cells* on = read.linked ? linkedStoreOf(store, read.sheet) : store;

@@ -36,12 +36,12 @@ std::unique_ptr<LookupIndex> buildIndex(Cells& store, bool across, std::uint32_t
     for (ACell* cell = walk.current(); cell; cell = walk.next()) {
         if (!isSettled(*cell)) return nullptr;
         const std::uint32_t at = across ? colOfAddress(cell->address) : rowOfAddress(cell->address);
-        if (cell->value.type == kValueNumber)
-            index->numbers.emplace_back(cell->value.number, at);
+        if (cell->getValueType() == kValueNumber)
+            index->numbers.emplace_back(cell->valueNumber(), at);
         else
             index->lastNotNumber = at;
-        if (cell->value.type == kValueString)
-            index->texts.emplace_back(cell->value.string ? cell->value.string : "", at);
+        if (cell->getValueType() == kValueString)
+            index->texts.emplace_back(cell->getValueString() ? cell->getValueString() : "", at);
         else
             index->lastNotText = at;
     }

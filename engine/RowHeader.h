@@ -1,11 +1,12 @@
 #pragma once
-// One row of a store that has (or had) cells: its number, the columns of its
-// first and last cell, the capacity of its cell array as recorded (16 at
-// first, doubling) and its cells by value, sorted by column.
+// One row of a store that has (or had) cells: its number and its cells by
+// value, sorted by column. The columns of its first and last cell are read
+// from the cells; the capacity a file records for the row is the store's
+// (Cells::recordedCapacity).
 
-#include "engine/ACell.h"
+#include "engine/CellArray.h"
 
-#include <vector>
+#include <cstdint>
 
 namespace vorn {
 
@@ -14,12 +15,15 @@ inline constexpr int kNoLowestColumn = 0x7fffffff;
 
 struct _rowHeader {
     int row = 0;
-    int lowestColumn = kNoLowestColumn;
-    int highestColumn = 0;
-    int capacity = kFirstRowCapacity;
-    std::vector<ACell> cells;
+    CellArray cells;
 
     int count() const { return static_cast<int>(cells.size()); }
+    int lowestColumn() const {
+        return cells.empty() ? kNoLowestColumn : static_cast<int>(colOfAddress(cells.front().address));
+    }
+    int highestColumn() const { return cells.empty() ? 0 : static_cast<int>(colOfAddress(cells.back().address)); }
 };
+
+static_assert(sizeof(_rowHeader) == 12, "rows are held by the million");
 
 }  // namespace vorn

@@ -10,7 +10,7 @@ namespace vorn {
 
 inline bool isSettled(const ACell& cell) {
     if (cell.hasFormula() && cell.recalc() != kRecalcDone) return false;
-    return cell.value.type != kValueAddress && cell.value.type != kValueRange;
+    return cell.getValueType() != kValueAddress && cell.getValueType() != kValueRange;
 }
 
 }  // namespace vorn

@@ -41,7 +41,7 @@ int Sheet::enterCellString(const char* text, CellAddress address, int unused, in
 std::string Sheet::getCellString(CellAddress address) {
     ACell* cell = cells.findCell(address);
     if (!cell) return std::string();
-    const char* text = cell->input.getString();
+    const char* text = cell->inputText();
     return text ? std::string(text) : std::string();
 }
 

@@ -68,7 +68,7 @@ void CacheResult::computeHistogram() {
             error = err;
             return;
         }
-        const Value& v = cell->value;
+        const Value v = cell->value();
         if (!findBounds) continue;
         if (v.type == kValueError && v.error != 0) {
             error = v.error;
@@ -93,8 +93,8 @@ void CacheResult::computeHistogram() {
     const std::size_t last = static_cast<std::size_t>(bins) - 1;
     store->walkRange(key.firstStart, key.firstEnd, 0, walk);
     for (ACell* cell = walk.current(); cell; cell = walk.next()) {
-        if (cell->value.type != kValueNumber) continue;
-        const double v = cell->value.number;
+        if (cell->value().type != kValueNumber) continue;
+        const double v = cell->value().number;
         if (!(v >= lo && v <= hi)) continue;
         const double place = (v - lo) / width;
         // A width of 0 gives no finite place; such numbers and the upper
@@ -115,15 +115,15 @@ void CacheResult::placeNumbers() {
             error = err;
             return;
         }
-        if (cell->value.type == kValueError && cell->value.error != 0) {
-            error = cell->value.error;
+        if (cell->value().type == kValueError && cell->value().error != 0) {
+            error = cell->value().error;
             return;
         }
-        if (cell->value.type != kValueNumber) continue;
+        if (cell->value().type != kValueNumber) continue;
         const std::uint32_t r = rowOfAddress(cell->address) - top;
         const std::uint32_t c = colOfAddress(cell->address) - left;
         if (r < static_cast<std::uint32_t>(key.rows) && c < static_cast<std::uint32_t>(key.columns))
-            results[static_cast<std::size_t>(r) * static_cast<std::size_t>(key.columns) + c] = cell->value.number;
+            results[static_cast<std::size_t>(r) * static_cast<std::size_t>(key.columns) + c] = cell->value().number;
     }
 }
 

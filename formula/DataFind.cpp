@@ -17,8 +17,13 @@ bool isReference(const Value& v) { return v.type == kValueAddress || v.type == k
 // The cell's value brought up to date (a stale formula evaluated on store);
 // scratch holds it when it is not the cell's own.
 const Value& currentValue(ACell& cell, Cells* store, Value& scratch) {
-    if ((!cell.hasFormula() || cell.recalc() == kRecalcDone) && !isReference(cell.value)) return cell.value;
     scratch.free();
+    if (!cell.hasFormula() || cell.recalc() == kRecalcDone) {
+        // A borrowed view: it owns no string, so freeing scratch later is safe.
+        scratch = cell.value();
+        if (!isReference(scratch)) return scratch;
+        scratch = Value{};
+    }
     int err = 0;
     cell.getValue(scratch, err, store);
     return scratch;
@@ -98,14 +103,14 @@ void DataFind::init(Cells* database, CellAddress start, CellAddress end, Cells* 
             if (cell->hasFormula()) {
                 FormulaCopy copy;
                 copy.cell.init(cell->address);
-                copy.cell.input.copyFrom(&cell->input);
-                copy.program.assign(cell->input.rpnStack, cell->input.rpnStack + cell->input.formulaLen());
+                copy.cell.input().copyFrom(&cell->input());
+                copy.program.assign(cell->input().rpnStack, cell->input().rpnStack + cell->input().formulaLen());
                 formulas_.push_back(std::move(copy));
                 c.match.setFormula(static_cast<int>(formulas_.size()) - 1);
-            } else if (cell->value.type == kValueString) {
-                c.match.set(cell->value.string);
-            } else if (cell->value.type == kValueNumber) {
-                c.match.set(cell->value.number);
+            } else if (cell->value().type == kValueString) {
+                c.match.set(cell->value().string);
+            } else if (cell->value().type == kValueNumber) {
+                c.match.set(cell->value().number);
             } else {
                 continue;
             }
@@ -189,12 +194,12 @@ bool DataFind::holds(const Condition& condition) {
 bool DataFind::formulaHolds(FormulaCopy& copy) {
     ACell& cell = copy.cell;
     const std::size_t length = copy.program.size();
-    if (!cell.input.rpnStack || length == 0) return false;
-    std::memcpy(cell.input.rpnStack, copy.program.data(), length);
-    offsetBy(cell.input.rpnStack, length, currentRecord - 1, 0, CellAddress::none(), CellAddress::none(), 0, 0);
+    if (!cell.input().rpnStack || length == 0) return false;
+    std::memcpy(cell.input().rpnStack, copy.program.data(), length);
+    offsetBy(cell.input().rpnStack, length, currentRecord - 1, 0, CellAddress::none(), CellAddress::none(), 0, 0);
     cell.setRecalc(kRecalcStale);
     cell.executeRpn(dbStore, 1);
-    return cell.value.type == kValueNumber && cell.value.number != 0.0;
+    return cell.value().type == kValueNumber && cell.value().number != 0.0;
 }
 
 int DataFind::matchStrcmp(const char* text, const char* pattern) {

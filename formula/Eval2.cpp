@@ -253,11 +253,11 @@ void ProgramRun::doSame(const RpnInstruction& header) {
     }
     first = withoutMarks(first);
     ACell* source = cells && !first.isNone() ? cells->findCell(first) : nullptr;
-    if (!source || !source->input.hasProgram()) return stack_.pushError(kErrNotFormula);
+    if (!source || !source->hasFormula()) return stack_.pushError(kErrNotFormula);
 
-    const std::size_t length = static_cast<std::size_t>(source->input.formulaLen());
+    const std::size_t length = static_cast<std::size_t>(source->input().formulaLen());
     ProgramBlock copy = allocateProgramBlock(length);
-    std::memcpy(copy.get(), source->input.rpnStack, length);
+    std::memcpy(copy.get(), source->input().rpnStack, length);
     const int dRow = static_cast<int>(rowOfAddress(cell_->address)) - static_cast<int>(rowOfAddress(first));
     const int dCol = static_cast<int>(colOfAddress(cell_->address)) - static_cast<int>(colOfAddress(first));
     offsetBy(copy.get(), length, dRow, dCol, CellAddress::none(), CellAddress::none(), 0, 1);
@@ -297,7 +297,7 @@ bool isStorableNumber(double n) { return !std::isnan(n) && n <= kLargestNumber &
 // reference gives the value of its cell, a text is stored as the cell's
 // own copy); without, the value itself, a reference without its sheet key.
 void storeResult(ACell& cell, Stack& stack, int deref) {
-    Value& value = cell.value;
+    Value& value = cell.resultValue();
     StackValue& result = stack.slots[0];
     switch (result.type) {
     case kValueNumber:
@@ -345,8 +345,8 @@ void storeResult(ACell& cell, Stack& stack, int deref) {
 
 void ACell::executeRpn(Cells* cells, int deref) {
     setRecalc(kRecalcEvaluating);
-    if (!input.hasProgram()) {
-        value.setError(kErrFormula);
+    if (!hasFormula()) {
+        val().setError(kErrFormula);
         noteValueChanged();
         setRecalc(kRecalcDone);
         return;
@@ -354,7 +354,7 @@ void ACell::executeRpn(Cells* cells, int deref) {
     if (evalDepth >= kMaxEvalDepth) {
         setRecalc(kRecalcDeferred);
         stoppedAt = myCells() ? myCells()->getFormNum(this) : -1;
-        value.setError(kErrRefOverflow);
+        val().setError(kErrRefOverflow);
         refOverflow = -1;
         return;
     }
@@ -368,24 +368,24 @@ void ACell::executeRpn(Cells* cells, int deref) {
 
     try {
         ProgramRun run(context, this, cells);
-        if (!run.run(input.rpnStack, static_cast<std::size_t>(input.formulaLen())))
-            value.setError(run.fault());
+        if (!run.run(in().rpnStack, static_cast<std::size_t>(in().formulaLen())))
+            val().setError(run.fault());
         else if (stack.top != 1)
             // None left is a missing operand; more than one means the
             // formula did not combine its parts (=(1,2)).
-            value.setError(stack.top == 0 ? kErrStack : kErrFormula);
+            val().setError(stack.top == 0 ? kErrStack : kErrFormula);
         else
             storeResult(*this, stack, deref);
         // The run empties the stack as it ends, also when it is cut short.
     } catch (const std::bad_alloc&) {
         // A formula that asks for more memory than there is fails alone: its
         // cell holds an error and the program goes on.
-        value.setError(kErrGeneral);
+        val().setError(kErrGeneral);
     }
-    if ((value.type == kValueNumber || value.type == kValueDate) && !isStorableNumber(value.number))
-        value.setError(kErrDivideByZero);
+    if ((val().type == kValueNumber || val().type == kValueDate) && !isStorableNumber(val().number))
+        val().setError(kErrDivideByZero);
 
-    setRecalc(value.type == kValueError && value.error == kErrRefOverflow ? kRecalcDeferred : kRecalcDone);
+    setRecalc(val().type == kValueError && val().error == kErrRefOverflow ? kRecalcDeferred : kRecalcDone);
 }
 
 }  // namespace vorn

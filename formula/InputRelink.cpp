@@ -131,7 +131,7 @@ int Cells::updateLinked(const char* oldName, const char* newName) {
     const std::vector<CellAddress> addresses = formulaList().addresses();
     for (const CellAddress address : addresses) {
         ACell* cell = findCell(address);
-        if (!cell || !cell->input.updateIfLinked(oldName, newName)) continue;
+        if (!cell || !cell->input().updateIfLinked(oldName, newName)) continue;
         cell->setRecalc(kRecalcStale);
         ++rewritten;
     }
@@ -146,7 +146,7 @@ bool Cells::canRelink(const char* oldName, const char* newName) {
     bool compiles = true;
     for (const CellAddress address : formulaList().addresses()) {
         ACell* cell = findCell(address);
-        const char* text = cell ? cell->input.getString() : nullptr;
+        const char* text = cell ? cell->inputText() : nullptr;
         if (!text) continue;
         const std::optional<std::string> after = relinkedFormulaText(text, oldName, newName);
         if (!after) continue;

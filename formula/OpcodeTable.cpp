@@ -46,10 +46,10 @@ void pushFormatConstant(Stack& stack, EvalCall& call) {
     stack.pushNumber(kFormatConstantCodes[call.opcode - 351]);
 }
 
-void pushCurrentValue(Stack& stack, EvalCall& call) { stack.push(call.cell->value, call.cells); }
+void pushCurrentValue(Stack& stack, EvalCall& call) { stack.push(call.cell->value(), call.cells); }
 
 void pushCurrentNumber(Stack& stack, EvalCall& call) {
-    const Value& v = call.cell->value;
+    const Value& v = call.cell->value();
     if (v.type == kValueNumber || (v.type == kValueError && v.error != 0))
         stack.push(v, call.cells);
     else

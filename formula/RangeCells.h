@@ -34,8 +34,8 @@ void forEachCellValue(Cells* cells, CellAddress first, CellAddress second, Visit
     Value number;
     number.type = kValueNumber;
     for (ACell* cell = walk.current(); cell; cell = walk.next()) {
-        if (cell->value.type == kValueNumber && (cell->recalc() == kRecalcDone || !cell->hasFormula())) {
-            number.number = cell->value.number;
+        if (cell->getValueType() == kValueNumber && (cell->recalc() == kRecalcDone || !cell->hasFormula())) {
+            number.number = cell->valueNumber();
             if (!visit(static_cast<const Value&>(number), 0)) break;
             continue;
         }

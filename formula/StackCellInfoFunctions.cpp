@@ -96,7 +96,7 @@ void pushAttribute(Stack& stack, const char* attribute, CellAddress at, Cells* c
         return pushText(stack, text);
     }
     if (is("PREFIX")) {
-        if (!cell || cell->value.type != kValueString) return pushText(stack, "");
+        if (!cell || cell->getValueType() != kValueString) return pushText(stack, "");
         const unsigned alignment = cell->getFormat().otherInfo.alignment();
         return pushText(stack, alignment == kAlignRight ? "\"" : alignment == kAlignCenter ? "^" : "'");
     }

@@ -67,8 +67,8 @@ void Stack::doDBFunc(int opcode, int atForm) {
         ACell* cell = dbCells->findCellInRow(find.recordRow(), makeAddress(rowOfAddress(record), column));
         if (!cell) continue;
         double number = 0.0;
-        if (cell->value.type == kValueNumber && (!cell->hasFormula() || cell->recalc() == kRecalcDone)) {
-            number = cell->value.number;
+        if (cell->value().type == kValueNumber && (!cell->hasFormula() || cell->recalc() == kRecalcDone)) {
+            number = cell->value().number;
         } else {
             v.free();
             int err = 0;

@@ -66,7 +66,7 @@ void Stack::doIsFormulaFunc() {
     pop(operand);
     ACell* cell = nullptr;
     if (!firstCellOf(operand, cell)) return pushError(kErrGeneral);
-    pushNumber(cell && cell->input.hasProgram() ? 1.0 : 0.0);
+    pushNumber(cell && cell->hasFormula() ? 1.0 : 0.0);
 }
 
 void Stack::doIsEmptyFunc() {
@@ -75,7 +75,7 @@ void Stack::doIsEmptyFunc() {
     ACell* cell = nullptr;
     if (!firstCellOf(operand, cell)) return pushError(kErrGeneral);
     // Only the first cell of a range is looked at.
-    pushNumber(!cell || cell->value.isEmpty() ? 1.0 : 0.0);
+    pushNumber(!cell || cell->hasEmptyValue() ? 1.0 : 0.0);
 }
 
 }  // namespace vorn

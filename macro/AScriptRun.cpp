@@ -79,11 +79,11 @@ RunOutcome AScript::run(int startStatement, ScriptError& error) {
     };
     // Runs the statement's program; the value is left in the cell.
     auto evaluate = [&](const ScriptRpn& s) {
-        cell.value.free();
-        cell.input.setRpn(s.rpn.get(), s.rpnLength);
+        cell.resultValue().free();
+        cell.input().setRpn(s.rpn.get(), s.rpnLength);
         cell.executeRpn(cells, 0);
     };
-    auto errorOf = [&]() { return cell.value.type == kValueError ? cell.value.error : 0; };
+    auto errorOf = [&]() { return cell.value().type == kValueError ? cell.value().error : 0; };
 
     int i = startStatement;
     while (i >= 0 && i < statementCount()) {
@@ -107,8 +107,8 @@ RunOutcome AScript::run(int startStatement, ScriptError& error) {
             if (s.kind == kStatementGosub && gosubDepth > kMaxGosubDepth) return fail(kErrGeneral, s);
             if (!s.hasProgram()) return fail(kErrSyntax, s);
             evaluate(s);
-            if (cell.value.type != kValueString) return fail(errorOf() ? errorOf() : kErrGeneral, s);
-            const std::string target = cell.value.string ? cell.value.string : "";
+            if (cell.value().type != kValueString) return fail(errorOf() ? errorOf() : kErrGeneral, s);
+            const std::string target = cell.value().string ? cell.value().string : "";
             const int label = findLabel(target.c_str());
             if (s.kind == kStatementGoto) {
                 if (label >= 0) {
@@ -133,7 +133,7 @@ RunOutcome AScript::run(int startStatement, ScriptError& error) {
             evaluate(s);
             if (const int code = errorOf()) return fail(code, s);
             const bool holds =
-                (cell.value.type == kValueNumber || cell.value.type == kValueDate) && cell.value.number != 0.0;
+                (cell.value().type == kValueNumber || cell.value().type == kValueDate) && cell.value().number != 0.0;
             i = holds ? i + 1 : s.jump;
             break;
         }

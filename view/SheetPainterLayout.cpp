@@ -82,7 +82,7 @@ PainterBlankCell::PainterBlankCell(Cells* cells) {
 PainterBlankCell::~PainterBlankCell() {
     // It was never in the store, so its end must not touch the store's
     // lists (A1 may well be a formula cell there).
-    cell.input.myCells = nullptr;
+    cell.leaveStoreForFree();
     cell.free();
 }
 
@@ -117,7 +117,7 @@ void SheetPainterLayout::findCells(Cells* cells, ACell* blank) {
         for (std::size_t j = 1; j <= nCols; ++j) line[j].cell = blank;
         _rowHeader* header = cells->findRow(rows_[static_cast<std::size_t>(i)].number);
         if (!header || header->cells.empty()) continue;
-        std::vector<ACell>& rowCells = header->cells;
+        CellArray& rowCells = header->cells;
 
         // The cells of the visible columns, in one pass along the row.
         const std::size_t firstIndex = firstAtOrAfter(*header, first);

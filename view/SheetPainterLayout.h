@@ -75,7 +75,7 @@ struct PainterBlankCell {
 };
 
 // Whether the cell holds no value (the store's mark of a record without one).
-inline bool isEmptyCell(const ACell* cell) { return cell->value.isEmpty(); }
+inline bool isEmptyCell(const ACell* cell) { return cell->hasEmptyValue(); }
 
 // Spill counts, worked out first when not yet known.
 void ensureBleed(ACell* cell, Cells* cells);

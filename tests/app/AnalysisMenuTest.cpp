@@ -46,7 +46,7 @@ TEST_F(AnalysisMenuTest, InvertMatrixFromTheDataMenuThenUndo) {
     settle();
     auto number = [&](std::uint32_t r, std::uint32_t c) {
         const ACell* cell = sheet->cells.findCell(makeAddress(r, c));
-        return cell ? cell->value.number : -12345.0;
+        return cell ? cell->value().number : -12345.0;
     };
     EXPECT_DOUBLE_EQ(number(0, 3), 0.5);
     EXPECT_DOUBLE_EQ(number(1, 4), 0.25);

@@ -25,7 +25,7 @@ protected:
     }
     static bool a1Set(WorkbookWindow* window) {
         const ACell* cell = window->mgr().theSheet()->cells.findCell(makeAddress(0, 0));
-        return cell && cell->value.type == kValueNumber && cell->value.number == 42;
+        return cell && cell->value().type == kValueNumber && cell->value().number == 42;
     }
 };
 

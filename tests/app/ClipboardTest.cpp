@@ -121,11 +121,11 @@ TEST_F(ClipboardTest, PlainTextFromAnotherProgramEntersNumbersAndFormulas) {
     select(window, makeAddress(0, 0), makeAddress(0, 0));
     command("paste:");
     Sheet& sheet = *window->theSheet();
-    EXPECT_DOUBLE_EQ(sheet.cells.findCell(makeAddress(0, 0))->value.number, 5.0);
+    EXPECT_DOUBLE_EQ(sheet.cells.findCell(makeAddress(0, 0))->value().number, 5.0);
     ASSERT_TRUE(sheet.cells.findCell(makeAddress(0, 1))->hasFormula());
-    EXPECT_DOUBLE_EQ(sheet.cells.findCell(makeAddress(0, 1))->value.number, 10.0);
+    EXPECT_DOUBLE_EQ(sheet.cells.findCell(makeAddress(0, 1))->value().number, 10.0);
     EXPECT_EQ(input(window, 1, 0), "name");
-    EXPECT_DOUBLE_EQ(sheet.cells.findCell(makeAddress(1, 1))->value.number, 0.07);
+    EXPECT_DOUBLE_EQ(sheet.cells.findCell(makeAddress(1, 1))->value().number, 0.07);
 
     // What Vorn copies reaches other programs as tab-separated text.
     select(window, makeAddress(0, 0), makeAddress(0, 1));

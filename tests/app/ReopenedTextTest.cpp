@@ -24,7 +24,7 @@ protected:
 
     static std::string shownAt(WorkbookWindow* window, int column, int row) {
         const ACell* cell = window->theSheet()->cells.findCell(makeAddress(column, row));
-        return cell && cell->displayString ? cell->displayString : std::string();
+        return cell && cell->displayString() ? cell->displayString() : std::string();
     }
 
     TimeZoneGuard utc{"UTC"};

@@ -61,8 +61,8 @@ TEST_F(WorkbookListTest, FileNewShowsAWorkbookWindowInWhichAFormulaShowsItsValue
     EXPECT_EQ(error, 0);
     EXPECT_DOUBLE_EQ(value, 3.0);
     window->sheetView()->repaint();
-    ASSERT_NE(cell->displayString, nullptr);
-    EXPECT_STREQ(cell->displayString, "3");
+    ASSERT_NE(cell->displayString(), nullptr);
+    EXPECT_STREQ(cell->displayString(), "3");
 }
 
 TEST_F(WorkbookListTest, ANewWorkbookTakesTheLowestUntitledNameNoOpenWorkbookBears) {

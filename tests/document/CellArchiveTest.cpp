@@ -35,7 +35,7 @@ TEST_F(CellArchiveTest, ARangeRoundTripsThroughTheGeneralPasteboardByteForByte) 
     ASSERT_EQ(pasteRangeFrom(target, at("A1"), at("A1"), nullptr), 1);
     EXPECT_EQ(takeRangeSnapshot(target, at("A1"), at("C3")), before);
     EXPECT_NE(target.cells.findCell(at("B1"))->getFormat().fontNum, 0);
-    EXPECT_NEAR(target.cells.findCell(at("C1"))->value.number, 500000.0, 1e-9);
+    EXPECT_NEAR(target.cells.findCell(at("C1"))->value().number, 500000.0, 1e-9);
 }
 
 TEST_F(CellArchiveTest, ACopyDeclaresTheTypesOfTheSettingsInOrder) {

@@ -91,7 +91,7 @@ TEST(EntryOrderFile, CellsEnteredInAnyOrderSaveToTheSameBytes) {
     ACell* top = loaded->cells.findCell(makeAddress(0, 1));
     ASSERT_NE(top, nullptr);
     // B1 = A1 + B2 = A1 + A2 + B3 ... over the rows up to the first gap.
-    EXPECT_EQ(top->value.number, 0.0 + 3 + 6 + 9);
+    EXPECT_EQ(top->value().number, 0.0 + 3 + 6 + 9);
     loaded->free();
     FontProvider::setCurrent(nullptr);
 }

@@ -256,11 +256,11 @@ TEST_F(PasteTest, ADamagedArchiveIsRefusedWithOneAlertAndNothingPasted) {
         fields.encodeDoubleBits(c.address.bits);
         fields.encodeInt(0);
         const auto value = fields.openTaggedPart(kCellValuePart);
-        c.value.writeValueFields(fields);
+        c.value().writeValueFields(fields);
         fields.closeTaggedPart(value);
         fields.encodeTaggedPart(kCellFormatPart, wrong.writeFormatRecord());
         const auto inputPart = fields.openTaggedPart(kCellInputPart);
-        c.input.writeInputFields(fields);
+        c.input().writeInputFields(fields);
         fields.closeTaggedPart(inputPart);
         a.encodeTaggedPart(kArchiveCellPart, fields.takeData());
     });

@@ -40,7 +40,7 @@ struct PasteFixture : ::testing::Test {
     ACell* cell(const char* where) { return sheet.cells.findCell(at(where)); }
     double number(const char* where) {
         ACell* c = cell(where);
-        return c ? c->value.number : -12345.0;
+        return c ? c->value().number : -12345.0;
     }
     void copy(const char* first, const char* last) { copyRange(sheet, at(first), at(last)); }
     int paste(const char* first, const char* last) { return pasteRangeFrom(sheet, at(first), at(last), nullptr); }

@@ -114,12 +114,12 @@ std::vector<std::unique_ptr<Sheet>> loadFromFileBytes(const ByteBuffer& bytes) {
 std::string describe(Sheet& sheet, const char* where) {
     ACell* cell = sheet.cells.findCell(at(where));
     if (!cell) return "(no cell)";
-    std::string out = std::to_string(cell->value.type) + "|";
-    if (cell->value.type == kValueString && cell->value.string) out += cell->value.string;
-    else if (cell->value.type == kValueError) out += std::to_string(cell->value.error);
-    else out += std::to_string(cell->value.number);
+    std::string out = std::to_string(cell->value().type) + "|";
+    if (cell->value().type == kValueString && cell->value().string) out += cell->value().string;
+    else if (cell->value().type == kValueError) out += std::to_string(cell->valueError());
+    else out += std::to_string(cell->valueNumber());
     out += "|" + sheet.getCellString(at(where));
-    out += "|" + std::string(cell->displayString ? cell->displayString : "");
+    out += "|" + std::string(cell->displayString() ? cell->displayString() : "");
     return out;
 }
 
@@ -369,18 +369,16 @@ TEST(SheetRecords, AnEmptySheetWritesAnEmptyRowTableAndReadsBackWithoutRows) {
 
 // Counts and spans are written from the cells themselves, and a store left
 // out of order is sorted first: a sheet always saves to a file that loads.
-TEST_F(SheetFileTest, AStoreOutOfOrderOrWithStaleSpansStillSavesToAFileThatLoads) {
+TEST_F(SheetFileTest, AStoreOutOfOrderStillSavesToAFileThatLoads) {
     Sheet& sheet = costs();
     _rowHeader& first = sheet.cells.rowAt(0);
     std::swap(first.cells[0], first.cells[2]);
-    first.lowestColumn = 7;
-    sheet.cells.rowAt(1).highestColumn = 0;
     auto loaded = loadFromMemory(saveToMemory({&sheet}));
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(describe(*loaded[0], "A1"), "0|11.000000|11|11");
     EXPECT_EQ(describe(*loaded[0], "C1"), describe(sheet, "C1"));
-    EXPECT_EQ(loaded[0]->cells.rowAt(0).lowestColumn, 0);
-    EXPECT_EQ(loaded[0]->cells.rowAt(1).highestColumn, 2);
+    EXPECT_EQ(loaded[0]->cells.rowAt(0).lowestColumn(), 0);
+    EXPECT_EQ(loaded[0]->cells.rowAt(1).highestColumn(), 2);
     freeAll(loaded);
 }
 
@@ -443,7 +441,7 @@ TEST_F(SheetFileTest, AStoredRecalculatingFlagIsNotTakenOver) {
     enter(sheet, "D1", "=A1+1");
     enter(sheet, "A1", "7");
     sheet.doRecalc();
-    EXPECT_EQ(sheet.cells.findCell(at("D1"))->value.number, 8.0);
+    EXPECT_EQ(sheet.cells.findCell(at("D1"))->value().number, 8.0);
 }
 
 // Not a sheet record where one belongs: the record is left for the caller

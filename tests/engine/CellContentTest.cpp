@@ -15,10 +15,10 @@ TEST(CellContent, PackingMovesValueTextThenInputTextIntoOneBlock) {
     EXPECT_EQ(cell->moveStringTo(block.data(), 3), 3 + 6 + 6);
     EXPECT_EQ(std::memcmp(block.data() + 3, "label\0label\0", 12), 0);
     cell->reconnect(block.data());
-    EXPECT_EQ(cell->value.string, block.data() + 3);
-    EXPECT_EQ(cell->input.theString, block.data() + 9);
-    EXPECT_FALSE(cell->input.ownsString());
-    EXPECT_EQ(cell->value.malloced, 0);
+    EXPECT_EQ(cell->value().string, block.data() + 3);
+    EXPECT_EQ(cell->input().theString, block.data() + 9);
+    EXPECT_FALSE(cell->input().ownsString());
+    EXPECT_EQ(cell->value().malloced, 0);
     // The block is the packer's: freeing the cell frees nothing of it.
     store->deleteCell(at(0, 0));
 }
@@ -36,16 +36,16 @@ TEST(CellContent, CopiesAreDeepAndMovesHandOverOwnership) {
     EXPECT_EQ(copy->address, at(0, 0));
     EXPECT_EQ(copy->myCells(), &other.cells);
     EXPECT_EQ(copy->getFormat().textColor, 0x111111u);
-    EXPECT_NE(copy->input.rpnStack, source->input.rpnStack);
-    EXPECT_STREQ(copy->input.theString, "=2*3");
+    EXPECT_NE(copy->input().rpnStack, source->input().rpnStack);
+    EXPECT_STREQ(copy->input().theString, "=2*3");
     copy->address = at(4, 4);
 
     HeldCell moved;
     moved->grabFrom(store->findCell(at(0, 0)));
-    EXPECT_STREQ(moved->input.theString, "=2*3");
-    EXPECT_TRUE(moved->input.ownsString());
-    EXPECT_FALSE(store->findCell(at(0, 0))->input.ownsString());
-    EXPECT_FALSE(store->findCell(at(0, 0))->input.ownsFormula());
+    EXPECT_STREQ(moved->input().theString, "=2*3");
+    EXPECT_TRUE(moved->input().ownsString());
+    EXPECT_FALSE(store->findCell(at(0, 0))->input().ownsString());
+    EXPECT_FALSE(store->findCell(at(0, 0))->input().ownsFormula());
 }
 
 TEST(CellContent, ConversionsAndClearing) {
@@ -53,22 +53,22 @@ TEST(CellContent, ConversionsAndClearing) {
     ACell* cell = store->newCell(at(0, 0));
     cell->setString(" x -12.5e1 y");
     cell->convertStrToNum(&store.cells);
-    EXPECT_EQ(cell->value.number, -125);
-    EXPECT_STREQ(cell->input.theString, "-125");
+    EXPECT_EQ(cell->valueNumber(), -125);
+    EXPECT_STREQ(cell->input().theString, "-125");
     cell->convertNumToStr(&store.cells);
-    EXPECT_EQ(cell->value.type, kValueString);
-    EXPECT_STREQ(cell->value.string, cell->displayString);
+    EXPECT_EQ(cell->value().type, kValueString);
+    EXPECT_STREQ(cell->value().string, cell->displayString());
     cell->clearNumericInput();  // not a number any more: nothing
-    EXPECT_EQ(cell->value.type, kValueString);
+    EXPECT_EQ(cell->value().type, kValueString);
     cell->clearStringInput();
-    EXPECT_TRUE(cell->value.isEmpty());
+    EXPECT_TRUE(cell->hasEmptyValue());
 
     store->setCellString(at(0, 1), "=1+1", 0, nullptr, nullptr, 0);
     cell = store->findCell(at(0, 1));
-    cell->value.setNumber(2);
+    cell->resultValue().setNumber(2);
     cell->convertToValue();
     EXPECT_FALSE(cell->hasFormula());
-    EXPECT_STREQ(cell->input.theString, "2");
+    EXPECT_STREQ(cell->input().theString, "2");
     EXPECT_EQ(store->formulaList().count(), 0);
 
     store->setCellString(at(0, 2), "=1+1", 0, nullptr, nullptr, 0);

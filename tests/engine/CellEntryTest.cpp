@@ -77,20 +77,20 @@ TEST(CellEntry, TheEntryModeDecidesBetweenNumberDateStringAndRefusal) {
         const std::string what = std::string("mode ") + std::to_string(c.mode) + " '" + c.text + "'";
         ASSERT_NE(cell, nullptr) << what;
         EXPECT_EQ(result, c.result) << what;
-        EXPECT_EQ(cell->value.type, c.type) << what;
+        EXPECT_EQ(cell->value().type, c.type) << what;
         if (c.type == kValueNumber || c.type == kValueDate) {
-            EXPECT_DOUBLE_EQ(cell->value.number, c.number) << what;
+            EXPECT_DOUBLE_EQ(cell->valueNumber(), c.number) << what;
         }
         if (c.type == kValueString) {
-            EXPECT_STREQ(cell->value.string, c.string) << what;
+            EXPECT_STREQ(cell->value().string, c.string) << what;
         }
         if (c.type == kValueError) {
-            EXPECT_EQ(cell->value.error, c.error) << what;
+            EXPECT_EQ(cell->valueError(), c.error) << what;
         }
         EXPECT_EQ(cell->theFlags.dfType(), c.dfType) << what;
         EXPECT_EQ(cell->getFormat().displayFormat, c.displayFormat) << what;
         EXPECT_EQ(cell->getFormat().otherInfo.alignment(), c.alignment) << what;
-        EXPECT_STREQ(cell->input.theString, c.text) << what;
+        EXPECT_STREQ(cell->typedText(), c.text) << what;
         EXPECT_FALSE(cell->hasFormula()) << what;
         if (c.result == 0) {
             EXPECT_EQ(errStart, 0) << what;
@@ -145,7 +145,7 @@ TEST(CellEntry, FormatChangesOfAnEntryReachOnlyThatCell) {
 
     store->setCellToString(at(2, 0), "\"right", static_cast<char>(0xff));
     const ACell* lotus = store->findCell(at(2, 0));
-    EXPECT_STREQ(lotus->value.string, "right");
+    EXPECT_STREQ(lotus->value().string, "right");
     EXPECT_EQ(lotus->getFormat().otherInfo.alignment(), kAlignRight);
     EXPECT_EQ(store->defaultFormat().otherInfo.alignment(), kAlignGeneral);
     EXPECT_EQ(store->findCell(at(0, 0))->getFormat().otherInfo.mode(), kModeAny);
@@ -175,7 +175,7 @@ TEST(CellEntry, FormulasAreCompiledAndListedUnlessTheCellTakesOnlyFormulas) {
     EXPECT_EQ(store->formulaList().count(), 1);
     // A plain number is no formula text there.
     EXPECT_EQ(store->setCellString(at(4, 2), "12", 0, nullptr, nullptr, 0), 0);
-    EXPECT_EQ(store->findCell(at(4, 2))->value.error, kErrFormula);
+    EXPECT_EQ(store->findCell(at(4, 2))->value().error, kErrFormula);
 
     // Typing a constant over a formula takes the cell off the list.
     store->setCellString(at(4, 1), "7", 0, nullptr, nullptr, 0);
@@ -188,10 +188,10 @@ TEST(CellEntry, AFormulaThatDoesNotCompileKeepsItsTextAndAnError) {
     int errStart = -1, errEnd = -1;
     EXPECT_EQ(store->setCellString(at(0, 0), "=1+", 0, &errStart, &errEnd, 0), 0);
     const ACell* cell = store->findCell(at(0, 0));
-    EXPECT_STREQ(cell->input.theString, "=1+");
+    EXPECT_STREQ(cell->typedText(), "=1+");
     EXPECT_FALSE(cell->hasFormula());
-    EXPECT_EQ(cell->value.type, kValueError);
-    EXPECT_EQ(cell->value.error, kErrFormula);
+    EXPECT_EQ(cell->value().type, kValueError);
+    EXPECT_EQ(cell->valueError(), kErrFormula);
     EXPECT_GE(errEnd, errStart);
     EXPECT_GE(errStart, 0);
 }
@@ -200,70 +200,69 @@ TEST(CellEntry, ConstantSettersKeepValueAndInputApart) {
     HeldStore store;
     ACell* cell = store->newCell(at(0, 0));
     cell->setNumber(0.1);
-    EXPECT_STREQ(cell->input.theString, "0.1");
-    EXPECT_EQ(cell->value.number, 0.1);
+    EXPECT_STREQ(cell->typedText(), "0.1");
+    EXPECT_EQ(cell->valueNumber(), 0.1);
 
     Value text;
     text.setStringWithCopy("shared?");
     cell->setValue(&text);
     text.free();
     // The value owns a copy of its own: freeing the input leaves it intact.
-    EXPECT_NE(cell->value.string, cell->input.theString);
-    cell->input.free();
-    EXPECT_STREQ(cell->value.string, "shared?");
+    cell->input().free();
+    EXPECT_STREQ(cell->value().string, "shared?");
 
     Value date;
     date.setDate(0.0);
     cell->setValue(&date);
-    EXPECT_EQ(cell->value.type, kValueDate);
-    EXPECT_STREQ(cell->input.theString, "Mon 01 Jan, 2001");
+    EXPECT_EQ(cell->value().type, kValueDate);
+    EXPECT_STREQ(cell->typedText(), "Mon 01 Jan, 2001");
 
     cell->setError(kErrNA);
-    EXPECT_EQ(cell->value.error, kErrNA);
-    EXPECT_STREQ(cell->input.theString, "");
+    EXPECT_EQ(cell->valueError(), kErrNA);
+    EXPECT_STREQ(cell->typedText(), "");
 
     cell->setString(nullptr);
-    EXPECT_TRUE(cell->value.isEmpty());
+    EXPECT_TRUE(cell->hasEmptyValue());
 }
 
 TEST(CellEntry, TallyEntries) {
     HeldStore store;
     store->setTallyCellString(at(0, 0), " 42 ");
-    EXPECT_EQ(store->findCell(at(0, 0))->value.number, 42);
+    EXPECT_EQ(store->findCell(at(0, 0))->value().number, 42);
     store->setTallyCellString(at(0, 1), "1e400");
-    EXPECT_EQ(store->findCell(at(0, 1))->value.error, kErrDivideByZero);
+    EXPECT_EQ(store->findCell(at(0, 1))->value().error, kErrDivideByZero);
     store->setTallyCellString(at(0, 2), "");
-    EXPECT_STREQ(store->findCell(at(0, 2))->value.string, "");
+    EXPECT_STREQ(store->findCell(at(0, 2))->value().string, "");
     store->setTallyCellString(at(0, 3), "42 apples");
-    EXPECT_STREQ(store->findCell(at(0, 3))->value.string, "42 apples");
+    EXPECT_STREQ(store->findCell(at(0, 3))->value().string, "42 apples");
 }
 
 TEST(CellEntry, LotusFormulaReportsCompileFailure) {
     HeldStore store;
     store->setCellToFormula(at(0, 0), "=1+2", static_cast<char>(0xff), 3.0);
-    EXPECT_EQ(store->findCell(at(0, 0))->value.number, 3.0);
+    EXPECT_EQ(store->findCell(at(0, 0))->value().number, 3.0);
     EXPECT_EQ(store->formulaList().count(), 1);
     ACell* bad = store->newCell(at(0, 1));
     EXPECT_EQ(bad->setFormula("=1+", static_cast<char>(0xff), &store.cells, 3.0), 1);
-    EXPECT_EQ(bad->value.error, kErrFormula);
+    EXPECT_EQ(bad->value().error, kErrFormula);
 }
 
 TEST(CellEntry, ACellMayBeGivenItsOwnTextAgain) {
     HeldStore store;
     store->setCellString(at(0, 0), "'again", 0, nullptr, nullptr, 0);
     ACell* cell = store->findCell(at(0, 0));
-    cell->setString(cell->input.theString, 0, nullptr, nullptr, &store.cells, 0);
-    EXPECT_STREQ(cell->value.string, "again");
-    cell->setString(cell->value.string);
-    EXPECT_STREQ(cell->input.theString, "again");
-    cell->setTallyString(cell->input.theString);
-    EXPECT_STREQ(cell->value.string, "again");
-    cell->setString(cell->input.theString, static_cast<char>(0xff));
-    EXPECT_STREQ(cell->value.string, "gain");
-    Value self = cell->value;  // borrows the cell's own string
+    cell->setString(cell->typedText(), 0, nullptr, nullptr, &store.cells, 0);
+    EXPECT_STREQ(cell->value().string, "again");
+    cell->setString(cell->value().string);
+    EXPECT_STREQ(cell->typedText(), "again");
+    cell->setTallyString(cell->typedText());
+    EXPECT_STREQ(cell->value().string, "again");
+    cell->setString(cell->typedText(), static_cast<char>(0xff));
+    EXPECT_STREQ(cell->value().string, "gain");
+    Value self = cell->value();  // borrows the cell's own string
     self.malloced = 0;
     cell->setValue(&self);
-    EXPECT_STREQ(cell->value.string, "gain");
+    EXPECT_STREQ(cell->value().string, "gain");
 }
 
 }  // namespace vorn

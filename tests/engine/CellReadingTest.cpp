@@ -9,7 +9,7 @@ TEST(CellReading, AFormulaBeingEvaluatedReadsAsACircularReference) {
     HeldStore store;
     store->setCellString(at(0, 0), "=1+2", 0, nullptr, nullptr, 0);
     ACell* cell = store->findCell(at(0, 0));
-    cell->value.setNumber(41);
+    cell->resultValue().setNumber(41);
     cell->setRecalc(kRecalcEvaluating);
     Value out;
     out.setNumber(7);
@@ -48,7 +48,7 @@ TEST(CellReading, ConstantsReadAsTheyAre) {
     Value out;
     EXPECT_TRUE(cellValueAt(&store.cells, at(0, 1), out, err));
     EXPECT_EQ(out.type, kValueString);
-    EXPECT_EQ(out.string, store->findCell(at(0, 1))->value.string);  // lent, not copied
+    EXPECT_EQ(out.string, store->findCell(at(0, 1))->value().string);  // lent, not copied
     EXPECT_TRUE(cellValueAt(&store.cells, at(0, 2), out, err));
     EXPECT_EQ(out.type, kValueDate);
     EXPECT_FALSE(cellNumberAt(&store.cells, at(9, 9), n, err));
@@ -61,9 +61,9 @@ TEST(CellReading, ConstantsReadAsTheyAre) {
 TEST(CellReading, ReferenceValuesThatLoopEndInACircularReference) {
     HeldStore store;
     ACell* a = store->newCell(at(0, 0));
-    a->value._setAddress(at(0, 1), 0);
+    a->resultValue()._setAddress(at(0, 1), 0);
     ACell* b = store->newCell(at(0, 1));
-    b->value._setAddress(at(0, 0), 0);
+    b->resultValue()._setAddress(at(0, 0), 0);
     double n = 1;
     int err = 0;
     store->findCell(at(0, 0))->getNumber(n, err, &store.cells);

@@ -104,6 +104,46 @@ TEST(CellRecord, RoundTripsByteForByteInBothFormatForms) {
     }
 }
 
+// A plain number, text or error is held compactly and stands for the same
+// value and input: its record, value and typed text are those of the full
+// form, which whatever needs the input makes of it.
+TEST(CellRecord, ACompactConstantWritesWhatItsFullFormWrites) {
+    const char* const entries[] = {"12", "0.1", "-0", "1.50", "1e3", "123456789012", "5%", "$5", "hello", "",
+                                   "'quoted", "1/1/2001", "=1+", "007"};
+    for (const char* entry : entries) {
+        HeldStore store;
+        store->setCellString(at(0, 0), entry, 0, nullptr, nullptr, 0);
+        ACell* cell = store->findCell(at(0, 0));
+        ASSERT_NE(cell, nullptr) << entry;
+        const ByteBuffer record = cell->writeCellRecord(1);
+        const Value before = cell->value();
+        const int type = before.type;
+        const double number = before.number;
+        const int error = before.error;
+        const std::string value = before.string ? before.string : "(none)";
+        const std::string typed = cell->typedText() ? cell->typedText() : "(none)";
+        const std::string shown = cell->displayString() ? cell->displayString() : "(none)";
+        EXPECT_EQ(typed, entry);  // the input is the text as typed
+
+        cell->input();  // the full form
+        EXPECT_EQ(cell->writeCellRecord(1), record) << entry;
+        const Value after = cell->value();
+        EXPECT_EQ(after.type, type) << entry;
+        EXPECT_EQ(after.number, number) << entry;
+        EXPECT_EQ(after.error, error) << entry;
+        EXPECT_EQ(after.string ? after.string : "(none)", value) << entry;
+        EXPECT_EQ(cell->typedText() ? cell->typedText() : "(none)", typed) << entry;
+        EXPECT_EQ(cell->displayString() ? cell->displayString() : "(none)", shown) << entry;
+
+        // A copy, in another store, is the same cell.
+        HeldStore other;
+        ACell* copy = other->newCell(at(0, 0));
+        copy->copyFrom(cell);
+        EXPECT_EQ(copy->writeCellRecord(0), cell->writeCellRecord(0)) << entry;
+        EXPECT_EQ(copy->displayString() ? copy->displayString() : "(none)", shown) << entry;
+    }
+}
+
 TEST(CellRecord, FieldsComeInTheirOrder) {
     HeldStore store;
     store->setCellToNumber(at(1, 2), 3);
@@ -200,7 +240,7 @@ TEST(CellRecord, AFontTheSheetLacksBecomesFontZero) {
     cell->readCellRecord(&store.cells, r.bytes());
     EXPECT_EQ(cell->getFormat().fontNum, 0);
     EXPECT_EQ(cell->getFormat().textColor, 0x0000ffu);
-    EXPECT_EQ(cell->value.number, 4);
+    EXPECT_EQ(cell->valueNumber(), 4);
 }
 
 TEST(CellRecord, AStoredProgramThatFailsValidationIsCompiledAgainFromItsText) {
@@ -210,24 +250,24 @@ TEST(CellRecord, AStoredProgramThatFailsValidationIsCompiledAgainFromItsText) {
     ACell* cell = store->newCell(at(2, 3));
     cell->readCellRecord(&store.cells, r.bytes());
     EXPECT_TRUE(cell->hasFormula());
-    EXPECT_FALSE(cell->input.programRejected);
+    EXPECT_FALSE(cell->input().programRejected);
     EXPECT_EQ(store->formulaList().count(), 1);
 
     // The same program compiled from the text is what a fresh entry gives.
     HeldStore fresh;
     fresh->setCellString(at(2, 3), "=1+2", 0, nullptr, nullptr, 0);
     const ACell* typed = fresh->findCell(at(2, 3));
-    ASSERT_EQ(cell->input.formulaLen(), typed->input.formulaLen());
-    EXPECT_EQ(std::memcmp(cell->input.rpnStack, typed->input.rpnStack, typed->input.formulaLen()), 0);
+    ASSERT_EQ(cell->programLength(), typed->programLength());
+    EXPECT_EQ(std::memcmp(cell->program(), typed->program(), typed->programLength()), 0);
 
     // A text that does not compile leaves the text and error 2.
     r.inputPart = inputRecord("=1+", ByteBuffer(24, 0xEE));
     cell = store->findCell(at(2, 3));
     cell->readCellRecord(&store.cells, r.bytes());
     EXPECT_FALSE(cell->hasFormula());
-    EXPECT_STREQ(cell->input.theString, "=1+");
-    EXPECT_EQ(cell->value.type, kValueError);
-    EXPECT_EQ(cell->value.error, kErrFormula);
+    EXPECT_STREQ(cell->input().theString, "=1+");
+    EXPECT_EQ(cell->value().type, kValueError);
+    EXPECT_EQ(cell->valueError(), kErrFormula);
     EXPECT_EQ(store->formulaList().count(), 0);
 }
 

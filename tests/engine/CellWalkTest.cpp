@@ -112,8 +112,8 @@ TEST(CellWalk, HugeSparseSheetsWalkAtOnce) {
     store->setCellToNumber(at(1000000000, 1000000000), 2);
     CellWalk walk;
     EXPECT_EQ(store->setupRange(at(0, 0), at(maxCoord, maxCoord), 0, walk), 2);
-    EXPECT_EQ(walk.current()->value.number, 1);
-    EXPECT_EQ(walk.next()->value.number, 2);
+    EXPECT_EQ(walk.current()->value().number, 1);
+    EXPECT_EQ(walk.next()->value().number, 2);
     EXPECT_EQ(walk.next(), nullptr);
     EXPECT_EQ(store->setupRange(at(1, 0), at(999999999, maxCoord), 0, walk), 0);
 }
@@ -149,7 +149,7 @@ TEST(CellWalk, AColumnOfOneCellRowsIsWalkedWhileRowsComeAndGo) {
     store->setupRange(at(0, 2), at(199, 5), 0, walk);
     std::vector<double> seen;
     for (ACell* cell = walk.current(); cell; cell = walk.next()) {
-        seen.push_back(cell->value.number);
+        seen.push_back(cell->valueNumber());
         if (rowOfAddress(cell->address) == 20) {
             // A row ahead and one behind are created, one ahead deleted.
             store->setCellToNumber(at(21, 2), 21);

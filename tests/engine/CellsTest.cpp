@@ -47,18 +47,40 @@ TEST(Cells, CellsOfARowStaySortedWhateverTheOrderOfCreation) {
     ASSERT_EQ(row->count(), 200);
     for (int i = 0; i < row->count(); ++i) {
         EXPECT_EQ(colOfAddress(row->cells[static_cast<std::size_t>(i)].address), static_cast<std::uint32_t>(i) * 7);
-        EXPECT_EQ(row->cells[static_cast<std::size_t>(i)].value.number, i * 7);
+        EXPECT_EQ(row->cells[static_cast<std::size_t>(i)].value().number, i * 7);
     }
-    EXPECT_EQ(row->lowestColumn, 0);
-    EXPECT_EQ(row->highestColumn, 199 * 7);
+    EXPECT_EQ(row->lowestColumn(), 0);
+    EXPECT_EQ(row->highestColumn(), 199 * 7);
+}
+
+// Rows share the pool their cell blocks come from: cells made and deleted
+// by the thousand in other rows, growing and shrinking theirs, neither move
+// a row's cells nor write over them.
+TEST(Cells, ACellStaysPutWhileOtherRowsGrowAndShrink) {
+    HeldStore store;
+    store->setCellToNumber(at(0, 0), 11);
+    store->setCellToNumber(at(0, 1), 12);
+    ACell* kept = store->findCell(at(0, 1));
+    for (int round = 0; round < 3; ++round) {
+        for (std::uint32_t r = 1; r <= 3000; ++r)
+            for (std::uint32_t c = 0; c < r % 40; ++c) store->setCellToNumber(at(r, c), r * 100 + c);
+        for (std::uint32_t r = 1; r <= 3000; ++r)
+            for (std::uint32_t c = 0; c < r % 40; c += 1 + round) store->deleteCell(at(r, c));
+    }
+    EXPECT_EQ(store->findCell(at(0, 1)), kept);
+    EXPECT_EQ(kept->valueNumber(), 12);
+    EXPECT_EQ(store->findCell(at(0, 0))->valueNumber(), 11);
+    EXPECT_EQ(store->findCell(at(2999, 38))->valueNumber(), 2999 * 100 + 38);
+    EXPECT_EQ(store->findCell(at(2999, 3)), nullptr);
+    EXPECT_EQ(store->findCell(at(2999, 1))->valueNumber(), 2999 * 100 + 1);
 }
 
 TEST(Cells, RecordedCapacitiesGrowAsStored) {
     HeldStore store;
     for (std::uint32_t c = 0; c < 16; ++c) store->newCell(at(0, c));
-    EXPECT_EQ(store->findRow(0)->capacity, 16);
+    EXPECT_EQ(store->recordedCapacity(*store->findRow(0)), 16);
     store->newCell(at(0, 16));
-    EXPECT_EQ(store->findRow(0)->capacity, 32);
+    EXPECT_EQ(store->recordedCapacity(*store->findRow(0)), 32);
 
     for (std::uint32_t r = 1; r < 64; ++r) store->newCell(at(r, 0));
     EXPECT_EQ(store->rowCapacity(), 64);
@@ -92,7 +114,7 @@ TEST(Cells, DeletingACellClosesTheGapAndKeepsTheRow) {
     ASSERT_EQ(store->formulaList().count(), 1);
     store->deleteCell(at(2, 1));
     EXPECT_EQ(store->findCell(at(2, 1)), nullptr);
-    EXPECT_EQ(store->findCell(at(2, 2))->value.number, 3);
+    EXPECT_EQ(store->findCell(at(2, 2))->value().number, 3);
     EXPECT_EQ(store->findRow(2)->count(), 2);
     EXPECT_EQ(store->formulaList().count(), 0);
     store->deleteCell(at(2, 0));

@@ -19,7 +19,7 @@ struct DataCommands : SheetFixture {
 
     std::string input(const char* at) {
         ACell* c = cell(at);
-        const char* text = c ? c->input.getString() : nullptr;
+        const char* text = c ? c->input().getString() : nullptr;
         return c ? (text ? text : "") : "(none)";
     }
     std::string text(const char* at) {
@@ -299,8 +299,8 @@ TEST_F(Sorting, CellsBesideTheRangeStayAndEmptyRowsFillUp) {
     const _rowHeader* second = sheet.cells.findRow(1);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->cells.size(), 3u);
-    EXPECT_EQ(second->lowestColumn, 0);
-    EXPECT_EQ(second->highestColumn, 2);
+    EXPECT_EQ(second->lowestColumn(), 0);
+    EXPECT_EQ(second->highestColumn(), 2);
 }
 
 TEST_F(Sorting, KeysOutsideTheRange) {
@@ -380,7 +380,7 @@ TEST_F(DataCommands, ValuesTravelWithTheirFullAddresses) {
     EXPECT_EQ(number("B2"), 2.5);
     EXPECT_EQ(cell("C2"), nullptr);
     ASSERT_NE(sheet.cells.findCell(makeAddress(70001, 66000)), nullptr);
-    EXPECT_EQ(sheet.cells.findCell(makeAddress(70001, 66000))->value.number, 9);
+    EXPECT_EQ(sheet.cells.findCell(makeAddress(70001, 66000))->value().number, 9);
     EXPECT_EQ(sheet.cells.putValues(ref("A1"), ref("A1"), records), 0);
 }
 

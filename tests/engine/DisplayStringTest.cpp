@@ -110,27 +110,55 @@ TEST_F(DisplayStringTest, PreviewWithTextPatternGivesTheCellTextFormat) {
 TEST_F(DisplayStringTest, DateFormatterShowsTheSerialAndMakesTheValueADate) {
     TimeZoneGuard utc("UTC");
     put("A1", "86400");
-    ASSERT_EQ(cell("A1")->value.type, kValueNumber);
+    ASSERT_EQ(cell("A1")->value().type, kValueNumber);
     sheet.cells.setCellToDisplayFormat(ref("A1"), kDisplayDate);
     EXPECT_EQ(shown("A1"), "02-Jan-2001");
-    EXPECT_EQ(cell("A1")->value.type, kValueDate);
+    EXPECT_EQ(cell("A1")->value().type, kValueDate);
 
     // The preview leaves the type alone.
     put("A2", "0");
     DateDisplayFormatter preview("%Y");
     cell("A2")->setDisplayStringWithPattern(&preview);
     EXPECT_EQ(shown("A2"), "2001");
-    EXPECT_EQ(cell("A2")->value.type, kValueNumber);
+    EXPECT_EQ(cell("A2")->value().type, kValueNumber);
+}
+
+// A constant's text is made when read; what changes the format, the store
+// or the value without building the text again leaves the text it showed.
+TEST_F(DisplayStringTest, AConstantShowsTheTextLastBuiltUntilItIsBuiltAgain) {
+    put("A1", "0.5");
+    ACell* c = cell("A1");
+    Format percent = c->getFormat();
+    percent.displayFormat = kDisplayPercent;
+    c->setFormat(percent);
+    EXPECT_EQ(shown("A1"), "0.5");
+    c->setDisplayString(c->getFormat().displayFormat);
+    EXPECT_EQ(shown("A1"), "50 %");
+
+    put("A2", "7");
+    cell("A2")->clearData();
+    EXPECT_EQ(shown("A2"), "7");
+
+    // A copy taken out of the store shows what it showed there.
+    put("A3", "1234.5");
+    sheet.cells.setCellToDisplayFormat(ref("A3"), 4);
+    ACell loose;
+    loose.init(ref("A3"));
+    loose.setOwners(&sheet.cells, nullptr);
+    loose.copyFrom(cell("A3"));
+    loose.setStore(nullptr);
+    EXPECT_STREQ(loose.displayString(), "1,234.50");
+    loose.free();
 }
 
 TEST_F(DisplayStringTest, ReferenceValuesShowTheirSheetNameWhenTheWorkbookGivesOne) {
     bridge.namesByKey[3] = "Costs";
     ACell* c = sheet.cells.newCell(ref("A1"));
-    c->value._setAddress(ref("B7"), 3);
+    c->resultValue()._setAddress(ref("B7"), 3);
     c->setDisplayString(kDisplayGeneral);
     EXPECT_EQ(shown("A1"), "\"Costs\"!B7");
 
-    c->value._setRange(ref("A1"), ref("C4"), 9);  // a key the workbook does not know
+    c->resultValue()._setRange(ref("A1"), ref("C4"), 9);  // a key the workbook does not know
     c->setDisplayString(kDisplayFixed);
     EXPECT_EQ(shown("A1"), "A1:C4");
 }
@@ -143,7 +171,7 @@ TEST(DisplayStringWithoutWorkbook, BuiltInFormatsServeASheetOfNoWorkbook) {
     sheet.setCellString("50%", ref("A1"), 0, nullptr, nullptr, 0, 1);
     ACell* c = sheet.cells.findCell(ref("A1"));
     ASSERT_NE(c, nullptr);
-    EXPECT_STREQ(c->displayString, "50 %");
+    EXPECT_STREQ(c->displayString(), "50 %");
     sheet.free();
     FontProvider::setCurrent(nullptr);
 }
@@ -184,7 +212,7 @@ TEST_F(DisplayStringTest, TextColourOfNegativeNumbersAndLockedCells) {
         sheet.cells.setCellToColor(ref("A1"), text);
         sheet.cells.setCellToAltColor(ref("A1"), alt);
         sheet.cells.setCellToDisplayFormat(ref("A1"), c.code);
-        if (cell("A1")->value.type == kValueDate) cell("A1")->value.type = kValueNumber;
+        if (cell("A1")->value().type == kValueDate) cell("A1")->resultValue().type = kValueNumber;
         EXPECT_EQ(cell("A1")->getTheColor(&sheet.cells), c.colour);
     }
 

@@ -83,7 +83,7 @@ struct Workbook : ::testing::Test {
         return c ? describe(*c) : "(no cell)";
     }
     static std::string describe(const ACell& c) {
-        const Value& v = c.value;
+        const Value& v = c.value();
         if (v.type == kValueString) return v.string ? v.string : "";
         if (v.type == kValueError) return v.error ? errorString(v.error) : "empty";
         char text[40];
@@ -101,7 +101,7 @@ struct Workbook : ::testing::Test {
                     adToStr(c.address, name);
                     const std::string state = c.hasFormula() ? std::to_string(c.recalc()) : "c";
                     lines.push_back(*sheet.name + "!" + name + " " + describe(c) + " " + state + " " +
-                                    (c.displayString ? c.displayString : "-"));
+                                    (c.displayString() ? c.displayString() : "-"));
                 }
         return lines;
     }
@@ -191,8 +191,8 @@ TEST_F(Workbook, OnlyDependantsAreEvaluated) {
     enter("Two!A2", "=\"One\"!C1");
     sheets[0].doRecalc();
     // Values no evaluation would give: only a re-evaluated cell loses them.
-    cell("One!C1")->value.number = -1;
-    cell("Two!A2")->value.number = -1;
+    cell("One!C1")->resultValue().number = -1;
+    cell("Two!A2")->resultValue().number = -1;
     for (RecordingCellsInterface& bridge : bridges) bridge.clear();
     enter("One!A1", "5");
     // Only the rows that changed are redrawn, on the sheets they are on.
@@ -203,8 +203,8 @@ TEST_F(Workbook, OnlyDependantsAreEvaluated) {
     EXPECT_EQ(value("Two!A1"), "6");
     EXPECT_EQ(value("One!C1"), "50");
     EXPECT_EQ(value("Two!A2"), "50");
-    cell("One!C1")->value.number = -1;
-    cell("Two!A2")->value.number = -1;
+    cell("One!C1")->resultValue().number = -1;
+    cell("Two!A2")->resultValue().number = -1;
     enter("One!Z9", "3");  // read by nothing
     EXPECT_EQ(value("One!C1"), "-1");
     EXPECT_EQ(value("Two!A2"), "-1");
@@ -216,10 +216,10 @@ TEST_F(Workbook, VolatileFormulasAndTheirDependantsAreAlwaysEvaluated) {
     enter("Three!A1", "=NOW()");
     enter("Three!A2", "=A1+0");
     sheets[0].doRecalc();
-    cell("Two!A1")->value.number = -1;
-    cell("One!A1")->value.number = -2;
-    cell("Three!A1")->value.number = -3;
-    cell("Three!A2")->value.number = -4;
+    cell("Two!A1")->resultValue().number = -1;
+    cell("One!A1")->resultValue().number = -2;
+    cell("Three!A1")->resultValue().number = -3;
+    cell("Three!A2")->resultValue().number = -4;
     enter("One!Z9", "3");
     EXPECT_NE(value("Two!A1"), "-1");
     EXPECT_EQ(value("One!A1"), value("Two!A1"));
@@ -333,7 +333,7 @@ TEST_F(Workbook, EditReadByMostFormulasIsRecalculatedInFull) {
     enter("One!A1", "2");
     EXPECT_EQ(value("Two!A1"), "5001");
     EXPECT_TRUE(Dependencies::shared().hasRecordsFor(&sheets[0].cells));
-    cell("One!A3")->value.number = -1;
+    cell("One!A3")->resultValue().number = -1;
     enter("One!A4999", "0");
     EXPECT_EQ(value("Two!A1"), "1");
     EXPECT_EQ(value("One!A3"), "-1");  // followed: the head of the chain is left alone

@@ -52,10 +52,10 @@ TEST_F(RangeMovesTest, OffsetOfAFormulaMovesRelativePartsAndRebuildsTheText) {
         SCOPED_TRACE(c.formula);
         put("D9", c.formula);
         cell("D9")->inputOffsetBy(c.dRow, c.dCol, CellAddress::none(), CellAddress::none(), 0, c.withLinks);
-        EXPECT_TRUE(cell("D9")->input.needsRedo());
+        EXPECT_TRUE(cell("D9")->input().needsRedo());
         EXPECT_EQ(text("D9"), c.expected);
         EXPECT_TRUE(cell("D9")->hasFormula());
-        EXPECT_FALSE(cell("D9")->input.needsRedo());
+        EXPECT_FALSE(cell("D9")->input().needsRedo());
     }
 }
 
@@ -77,8 +77,8 @@ TEST_F(RangeMovesTest, AFormulaSavedBeforeItsTextWasRebuiltReadsBackRebuilt) {
     put("A1", "1");
     put("C1", "=SUM(A1:A2)+A2");
     sheet.cells.moveRangeTo(ref("A1"), ref("A2"), ref("B5"), ref("B6"));
-    ASSERT_TRUE(cell("C1")->input.needsRedo());
-    const ByteBuffer record = cell("C1")->input.writeInputRecord();
+    ASSERT_TRUE(cell("C1")->input().needsRedo());
+    const ByteBuffer record = cell("C1")->input().writeInputRecord();
     Input read;
     read.init(&sheet.cells);
     read.readInputRecord(record);
@@ -111,7 +111,7 @@ TEST_F(RangeMovesTest, ARebuiltTextThatNoLongerCompilesTakesTheCellOffTheFormula
     put("C1", "=A1+1");
     ASSERT_TRUE(inFormulaList("C1"));
     // A damaged text under a sound program (as a file might hold).
-    Input& input = cell("C1")->input;
+    Input& input = cell("C1")->input();
     zoneFree(input.myZone(), input.theString);
     input.theString = copyOfString(input.myZone(), "=A1+)");
     cell("C1")->inputOffsetBy(1, 0, CellAddress::none(), CellAddress::none(), 0, 0);
@@ -134,8 +134,8 @@ TEST_F(RangeMovesTest, MovingABlockReaimsTheFormulasThatReadIt) {
     EXPECT_EQ(number("A2"), 1);
     EXPECT_EQ(number("A3"), 2);
     // Rewritten in the programs; the texts wait until they are read.
-    EXPECT_TRUE(cell("C1")->input.needsRedo());
-    EXPECT_STREQ(cell("C1")->input.theString, "=A1");
+    EXPECT_TRUE(cell("C1")->input().needsRedo());
+    EXPECT_STREQ(cell("C1")->input().theString, "=A1");
     recalc();
     EXPECT_EQ(number("C1"), 1);
     EXPECT_EQ(number("C2"), 20);
@@ -231,7 +231,7 @@ TEST_F(RangeMovesTest, MovesPastTheSheetGrowItAndDropWhatFallsOff) {
     EXPECT_EQ(number("B1"), 2);
     const ACell* last = sheet.cells.findCell(makeAddress(0, maxCoord));
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->value.number, 2);
+    EXPECT_EQ(last->valueNumber(), 2);
     EXPECT_EQ(sheet.cells.cellCount(), 4u);
 }
 
@@ -286,7 +286,7 @@ TEST_F(RangeMovesTest, GrowRangeInsertsARowAndExtendsTheRanges) {
     EXPECT_EQ(number("A5"), 4);
     EXPECT_EQ(number("B7"), 6);
     ASSERT_NE(cell("A4"), nullptr);
-    EXPECT_TRUE(cell("A4")->value.isEmpty());
+    EXPECT_TRUE(cell("A4")->hasEmptyValue());
     EXPECT_EQ(cell("A4")->getAlignment(), cell("A3")->getAlignment());
     EXPECT_EQ(text("B4"), "=A3*2");
     EXPECT_EQ(text("D1"), "=SUM(A1" + kEllipsis + "A4)");
@@ -308,23 +308,23 @@ TEST_F(RangeMovesTest, ClearAndConvertFamiliesVisitExistingCellsOnly) {
     const CellAddress top = ref("A1");
     const CellAddress bottom = columnEnd("A1");
     sheet.cells.convertNumToStr(top, bottom);
-    EXPECT_EQ(cell("A1")->value.type, kValueString);
+    EXPECT_EQ(cell("A1")->value().type, kValueString);
     EXPECT_EQ(sheet.cells.cellCount(), 4u);
     sheet.cells.convertStrToNum(top, bottom);
     EXPECT_EQ(number("A1"), 1);
     sheet.cells.clearStringInputInRange(top, bottom);
-    EXPECT_EQ(cell("A2")->value.type, kValueNumber);  // "two" read as a number above
+    EXPECT_EQ(cell("A2")->value().type, kValueNumber);  // "two" read as a number above
     sheet.cells.clearNumericInputInRange(ref("A5"), rowEnd("A5"));
-    EXPECT_TRUE(cell("A5")->value.isEmpty());
+    EXPECT_TRUE(cell("A5")->hasEmptyValue());
     recalc();
     sheet.cells.clearFormulaValuesInRange(top, bottom);
     EXPECT_TRUE(cell("A3")->hasFormula());
-    EXPECT_TRUE(cell("A3")->value.isEmpty());
+    EXPECT_TRUE(cell("A3")->hasEmptyValue());
     sheet.cells.convertFormulaToValueInRange(top, bottom);
     EXPECT_FALSE(inFormulaList("A3"));
     sheet.cells.clearDataInRange(top, bottom);
     EXPECT_EQ(sheet.cells.cellCount(), 4u);
-    EXPECT_TRUE(cell("A1")->value.isEmpty());
+    EXPECT_TRUE(cell("A1")->hasEmptyValue());
     sheet.clearRange(top, bottom, 1);
     EXPECT_EQ(sheet.cells.cellCount(), 0u);
     EXPECT_TRUE(sheet.cells.formulaList().addresses().empty());

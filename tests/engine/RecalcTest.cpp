@@ -20,7 +20,7 @@ struct RecalcTest : SheetFixture {
     std::vector<int> rowsWithErrors(int count) {
         std::vector<int> rows;
         for (int r = 0; r < count; ++r)
-            if (rowCell(r)->value.type == kValueError) rows.push_back(r);
+            if (rowCell(r)->value().type == kValueError) rows.push_back(r);
         return rows;
     }
     void recalcAll(int reset) { sheet.cells.recalcRange(makeAddress(0, 0), makeAddress(maxCoord, maxCoord), reset); }
@@ -42,7 +42,7 @@ TEST_F(RecalcTest, ForwardReferenceIsEvaluatedOnDemandAndOnlyOnce) {
     putRow(0, "=" + a(5000) + "+1");
     bridge.clear();
     sheet.doRecalc();
-    EXPECT_EQ(rowCell(0)->value.number, 3.0);
+    EXPECT_EQ(rowCell(0)->value().number, 3.0);
     EXPECT_EQ(bridge.count("showProgress"), 0);
 
     putRow(0, "=1");  // row 5000 is now reached at its own position
@@ -57,7 +57,7 @@ TEST_F(RecalcTest, ReversedChainOfAThousandCompletesThroughTheBackwardPass) {
     putRow(n - 1, "=1");
     sheet.doRecalc();
     EXPECT_EQ(rowsWithErrors(n), std::vector<int>{});
-    for (int r = 0; r < n; ++r) ASSERT_EQ(rowCell(r)->value.number, n - r) << r;
+    for (int r = 0; r < n; ++r) ASSERT_EQ(rowCell(r)->value().number, n - r) << r;
     EXPECT_EQ(rowCell(0)->recalc(), unsigned(kRecalcDone));
 }
 
@@ -71,7 +71,7 @@ TEST_F(RecalcTest, ChainDeepInBothDirectionsCompletesInFurtherPasses) {
     putRow(rowOf(n - 1), "=1");
     sheet.doRecalc();
     EXPECT_EQ(rowsWithErrors(n), std::vector<int>{});
-    for (int j = 0; j < n; ++j) ASSERT_EQ(rowCell(rowOf(j))->value.number, n - j) << j;
+    for (int j = 0; j < n; ++j) ASSERT_EQ(rowCell(rowOf(j))->value().number, n - j) << j;
 }
 
 TEST_F(RecalcTest, MutualReferencesAreCircular) {

@@ -52,7 +52,7 @@ Shape shapeOf(Cells& cells) {
     Shape shape;
     for (int i = 0; i < cells.rowCount(); ++i) {
         shape.rows.push_back(cells.rowAt(i).row);
-        shape.rowCapacities.push_back(cells.rowAt(i).capacity);
+        shape.rowCapacities.push_back(cells.recordedCapacity(cells.rowAt(i)));
     }
     CellWalk walk;
     const int count = cells.setupRange(at(0, 0), at(maxCoord, maxCoord), 0, walk);

@@ -38,7 +38,7 @@ TEST_F(SheetEntryTest, NullTextEntersTheEmptyText) {
     put("A1", "abc");
     EXPECT_NE(sheet.setCellString(nullptr, ref("A1"), 0, nullptr, nullptr, 0, 0), 0);
     EXPECT_EQ(sheet.getCellString(ref("A1")), "");
-    EXPECT_EQ(cell("A1")->value.type, kValueString);
+    EXPECT_EQ(cell("A1")->value().type, kValueString);
 }
 
 TEST_F(SheetEntryTest, ManualRecalculationRedrawsOnlyTheCell) {

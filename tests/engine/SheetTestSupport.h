@@ -44,15 +44,15 @@ struct SheetFixture : ::testing::Test {
     // The display string, "(none)" for a null one or a missing cell.
     std::string shown(const char* at) {
         ACell* c = cell(at);
-        return c && c->displayString ? std::string(c->displayString) : std::string("(none)");
+        return c && c->displayString() ? std::string(c->displayString()) : std::string("(none)");
     }
     double number(const char* at) {
         ACell* c = cell(at);
-        return c ? c->value.number : -12345.0;
+        return c ? c->valueNumber() : -12345.0;
     }
     int error(const char* at) {
         ACell* c = cell(at);
-        return c && c->value.type == kValueError ? c->value.error : -1;
+        return c && c->value().type == kValueError ? c->valueError() : -1;
     }
 };
 

@@ -39,7 +39,7 @@ struct CellInfoTest : ::testing::Test {
         enter("Z99", formula.c_str());
         const ACell* cell = cells.findCell(at("Z99"));
         if (!cell) return "(no cell)";
-        const Value& v = cell->value;
+        const Value& v = cell->value();
         if (v.type == kValueString) return v.string ? v.string : "";
         if (v.type == kValueError) return v.error ? errorString(v.error) : "empty";
         char buffer[32];

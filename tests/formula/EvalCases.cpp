@@ -157,7 +157,7 @@ bool splitAttribute(const std::string& item, CellAddress& address, std::string& 
     const Format& f = cell.getFormat();
     Value got;
     if (attribute == "input") {
-        std::string text = cell.input.theString ? cell.input.theString : "";
+        std::string text = cell.typedText() ? cell.typedText() : "";
         got.setStringWithCopy(text.c_str());
     } else {
         got.setNumber(attribute == "textColor"  ? f.textColor
@@ -253,9 +253,9 @@ void runLine(const CaseFile& file, const CaseLine& line) {
             EXPECT_TRUE(attributeMatches(*cell, check.attribute, check.want)) << name << " " << check.attribute;
             continue;
         }
-        EXPECT_TRUE(matches(cell->value, check.want)) << name;
-        if (cell->input.hasProgram()) {
-            const bool deferred = cell->value.type == kValueError && cell->value.error == kErrRefOverflow;
+        EXPECT_TRUE(matches(cell->value(), check.want)) << name;
+        if (cell->hasFormula()) {
+            const bool deferred = cell->value().type == kValueError && cell->valueError() == kErrRefOverflow;
             EXPECT_EQ(cell->recalc(), deferred ? kRecalcDeferred : kRecalcDone) << name << " state";
         }
     }

@@ -25,10 +25,10 @@ inline FormulaResult formulaResult(const std::string& formula) {
     cells.setCellString(at, formula.c_str(), 0, nullptr, nullptr, 0);
     FormulaResult result;
     if (const ACell* cell = cells.findCell(at)) {
-        result.type = cell->value.type;
-        result.number = cell->value.number;
-        result.error = cell->value.error;
-        if (cell->value.type == kValueString && cell->value.string) result.text = cell->value.string;
+        result.type = cell->value().type;
+        result.number = cell->valueNumber();
+        result.error = cell->valueError();
+        if (cell->value().type == kValueString && cell->value().string) result.text = cell->value().string;
     }
     cells.free();
     return result;

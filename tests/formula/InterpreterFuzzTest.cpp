@@ -104,15 +104,15 @@ TEST(InterpreterFuzz, RandomProgramsEndInAValue) {
         ASSERT_EQ(programFault(program.data(), program.size()), nullptr);
         ++valid;
         ACell* cell = cells.newCell(target);
-        cell->input.setRpn(program.data(), static_cast<int>(program.size()));
+        cell->input().setRpn(program.data(), static_cast<int>(program.size()));
         cell->executeRpn(&cells, i % 7 != 0);
         cell = cells.findCell(target);
-        ASSERT_GE(cell->value.type, kValueNumber);
-        ASSERT_LE(cell->value.type, kValueDate);
+        ASSERT_GE(cell->value().type, kValueNumber);
+        ASSERT_LE(cell->value().type, kValueDate);
         EXPECT_EQ(evalDepth, -1);
         EXPECT_EQ(contextAtDepth(0).stack->top, 0);
-        cell->input.setRpn(nullptr, 0);
-        cell->value.free();
+        cell->input().setRpn(nullptr, 0);
+        cell->resultValue().free();
     }
     EXPECT_EQ(valid, 4000);
     cells.free();

@@ -70,8 +70,8 @@ TEST_F(SheetFixture, AChainOf451CellsEvaluatesFully) {
     EXPECT_EQ(refOverflow, 0);
     EXPECT_EQ(evalDepth, -1);
     for (int row = 0; row < 451; ++row) {
-        ASSERT_EQ(cellAt(row)->value.type, kValueNumber) << row;
-        EXPECT_EQ(cellAt(row)->value.number, 451 - row);
+        ASSERT_EQ(cellAt(row)->value().type, kValueNumber) << row;
+        EXPECT_EQ(cellAt(row)->value().number, 451 - row);
         EXPECT_EQ(cellAt(row)->recalc(), kRecalcDone);
     }
 }
@@ -85,11 +85,11 @@ TEST_F(SheetFixture, OneCellMoreIsRefusedAtTheNestingLimit) {
     EXPECT_EQ(stoppedAt, 451);
     EXPECT_EQ(evalDepth, -1);
     for (int row = 0; row < 452; ++row) {
-        EXPECT_EQ(cellAt(row)->value.type, kValueError) << row;
-        EXPECT_EQ(cellAt(row)->value.error, kErrRefOverflow) << row;
+        EXPECT_EQ(cellAt(row)->value().type, kValueError) << row;
+        EXPECT_EQ(cellAt(row)->value().error, kErrRefOverflow) << row;
         EXPECT_EQ(cellAt(row)->recalc(), kRecalcDeferred) << row;
     }
-    EXPECT_STREQ(errorString(cellAt(0)->value.error), "!RFOV");
+    EXPECT_STREQ(errorString(cellAt(0)->value().error), "!RFOV");
 
     // Made stale again and evaluated from the deep end, as a later pass
     // does, the chain completes.
@@ -98,7 +98,7 @@ TEST_F(SheetFixture, OneCellMoreIsRefusedAtTheNestingLimit) {
     for (int row = 451; row >= 0; --row)
         if (cellAt(row)->recalc() == kRecalcStale) cellAt(row)->executeRpn(&cells, 1);
     EXPECT_EQ(refOverflow, 0);
-    EXPECT_EQ(cellAt(0)->value.number, 452);
+    EXPECT_EQ(cellAt(0)->value().number, 452);
     EXPECT_EQ(cellAt(0)->recalc(), kRecalcDone);
 }
 
@@ -108,7 +108,7 @@ TEST_F(SheetFixture, TwoCellsReadingEachOtherAreCircular) {
     cells.findCell(at("A1"))->executeRpn(&cells, 1);
     for (const char* name : {"A1", "B1"}) {
         const ACell* cell = cells.findCell(at(name));
-        EXPECT_EQ(cell->value.error, kErrCircular) << name;
+        EXPECT_EQ(cell->valueError(), kErrCircular) << name;
         EXPECT_EQ(cell->recalc(), kRecalcDone) << name;
     }
 }
@@ -116,16 +116,16 @@ TEST_F(SheetFixture, TwoCellsReadingEachOtherAreCircular) {
 TEST_F(SheetFixture, AStaleCellIsEvaluatedOnceWhenRead) {
     ACell* source = stale(at("A5"), "=2*3");
     ACell* reader = enter("A1", "=A5+A5");
-    EXPECT_EQ(reader->value.number, 12);
+    EXPECT_EQ(reader->value().number, 12);
     source = cells.findCell(at("A5"));
-    EXPECT_EQ(source->value.number, 6);
+    EXPECT_EQ(source->valueNumber(), 6);
     EXPECT_EQ(source->recalc(), kRecalcDone);
 }
 
 TEST_F(SheetFixture, ACellWithoutAProgramGetsErrorTwo) {
     ACell* cell = cells.newCell(at("A1"));
     cell->executeRpn(&cells, 1);
-    EXPECT_EQ(cell->value.error, kErrFormula);
+    EXPECT_EQ(cell->valueError(), kErrFormula);
     EXPECT_EQ(cell->recalc(), kRecalcDone);
 }
 
@@ -133,22 +133,22 @@ TEST_F(SheetFixture, ACellWithoutAProgramGetsErrorTwo) {
 // referenced cell's.
 TEST_F(SheetFixture, StoredTextsAreOwnedCopies) {
     ACell* literal = enter("B1", "=\"text\"");
-    ASSERT_EQ(literal->value.type, kValueString);
-    EXPECT_EQ(literal->value.malloced, 1);
-    const auto* program = literal->input.rpnStack;
-    const auto* text = reinterpret_cast<const std::uint8_t*>(literal->value.string);
-    EXPECT_FALSE(text >= program && text < program + literal->input.formulaLen());
+    ASSERT_EQ(literal->value().type, kValueString);
+    EXPECT_TRUE(literal->ownsValueString());
+    const auto* program = literal->input().rpnStack;
+    const auto* text = reinterpret_cast<const std::uint8_t*>(literal->value().string);
+    EXPECT_FALSE(text >= program && text < program + literal->input().formulaLen());
 
     enter("A1", "hello");
     ACell* reader = enter("C1", "=A1");
-    ASSERT_EQ(reader->value.type, kValueString);
-    EXPECT_EQ(reader->value.malloced, 1);
-    EXPECT_NE(reader->value.string, cells.findCell(at("A1"))->value.string);
-    EXPECT_STREQ(reader->value.string, "hello");
+    ASSERT_EQ(reader->value().type, kValueString);
+    EXPECT_TRUE(reader->ownsValueString());
+    EXPECT_NE(reader->value().string, cells.findCell(at("A1"))->value().string);
+    EXPECT_STREQ(reader->value().string, "hello");
 
     ACell* joined = enter("D1", "=A1&\"!\"");
-    EXPECT_STREQ(joined->value.string, "hello!");
-    EXPECT_EQ(joined->value.malloced, 1);
+    EXPECT_STREQ(joined->value().string, "hello!");
+    EXPECT_TRUE(joined->ownsValueString());
 }
 
 // Without dereferencing, a reference result is stored as the reference,
@@ -157,14 +157,14 @@ TEST_F(SheetFixture, WithoutDerefAReferenceIsStored) {
     enter("A1", "5");
     ACell* cell = stale(at("C3"), "=IF(1,A1:B2)");
     cell->executeRpn(&cells, 0);
-    ASSERT_EQ(cell->value.type, kValueRange);
-    EXPECT_EQ(cell->value.c1, at("A1"));
-    EXPECT_EQ(cell->value.c2, at("B2"));
-    EXPECT_EQ(cell->value.sh, 0);
+    ASSERT_EQ(cell->value().type, kValueRange);
+    EXPECT_EQ(cell->value().c1, at("A1"));
+    EXPECT_EQ(cell->value().c2, at("B2"));
+    EXPECT_EQ(cell->value().sh, 0);
     cell = stale(at("C4"), "=\"x\"");
     cell->executeRpn(&cells, 0);
-    EXPECT_STREQ(cell->value.string, "x");
-    EXPECT_EQ(cell->value.malloced, 1);
+    EXPECT_STREQ(cell->value().string, "x");
+    EXPECT_TRUE(cell->ownsValueString());
 }
 
 // A run changes only the cache words of the program's addresses: absolute
@@ -172,9 +172,9 @@ TEST_F(SheetFixture, WithoutDerefAReferenceIsStored) {
 TEST_F(SheetFixture, ARunWritesOnlyTheCacheWords) {
     enter("B2", "1");
     ACell* cell = stale(at("A1"), "=SUM($A$1:B$3)+$B$2+C9");
-    const std::vector<std::uint8_t> before(cell->input.rpnStack, cell->input.rpnStack + cell->input.formulaLen());
+    const std::vector<std::uint8_t> before(cell->input().rpnStack, cell->input().rpnStack + cell->input().formulaLen());
     cell->executeRpn(&cells, 1);
-    std::vector<std::uint8_t> after(cell->input.rpnStack, cell->input.rpnStack + cell->input.formulaLen());
+    std::vector<std::uint8_t> after(cell->input().rpnStack, cell->input().rpnStack + cell->input().formulaLen());
 
     std::vector<std::uint32_t> caches;
     for (std::size_t pos = 0;;) {
@@ -196,11 +196,11 @@ TEST_F(SheetFixture, ARunWritesOnlyTheCacheWords) {
 
 TEST_F(SheetFixture, SameLeavesTheReferencedProgramAsItWas) {
     ACell* source = enter("A1", "=B1+1");
-    const std::vector<std::uint8_t> before(source->input.rpnStack, source->input.rpnStack + source->input.formulaLen());
+    const std::vector<std::uint8_t> before(source->input().rpnStack, source->input().rpnStack + source->input().formulaLen());
     enter("B3", "4");
-    EXPECT_EQ(enter("A3", "=SAME(A1)")->value.number, 5);
+    EXPECT_EQ(enter("A3", "=SAME(A1)")->value().number, 5);
     source = cells.findCell(at("A1"));
-    const std::vector<std::uint8_t> after(source->input.rpnStack, source->input.rpnStack + source->input.formulaLen());
+    const std::vector<std::uint8_t> after(source->input().rpnStack, source->input().rpnStack + source->input().formulaLen());
     EXPECT_EQ(after, before);
 }
 

@@ -85,7 +85,7 @@ struct LinkTest : ::testing::Test {
         const ACell* cell = main.cells.findCell(at(where));
         if (!cell) return "(no cell)";
         EXPECT_EQ(cell->recalc(), kRecalcDone) << formula;
-        return describe(cell->value);
+        return describe(cell->value());
     }
     static std::string describe(const Value& v) {
         if (v.type == kValueString) return v.string ? v.string : "";
@@ -149,11 +149,11 @@ TEST(LinkWithoutWorkbook, FindsNoSheetAndNoLabel) {
         cells.setCellString(at("B1"), c.formula, 0, nullptr, nullptr, 0);
         const ACell* cell = cells.findCell(at("B1"));
         ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->value.type, kValueError) << c.formula;
-        EXPECT_EQ(cell->value.error, c.error) << c.formula;
+        EXPECT_EQ(cell->value().type, kValueError) << c.formula;
+        EXPECT_EQ(cell->valueError(), c.error) << c.formula;
     }
     cells.setCellString(at("B1"), "=INDIRECT(\"a1\")", 0, nullptr, nullptr, 0);
-    EXPECT_EQ(cells.findCell(at("B1"))->value.number, 5.0);
+    EXPECT_EQ(cells.findCell(at("B1"))->value().number, 5.0);
     cells.free();
 }
 

@@ -24,11 +24,11 @@ struct FunctionSheet : ::testing::Test {
     FunctionSheet() { cells.init(); }
     ~FunctionSheet() override { cells.free(); }
 
-    const Value& evaluate(const std::string& formula) {
+    const Value evaluate(const std::string& formula) {
         CellAddress a;
         isCellNum("B2", a, 0);
         cells.setCellString(a, formula.c_str(), 0, nullptr, nullptr, 0);
-        return cells.findCell(a)->value;
+        return cells.findCell(a)->value();
     }
 };
 

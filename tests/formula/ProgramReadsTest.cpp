@@ -50,9 +50,9 @@ TEST(ProgramReads, OperandsLinksAndVolatileFunctions) {
         isCellNum("Z99", at, 0);
         store.setCellString(at, c.formula, 0, nullptr, nullptr, 0);
         const ACell* cell = store.findCell(at);
-        ASSERT_TRUE(cell && cell->input.hasProgram());
+        ASSERT_TRUE(cell && cell->hasFormula());
         const ProgramReads found =
-            programReads(cell->input.rpnStack, static_cast<std::size_t>(cell->input.formulaLen()));
+            programReads(cell->program(), static_cast<std::size_t>(cell->programLength()));
         std::vector<std::string> reads;
         for (const ProgramRead& read : found.reads) reads.push_back(describe(read));
         EXPECT_EQ(reads, c.reads);

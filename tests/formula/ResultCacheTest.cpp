@@ -27,7 +27,7 @@ TEST(ResultCache, ABlockSharesOneResultAndEachPassStartsAfresh) {
         cells.recalcRange(kFirst, kLast, 1);
         EXPECT_EQ(cells.resultCacheCount(), 1u) << "pass " << pass;
     }
-    EXPECT_EQ(cells.findCell(makeAddress(3, 3))->value.number, 2.0);
+    EXPECT_EQ(cells.findCell(makeAddress(3, 3))->value().number, 2.0);
     cells.free();
     EXPECT_EQ(cells.resultCacheCount(), 0u);
 }

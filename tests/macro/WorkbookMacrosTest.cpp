@@ -33,7 +33,7 @@ protected:
     }
     static double a1(WorkbookMgr& book) {
         ACell* cell = book.theSheet()->cells.findCell(makeAddress(0, 0));
-        return cell && cell->value.type == kValueNumber ? cell->value.number : -1;
+        return cell && cell->value().type == kValueNumber ? cell->value().number : -1;
     }
     std::unique_ptr<WorkbookMgr> savedAndOpened() {
         auto book = WorkbookMgr::initNew("Budget");

@@ -152,10 +152,10 @@ TEST_F(CellTextTest, DatesAndTimesTooWideForTheirColumnShowHashes) {
         SCOPED_TRACE(typed);
         ACell* cell = cells.newCell(at(0, 0));
         cell->setString(typed, 0, nullptr, nullptr, &cells, 0);  // read as typed
-        ASSERT_EQ(cell->value.type, kValueDate);
+        ASSERT_EQ(cell->value().type, kValueDate);
         EXPECT_EQ(draw(at(0, 0), VRect{0, 0, 30, 20}), black + " " + selected(12) + " " + run(3, 16, "###", 7.5));
         // With room to spare the text itself.
-        const std::string shown = cell->displayString;
+        const std::string shown = cell->displayString();
         EXPECT_NE(draw(at(0, 0), VRect{0, 0, 200, 20}).find("(" + shown + ")"), std::string::npos);
     }
 }

@@ -86,7 +86,7 @@ QPoint WindowTest::onCell(WorkbookWindow* window, std::uint32_t row, std::uint32
 
 std::string WindowTest::shown(WorkbookWindow* window, std::uint32_t row, std::uint32_t column) {
     ACell* cell = window->sheetView()->sheet()->cells.findCell(makeAddress(row, column));
-    return cell && cell->displayString ? cell->displayString : "";
+    return cell && cell->displayString() ? cell->displayString() : "";
 }
 
 std::string WindowTest::entry(WorkbookWindow* window, std::uint32_t row, std::uint32_t column) {

@@ -64,7 +64,7 @@ protected:
     }
     double number(CellAddress a) {
         const ACell* cell = sheet.cells.findCell(a);
-        return cell && cell->value.type == kValueNumber ? cell->value.number : -12345.0;
+        return cell && cell->value().type == kValueNumber ? cell->value().number : -12345.0;
     }
 };
 

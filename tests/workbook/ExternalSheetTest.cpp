@@ -59,11 +59,11 @@ protected:
         const ACell* cell = cells.findCell(address);
         if (!cell) return "(no cell)";
         cell->recalc();
-        return shown(cell->value);
+        return shown(cell->value());
     }
     static std::string shown(WorkbookMgr& book) {
         const ACell* cell = book.document().sheetAt(0)->cells.findCell(makeAddress(0, 0));
-        return cell ? shown(cell->value) : "(no cell)";
+        return cell ? shown(cell->value()) : "(no cell)";
     }
     static std::string shown(const Value& v) {
         if (v.type == kValueError) return v.error ? errorString(v.error) : "empty";

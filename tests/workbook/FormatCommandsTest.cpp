@@ -177,7 +177,7 @@ TEST_F(FormatCommandsTest, UndoLeavesDefaultCellsWhereNoneWere) {
 
 TEST_F(FormatCommandsTest, UndoOfADisplayFormatShowsTheTextAsBefore) {
     put("B2", "0.5");
-    const auto shown = [this] { return std::string(sheet->cells.findCell(at("B2"))->displayString); };
+    const auto shown = [this] { return std::string(sheet->cells.findCell(at("B2"))->displayString()); };
     const std::string before = shown();
     select("B2", "B2", "B2");
     book->rangeDisplayFormat(kDisplayPercent);

@@ -41,7 +41,7 @@ TEST_F(LabelsFollowCellsTest, InsertedRowsMoveTheLabelsOfTheirSheetOnly) {
     corners("Other", a, b);
     EXPECT_EQ(a, makeAddress(4, 0));
     first->doRecalc();
-    EXPECT_EQ(first->cells.findCell(makeAddress(0, 3))->value.number, 5);
+    EXPECT_EQ(first->cells.findCell(makeAddress(0, 3))->value().number, 5);
 
     CellAddress start = makeAddress(5, 0);
     CellAddress end = makeAddress(9, 0);

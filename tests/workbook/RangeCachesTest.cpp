@@ -43,7 +43,7 @@ std::string rowText(std::uint32_t row) { return std::to_string(row + 1); }
 // What a cell reads as, for comparing two results bit for bit.
 std::string readingOf(const ACell* cell) {
     if (!cell) return "missing";
-    const Value& v = cell->value;
+    const Value& v = cell->value();
     switch (v.type) {
     case kValueNumber: return "n" + std::to_string(std::bit_cast<std::uint64_t>(v.number));
     case kValueDate: return "d" + std::to_string(std::bit_cast<std::uint64_t>(v.number));
@@ -98,7 +98,7 @@ protected:
             ACell* cached = at(0, r, kCached);
             ASSERT_NE(cached, nullptr);
             EXPECT_EQ(readingOf(cached), readingOf(at(0, r, kWalked)))
-                << when << ": " << cached->input.getString();
+                << when << ": " << cached->inputText();
         }
     }
 
@@ -194,7 +194,7 @@ TEST_F(RangeCachesTest, SeveralRangesKeepTheWalksOrderOfSummation) {
     recalcAll();
     recalcAll();
     expectPairsAgree(4, "mixed arguments");
-    EXPECT_EQ(at(0, 3, kCached)->value.error, kErrDivideByZero);
+    EXPECT_EQ(at(0, 3, kCached)->value().error, kErrDivideByZero);
 
     // Products and spreads near 1 on another sheet, after other arguments
     // (the last argument is taken first).
@@ -230,7 +230,7 @@ std::optional<std::uint32_t> scanned(Cells& cells, bool across, std::uint32_t li
     for (std::uint32_t i = from; i <= to; ++i) {
         const ACell* cell = cells.findCell(across ? makeAddress(line, i) : makeAddress(i, line));
         if (!cell) continue;
-        const Value& v = cell->value;
+        const Value& v = cell->value();
         if (key.type == kValueNumber) {
             if (v.type != kValueNumber || v.number < key.number) candidate = i;
             else if (v.number == key.number) return i;
@@ -299,7 +299,7 @@ TEST_F(RangeCachesTest, LookupsMatchTheScanOverRandomEdits) {
                           : readingOf(across ? at(1, kAcrossRow + 1, *line) : at(1, *line, 1));
                 for (std::uint32_t c : {0u, 1u}) {
                     ACell* result = at(0, r, (across ? 2u : 0u) + c);
-                    EXPECT_EQ(readingOf(result), expected) << result->input.getString();
+                    EXPECT_EQ(readingOf(result), expected) << result->inputText();
                 }
             }
             key.free();

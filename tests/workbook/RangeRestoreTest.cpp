@@ -84,7 +84,7 @@ TEST_F(RangeRestoreTest, UndoRedoUndoOfAClearPutsTheCellsBackExactlyEachTime) {
     EXPECT_EQ(listener.selStart, a1);
     EXPECT_EQ(listener.selEnd, b3);
     EXPECT_EQ(book->undoMgr().redoName(), "Redo Clear");
-    EXPECT_DOUBLE_EQ(sheet.cells.findCell(b3)->value.number, 25.0);
+    EXPECT_DOUBLE_EQ(sheet.cells.findCell(b3)->value().number, 25.0);
 
     book->undoMgr().redo();
     EXPECT_EQ(snapshot(), cleared);

@@ -109,7 +109,7 @@ TEST_F(SheetListTest, RemoveAndUndoRestoreIndexKeyAndCells) {
     EXPECT_EQ(doc.indexOfKey(key), 1);
     ACell* cell = back->cells.findCell(makeAddress(2, 1));
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->value.number, 42.0);
+    EXPECT_EQ(cell->valueNumber(), 42.0);
     EXPECT_EQ(back->bridge->getCellsForKey(key), &back->cells);
 
     book->undoMgr().redo();

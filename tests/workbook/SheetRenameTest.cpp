@@ -75,7 +75,7 @@ protected:
     }
     std::string text(int position, int row, int column) {
         ACell* cell = sheet(position)->cells.findCell(makeAddress(row, column));
-        return cell ? cell->input.getString() : "";
+        return cell ? cell->inputText() : "";
     }
     double number(int position, int row, int column) {
         return sheet(position)->cells.getCellNumber(makeAddress(row, column));
@@ -228,7 +228,7 @@ TEST_F(SheetRenameTest, SavingAnotherWorkbookUnderANewPathRelinksFormulasNamingI
     EXPECT_EQ(text(0, 2, 0), "=[/home/u/new.vorn]\"Prices\"!A1*2");
     EXPECT_EQ(text(0, 3, 0), untouched);
     ACell* own = other->document().sheetAt(0)->cells.findCell(makeAddress(0, 0));
-    EXPECT_STREQ(own->input.getString(), "=[/home/u/old.vorn]\"Prices\"!A1");
+    EXPECT_STREQ(own->inputText(), "=[/home/u/old.vorn]\"Prices\"!A1");
 
     // A save by this workbook's second window leaves this workbook alone.
     NotificationCenter::defaultCenter().post("VornWorkbookNameChanged", second.get(),

@@ -58,8 +58,8 @@ TEST(AllocationFailure, TheFormulaGetsAnErrorAndTheSheetGoesOn) {
     refuseFrom = 0;
     const ACell* b1 = cells.findCell(at("B1"));
     ASSERT_NE(b1, nullptr);
-    EXPECT_EQ(b1->value.type, kValueError);
-    EXPECT_EQ(b1->value.error, kErrGeneral);
+    EXPECT_EQ(b1->value().type, kValueError);
+    EXPECT_EQ(b1->valueError(), kErrGeneral);
     // With memory back, the same stack serves the next formula.
     cells.setCellString(at("C1"), "=LEN(REPT(A1,300))", 0, nullptr, nullptr, 0);
     EXPECT_EQ(cells.getCellNumber(at("C1")), 300000);
