@@ -116,6 +116,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     Pasteboard::setGeneral(&systemClipboard);
     setWorkbookWindowHost(this);
     ApplicationServices::setCurrent(this);
+    installPanelRoutes();
     launched_ = true;
 }
 

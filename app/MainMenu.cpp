@@ -53,6 +53,8 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Edit", nullptr, nullptr, {}, false},
         {"&Edit", "Select &All", "selectAll:", QKeySequence(QStringLiteral("Ctrl+A")), true},
 
+        {"F&ormat", "&Font...", "fontPanel:", QKeySequence(QStringLiteral("Ctrl+T")), true},
+
         {"&Sheet", "&Add Sheet", "addSheet:", {}, true},
         {"&Sheet", "&Remove Sheet", "removeSheet:", {}, true},
 
@@ -71,6 +73,8 @@ const std::vector<MenuEntry>& menuEntries() {
 
         {"&Tools", "&Recalculate", "doRecalc:", {}, true},
         {"&Tools", "Recalculate R&ange", "recalcRange:", {}, true},
+        {"&Tools", nullptr, nullptr, {}, false},
+        {"&Tools", "Open &Inspectors", "startInspector:", {}, true},
 
         {"&Window", "&New Window", "anotherWindow:", {}, true},
         {"&Window", nullptr, nullptr, {}, false},

@@ -10,12 +10,13 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 33> kCommands = {
-    "addSheet:", "anotherWindow:", "autosum:", "changeView:", "clear:", "close:", "copy:",
-    "createLabelRange:", "cut:", "doRecalc:", "doRegression:", "exportTabText:", "fillSmart:",
-    "fillWithCell:", "importTabText:", "insertLabelTable:", "invertMatrix:", "newDocument:", "open:",
+constexpr std::array<std::string_view, 38> kCommands = {
+    "addSheet:", "anotherWindow:", "autosum:", "changeFont:", "changeView:", "clear:", "close:", "copy:",
+    "createLabelRange:", "cut:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "fillSmart:",
+    "fillWithCell:", "fontPanel:", "importTabText:", "insertLabelTable:", "invertMatrix:", "newDocument:", "open:",
     "paste:", "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "retile:", "revertToSaved:", "save:",
-    "saveAs:", "selectAll:", "showHideRulers:", "sortRange:", "terminate:", "undo:",
+    "saveAs:", "scriptInspector:", "selectAll:", "showHideRulers:", "sortRange:", "startInspector:", "terminate:",
+    "undo:",
 };
 
 }  // namespace

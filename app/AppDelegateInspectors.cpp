@@ -1,0 +1,41 @@
+// The inspector window and font panel commands of the application delegate.
+#include "app/AppDelegate.h"
+
+#include "panels/FrontWorkbookCommand.h"
+#include "panels/InspectorController.h"
+#include "panels/InspectorMatrix.h"
+#include "panels/TbFontPanel.h"
+#include "window/WorkbookWindow.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::uint32_t kEventInspectorTag = 0x01000086u;
+
+}  // namespace
+
+bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
+    if (name == "startInspector:") {
+        if (topManager_) InspectorController::startInspectorsForBook(&topManager_->mgr());
+    } else if (name == "eventInspector:") {
+        // Presses its button; the box keeps the page shown before.
+        InspectorController::inspectorMatrix()->selectCellWithTag(kEventInspectorTag);
+    } else if (name == "scriptInspector:") {
+        // Opens nothing: no script is started from the user interface.
+    } else if (name == "fontPanel:") {
+        TbFontPanel& panel = TbFontPanel::sharedFontPanel();
+        panel.show();
+        panel.raise();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void AppDelegate::installPanelRoutes() {
+    setFrontWorkbookCommandRoute(
+        [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); });
+}
+
+}  // namespace vorn
