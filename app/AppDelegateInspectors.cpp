@@ -17,7 +17,9 @@ constexpr std::uint32_t kEventInspectorTag = 0x01000086u;
 
 bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
     if (name == "startInspector:") {
-        if (topManager_) InspectorController::startInspectorsForBook(&topManager_->mgr());
+        // Bringing the window front needs no workbook: the window itself
+        // may be the active one now.
+        InspectorController::startInspectorsForBook(topManager_ ? &topManager_->mgr() : nullptr);
     } else if (name == "eventInspector:") {
         // Presses its button; the box keeps the page shown before.
         InspectorController::inspectorMatrix()->selectCellWithTag(kEventInspectorTag);

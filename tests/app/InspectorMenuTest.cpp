@@ -53,6 +53,9 @@ TEST_F(InspectorMenuTest, OpenInspectorsTwiceGivesOneWindow) {
     QWidget* first = InspectorController::inspectorWindow();
     EXPECT_TRUE(first->isVisible());
     first->hide();
+    // The user comes back to the workbook window for the menu.
+    delegate->setTopManager(window);
+    ASSERT_TRUE(open->isEnabled());
     open->trigger();
     settle();
     EXPECT_EQ(InspectorController::inspectorWindow(), first);
