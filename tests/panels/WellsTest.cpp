@@ -6,6 +6,7 @@
 #include "panels/FontWell.h"
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/PanelDrag.h"
+#include "panels/PatternWell.h"
 #include "panels/TbColorWell.h"
 #include "panels/TbFontPanel.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -98,6 +99,23 @@ TEST(TbColorWell, DropsKeepOrClearThePatternAndRefuseBadLengths) {
     both->setColorData(QColor(255, 255, 0));
     EXPECT_TRUE(well.acceptDrop(*both));
     EXPECT_EQ(well.getTbColor(), TbColorFromRGB(255, 255, 0, 0));
+}
+
+TEST(PatternWell, EveryPressDragsItsPatternByte) {
+    RecordedDrags recorded;
+    PatternWell none(0);
+    none.resize(24, 24);
+    QTest::mouseClick(&none, Qt::LeftButton, {}, QPoint(12, 12));
+    ASSERT_EQ(recorded.drags.size(), 1u);
+    EXPECT_EQ(recorded.drags[0]->data(mime(kTbPatternPboardType)), QByteArray(1, '\0'));
+    PatternWell dots(17);
+    dots.resize(24, 24);
+    QTest::mouseClick(&dots, Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_EQ(recorded.drags.size(), 2u);
+    TbColorWell well;
+    well.setTbColor(TbColorFromRGB(9, 8, 7, 0));
+    EXPECT_TRUE(well.acceptDrop(*recorded.drags[1]));
+    EXPECT_EQ(well.getTbColor(), TbColorFromRGB(9, 8, 7, 17));
 }
 
 TEST(FontWell, DragsRoundTripAndTextStartsCentred) {
