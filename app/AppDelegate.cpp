@@ -184,12 +184,12 @@ bool AppDelegate::sendMenuCommand(const std::string& name, QObject* sender) {
     return sendCommand(chain, name, sender);
 }
 
-bool AppDelegate::performCommand(const std::string& name, QObject*) {
+bool AppDelegate::performCommand(const std::string& name, QObject* sender) {
     if (name == "newDocument:") newDocument();
     else if (name == "open:") open();
     else if (name == "importTabText:") importTabText();
     else if (name == "terminate:") terminate();
-    else return false;
+    else return performInspectorCommand(name, sender);
     return true;
 }
 

@@ -15,7 +15,8 @@
 // each: launch (AppDelegateLaunch.cpp), the workbook list and lookups
 // (AppDelegate.cpp), New and Open (AppDelegateOpen.cpp), text import
 // (AppDelegateImport.cpp), quitting
-// (AppDelegateQuit.cpp).
+// (AppDelegateQuit.cpp), the inspector window and font panel commands
+// (AppDelegateInspectors.cpp).
 
 #include "app/MainMenu.h"
 #include "engine/ApplicationServices.h"
@@ -135,6 +136,11 @@ public:
     // while no workbook window is in front.
     bool sendMenuCommand(const std::string& name, QObject* sender);
     bool performCommand(const std::string& name, QObject* sender) override;
+    // "Open Inspectors", the Event and Script Inspectors and the font panel,
+    // for the front workbook.
+    bool performInspectorCommand(const std::string& name, QObject* sender);
+    // Lets the panels send commands to the front workbook.
+    void installPanelRoutes();
 
     // ---- Quitting ------------------------------------------------------------
     // Whether the program may quit now. With unsaved workbooks it asks:

@@ -122,6 +122,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     Pasteboard::setGeneral(&systemClipboard);
     setWorkbookWindowHost(this);
     ApplicationServices::setCurrent(this);
+    installPanelRoutes();
     launched_ = true;
 }
 

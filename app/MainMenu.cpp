@@ -107,6 +107,8 @@ const std::vector<MenuEntry>& menuEntries() {
 
         {"&Tools", "&Recalculate", "doRecalc:", {}, true},
         {"&Tools", "Recalculate R&ange", "recalcRange:", {}, true},
+        {"&Tools", nullptr, nullptr, {}, false},
+        {"&Tools", "Open &Inspectors", "startInspector:", {}, true},
 
         {"&Window", "&New Window", "anotherWindow:", {}, true},
         {"&Window", nullptr, nullptr, {}, false},

@@ -1,9 +1,8 @@
 #include "window/FontPanel.h"
 
+#include "panels/TbFontPanel.h"
 #include "window/WorkbookWindow.h"
 #include "window/WorkbookWindowHost.h"
-
-#include <QFontDialog>
 
 namespace vorn {
 
@@ -14,9 +13,8 @@ FontPanel& FontPanel::shared() {
 
 QFontDialog* FontPanel::dialog() {
     if (!dialog_) {
-        dialog_ = new QFontDialog();
-        dialog_->setWindowTitle(QStringLiteral("Font"));
-        dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
+        // The program's one font panel, with its sample well and Set button.
+        dialog_ = &TbFontPanel::sharedFontPanel();
         QObject::connect(dialog_, &QFontDialog::fontSelected, dialog_, [this](const QFont& font) { fontChosen(font); });
     }
     return dialog_;

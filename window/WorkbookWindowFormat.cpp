@@ -13,6 +13,7 @@
 #include "window/FontPanel.h"
 #include "window/WorkbookWindowHost.h"
 
+#include <QFontDialog>
 #include <QObject>
 #include <QVariant>
 
@@ -83,6 +84,8 @@ bool WorkbookWindow::performFormatCommand(const std::string& name, QObject* send
     else if (name == "thinBorder:" && view_) view_->thinBorder(sender);
     else if (name == "thickBorder:" && view_) view_->thickBorder(sender);
     else if (name == "fontPanel:") fontPanel();
+    else if (name == "changeFont:" && qobject_cast<QFontDialog*>(sender))
+        changeFont(qobject_cast<QFontDialog*>(sender)->currentFont());
     else if (name == "movePage:" && view_) view_->movePage(sender ? sender->property("tag").toInt() : 0);
     else if (name == "findNext:") find(true);
     else if (name == "findPrevious:") find(false);

@@ -1,10 +1,25 @@
 #include "workbook/WorkbookMgr.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "workbook/WorkbookListener.h"
 
 #include <algorithm>
+#include <set>
 
 namespace vorn {
+
+namespace {
+
+// Panels that outlive a workbook check a notification's sender here before
+// they keep it.
+std::set<const void*>& openWorkbooks() {
+    static std::set<const void*> books;
+    return books;
+}
+
+}  // namespace
+
+bool WorkbookMgr::isOpen(const void* book) { return book && openWorkbooks().contains(book); }
 
 std::unique_ptr<WorkbookMgr> WorkbookMgr::initNew(const std::string& bookName) {
     auto document = std::make_shared<WorkbookDocument>();
@@ -57,9 +72,12 @@ WorkbookMgr::WorkbookMgr(std::shared_ptr<WorkbookDocument> document) : document_
     undoManager_.setLevelsOfUndo(16);
     document_->attach(this);
     observeWorkbookRenames();
+    openWorkbooks().insert(this);
 }
 
 WorkbookMgr::~WorkbookMgr() {
+    openWorkbooks().erase(this);
+    NotificationCenter::defaultCenter().post("VornWorkbookWillClose", this);
     // Undo records may hold removed sheets; they go before the document.
     undoManager_.emptyManager();
     document_->detach(this);

@@ -61,9 +61,13 @@ public:
     std::unique_ptr<WorkbookMgr> anotherWindow();
 
     explicit WorkbookMgr(std::shared_ptr<WorkbookDocument> document);
+    // Posts "VornWorkbookWillClose" with the workbook as sender.
     ~WorkbookMgr();
     WorkbookMgr(const WorkbookMgr&) = delete;
     WorkbookMgr& operator=(const WorkbookMgr&) = delete;
+
+    // Whether the pointer names a workbook controller that exists now.
+    static bool isOpen(const void* book);
 
     WorkbookDocument& document() const { return *document_; }
     const std::shared_ptr<WorkbookDocument>& sharedDocument() const { return document_; }

@@ -10,15 +10,15 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 51> kCommands = {
-    "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "changeView:", "clear:", "close:",
-    "copy:", "createLabelRange:", "cut:", "doRecalc:", "doRegression:", "exportTabText:", "fillSmart:",
-    "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:", "hideStuff:", "importTabText:",
-    "insertLabelTable:", "invertMatrix:", "movePage:", "newDocument:", "noBorder:", "open:", "paste:",
-    "rangeDisplayFormat:", "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "resetColumnSize:",
-    "resetRowSize:", "retile:", "revertToSaved:", "save:", "saveAs:", "selectAll:", "setToDefaults:",
-    "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:", "styleFontRange:", "terminate:",
-    "thickBorder:", "thinBorder:", "undo:", "wrapRange:",
+constexpr std::array<std::string_view, 55> kCommands = {
+    "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "changeFont:", "changeView:",
+    "clear:", "close:", "copy:", "createLabelRange:", "cut:", "doRecalc:", "doRegression:", "eventInspector:",
+    "exportTabText:", "fillSmart:", "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:", "hideStuff:",
+    "importTabText:", "insertLabelTable:", "invertMatrix:", "movePage:", "newDocument:", "noBorder:", "open:",
+    "paste:", "rangeDisplayFormat:", "recalcRange:", "redo:", "redrawAll:", "removeSheet:",
+    "resetColumnSize:", "resetRowSize:", "retile:", "revertToSaved:", "save:", "saveAs:", "scriptInspector:",
+    "selectAll:", "setToDefaults:", "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:",
+    "startInspector:", "styleFontRange:", "terminate:", "thickBorder:", "thinBorder:", "undo:", "wrapRange:",
 };
 
 }  // namespace

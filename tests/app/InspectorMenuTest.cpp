@@ -1,0 +1,110 @@
+// The shared inspector window as the Tools menu opens it and its buttons
+// reach the front workbook.
+
+#include "panels/InspectorController.h"
+#include "panels/InspectorMatrix.h"
+#include "panels/TbFontPanel.h"
+#include "tests/app/AppTestSupport.h"
+#include "window/WorkbookWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+
+namespace {
+
+class InspectorMenuTest : public AppFixture {
+protected:
+    ~InspectorMenuTest() override { InspectorController::destroyShared(); }
+
+    QAction* item(WorkbookWindow* window, const QString& menuTitle, const QString& itemTitle) {
+        for (QAction* top : window->menuBar()->actions()) {
+            if (top->text() != menuTitle || !top->menu()) continue;
+            for (QAction* entry : top->menu()->actions())
+                if (entry->text() == itemTitle) return entry;
+        }
+        return nullptr;
+    }
+};
+
+int inspectorWindowCount() {
+    int count = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("Vorn3InspectorWindow")) ++count;
+    return count;
+}
+
+TEST_F(InspectorMenuTest, OpenInspectorsTwiceGivesOneWindow) {
+    InspectorController::destroyShared();
+    WorkbookWindow* window = newWorkbook();
+    ASSERT_NE(window, nullptr);
+    QAction* open = item(window, QStringLiteral("&Tools"), QStringLiteral("Open &Inspectors"));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    settle();
+    ASSERT_NE(InspectorController::existing(), nullptr);
+    QWidget* first = InspectorController::inspectorWindow();
+    EXPECT_TRUE(first->isVisible());
+    first->hide();
+    // The user comes back to the workbook window for the menu.
+    delegate->setTopManager(window);
+    ASSERT_TRUE(open->isEnabled());
+    open->trigger();
+    settle();
+    EXPECT_EQ(InspectorController::inspectorWindow(), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(inspectorWindowCount(), 1);
+}
+
+TEST_F(InspectorMenuTest, EventButtonPressesItselfAndKeepsThePreviousPage) {
+    InspectorController::destroyShared();
+    WorkbookWindow* window = newWorkbook();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    delegate->setTopManager(window);
+    InspectorController& controller = InspectorController::shared();
+    auto* page = new QLabel(QStringLiteral("page"));
+    int owner = 0;
+    controller.showPage(page, &owner, "Some Inspector");
+    InspectorMatrix* matrix = InspectorController::inspectorMatrix();
+    QToolButton* event = matrix->buttonWithTag(0x01000086);
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(event->isEnabled());
+    event->click();
+    settle();
+    EXPECT_TRUE(event->isChecked());
+    EXPECT_EQ(matrix->numberOn(), 1);
+    EXPECT_EQ(controller.contentView(), page);
+    EXPECT_TRUE(page->isVisibleTo(InspectorController::inspectorWindow()));
+    EXPECT_EQ(InspectorController::inspectorWindow()->windowTitle(), QStringLiteral("Some Inspector"));
+    delete page;
+}
+
+TEST_F(InspectorMenuTest, ScriptInspectorOpensNothingAndFontOpensTheSharedPanel) {
+    InspectorController::destroyShared();
+    WorkbookWindow* window = newWorkbook();
+    ASSERT_NE(window, nullptr);
+    delegate->setTopManager(window);
+    EXPECT_TRUE(delegate->sendMenuCommand("scriptInspector:", nullptr));
+    EXPECT_EQ(InspectorController::existing(), nullptr);
+    QAction* font = item(window, QStringLiteral("F&ormat"), QStringLiteral("&Font..."));
+    ASSERT_NE(font, nullptr);
+    font->trigger();
+    settle();
+    ASSERT_NE(TbFontPanel::existing(), nullptr);
+    EXPECT_TRUE(TbFontPanel::existing()->isVisible());
+    font->trigger();
+    EXPECT_EQ(TbFontPanel::existing(), &TbFontPanel::sharedFontPanel());
+    TbFontPanel::existing()->hide();
+}
+
+}  // namespace
+
+}  // namespace vorn
