@@ -152,6 +152,7 @@ public:
     // direction from bits 16-23 of the sender's tag; false for another name
     // (WorkbookWindowSelection.cpp).
     bool performRangeCommand(const std::string& name, QObject* sender);
+    bool performEditingCommand(const std::string& name, QObject* sender);
 
     // ---- Files -----------------------------------------------------------
     // Saves to the workbook's path; a workbook never named asks for one.
@@ -200,6 +201,7 @@ public:
     // (WorkbookWindowSelection.cpp).
     bool currentSelection(CellAddress& start, CellAddress& end) override;
     void selectRange(CellAddress start, CellAddress end) override;
+    void setRange(CellAddress start, CellAddress end, CellAddress cell, int jump) override;
     void reloadCurrentCell() override;
 
 protected:

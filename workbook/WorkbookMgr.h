@@ -17,7 +17,9 @@
 // (WorkbookMgrDoesLabels.cpp), range snapshots put back for undo and redo
 // (WorkbookMgrRestoreRange.cpp), the range commands that write new cells
 // from old ones (WorkbookMgrRangeCommands.cpp), the regression, inversion
-// and recalculation commands (WorkbookMgrAnalysis.cpp).
+// and recalculation commands (WorkbookMgrAnalysis.cpp), the editing commands:
+// paste special, copy right and down, insert and delete, clear and convert
+// case (WorkbookMgrEditing.cpp).
 
 #include "document/SheetViewRecord.h"
 #include "workbook/KeptRecords.h"
@@ -153,6 +155,39 @@ public:
     // The current sheet recalculated in full, or only its current range.
     void doRecalc();
     void recalcRange();
+
+    // Editing commands on the view's selection, each undoable (but paste
+    // formats) under its own name, the undo filed before the work.
+    // Paste special from the general pasteboard's cell archive; the
+    // operation is a PasteOperation (document/RangePaste.h).
+    void pasteValue();
+    void pasteAdd(int operation);
+    void pasteFormat();
+    // The first column (row) of the selection into its other columns
+    // (rows); nothing for a selection one column (row) wide.
+    void copyRight();
+    void copyDown();
+    // Room made at the selection: whole columns (rows) move right (down) and
+    // the sheet grows by them; a block moves the cells of its rows right.
+    // Refused with a beep when the cells would be pushed past the last
+    // column (row). Undone by deleteCells.
+    void insertCells();
+    // The selection's cells removed and those behind moved in; nothing on a
+    // protected sheet. Undone by insertCells and the cells put back.
+    void deleteCells();
+    // Pastes a range snapshot at the view's selection; files nothing.
+    void restoreRange(const ByteBuffer& snapshot);
+    enum ClearKind : int {
+        kClearFormat,
+        kClearData,
+        kClearNumericInput,
+        kClearStringInput,
+        kClearFormulaValues,
+    };
+    void clearCommand(int which);
+    // The selection's constant strings in upper (0), lower (1) or title
+    // case (2).
+    void convertCase(int mode);
 
     // Labels.
     Label& getLabels() const { return document_->labels; }
@@ -293,6 +328,13 @@ public:
 
 private:
     void show(int position);
+    void sortedSelection(CellAddress& start, CellAddress& end) const;
+    // Files the restore of start..end as it is now, selecting it again.
+    void fileRangeUndo(Sheet& sheet, CellAddress start, CellAddress end, const std::string& undoName,
+                       const std::string& redoName);
+    void selectWithCell(CellAddress start, CellAddress end, CellAddress cell);
+    void copyAcross(bool right);
+    void finishStructureChange(Sheet& sheet, bool wholeLines);
     void takeOverLoaded(WorkbookMgr& loaded);
     // Titles the window after the workbook's new path, a second window with
     // its number after it, and tells the window.

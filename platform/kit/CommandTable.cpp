@@ -10,12 +10,14 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 33> kCommands = {
-    "addSheet:", "anotherWindow:", "autosum:", "changeView:", "clear:", "close:", "copy:",
-    "createLabelRange:", "cut:", "doRecalc:", "doRegression:", "exportTabText:", "fillSmart:",
-    "fillWithCell:", "importTabText:", "insertLabelTable:", "invertMatrix:", "newDocument:", "open:",
-    "paste:", "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "retile:", "revertToSaved:", "save:",
-    "saveAs:", "selectAll:", "showHideRulers:", "sortRange:", "terminate:", "undo:",
+constexpr std::array<std::string_view, 46> kCommands = {
+    "addSheet:", "anotherWindow:", "autosum:", "changeView:", "clear:", "clearData:", "clearFormat:",
+    "clearFormulaValues:", "clearNumericInput:", "clearStringInput:", "close:", "convertCase:", "copy:",
+    "copyDown:", "copyRight:", "createLabelRange:", "cut:", "deleteCells:", "doRecalc:", "doRegression:",
+    "exportTabText:", "fillSmart:", "fillWithCell:", "importTabText:", "insertCells:", "insertLabelTable:",
+    "invertMatrix:", "newDocument:", "open:", "paste:", "pasteAdd:", "pasteFormat:", "pasteValue:",
+    "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "retile:", "revertToSaved:", "save:", "saveAs:",
+    "selectAll:", "showHideRulers:", "sortRange:", "terminate:", "undo:",
 };
 
 }  // namespace
