@@ -144,10 +144,10 @@ void WorkbookMgr::insertCells() {
                   [this] { deleteCells(); });
     const CellAddress far = at(maxCoord, maxCoord);
     if (columns) {
-        sheet->moveRange(s, far, at(0, next), far);
+        sheet->moveRange(s, far, at(rowOfAddress(s), next), far);
         sheet->addToTotalColumns(static_cast<int>(colOfAddress(e) - colOfAddress(s) + 1));
     } else if (rows) {
-        sheet->moveRange(s, far, at(next, 0), far);
+        sheet->moveRange(s, far, at(next, colOfAddress(s)), far);
         sheet->addToTotalRows(static_cast<int>(rowOfAddress(e) - rowOfAddress(s) + 1));
     } else {
         sheet->moveRange(s, at(rowOfAddress(e), maxCoord), at(rowOfAddress(s), next), at(rowOfAddress(e), maxCoord));
@@ -173,10 +173,10 @@ void WorkbookMgr::deleteCells() {
     }
     const CellAddress far = at(maxCoord, maxCoord);
     if (columns) {
-        sheet->moveRange(at(0, next), far, s, at(maxCoord, colOfAddress(e)));
+        sheet->moveRange(at(rowOfAddress(s), next), far, s, at(maxCoord, colOfAddress(e)));
         sheet->addToTotalColumns(-static_cast<int>(colOfAddress(e) - colOfAddress(s) + 1));
     } else if (rows) {
-        sheet->moveRange(at(next, 0), far, s, at(rowOfAddress(e), maxCoord));
+        sheet->moveRange(at(next, colOfAddress(s)), far, s, at(rowOfAddress(e), maxCoord));
         sheet->addToTotalRows(-static_cast<int>(rowOfAddress(e) - rowOfAddress(s) + 1));
     } else {
         sheet->moveRange(at(rowOfAddress(s), next), at(rowOfAddress(e), maxCoord), s, e);
