@@ -20,6 +20,8 @@ struct MenuEntry {
     QKeySequence shortcut;
     bool needsWorkbook;
     int operand = 0;  // the command's operand, sent in bits 16-23 of the item's tag
+    // The submenu of the menu that holds the item, if any.
+    const char* submenu = nullptr;
 };
 
 // The entry that stands for the display-format submenu.
@@ -53,6 +55,22 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Edit", "&Paste", "paste:", QKeySequence(QStringLiteral("Ctrl+V")), true},
         // No key: Delete belongs to the sheet and the entry field.
         {"&Edit", "Cl&ear", "clear:", {}, true},
+        {"&Edit", "&Values", "pasteValue:", {}, true, 0, "Paste &Special"},
+        {"&Edit", "&Formats", "pasteFormat:", {}, true, 0, "Paste &Special"},
+        {"&Edit", "&Add", "pasteAdd:", {}, true, 0, "Paste &Special"},
+        {"&Edit", "&Subtract", "pasteAdd:", {}, true, 1, "Paste &Special"},
+        {"&Edit", "&Multiply", "pasteAdd:", {}, true, 2, "Paste &Special"},
+        {"&Edit", "&Divide", "pasteAdd:", {}, true, 3, "Paste &Special"},
+        {"&Edit", "&Numbers", "clearNumericInput:", {}, true, 0, "Clear Spe&cial"},
+        {"&Edit", "S&trings", "clearStringInput:", {}, true, 0, "Clear Spe&cial"},
+        {"&Edit", "&Data", "clearData:", {}, true, 0, "Clear Spe&cial"},
+        {"&Edit", "&Formats", "clearFormat:", {}, true, 0, "Clear Spe&cial"},
+        {"&Edit", "Formula &Values", "clearFormulaValues:", {}, true, 0, "Clear Spe&cial"},
+        {"&Edit", nullptr, nullptr, {}, false},
+        {"&Edit", "&Insert", "insertCells:", {}, true},
+        {"&Edit", "&Delete", "deleteCells:", {}, true},
+        {"&Edit", "Copy &Right", "copyRight:", {}, true},
+        {"&Edit", "Copy Do&wn", "copyDown:", {}, true},
         {"&Edit", nullptr, nullptr, {}, false},
         {"&Edit", "Select &All", "selectAll:", QKeySequence(QStringLiteral("Ctrl+A")), true},
 
@@ -88,6 +106,9 @@ const std::vector<MenuEntry>& menuEntries() {
         {"F&ormat", "Hide Columns", "hideStuff:", {}, true, 0},
         {"F&ormat", "Show Rows", "showStuff:", {}, true, 1},
         {"F&ormat", "Show Columns", "showStuff:", {}, true, 0},
+        {"F&ormat", "&Upper Case", "convertCase:", {}, true, 0, "Con&vert Case"},
+        {"F&ormat", "&Lower Case", "convertCase:", {}, true, 1, "Con&vert Case"},
+        {"F&ormat", "&Title Case", "convertCase:", {}, true, 2, "Con&vert Case"},
 
         {"&Sheet", "&Add Sheet", "addSheet:", {}, true},
         {"&Sheet", "&Remove Sheet", "removeSheet:", {}, true},
@@ -124,15 +145,17 @@ const std::vector<MenuEntry>& menuEntries() {
 struct MainMenu::Menu {
     QString title;
     std::vector<QAction*> entries;  // null: a separator
+    std::vector<QString> submenus;  // beside each entry: empty, or the submenu it goes in
 };
 
 MainMenu::MainMenu(Dispatcher dispatcher) : dispatcher_(std::move(dispatcher)), owner_(std::make_unique<QObject>()) {
-    for (const char* title : kMenuTitles) menus_.push_back(Menu{QString::fromUtf8(title), {}});
+    for (const char* title : kMenuTitles) menus_.push_back(Menu{QString::fromUtf8(title), {}, {}});
     for (const MenuEntry& entry : menuEntries()) {
         Menu* menu = nullptr;
         for (Menu& candidate : menus_)
             if (candidate.title == QString::fromUtf8(entry.menu)) menu = &candidate;
         if (!menu) continue;
+        menu->submenus.push_back(entry.submenu ? QString::fromUtf8(entry.submenu) : QString());
         if (!entry.title) {
             menu->entries.push_back(nullptr);
             continue;
@@ -171,11 +194,17 @@ QMenuBar* MainMenu::makeMenuBar(QWidget* parent) const {
     for (const Menu& menu : menus_) {
         if (menu.entries.empty()) continue;
         QMenu* shown = bar->addMenu(menu.title);
-        for (QAction* entry : menu.entries) {
+        QMenu* submenu = nullptr;
+        for (std::size_t i = 0; i < menu.entries.size(); ++i) {
+            QAction* entry = menu.entries[i];
+            const QString& under = menu.submenus[i];
+            if (under.isEmpty()) submenu = nullptr;
+            else if (!submenu || submenu->title() != under) submenu = shown->addMenu(under);
+            QMenu* into = submenu ? submenu : shown;
             if (entry && displayFormatMenu_ && entry == displayFormatMenu_->menuAction())
-                shown->addMenu(displayFormatMenu_.get());
-            else if (entry) shown->addAction(entry);
-            else shown->addSeparator();
+                into->addMenu(displayFormatMenu_.get());
+            else if (entry) into->addAction(entry);
+            else into->addSeparator();
         }
     }
     return bar;

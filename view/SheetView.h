@@ -11,7 +11,7 @@
 // what the view asks of the entry field (SheetViewField.cpp), the clipboard
 // commands (SheetViewClipboard.cpp), mouse selection (SheetViewMouse.cpp),
 // outline borders, dropped fonts, colours and patterns and page moves
-// (SheetViewFormatCommands.cpp).
+// (SheetViewFormatCommands.cpp), range drags and their undo (SheetViewDrag.cpp).
 // All of them work on the one field list below, kept in the order the view
 // record and the printing code know.
 //
@@ -21,6 +21,7 @@
 #include "engine/CellAddress.h"
 #include "engine/Geometry.h"
 #include "engine/TbColor.h"
+#include "platform/foundation/ByteBuffer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "view/TbEditView.h"
 
@@ -43,6 +44,7 @@ class QPaintEvent;
 namespace vorn {
 
 class Graph;
+class InstanceOverlay;
 class MiscUndoManager;
 class ReportFormat;
 class Sheet;
@@ -85,6 +87,16 @@ inline constexpr int kPageDownTextMovement = 24;
 // A delta of this size means "the home cell" (in both coordinates) or "the
 // selection's first row or column" (in one).
 inline constexpr std::int64_t kHomeDelta = static_cast<std::int64_t>(maxCoord) + 1;
+
+// Values of dragType beyond 0 (a sweep).
+inline constexpr int kDragMove = 1;
+inline constexpr int kDragCopy = 2;
+inline constexpr int kDragRefused = -1;
+// The drag a press with these keys starts: a move with Meta (or Ctrl+Alt),
+// a copy with Alt alone, else 0.
+int dragKindFor(Qt::KeyboardModifiers modifiers);
+// Whether the keys still hold the drag of that kind.
+bool dragModifierHeld(int dragType, Qt::KeyboardModifiers modifiers);
 
 // The cell-motion code of a key delivered to the sheet view.
 int eventToCode(const QKeyEvent* event, bool rangeSelected);
@@ -233,6 +245,23 @@ public:
     void endSelection(CellAddress anchor, CellAddress moving, Qt::KeyboardModifiers withEvent, bool shiftMask);
     void setPostSelection(bool on) { postSelection = on; }
 
+    // ---- Range drags -----------------------------------------------------
+    // fromRuler: 0 cells, 1 whole columns, 2 whole rows.
+    void setupDrag(CellAddress anchor, CellAddress moving, CellAddress onTopOf, Qt::KeyboardModifiers withEvent,
+                   int fromRuler);
+    void nextDrag(CellAddress cell);
+    void endDrag(CellAddress anchor, CellAddress cell, Qt::KeyboardModifiers withEvent, bool shiftMask);
+    // The image of first..second, at most as large as the visible area.
+    void buildWindow(CellAddress first, CellAddress second);
+    void cleanupWindow();
+    const QImage* dragImage() const { return tmpWindow.get(); }
+    int currentDragType() const { return dragType; }
+    // The undo of a drag move: the cells go back from from to to, and the
+    // archive data (what the move overwrote) is pasted at from again.
+    void moveRange(CellAddress from1, CellAddress from2, CellAddress to1, CellAddress to2, const ByteBuffer& data);
+    // The image drawn where the dragged range is now.
+    void drawDragImage();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -246,6 +275,12 @@ private:
     void unregUndo();
     void makeFirstResponder(QWidget* responder);
     void postSelectionText(const std::string& reference);
+    InstanceOverlay* dragOverlay() const;
+    void pinDragCell(CellAddress& cell) const;
+    void cancelDrag();
+    void checkDragModifier(Qt::KeyboardModifiers modifiers);
+    void hideDragImage();
+    void endDragImage();
     bool rangeSelected() const { return !upperLeft.isNone(); }
     bool rowHidden(std::int64_t row) const;
     bool columnHidden(std::int64_t column) const;

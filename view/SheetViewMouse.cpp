@@ -1,7 +1,8 @@
 // Mouse selection on cells: a press makes a cell current, a sweep or a
 // Shift-press selects a range, and while a formula is typed the swept cell
 // or range becomes a reference in it. A press, the moves and the release
-// replace the old tracking loop.
+// replace the old tracking loop. A press with a drag key starts a range drag
+// (SheetViewDrag.cpp) instead of a sweep.
 
 #include "view/SheetView.h"
 
@@ -30,21 +31,33 @@ void SheetView::mouseDown(QMouseEvent* event) {
     CellAddress anchor = pressed;
     if ((event->modifiers() & Qt::ShiftModifier) && !address.isNone()) anchor = address;
     shouldNotify = 1;
-    setupSelect(anchor, pressed, pressed);
+    if (dragKindFor(event->modifiers()) && !formulaEditMode)
+        setupDrag(anchor, pressed, pressed, event->modifiers(), 0);
+    else
+        setupSelect(anchor, pressed, pressed);
+}
+
+void SheetView::checkDragModifier(Qt::KeyboardModifiers modifiers) {
+    if ((dragType == kDragMove || dragType == kDragCopy) && !dragModifierHeld(dragType, modifiers)) cancelDrag();
 }
 
 void SheetView::mouseDragged(QMouseEvent* event) {
     if (!theSheet || moveGraph) return;
     const QPointF at = event->position();
     const CellAddress cell = theSheet->pointToAddress(VPoint{at.x(), at.y()});
-    if (cell != tmpLr) nextSelection(cell);
+    checkDragModifier(event->modifiers());
+    if (dragType == kDragMove || dragType == kDragCopy) nextDrag(cell);
+    else if (cell != tmpLr) nextSelection(cell);
 }
 
 void SheetView::mouseUp(QMouseEvent* event) {
     if (!theSheet || moveGraph || tmpUl.isNone()) return;
     const QPointF at = event->position();
     const CellAddress moving = theSheet->pointToAddress(VPoint{at.x(), at.y()});
-    endSelection(tmpUl, moving, event->modifiers(), (event->modifiers() & Qt::ShiftModifier) != 0);
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    checkDragModifier(event->modifiers());
+    if (dragType == kDragMove || dragType == kDragCopy) endDrag(tmpUl, moving, event->modifiers(), shift);
+    else endSelection(tmpUl, moving, event->modifiers(), shift);
 }
 
 void SheetView::setupSelect(CellAddress anchor, CellAddress moving, CellAddress) {

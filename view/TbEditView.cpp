@@ -84,7 +84,13 @@ TbEditView* TbEditView::clearString() {
 }
 
 void TbEditView::setFrame(const VRect& frame) {
-    setGeometry(QRectF(frame.x, frame.y, frame.width, frame.height).toRect());
+    // A cell far down a large sheet lies beyond what a widget's integer
+    // geometry can hold; the field goes to the limit instead.
+    constexpr double limit = QWIDGETSIZE_MAX;
+    const auto clamp = [limit](double v, double low) { return std::clamp(v, low, limit); };
+    setGeometry(QRectF(clamp(frame.x, -limit), clamp(frame.y, -limit), clamp(frame.width, 0.0),
+                       clamp(frame.height, 0.0))
+                    .toRect());
 }
 
 void TbEditView::setBordered(bool bordered) { QLineEdit::setFrame(bordered); }

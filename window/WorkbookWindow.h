@@ -159,6 +159,7 @@ public:
     // direction from bits 16-23 of the sender's tag; false for another name
     // (WorkbookWindowSelection.cpp).
     bool performRangeCommand(const std::string& name, QObject* sender);
+    bool performEditingCommand(const std::string& name, QObject* sender);
 
     // ---- Format, font, find and page commands ------------------------------
     // The operand of a command: bits 16 to 23 of the sender's tag.
@@ -229,6 +230,7 @@ public:
     // (WorkbookWindowSelection.cpp).
     bool currentSelection(CellAddress& start, CellAddress& end) override;
     void selectRange(CellAddress start, CellAddress end) override;
+    void setRange(CellAddress start, CellAddress end, CellAddress cell, int jump) override;
     void reloadCurrentCell() override;
 
 protected:

@@ -40,6 +40,8 @@ public:
     // The sheet view selects start..end, keeping no particular current cell
     // and without scrolling.
     virtual void selectRange(CellAddress, CellAddress) {}
+    // The same with the current cell given, scrolled into view with jump.
+    virtual void setRange(CellAddress start, CellAddress end, CellAddress, int) { selectRange(start, end); }
     // The entry field shows the current cell's contents again.
     virtual void reloadCurrentCell() {}
     // Revert is about to free every sheet: the views let go of them.

@@ -19,7 +19,9 @@
 // from old ones (WorkbookMgrRangeCommands.cpp), the regression, inversion
 // and recalculation commands (WorkbookMgrAnalysis.cpp), the query command
 // (WorkbookMgrQuery.cpp), the format commands and their undo
-// (WorkbookMgrFormatCommands.cpp).
+// (WorkbookMgrFormatCommands.cpp), the editing commands: paste special, copy
+// right and down, insert and delete, clear and convert case
+// (WorkbookMgrEditing.cpp).
 
 #include "document/SheetViewRecord.h"
 #include "engine/CellSearch.h"
@@ -213,6 +215,39 @@ public:
     // nothing but the current cell matches.
     CellAddress find(const std::string& text, int scope, const CellSearch& how);
 
+    // Editing commands on the view's selection, each undoable (but paste
+    // formats) under its own name, the undo filed before the work.
+    // Paste special from the general pasteboard's cell archive; the
+    // operation is a PasteOperation (document/RangePaste.h).
+    void pasteValue();
+    void pasteAdd(int operation);
+    void pasteFormat();
+    // The first column (row) of the selection into its other columns
+    // (rows); nothing for a selection one column (row) wide.
+    void copyRight();
+    void copyDown();
+    // Room made at the selection: whole columns (rows) move right (down) and
+    // the sheet grows by them; a block moves the cells of its rows right.
+    // Refused with a beep when the cells would be pushed past the last
+    // column (row). Undone by deleteCells.
+    void insertCells();
+    // The selection's cells removed and those behind moved in; nothing on a
+    // protected sheet. Undone by insertCells and the cells put back.
+    void deleteCells();
+    // Pastes a range snapshot at the view's selection; files nothing.
+    void restoreRange(const ByteBuffer& snapshot);
+    enum ClearKind : int {
+        kClearFormat,
+        kClearData,
+        kClearNumericInput,
+        kClearStringInput,
+        kClearFormulaValues,
+    };
+    void clearCommand(int which);
+    // The selection's constant strings in upper (0), lower (1) or title
+    // case (2).
+    void convertCase(int mode);
+
     // Labels.
     Label& getLabels() const { return document_->labels; }
     int findLabelNamed(const std::string& name, CellAddress& first, CellAddress& last, std::uint16_t& sheet,
@@ -359,6 +394,13 @@ private:
     void hideOrShow(int rows, bool hide);
     void fileAttributeUndo(AttributeRecord kind, std::uint16_t key, ByteBuffer record, const std::string& undoName,
                            const std::string& redoName);
+    void sortedSelection(CellAddress& start, CellAddress& end) const;
+    // Files the restore of start..end as it is now, selecting it again.
+    void fileRangeUndo(Sheet& sheet, CellAddress start, CellAddress end, const std::string& undoName,
+                       const std::string& redoName);
+    void selectWithCell(CellAddress start, CellAddress end, CellAddress cell);
+    void copyAcross(bool right);
+    void finishStructureChange(Sheet& sheet, bool wholeLines);
     void takeOverLoaded(WorkbookMgr& loaded);
     // Titles the window after the workbook's new path, a second window with
     // its number after it, and tells the window.

@@ -47,6 +47,7 @@ void WorkbookMgr::restoreRange(CellAddress start, CellAddress end, std::uint16_t
     noteRedrawRange(key, start, end);
     if (index >= 0) selectSheet(index);
     if (listener_) listener_->selectRange(selStart, selEnd);
+    else if (Sheet* shown = theSheet()) shown->setRange(selStart, selEnd);
 }
 
 void WorkbookMgr::recordRangeUndo(Sheet& sheet, CellAddress start, CellAddress end, const std::string& undoName,

@@ -1,0 +1,283 @@
+// The editing commands on a workbook window's selection: paste special, copy
+// right and down, insert and delete, the clear commands and case
+// conversion, with their undo and redo.
+#include "tests/workbook/WorkbookTestSupport.h"
+
+#include "document/CellArchive.h"
+#include "engine/GlobalFormat.h"
+#include "engine/ReferenceText.h"
+#include "engine/Sheet.h"
+#include "platform/foundation/Environment.h"
+#include "workbook/WorkbookMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace vorn {
+
+namespace {
+
+CellAddress ref(const char* text) {
+    CellAddress address = CellAddress::none();
+    isCellNum(text, address, 0);
+    return address;
+}
+
+class EditingCommandsTest : public ::testing::Test {
+protected:
+    PinnedWorkbookWorld world;
+    std::unique_ptr<WorkbookMgr> book = WorkbookMgr::initNew("UNTITLED-1");
+    Sheet& sheet = *book->theSheet();
+    MiscUndoManager& undo = book->undoMgr();
+    int beeps = 0;
+
+    EditingCommandsTest() { Environment::shared().setBeepHandler([this] { ++beeps; }); }
+    ~EditingCommandsTest() override { Environment::shared().setBeepHandler({}); }
+
+    void put(const char* at, const char* text) { sheet.setCellString(text, ref(at), 0, nullptr, nullptr, 0, 0); }
+    void put(CellAddress at, const char* text) { sheet.setCellString(text, at, 0, nullptr, nullptr, 0, 0); }
+    void select(const char* from, const char* to) { select(ref(from), ref(to)); }
+    void select(CellAddress from, CellAddress to) {
+        sheet.setRange(from, to);
+        sheet.setCellAddress(from);
+    }
+    std::string input(const char* at) { return sheet.getCellString(ref(at)); }
+    std::string selection() {
+        CellAddress s, e;
+        book->getCurrentRange(s, e);
+        std::string out;
+        rangeToStr(plainAddress(s), plainAddress(e), out);
+        return out;
+    }
+    int columns() { return sheet.getGlobalFormat()->numCols; }
+    int rows() { return sheet.getGlobalFormat()->numRows; }
+};
+
+}  // namespace
+
+TEST_F(EditingCommandsTest, CopyRightOnOneColumnFilesNothing) {
+    put("A1", "1");
+    select("A1", "A3");
+    book->copyRight();
+    EXPECT_EQ(undo.numberOfUndos(), 0u);
+    EXPECT_EQ(input("A2"), "");
+}
+
+TEST_F(EditingCommandsTest, CopyDownCopiesTheFirstRowAndUndoesOnlyTheRowsBelow) {
+    put("A1", "1");
+    put("B1", "=A1*2");
+    put("C1", "x");
+    put("A2", "old");
+    put("C3", "kept?");
+    select("A1", "C3");
+    book->copyDown();
+    EXPECT_EQ(input("A2"), "1");
+    EXPECT_EQ(input("B3"), "=A3*2");
+    EXPECT_EQ(input("C3"), "x");
+    ASSERT_EQ(undo.undoName(), "Undo Copy Down");
+    select("E5", "E5");
+    undo.undo();
+    EXPECT_EQ(input("A2"), "old");
+    EXPECT_EQ(input("C3"), "kept?");
+    EXPECT_EQ(input("B2"), "");
+    EXPECT_EQ(input("B1"), "=A1*2");
+    EXPECT_EQ(selection(), "A2:C3");
+    EXPECT_EQ(undo.redoName(), "Redo Copy Down");
+
+    select("A1", "C2");
+    book->copyRight();
+    EXPECT_EQ(input("C1"), "1");
+    EXPECT_EQ(input("B2"), "old");
+    EXPECT_EQ(undo.undoName(), "Undo Copy Right");
+}
+
+TEST_F(EditingCommandsTest, WholeColumnInsertMovesEverythingFromThereOnAndUndoes) {
+    sheet.setMaxNumberOfColumns(100);
+    put("C2", "left");
+    put("D1", "5");
+    put("F30", "7");
+    put("A1", "=D1+F30");
+    const int before = columns();
+    select(ref("D1"), makeAddress(static_cast<std::uint32_t>(rows() - 1), colOfAddress(ref("E1"))));
+    book->insertCells();
+    EXPECT_EQ(input("D1"), "");
+    EXPECT_EQ(input("F1"), "5");
+    EXPECT_EQ(input("H30"), "7");
+    EXPECT_EQ(input("C2"), "left");
+    EXPECT_EQ(input("A1"), "=F1+H30");
+    EXPECT_EQ(columns(), before + 2);
+    ASSERT_EQ(undo.undoName(), "Undo Insert");
+
+    undo.undo();
+    EXPECT_EQ(input("D1"), "5");
+    EXPECT_EQ(input("F30"), "7");
+    EXPECT_EQ(input("H30"), "");
+    EXPECT_EQ(input("A1"), "=D1+F30");
+    EXPECT_EQ(columns(), before);
+    EXPECT_EQ(undo.redoName(), "Redo Delete");
+    undo.redo();
+    EXPECT_EQ(input("F1"), "5");
+    EXPECT_EQ(undo.undoName(), "Undo Insert");
+}
+
+TEST_F(EditingCommandsTest, WholeRowInsertMovesRowsDownAndGrowsTheSheet) {
+    sheet.setMaxNumberOfRows(100);
+    put("A2", "a");
+    put("B5", "b");
+    put("C1", "=A2+B5");
+    const int before = rows();
+    select(ref("A2"), makeAddress(rowOfAddress(ref("A2")), static_cast<std::uint32_t>(columns() - 1)));
+    book->insertCells();
+    EXPECT_EQ(input("A3"), "a");
+    EXPECT_EQ(input("B6"), "b");
+    EXPECT_EQ(input("C1"), "=A3+B6");
+    EXPECT_EQ(rows(), before + 1);
+    undo.undo();
+    EXPECT_EQ(input("A2"), "a");
+    EXPECT_EQ(input("C1"), "=A2+B5");
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(EditingCommandsTest, BlockInsertMovesOnlyTheSelectedRowsRight) {
+    put("B1", "above");
+    put("B2", "b2");
+    put("C3", "c3");
+    put("F3", "f3");
+    put("B4", "below");
+    select("B2", "C3");
+    book->insertCells();
+    EXPECT_EQ(input("B2"), "");
+    EXPECT_EQ(input("D2"), "b2");
+    EXPECT_EQ(input("E3"), "c3");
+    EXPECT_EQ(input("H3"), "f3");
+    EXPECT_EQ(input("B1"), "above");
+    EXPECT_EQ(input("B4"), "below");
+}
+
+TEST_F(EditingCommandsTest, DeleteAndUndoPutBackTheBlockAndTheCellsRightOfIt) {
+    put("B2", "b2");
+    put("C3", "=B2");
+    put("D2", "d2");
+    put("G3", "g3");
+    put("B4", "below");
+    select("B2", "C3");
+    book->deleteCells();
+    EXPECT_EQ(input("B2"), "d2");
+    EXPECT_EQ(input("E3"), "g3");
+    EXPECT_EQ(input("B4"), "below");
+    ASSERT_EQ(undo.undoName(), "Undo Delete");
+
+    undo.undo();
+    EXPECT_EQ(input("B2"), "b2");
+    EXPECT_EQ(input("C3"), "=B2");
+    EXPECT_EQ(input("D2"), "d2");
+    EXPECT_EQ(input("G3"), "g3");
+    EXPECT_EQ(input("E3"), "");
+    EXPECT_EQ(selection(), "B2:C3");
+    EXPECT_EQ(undo.redoName(), "Redo Insert");
+}
+
+TEST_F(EditingCommandsTest, DeleteOnAProtectedSheetDoesNothing) {
+    put("B2", "b2");
+    sheet.setProtected(1);
+    select("B2", "B2");
+    book->deleteCells();
+    EXPECT_EQ(input("B2"), "b2");
+    EXPECT_EQ(undo.numberOfUndos(), 0u);
+}
+
+TEST_F(EditingCommandsTest, InsertAtTheLastColumnOrRowIsRefusedWithABeep) {
+    const CellAddress lastCol = makeAddress(3, maxCoord);
+    const CellAddress lastRow = makeAddress(maxCoord, 3);
+    put(lastCol, "edge");
+    put(lastRow, "bottom");
+    select(makeAddress(3, maxCoord - 1), lastCol);
+    book->insertCells();
+    select(makeAddress(maxCoord, 0), makeAddress(maxCoord, static_cast<std::uint32_t>(columns() - 1)));
+    book->insertCells();
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(undo.numberOfUndos(), 0u);
+    EXPECT_EQ(sheet.getCellString(lastCol), "edge");
+    EXPECT_EQ(sheet.getCellString(lastRow), "bottom");
+}
+
+TEST_F(EditingCommandsTest, PasteSpecialReadsTheClipboardAndUndoes) {
+    put("A1", "=2+3");
+    put("B1", "4");
+    copyRange(sheet, ref("A1"), ref("B1"));
+    put("A3", "10");
+    put("B3", "old");
+    select("A3", "B3");
+    book->pasteValue();
+    EXPECT_EQ(input("A3"), "5");
+    EXPECT_EQ(input("B3"), "4");
+    EXPECT_EQ(undo.undoName(), "Undo Paste Value");
+    undo.undo();
+    EXPECT_EQ(input("A3"), "10");
+    EXPECT_EQ(input("B3"), "old");
+
+    put("B3", "1");
+    book->pasteAdd(2);  // multiply
+    EXPECT_EQ(input("A3"), "50");
+    EXPECT_EQ(input("B3"), "4");
+    EXPECT_EQ(undo.undoName(), "Undo Paste Math");
+    undo.undo();
+    EXPECT_EQ(input("A3"), "10");
+
+    const std::size_t filed = undo.numberOfUndos();
+    book->pasteFormat();
+    EXPECT_EQ(undo.numberOfUndos(), filed);
+    EXPECT_EQ(input("A3"), "10");
+}
+
+TEST_F(EditingCommandsTest, ClearCommandsClearTheirKindAndUndo) {
+    const struct {
+        int which;
+        const char* name;
+        const char* number;   // A1 after the command
+        const char* text;     // A2
+        const char* formula;  // A3
+    } cases[] = {
+        {WorkbookMgr::kClearNumericInput, "Undo Clear Numeric", "", "abc", "=1+1"},
+        {WorkbookMgr::kClearStringInput, "Undo Clear String", "12", "", "=1+1"},
+        {WorkbookMgr::kClearData, "Undo Clear Data", "", "", ""},
+        {WorkbookMgr::kClearFormulaValues, "Undo Clear Formula", "12", "abc", "=1+1"},
+        {WorkbookMgr::kClearFormat, "Undo Clear Numeric", "12", "abc", "=1+1"},
+    };
+    put("A1", "12");
+    put("A2", "abc");
+    put("A3", "=1+1");
+    for (const auto& c : cases) {
+        select("A1", "A3");
+        book->clearCommand(c.which);
+        EXPECT_EQ(undo.undoName(), c.name);
+        EXPECT_EQ(input("A1"), c.number) << c.name;
+        EXPECT_EQ(input("A2"), c.text) << c.name;
+        EXPECT_EQ(input("A3"), c.formula) << c.name;
+        undo.undo();
+        EXPECT_EQ(input("A1"), "12") << c.name;
+        EXPECT_EQ(input("A2"), "abc") << c.name;
+        EXPECT_EQ(input("A3"), "=1+1") << c.name;
+    }
+}
+
+TEST_F(EditingCommandsTest, ConvertCaseChangesConstantTextOnlyAndUndoes) {
+    put("A1", "hELLO wORLD-2nd");
+    put("A2", "=\"abc\"");
+    put("A3", "12");
+    select("A1", "A3");
+    book->convertCase(2);
+    EXPECT_EQ(input("A1"), "Hello World-2Nd");
+    EXPECT_EQ(input("A2"), "=\"abc\"");
+    EXPECT_EQ(input("A3"), "12");
+    EXPECT_EQ(undo.undoName(), "Undo Convert Case");
+    book->convertCase(0);
+    EXPECT_EQ(input("A1"), "HELLO WORLD-2ND");
+    undo.undo();
+    undo.undo();
+    EXPECT_EQ(input("A1"), "hELLO wORLD-2nd");
+}
+
+}  // namespace vorn
