@@ -78,6 +78,10 @@ public:
         n = nameFromFile;
         return sheetFromFile;
     }
+    bool saveWorkbook() override {
+        log("saveWorkbook");
+        return true;
+    }
     void addLabel(const std::string& n, CellAddress first, CellAddress second, std::uint16_t k, int) override {
         labels[n] = {first, second, k};
     }

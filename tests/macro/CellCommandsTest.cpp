@@ -127,6 +127,12 @@ TEST_F(CellCommandsTest, SelectionCommandsSetTheMacroSheetsRangeAndCell) {
     EXPECT_EQ(plainAddress(script.getVar("?c")->c1), at("D5"));
 }
 
+TEST_F(CellCommandsTest, SetAddressTakesOnlyAReference) {
+    ASSERT_EQ(runText("?r := SETADDRESS(B2:C3)"), 0);
+    EXPECT_EQ(script.getVar("?r")->type, kValueRange);
+    EXPECT_EQ(runText("SETADDRESS(5)"), kErrGeneral);
+}
+
 TEST_F(CellCommandsTest, LetKeepsAReferenceInAGlobal) {
     enter({{"A1", "1"}});
     ASSERT_EQ(runText("LET(\"?g\", A1)"), 0);

@@ -129,7 +129,10 @@ TEST_F(SheetCommandsTest, SheetAndWorkbookCommands) {
     enter("A2", "=A1+1");
     EXPECT_EQ(value("RECALC()"), 0);
     EXPECT_EQ(runText("RECALC(4)"), kErrGeneral);
-    EXPECT_EQ(value("SAVE()"), 0);
+    bridge.clear();
+    EXPECT_EQ(value("SAVE(\"Saved\")"), 0);
+    EXPECT_EQ(sheet.name.value_or(""), "Saved");
+    EXPECT_NE(std::find(bridge.notices.begin(), bridge.notices.end(), "saveWorkbook"), bridge.notices.end());
     EXPECT_EQ(runText("SAVE(\"\")"), kErrGeneral);
     EXPECT_EQ(value("ADDIN(1, 2)"), 2);
     EXPECT_EQ(value("SETPRECISION(A1, 3)"), 3);
