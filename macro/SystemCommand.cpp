@@ -78,9 +78,11 @@ SystemRun spawnShellCommand(const std::string& command, const SystemStopQuestion
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) return result;
 
-    // Polled, so that the stop key is heard while the command runs; the
-    // pause grows so a quick command costs little and a long one no CPU.
+    // Polled, so that the stop key is heard while the command runs: in
+    // short pauses for the first second, so a quick command is seen at once
+    // it ends, then in longer ones that cost a long command no CPU.
     long waitNs = 20000;
+    long waitedNs = 0;
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -95,7 +97,11 @@ SystemRun spawnShellCommand(const std::string& command, const SystemStopQuestion
             return result;
         }
         pause(waitNs);
-        if (waitNs < 10000000) waitNs *= 2;
+        waitedNs += waitNs;
+        if (waitedNs > 1000000000L)
+            waitNs = 10000000;
+        else if (waitNs < 500000)
+            waitNs *= 2;
     }
 }
 
