@@ -15,6 +15,7 @@
 #include "engine/NextManager.h"
 #include "engine/NumberSettings.h"
 #include "macro/MacroLanguage.h"
+#include "macro/ui/PanelAlertManager.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Zone.h"
 #include "panels/NextNib.h"
@@ -86,6 +87,7 @@ void AppDelegate::applicationWillFinishLaunching() {
     // Before any workbook is read: the macro language owns its record.
     installMacroLanguage();
     installScriptStopWatch();
+    installMacroPanels();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.
     (void)ResourceManager::shared().getHelp(0);

@@ -1,13 +1,19 @@
 // Running and compiling macros: a loop of a million statements (a counter
-// variable, a test and a jump back) and the compilation of a long macro.
+// variable, a test and a jump back), the compilation of a long macro, and
+// macro commands: a loop colouring 10,000 one-cell ranges, a sort of
+// 100,000 rows and a shell command.
 
+#include "engine/ACell.h"
 #include "engine/FixedFontProvider.h"
+#include "engine/Format.h"
 #include "engine/Sheet.h"
 #include "macro/MacroLanguage.h"
 #include "macro/Script.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace vorn {
@@ -66,6 +72,113 @@ void compileTenThousandLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(compileTenThousandLines)->Unit(benchmark::kMillisecond);
+
+// A sheet with a registry on it, for the benchmarks of macro commands.
+struct MacroSheet {
+    FixedFontProvider fonts;
+    Sheet sheet;
+    Script script;
+    MacroSheet() {
+        installMacroLanguage();
+        FontProvider::setCurrent(&fonts);
+        sheet.init();
+        script.cells = &sheet.cells;
+    }
+    ~MacroSheet() {
+        sheet.free();
+        FontProvider::setCurrent(nullptr);
+    }
+    void add(const char* name, const std::string& text) {
+        AScript macro;
+        macro.setName(name);
+        macro.setText(text);
+        script.addScript(macro);
+    }
+    bool run(const char* name) {
+        ScriptError error;
+        const bool ran = script.run(name, error);
+        if (!ran) std::fprintf(stderr, "%s: error %d at %d\n", name, error.code, error.offset);
+        return ran;
+    }
+    ACell* cell(int row, int col) {
+        return sheet.cells.findCell(makeAddress(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)));
+    }
+};
+
+constexpr int kColouredCells = 10000;
+
+void colourTenThousandCellsInALoop(benchmark::State& state) {
+    MacroSheet m;
+    m.sheet.setMaxNumberOfRows(kColouredCells);
+    m.add("Colour", "?i := 0\n:top\n?i := ?i + 1\nSETCOLOR(INDIRECT(\"A\" & FIXED(?i, 0)), ?c)\nif ?i < " +
+                        std::to_string(kColouredCells) + "\ngoto \"top\"");
+    double colour = 1;
+    for (auto _ : state) {
+        StackValue value;
+        value.init();
+        value.type = kValueNumber;
+        value.number = colour;
+        m.script.setVar("?c", &value);
+        bool right = m.run("Colour");
+        for (int row : {0, kColouredCells / 2, kColouredCells - 1}) {
+            ACell* cell = m.cell(row, 0);
+            right = right && cell && cell->getFormat().textColor == static_cast<ColorWord>(colour);
+        }
+        if (!right) {
+            state.SkipWithError("the cells did not get the colour");
+            break;
+        }
+        colour = colour == 1 ? 2 : 1;
+    }
+}
+BENCHMARK(colourTenThousandCellsInALoop)->Unit(benchmark::kMillisecond);
+
+constexpr int kSortedRows = 100000;
+
+void sortHundredThousandRowsByOneKey(benchmark::State& state) {
+    MacroSheet m;
+    // Sorting stops at the sheet's row count.
+    m.sheet.setMaxNumberOfRows(kSortedRows);
+    std::uint32_t seed = 12345;
+    for (int row = 0; row < kSortedRows; ++row) {
+        seed = seed * 1664525u + 1013904223u;
+        m.sheet.cells.newCell(makeAddress(static_cast<std::uint32_t>(row), 0))->setNumber(seed % 1000000);
+        m.sheet.cells.newCell(makeAddress(static_cast<std::uint32_t>(row), 1))->setNumber(row);
+    }
+    const std::string range = "A1:B" + std::to_string(kSortedRows);
+    m.add("Up", "SORT(" + range + ", 0, SORTBYROW, 0, ASCENDINGSORT)");
+    m.add("Down", "SORT(" + range + ", 0, SORTBYROW, 0, DESCENDINGSORT)");
+    bool up = true;
+    for (auto _ : state) {
+        // Each turn reverses the last one's order, so every sort moves rows.
+        bool right = m.run(up ? "Up" : "Down");
+        double last = up ? -1 : 2e6;
+        for (int row = 0; right && row < kSortedRows; row += 997) {
+            ACell* cell = m.cell(row, 0);
+            const double n = cell ? cell->value().number : -2;
+            right = up ? n >= last : n <= last;
+            last = n;
+        }
+        if (!right) {
+            state.SkipWithError("the rows are not in order");
+            break;
+        }
+        up = !up;
+    }
+}
+BENCHMARK(sortHundredThousandRowsByOneKey)->Unit(benchmark::kMillisecond);
+
+void systemTrue(benchmark::State& state) {
+    MacroSheet m;
+    m.add("Shell", "?r := SYSTEM(\"true\")");
+    for (auto _ : state) {
+        if (!m.run("Shell") || m.script.getVar("?r")->number != 0) {
+            state.SkipWithError("the shell did not give status 0");
+            break;
+        }
+    }
+}
+BENCHMARK(systemTrue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

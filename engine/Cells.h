@@ -233,7 +233,8 @@ public:
     void convertStrToNum(CellAddress s, CellAddress e);
     void convertFormulaToValueInRange(CellAddress s, CellAddress e);
     // The constant strings of the range in upper (0), lower (1) or title
-    // case (2), stored back as constant strings; formulas keep their text.
+    // case (2), stored back as constant strings; formulas keep their text
+    // (CellsConvertCase.cpp).
     void convertCase(CellAddress s, CellAddress e, int mode);
 
     // The used range: the extent of the rows that hold cells, narrowed by

@@ -123,6 +123,9 @@ public:
         (void)name;
         return false;
     }
+    // Saves the sheet's workbook as its Save command does (asking for a
+    // path when it has none); false when nothing was written.
+    virtual bool saveWorkbook() { return false; }
     virtual bool hasScript(const std::string& name) {
         (void)name;
         return false;

@@ -10,6 +10,12 @@
 #include "formula/RpnInstruction.h"
 #include "formula/ScriptNameTables.h"
 #include "formula/Stack.h"
+#include "macro/MacroDialogCommands.h"
+#include "macro/MacroFormatCommands.h"
+#include "macro/MacroProtection.h"
+#include "macro/MacroRangeCommands.h"
+#include "macro/MacroSheetCommands.h"
+#include "macro/MacroSizeCommands.h"
 #include "macro/Script.h"
 
 #include <cstring>
@@ -190,6 +196,12 @@ void installMacroOpcodes() {
     for (const ConstantRun& run : kConstants)
         for (int i = 0; i < static_cast<int>(run.values.size()); ++i)
             overrideOpcode(run.firstOpcode + i, {pushConstant, anyCount()});
+    installMacroRangeCommands();
+    installMacroFormatCommands();
+    installMacroSizeCommands();
+    installMacroSheetCommands();
+    installMacroDialogCommands();
+    installMacroProtection();
 }
 
 }  // namespace vorn

@@ -191,6 +191,8 @@ public:
     // or failed.
     bool saveAs();
     bool saveAs(const std::string& path);
+    // A macro's SAVE(: the same as save() (WorkbookWindowMacroSave.cpp).
+    bool saveWorkbook(WorkbookMgr& book) override;
     // Asks, then reads the saved file in place of the workbook; the window
     // shows the sheets until the file has been read.
     bool revertToSaved();

@@ -49,6 +49,7 @@ public:
     const DisplayFormatter* formatterAtIndex(int code) const override;
 
     bool runScript(const std::string& name) override;
+    bool saveWorkbook() override;
     bool hasScript(const std::string& name) override;
 
     void prepareExecuteRpn() override {}

@@ -11,6 +11,8 @@
 
 namespace vorn {
 
+class WorkbookMgr;
+
 class WorkbookListener {
 public:
     virtual ~WorkbookListener();
@@ -32,6 +34,10 @@ public:
     virtual void sheetRenamed(int position, const std::string& name);
     // The window's title changed (the workbook was saved under a new name).
     virtual void workbookRetitled() {}
+    // The workbook's Save, asked for by a macro: a window saves as its Save
+    // command does; without one the workbook is written to its path when it
+    // has one. False when nothing was written.
+    virtual bool saveWorkbook(WorkbookMgr& book);
     // The workbook's edited mark.
     virtual void workbookChanged(bool changed) = 0;
     // The selection of the window's sheet view: its range, or the current

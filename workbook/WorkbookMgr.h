@@ -290,6 +290,11 @@ public:
     // now goes by the new one) and saves it there.
     bool saveAs(const std::string& path);
     bool saveAs(const std::string& path, bool makeBackup);
+    // The Save a macro asks for: through the window when one listens, else
+    // saveFromMacro (WorkbookMgrMacroSave.cpp).
+    bool saveForMacro();
+    // To the workbook's path; false for a workbook never named.
+    bool saveFromMacro();
     // Asks first, then reads the saved file again in place of the workbook's
     // contents. Nothing happens for a workbook never saved.
     bool revertToSaved();

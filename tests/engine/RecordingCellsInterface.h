@@ -78,6 +78,13 @@ public:
         n = nameFromFile;
         return sheetFromFile;
     }
+    bool saveWorkbook() override {
+        log("saveWorkbook");
+        return true;
+    }
+    void addLabel(const std::string& n, CellAddress first, CellAddress second, std::uint16_t k, int) override {
+        labels[n] = {first, second, k};
+    }
     bool findLabel(const std::string& n, CellAddress& first, CellAddress& second, std::uint16_t& k) override {
         const auto it = labels.find(n);
         if (it == labels.end()) return false;

@@ -1,0 +1,47 @@
+#include "macro/MacroOperands.h"
+
+#include "engine/Cells.h"
+#include "engine/Rounding.h"
+#include "macro/Script.h"
+
+#include <cmath>
+
+namespace vorn {
+
+bool macroRangeOf(const StackValue& operand, MacroRange& range) {
+    Cells* store = nullptr;
+    if (!operand.isAnAddress(range.first, range.last, store) || !store) return false;
+    range.store = store;
+    return true;
+}
+
+MacroNumber macroNumberOf(StackValue& operand) {
+    MacroNumber result;
+    OperandValue value;
+    int err = 0;
+    operand.getValueInit(value, err);
+    if (value.type == kValueError && !value.isEmpty()) {
+        result.error = value.error;
+    } else if (value.type == kValueNumber || value.type == kValueDate) {
+        result.value = value.number;
+        result.isNumber = true;
+    }
+    return result;
+}
+
+bool roundedWithin(double value, int low, int high, int& out) {
+    if (!std::isfinite(value)) return false;
+    const double rounded = vornrint(value);
+    if (rounded < low || rounded > high) return false;
+    out = static_cast<int>(rounded);
+    return true;
+}
+
+Cells* macroCells() { return currentScript ? currentScript->cells : nullptr; }
+
+Sheet* macroSheet() {
+    Cells* cells = macroCells();
+    return cells ? cells->sheet() : nullptr;
+}
+
+}  // namespace vorn
