@@ -7,6 +7,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppSettings.h"
+#include "app/WindowAlertManager.h"
+#include "datatools/DataTools.h"
 #include "support/ResourceManager.h"
 #include "document/ArchiveHead.h"
 #include "engine/DateSettings.h"
@@ -83,6 +85,8 @@ void AppDelegate::applicationWillFinishLaunching() {
     toolZone_ = nullptr;
     // Before any workbook is read: the macro language owns its record.
     installMacroLanguage();
+    // After the macro language: the data tools build one of its commands.
+    installDataTools();
     installScriptStopWatch();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.
@@ -107,6 +111,7 @@ void AppDelegate::applicationDidFinishLaunching() {
                                const std::string& alternateButton, const std::string& otherButton) {
         return runAlert(title, message, defaultButton, alternateButton, otherButton);
     });
+    setAlertManager(&windowAlertManager());
     Environment::shared().setBeepHandler([] { QApplication::beep(); });
     // The series generator; a missing table leaves it without named series.
     initNext(resourcePath("Next.strings").value_or(std::filesystem::path("Next.strings")));
