@@ -61,16 +61,17 @@ void copyRecords(const std::vector<std::uint32_t>& matches, const Resolved& data
         }
     }
     Cells& target = *dest.store;
-    target.setAllToKeep();
+    // Only the destination's cells are looked at: the rest of the store may
+    // be the records themselves.
     target.setRangeToDump(dest.ul, dest.lr);
-    target.compressDumped();
+    target.compressDumpedIn(dest.ul, dest.lr);
     for (ACell& cell : fresh) {
         target.addCellAtEnd(cell);
         // The copy is no one's cell: freeing it must not touch a store's lists.
         cell.input.myCells = nullptr;
         cell.free();
     }
-    target.compressDumped();
+    target.compressDumpedIn(dest.ul, dest.lr);
 }
 
 }  // namespace
