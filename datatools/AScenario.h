@@ -50,6 +50,20 @@ public:
         return table.resolve(store, ul, lr, sh);
     }
 
+    // Each range whose upper-left corner lies in the row of ul and whose
+    // lower-right corner lies in the row of lr grows one row down (rows
+    // alone are compared); each address-form range on sh has its corners
+    // inside ul..lr moved by the offsets.
+    void growRange(CellAddress ul, CellAddress lr) {
+        for (DefinedRange* range : {&input1, &input2, &table})
+            if (range->isAddress() && !range->lr.isNone() && rowOfAddress(range->ul) == rowOfAddress(ul) &&
+                rowOfAddress(range->lr) == rowOfAddress(lr))
+                range->growDown();
+    }
+    void offsetInRangeBy(CellAddress ul, CellAddress lr, std::uint16_t sh, int rows, int cols) {
+        for (DefinedRange* range : {&input1, &input2, &table}) range->offsetInRangeBy(ul, lr, sh, rows, cols);
+    }
+
     ByteBuffer writeScenarioRecord() const;
     // Raises ArchiveError for a damaged record, leaving this scenario as it was.
     void readScenarioRecord(const ByteBuffer& record);

@@ -74,6 +74,17 @@ bool DefinedRange::resolve(Cells* store, CellAddress& first, CellAddress& last, 
     return true;
 }
 
+void DefinedRange::growDown() {
+    if (!lr.isNone()) lr = makeAddress(rowOfAddress(lr) + 1, colOfAddress(lr));
+}
+
+void DefinedRange::offsetInRangeBy(CellAddress first, CellAddress last, std::uint16_t key, int rows, int cols) {
+    if (!isAddress() || sh != key) return;
+    if (cellInRange(ul, first, last)) ul = offsetAllAddress(ul, rows, cols);
+    if (cellInRange(lr, first, last)) lr = offsetAllAddress(lr, rows, cols);
+    sortRange(ul, lr);
+}
+
 void DefinedRange::writeLabel(TypedArchiver& out, const std::optional<std::string>& label) {
     if (label) return out.encodeString(*label);
     out.encodeUInt(0);

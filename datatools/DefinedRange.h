@@ -37,6 +37,13 @@ struct DefinedRange {
     // no such label), otherwise the stored corners and key.
     bool resolve(Cells* store, CellAddress& first, CellAddress& last, std::uint16_t& key) const;
 
+    // For the sheet's editing operations (none calls them yet): the
+    // lower-right corner one row down, its absolute marks dropped; and each
+    // corner of an address-form range on sheet sh that lies in ul..lr moved
+    // by the offsets, the corners put in order again.
+    void growDown();
+    void offsetInRangeBy(CellAddress ul, CellAddress lr, std::uint16_t sh, int rows, int cols);
+
     // The label field of the records: an encoded string, or for a range
     // that has no label, encoding 0 and no bytes (read back as no label).
     static void writeLabel(TypedArchiver& out, const std::optional<std::string>& label);

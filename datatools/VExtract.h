@@ -47,6 +47,17 @@ public:
         return dest.resolve(store, ul, lr, sh);
     }
 
+    // Each range on sheet sh whose corners are exactly ul and lr grows one
+    // row down; each address-form range on sh has its corners inside
+    // ul..lr moved by the offsets.
+    void growRange(CellAddress ul, CellAddress lr, std::uint16_t sh) {
+        for (DefinedRange* range : {&data, &crit, &dest})
+            if (range->sh == sh && range->ul == ul && range->lr == lr) range->growDown();
+    }
+    void offsetInRangeBy(CellAddress ul, CellAddress lr, std::uint16_t sh, int rows, int cols) {
+        for (DefinedRange* range : {&data, &crit, &dest}) range->offsetInRangeBy(ul, lr, sh, rows, cols);
+    }
+
     ByteBuffer writeExtractRecord() const;
     // Raises ArchiveError for a damaged record, leaving this extract as it was.
     void readExtractRecord(const ByteBuffer& record);

@@ -288,6 +288,34 @@ TEST_F(DataToolRecordsTest, ADamagedTableFailsTheLoadWithOneAlert) {
     }
 }
 
+TEST_F(DataToolRecordsTest, RangesGrowAndMoveOnlyWhereTheyMatch) {
+    VExtract x;
+    x.theSheet = &sheet();
+    x.setData("A1:C5");
+    x.setCrit("A1:C5");
+    x.setDest("E1:G5");
+    x.crit.sh = 99;
+    x.growRange(at("A1"), at("C5"), sheet().sheetKey);
+    EXPECT_EQ(x.data.lr, at("C6"));
+    EXPECT_EQ(x.crit.lr, at("C5"));  // another sheet
+    EXPECT_EQ(x.dest.lr, at("G5"));  // other corners
+    x.offsetInRangeBy(at("E1"), at("Z100"), sheet().sheetKey, 2, 1);
+    EXPECT_EQ(x.getDest(), "\"Sheet 1\"!F3:H7");
+    EXPECT_EQ(x.data.ul, at("A1"));
+
+    AScenario s;
+    s.theSheet = &sheet();
+    s.setInput1("B1");
+    s.setTable("D1:F4");
+    s.setInput2("label");
+    s.growRange(at("A1"), at("A4"));
+    EXPECT_EQ(s.getTable(), "\"Sheet 1\"!D1:F5");
+    EXPECT_EQ(s.getInput1(), "\"Sheet 1\"!B1");
+    s.offsetInRangeBy(at("A1"), at("B1"), sheet().sheetKey, 0, 2);
+    EXPECT_EQ(s.getInput1(), "\"Sheet 1\"!D1");
+    EXPECT_EQ(s.getInput2(), "label");
+}
+
 }  // namespace
 
 }  // namespace vorn
