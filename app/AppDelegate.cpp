@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/WindowAlertManager.h"
 
 #include "engine/DateSettings.h"
 #include "engine/FontProvider.h"
@@ -79,6 +80,7 @@ AppDelegate::~AppDelegate() {
         destroyDrawingObjects();
         FontProvider::setCurrent(nullptr);
         setWorkbookAlertHandler({});
+        if (&alertManager() == &windowAlertManager()) setAlertManager(nullptr);
         Pasteboard::setGeneral(nullptr);
         Environment::shared().setBeepHandler({});
     }

@@ -7,8 +7,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppSettings.h"
+#include "app/WindowAlertManager.h"
+#include "datatools/DataTools.h"
 #include "support/ResourceManager.h"
-#include "datatools/QueryRunner.h"
 #include "datatools/ui/LoginPanel.h"
 #include "document/ArchiveHead.h"
 #include "engine/DateSettings.h"
@@ -86,6 +87,8 @@ void AppDelegate::applicationWillFinishLaunching() {
     toolZone_ = nullptr;
     // Before any workbook is read: the macro language owns its record.
     installMacroLanguage();
+    // After the macro language: the data tools build one of its commands.
+    installDataTools();
     installScriptStopWatch();
     installMacroPanels();
     // Made now, so that the first window already finds its icons and the
@@ -107,14 +110,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     resources.replaceFormat(kTimeSlot, timeFormatString);
     resources.replaceFormat(kDateSlot, dateFormatString);
 
-    // The data tools own the query records and run the query command; the
-    // adaptors ask through the login panel.
-    installDataTools();
+    // The database adaptors ask through the login panel.
     installLoginPanel();
     setWorkbookAlertHandler([](const std::string& title, const std::string& message, const std::string& defaultButton,
                                const std::string& alternateButton, const std::string& otherButton) {
         return runAlert(title, message, defaultButton, alternateButton, otherButton);
     });
+    setAlertManager(&windowAlertManager());
     Environment::shared().setBeepHandler([] { QApplication::beep(); });
     // The series generator; a missing table leaves it without named series.
     initNext(resourcePath("Next.strings").value_or(std::filesystem::path("Next.strings")));

@@ -3,6 +3,7 @@
 // row, its last cells intact.
 
 #include "datatools/AQuery.h"
+#include "datatools/DataTools.h"
 #include "datatools/QueryRunner.h"
 #include "datatools/WorkbookQuerys.h"
 #include "engine/ACell.h"

@@ -321,7 +321,7 @@ void QueryRunner::_setQueryValue(const DbValue* value, std::uint32_t row, std::u
     }
 }
 
-void installDataTools() {
+void installQueryTools() {
     registerQueryRecords();
     QueryCommandHooks hooks;
     hooks.destination = [](WorkbookMgr& book, const std::string& name, Cells& store, CellAddress& first,

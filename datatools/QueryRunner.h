@@ -73,7 +73,8 @@ void performQuery(Cells& store, const std::string& name);
 // when models change on disk).
 void forgetQueryDataSources();
 
-// Installs the query records and the query command in the workbook.
-void installDataTools();
+// Installs the query records and the query command in the workbook (part
+// of installDataTools, datatools/DataTools.h).
+void installQueryTools();
 
 }  // namespace vorn

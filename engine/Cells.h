@@ -185,6 +185,8 @@ public:
     void setAllToKeep();
     void setRangeToDump(CellAddress first, CellAddress second);
     void compressDumped();
+    // compressDumped over the cells of the sorted range only.
+    void compressDumpedIn(CellAddress start, CellAddress end);
     // A copy of the cell added at its own address (replacing a cell there),
     // in the formula list when it holds a program, its text rebuilt. Callers
     // add many and end with compressDumped.
@@ -531,8 +533,6 @@ private:
     template <class Change>
     void changeCellFormat(CellAddress address, Change change);
     void noteRowsChanged();
-    // compressDumped over the cells of the sorted range only.
-    void compressDumpedIn(CellAddress start, CellAddress end);
     // The rows of the sorted range put in the order given (order[p] is the
     // item, counted from the range's first row, that goes to position p):
     // each row's cells of the range change hands as one span, formulas

@@ -77,14 +77,18 @@ private:
 // where only one cell changed, else the column as changed anywhere.
 class StaleColumns {
 public:
-    explicit StaleColumns(Cells& store) : store_(store), columns_(ColumnStamps::kSlots) {}
+    explicit StaleColumns(Cells& store) : store_(store) {}
     ~StaleColumns() {
-        for (std::uint32_t i = 0; i < columns_.size(); ++i) {
-            if (columns_[i].state == kOneRow)
-                store_.noteValueChanged(makeAddress(columns_[i].row, i));
-            else if (columns_[i].state == kManyRows)
-                store_.noteColumnChanged(i);
+        // Only the columns touched are noted, in column order: a what-if
+        // table recalculates one cell thousands of times, and a table of
+        // every column would cost more than the cell.
+        if (columns_.empty()) {
+            std::sort(few_.begin(), few_.end(), [](const Few& a, const Few& b) { return a.slot < b.slot; });
+            for (const Few& f : few_) note(f.slot, f.column);
+            return;
         }
+        std::sort(touched_.begin(), touched_.end());
+        for (const std::uint32_t i : touched_) note(i, columns_[i]);
     }
     StaleColumns(const StaleColumns&) = delete;
     StaleColumns& operator=(const StaleColumns&) = delete;
@@ -92,7 +96,7 @@ public:
     void make(ACell& cell) {
         if (cell.hasFormula() && cell.recalc() == kRecalcDone) {
             const std::uint32_t column = colOfAddress(cell.address);
-            Column& c = columns_[std::min(column, ColumnStamps::kSlots - 1)];
+            Column& c = columnAt(std::min(column, ColumnStamps::kSlots - 1));
             const std::uint32_t row = rowOfAddress(cell.address);
             if (c.state == kNone) {
                 c.state = column < ColumnStamps::kSlots - 1 ? kOneRow : kManyRows;
@@ -110,8 +114,41 @@ private:
         std::uint32_t row = 0;
         std::uint8_t state = kNone;
     };
+    struct Few {
+        std::uint32_t slot;
+        Column column;
+    };
+    static constexpr std::size_t kFewColumns = 16;
+
+    void note(std::uint32_t slot, const Column& c) {
+        if (c.state == kOneRow)
+            store_.noteValueChanged(makeAddress(c.row, slot));
+        else if (c.state == kManyRows)
+            store_.noteColumnChanged(slot);
+    }
+    // A few columns are looked up in a short list; more go into a table of
+    // every slot.
+    Column& columnAt(std::uint32_t slot) {
+        if (columns_.empty()) {
+            for (Few& f : few_)
+                if (f.slot == slot) return f.column;
+            if (few_.size() < kFewColumns) return few_.emplace_back(Few{slot, {}}).column;
+            columns_.resize(ColumnStamps::kSlots);
+            for (const Few& f : few_) {
+                columns_[f.slot] = f.column;
+                touched_.push_back(f.slot);
+            }
+            few_.clear();
+        }
+        Column& c = columns_[slot];
+        if (c.state == kNone) touched_.push_back(slot);
+        return c;
+    }
+
     Cells& store_;
+    std::vector<Few> few_;
     std::vector<Column> columns_;
+    std::vector<std::uint32_t> touched_;
 };
 
 class RecalcPass {

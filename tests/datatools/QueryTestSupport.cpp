@@ -1,6 +1,7 @@
 #include "tests/datatools/QueryTestSupport.h"
 
 #include "datatools/QueryInfo.h"
+#include "datatools/DataTools.h"
 #include "datatools/QueryRunner.h"
 #include "datatools/QueryUtilities.h"
 #include "datatools/WorkbookQuerys.h"

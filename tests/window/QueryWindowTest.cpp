@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 
 #include "datatools/AQuery.h"
+#include "datatools/DataTools.h"
 #include "datatools/QueryRunner.h"
 #include "datatools/WorkbookQuerys.h"
 #include "datatools/ui/LoginPanel.h"

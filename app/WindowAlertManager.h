@@ -1,0 +1,19 @@
+#pragma once
+// The alert manager of the program: the engine's alerts (a refused extract,
+// for one) are shown as alert panels through the workbook's alert hook; its
+// other reports stay with the built-in manager.
+
+#include "macro/AlertManager.h"
+
+namespace vorn {
+
+class WindowAlertManager : public AlertManager {
+public:
+    int runAlert(const char* title, const char* message, const char* button1, const char* button2,
+                 const char* button3) override;
+};
+
+// The program's one manager.
+WindowAlertManager& windowAlertManager();
+
+}  // namespace vorn
