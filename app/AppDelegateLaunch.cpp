@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppSettings.h"
+#include "charts/ChartServices.h"
 #include "support/ResourceManager.h"
 #include "document/ArchiveHead.h"
 #include "engine/DateSettings.h"
@@ -84,6 +85,8 @@ void AppDelegate::applicationWillFinishLaunching() {
     // Before any workbook is read: the macro language owns its record.
     installMacroLanguage();
     installScriptStopWatch();
+    // Before any workbook is read: graphs are loaded with their renderers.
+    installChartServices();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.
     (void)ResourceManager::shared().getHelp(0);
