@@ -104,9 +104,14 @@ TEST_F(ChartGraph, FontSlotsOutsideTheSevenChangeNothing) {
     const int courier = g->fonts[4];
     EXPECT_NE(courier, 0);
     const auto before = g->fonts;
+    const std::string argument = g->commandArgument = "argument";
     g->setFont(&font, 7);
+    g->setFont(&font, 8);
     g->setFont(&font, -1);
     EXPECT_EQ(g->fonts, before);
+    // Nothing beside the slots was written either.
+    EXPECT_EQ(g->textRects[0], VRect{});
+    EXPECT_EQ(g->commandArgument, argument);
     EXPECT_EQ(g->getFont(4)->getName(), "Courier");
     EXPECT_EQ(g->getFont(99), g->getFont(0));
     font.free();
