@@ -136,6 +136,10 @@ void fillSheet(Sheet& sheet) {
 
     Graph* picture = cells.pasteImageAt(kPng, VRect{0, 0, 1, 1}, kGraphImageBitmap);
     picture->setName("Logo");
+
+    // EPS bytes are kept as they came, never read.
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n\x01\xff";
+    cells.pasteImageAt(ByteBuffer(eps.begin(), eps.end()), VRect{5, 5, 10, 10}, kGraphImageEPS)->setName("Figure");
     font.free();
 }
 
@@ -148,8 +152,8 @@ TEST_F(GraphRecords, ASheetOfEveryKindOfGraphSavesAndLoadsToTheSameBytesAndField
     fillSheet(*original.sheet);
     const ByteBuffer saved = saveSheet(*original.sheet);
     HeldSheet loaded(loadSheet(saved));
-    ASSERT_EQ(loaded.cells().graphCount(), 5);
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(loaded.cells().graphCount(), 6);
+    for (int i = 0; i < 6; ++i) {
         const Graph& a = original.cells().graphs()[static_cast<std::size_t>(i)];
         const Graph& b = loaded.cells().graphs()[static_cast<std::size_t>(i)];
         EXPECT_EQ(describe(b), describe(a)) << a.name;
@@ -163,6 +167,8 @@ TEST_F(GraphRecords, ASheetOfEveryKindOfGraphSavesAndLoadsToTheSameBytesAndField
     EXPECT_EQ(chart.getFont(5)->getName(), "Courier");
     EXPECT_EQ(readRtf(ByteView(loaded.cells().getGraphWithName("Note")->rtfData))->plainText(), "First line\nSecond");
     EXPECT_EQ(loaded.cells().getGraphWithName("Logo")->image, kPng);
+    EXPECT_EQ(loaded.cells().getGraphWithName("Figure")->type, kGraphImageEPS);
+    EXPECT_EQ(loaded.cells().getGraphWithName("Figure")->image, original.cells().getGraphWithName("Figure")->image);
     EXPECT_EQ(saveSheet(*loaded.sheet), saved);
 }
 
