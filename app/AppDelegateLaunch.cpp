@@ -9,6 +9,7 @@
 #include "app/AppSettings.h"
 #include "app/WindowAlertManager.h"
 #include "datatools/DataTools.h"
+#include "charts/ChartServices.h"
 #include "support/ResourceManager.h"
 #include "datatools/ui/LoginPanel.h"
 #include "document/ArchiveHead.h"
@@ -91,6 +92,8 @@ void AppDelegate::applicationWillFinishLaunching() {
     installDataTools();
     installScriptStopWatch();
     installMacroPanels();
+    // Before any workbook is read: graphs are loaded with their renderers.
+    installChartServices();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.
     (void)ResourceManager::shared().getHelp(0);

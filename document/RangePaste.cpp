@@ -451,9 +451,29 @@ void pasteText(Sheet& sheet, CellAddress start, CellAddress end, std::string_vie
     finishPaste(sheet, grew);
 }
 
+namespace {
+
+GraphPasteRoutine graphPasteRoutine = nullptr;
+
+}  // namespace
+
+GraphPasteRoutine setGraphPasteRoutine(GraphPasteRoutine routine) {
+    const GraphPasteRoutine previous = graphPasteRoutine;
+    graphPasteRoutine = routine;
+    return previous;
+}
+
 int pasteRangeFrom(Sheet& sheet, CellAddress start, CellAddress end, Pasteboard* board) {
     Pasteboard& from = board ? *board : Pasteboard::general();
     for (const std::string& type : from.types()) {
+        if (type == TbGraphPboardType) {
+            const std::optional<ByteBuffer> data = from.dataForType(type);
+            if (!data) {
+                documentAlert("Paste Failed", "Unable to get data from pasteboard");
+                return 0;
+            }
+            return graphPasteRoutine ? graphPasteRoutine(sheet, *data) : 0;
+        }
         if (type == TbCellPboardType) {
             const std::optional<ByteBuffer> data = from.dataForType(type);
             if (!data) {

@@ -31,10 +31,16 @@ enum PasteMode : int { kPasteAll = 0, kPasteValues = 1, kPasteFormats = 2, kPast
 enum PasteOperation : int { kPasteAdd = 0, kPasteSubtract = 1, kPasteMultiply = 2, kPasteDivide = 3 };
 
 // The first usable type of the board (null: the general pasteboard), in its
-// order: the cell archive, "TbAsciiType" with three or more separators
+// order: graph data, the cell archive, "TbAsciiType" with three or more separators
 // (then the string entry), the string type; a picture pastes nothing and
 // answers 1. 0 when nothing was pasted.
 int pasteRangeFrom(Sheet& sheet, CellAddress start, CellAddress end, Pasteboard* board);
+
+// What pastes graph data ("VornGraphType") into a sheet, installed by the
+// charts layer: 1 when a graph was made. Without one graph data pastes
+// nothing. Returns the routine it replaces.
+using GraphPasteRoutine = int (*)(Sheet& sheet, const ByteBuffer& data);
+GraphPasteRoutine setGraphPasteRoutine(GraphPasteRoutine routine);
 
 // 1 when the archive was pasted, 0 when it was damaged, declined or of the
 // wrong size (each with its alert).

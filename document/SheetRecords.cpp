@@ -203,10 +203,7 @@ private:
     void take(std::uint32_t type, std::optional<ByteBuffer>& body) {
         switch (type) {
         case kGraphRecord:
-            // Kept as it came, as long as it is a whole record: no reader of
-            // graphs is built yet.
-            if (body) (void)TypedUnarchiver::viewing(*body);  // checks the stream as a whole
-            cells_.keptGraphRecords().push_back(body ? std::move(*body) : ByteBuffer());
+            cells_.readGraph(ByteView(requireBody(body, type)), &cells_.fonts());
             return;
         case kGlobalFormatRecord: {
             once(type, seenDefaults_);
@@ -475,13 +472,12 @@ void SheetRecords::write(Cells& cells, VornArchiver& archiver) {
         archiver.writeARecord(row.takeData(), kRowCellsRecord);
     }
     archiver.writeARecord(writePrintSettingsRecord(cells.pageSetup()), kPrintSettingsRecord);
-    for (const ByteBuffer& graph : cells.keptGraphRecords()) archiver.writeARecord(graph, kGraphRecord);
+    for (const Graph& graph : cells.graphs()) archiver.writeARecord(graph.writeGraphRecord(), kGraphRecord);
     archiver.writeARecord(ByteBuffer(), kStoreEndRecord);
 }
 
 void SheetRecords::read(Cells& cells, VornArchiver& archiver, WorkbookMgr* book) {
     cells.formatTable().removeAll();
-    cells.keptGraphRecords().clear();
     cells.setWorkbook(book);
     StoreReader(cells, archiver).run();
 }

@@ -7,8 +7,8 @@
 //
 // Loading builds a sheet of its own and hands it over only when every record
 // of the sheet has been read and checked; a damaged record raises one error
-// and the caller gets no sheet. Graph records (12) are kept on the store as
-// they were read and written back unchanged.
+// and the caller gets no sheet. Graph records (12) become the store's graphs,
+// in file order.
 
 #include "platform/foundation/ArchiveError.h"
 

@@ -25,7 +25,6 @@ void Cells::init() {
     formulas_.init();
     graphs_.clear();
     graphCapacity_ = kGraphGrowth;
-    keptGraphRecords_.clear();
     sheet_ = nullptr;
     formats_.init();
     sheetDefaults_.init();
@@ -59,8 +58,6 @@ void Cells::free() {
     graphs_.clear();
     graphs_.shrink_to_fit();
     graphCapacity_ = kGraphGrowth;
-    keptGraphRecords_.clear();
-    keptGraphRecords_.shrink_to_fit();
     formats_.free();
     rowSizes_.free();
     columnSizes_.free();
@@ -367,17 +364,6 @@ void Cells::nextInRange(CellWalk& walk, ACell** cell, int& index) {
     ACell* next = walk.next();
     if (cell) *cell = next;
     index = walk.index();
-}
-
-Graph* Cells::findGraph(int number) {
-    const auto at = std::lower_bound(graphs_.begin(), graphs_.end(), number,
-                                     [](const Graph& g, int n) { return g.number < n; });
-    return at != graphs_.end() && at->number == number ? &*at : nullptr;
-}
-
-void Cells::reattachGraphs() {
-    for (auto& graph : graphs_)
-        if (graph.renderer) graph.renderer->setGraph(&graph);
 }
 
 }  // namespace vorn

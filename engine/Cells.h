@@ -32,7 +32,7 @@
 // queries (CellsQueries.cpp), smart fill (CellsSmartFill.cpp), autosum
 // (CellsAutosum.cpp), sorting (CellsSort.cpp), the label table and labels
 // from texts (CellsLabelTables.cpp), the Find panel's search
-// (CellsFind.cpp).
+// (CellsFind.cpp), the list of graphs (CellsGraphList.cpp).
 
 #include "engine/ACell.h"
 #include "engine/CellSearch.h"
@@ -516,16 +516,47 @@ public:
     PageSetup& pageSetup() { return pageSetup_; }
     double created() const { return created_; }
 
-    // Graphs, by value, sorted by number.
+    // Graphs, by value, sorted by number (CellsGraphList.cpp).
     std::vector<Graph>& graphs() { return graphs_; }
+    const std::vector<Graph>& graphs() const { return graphs_; }
     int graphCount() const { return static_cast<int>(graphs_.size()); }
     int graphCapacity() const { return graphCapacity_; }
     Graph* findGraph(int number);
-    // Graph records read from a file, kept as they were read while nothing
-    // turns them into graphs; saving writes them back unchanged, after the
-    // store's own graphs.
-    std::vector<ByteBuffer>& keptGraphRecords() { return keptGraphRecords_; }
-    const std::vector<ByteBuffer>& keptGraphRecords() const { return keptGraphRecords_; }
+    // The first graph of that name, or null.
+    Graph* getGraphWithName(const std::string& name);
+    // The name of the graph at that array position; empty past the end.
+    std::string nameOfGraph(int position) const;
+    // The number of the graph at that stacking position; when none holds
+    // it the positions are renumbered in array order first; -1 when still
+    // none does.
+    int getNumberOfGraph(int position);
+    // "Graph %d" with the smallest number from `from` upward that no graph
+    // other than `except` bears.
+    std::string freeGraphName(int from, const Graph* except = nullptr) const;
+    // A graph in the rectangle, named, in front, numbered by the clock or
+    // past the highest number when the clock went back.
+    Graph* newGraphAt(const VRect& rect);
+    // A shape of that kind, 90 by 45 points, its frame's corner the point
+    // moved by (-22, -45); in front, without a name.
+    Graph* addShapeAt(int kind, const VPoint& at);
+    // A new graph showing the picture (PNG or EPS bytes) in that frame.
+    Graph* pasteImageAt(const ByteBuffer& picture, const VRect& rect, int kind);
+    // Deletes the graph; those behind it move one position forward.
+    void clearGraph(int number);
+    void bringGraphToFront(int number);
+    void sendGraphToBack(int number);
+    // The front-most graph not hidden whose frame and shape hold the point.
+    Graph* findGraphAt(const VPoint& point, int selectedNumber);
+    bool getRectForGraph(VRect& rect, int number);
+    void setRectForGraph(const VRect& rect, int number);
+    void setLineGraphLocation(int number, double x1, double y1, double x2, double y2, int redraw);
+    void setGraphFont(int number, const pFont* font, const VPoint& at);
+    void setGraphColor(int number, ColorWord color, const VPoint& at);
+    void setGraphPattern(int number, int pattern, const VPoint& at);
+    // A graph read from its record into a new slot, keeping the number the
+    // store gave it; a name another graph bears is replaced by a free one.
+    // A damaged record raises ArchiveError and adds nothing.
+    Graph* readGraph(ByteView record, const TbFont* fontMap);
     // Points every graph's renderer at its record again after the array moved.
     void reattachGraphs();
 
@@ -571,7 +602,6 @@ private:
     FormulaList formulas_;
     std::vector<Graph> graphs_;
     int graphCapacity_ = kGraphGrowth;
-    std::vector<ByteBuffer> keptGraphRecords_;
     Sheet* sheet_ = nullptr;
     FormatTable formats_;
     Size rowSizes_;

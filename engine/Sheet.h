@@ -24,7 +24,7 @@
 // breaks and the macro and tracing switches (SheetPageBreaks.cpp), smart
 // fill, autosum, sort and the label tables (SheetDataCommands.cpp), the
 // matrix commands (SheetMatrixCommands.cpp), the macro hooks
-// (SheetMacroHooks.cpp).
+// (SheetMacroHooks.cpp), the graphs floating over the sheet (SheetGraphs.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -250,6 +250,21 @@ public:
     // line kind and their outer sides (a corner two). Inner cells are left
     // alone.
     void setRangeToThisBorder(CellAddress start, CellAddress end, int kind, int report);
+
+    // Graphs over the sheet; each marks the sheet changed. A chart needs a
+    // data range of more than one cell: otherwise the beep and no graph.
+    Graph* createGraphWithRect(const VRect& frame, int type, CellAddress start, CellAddress end, int notify);
+    // The same in the given visible area inset by 40 points (the area itself
+    // when the inset one is under 40 points wide or high).
+    Graph* createGraph(int type, CellAddress start, CellAddress end, const VRect& visible, int notify);
+    void setGraphToFrame(int number, const VRect& frame, int redraw);
+    void setGraphToLayer(const std::string& name, int layer, int notify);
+    void clearGraph(int number, int redraw);
+    void setGraphToColor(int number, ColorWord color, const VPoint& at);
+    void setGraphToPattern(int number, int pattern, const VPoint& at);
+    void setGraphToFont(int number, const pFont* font, const VPoint& at);
+    Graph* addShapeAtPoint(int kind, const VPoint& at);
+    void redrawGraph(int number);
 
     // Page breaks: the flag of the address's row (rows non-zero) or
     // column; clearing walks the rows (columns) of start..end that have

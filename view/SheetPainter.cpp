@@ -56,7 +56,7 @@ struct SheetPass {
 
 void SheetPass::collectGraphs() {
     for (Graph& graph : cells->graphs()) {
-        const bool wanted = onlyGraph == -1 || graph.number == onlyGraph || graph.type > 255 ||
+        const bool wanted = onlyGraph == -1 || graph.graphNumber == onlyGraph || graph.type > 255 ||
                             graph.type == kGraphImageEPS || graph.type == kGraphImageBitmap;
         if (!wanted || !intersectsRect(graph.frame, rect)) continue;
         graphs.push_back(&graph);
@@ -80,7 +80,7 @@ void SheetPass::paintGraphs(int layer, bool withKnobs) {
         dpsc->scale(1.0f, -1.0f);
         dpsc->flush();
         if (graphRoutines.draw) graphRoutines.draw(graph, bounds);
-        if (withKnobs && onScreen && graph->number == selectedGraph && graphRoutines.drawSelectedDots)
+        if (withKnobs && onScreen && graph->graphNumber == selectedGraph && graphRoutines.drawSelectedDots)
             graphRoutines.drawSelectedDots(graph, bounds);
         dpsc->grestore();
     }

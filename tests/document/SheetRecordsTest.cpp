@@ -406,24 +406,27 @@ TEST_F(SheetFileTest, ASheetKeptInAMemoryArchiveComesBackWhole) {
     EXPECT_EQ(back.getCellString(at("C2")), "=\"Main\"!A1*100");
 }
 
-// Graph records are kept as they came and written back unchanged, in their
-// place after the print settings.
-TEST_F(SheetFileTest, GraphRecordsAreKeptAsTheyWereRead) {
-    std::vector<Record> records = recordsOf(saveToMemory({&costs()}));
-    TypedArchiver graph;
-    graph.encodeInt(258);
-    graph.encodeString("a line");
-    const std::vector<ByteBuffer> graphs = {graph.takeData(), ByteBuffer()};
+// Graph records (12) come after the print settings, one per graph; without
+// the charts layer a graph keeps its renderer's settings as they were read.
+TEST_F(SheetFileTest, GraphsAreSavedAfterThePrintSettingsAndReadBackToTheSameBytes) {
+    Graph* line = costs().cells.newGraphAt(VRect{10, 10, 100, 50});
+    line->setType(kGraphLine);
+    line->keptChartRecord = {1, 2, 3};
+    costs().cells.newGraphAt(VRect{5, 5, 20, 20})->setType(kGraphOval);
+    const ByteBuffer saved = saveToMemory({&costs()});
+    const std::vector<Record> records = recordsOf(saved);
     std::size_t end = 0;
     while (records[end].type != kStoreEndRecord) ++end;
-    records.insert(records.begin() + static_cast<std::ptrdiff_t>(end), {kGraphRecord, graphs[1]});
-    records.insert(records.begin() + static_cast<std::ptrdiff_t>(end), {kGraphRecord, graphs[0]});
-    const ByteBuffer withGraphs = memoryArchiveOf(records);
+    EXPECT_EQ(records[end - 1].type, kGraphRecord);
+    EXPECT_EQ(records[end - 2].type, kGraphRecord);
+    EXPECT_EQ(records[end - 3].type, kPrintSettingsRecord);
 
-    auto loaded = loadFromMemory(withGraphs);
+    auto loaded = loadFromMemory(saved);
     ASSERT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(loaded[0]->cells.keptGraphRecords(), graphs);
-    EXPECT_EQ(saveToMemory({loaded[0].get()}), withGraphs);
+    ASSERT_EQ(loaded[0]->cells.graphCount(), 2);
+    EXPECT_EQ(loaded[0]->cells.graphs()[0].keptChartRecord, (ByteBuffer{1, 2, 3}));
+    EXPECT_EQ(loaded[0]->cells.graphs()[1].type, kGraphOval);
+    EXPECT_EQ(saveToMemory({loaded[0].get()}), saved);
     freeAll(loaded);
 }
 
@@ -570,6 +573,14 @@ TEST_F(SheetFileTest, DamagedSheetsAreRefusedWithOneError) {
         {"a graph record that is no whole record",
          [](std::vector<Record>& r) {
              r.insert(r.begin() + static_cast<std::ptrdiff_t>(indexOf(r, kStoreEndRecord)), {kGraphRecord, {'i', 1, 2}});
+         },
+         ""},
+        {"a graph record of another layout",
+         [](std::vector<Record>& r) {
+             TypedArchiver graph;
+             graph.encodeInt(258);
+             graph.encodeString("a line");
+             r.insert(r.begin() + static_cast<std::ptrdiff_t>(indexOf(r, kStoreEndRecord)), {kGraphRecord, graph.takeData()});
          },
          ""},
         {"the sheet's end missing", drop(kSheetEndRecord), "record 32"},

@@ -54,8 +54,8 @@ const char* const longText = "abcdefghijklmnopqrst"; // 150 wide
 // What the graph hook saw: the graph's number, and whether it drew knobs.
 std::vector<std::pair<int, bool>> graphCalls;
 
-void recordDraw(Graph* graph, const VRect&) { graphCalls.emplace_back(graph->number, false); }
-void recordKnobs(Graph* graph, const VRect&) { graphCalls.emplace_back(graph->number, true); }
+void recordDraw(Graph* graph, const VRect&) { graphCalls.emplace_back(graph->graphNumber, false); }
+void recordKnobs(Graph* graph, const VRect&) { graphCalls.emplace_back(graph->graphNumber, true); }
 
 } // namespace
 
@@ -75,7 +75,7 @@ protected:
 
     Graph& addGraph(int number, int type, int layer, int order, const VRect& frame) {
         Graph& g = cells.graphs().emplace_back();
-        g.number = number;
+        g.graphNumber = number;
         g.type = type;
         g.layer = layer;
         g.order = order;

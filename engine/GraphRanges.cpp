@@ -1,0 +1,160 @@
+#include "engine/AddressMoves.h"
+#include "engine/Cells.h"
+#include "engine/ACell.h"
+#include "engine/Graph.h"
+
+namespace vorn {
+
+namespace {
+
+int rowCount(CellAddress s, CellAddress e) {
+    return static_cast<int>(rowOfAddress(e)) - static_cast<int>(rowOfAddress(s)) + 1;
+}
+int colCount(CellAddress s, CellAddress e) {
+    return static_cast<int>(colOfAddress(e)) - static_cast<int>(colOfAddress(s)) + 1;
+}
+
+bool holdsString(Cells* cells, std::uint32_t row, std::uint32_t col) {
+    if (!cells) return false;
+    const ACell* cell = cells->findCell(makeAddress(row, col));
+    return cell && cell->getValueType() == kValueString;
+}
+
+// The series direction of the high-low charts (n values per category).
+int highLowOrientation(int dataRows, int dataCols, int n) {
+    if (dataRows == n && dataCols != n) return 1;
+    if (dataRows != n && dataCols == n) return 0;
+    return n <= dataRows ? 1 : 0;
+}
+
+}  // namespace
+
+void Graph::setTypeAndRange(int chartType, CellAddress start, CellAddress end) {
+    sortRange(start, end);
+    dataStart = start;
+    dataEnd = end;
+    type = chartType;
+    const std::uint32_t r0 = rowOfAddress(start), c0 = colOfAddress(start);
+    const int nr = rowCount(start, end), nc = colCount(start, end);
+    topRowLabels = nr >= 2 && holdsString(cells, r0, nc >= 2 ? c0 + 1 : c0) ? 1 : 0;
+    leftColumnLabels = nc >= 2 && holdsString(cells, nr >= 2 ? r0 + 1 : r0, c0) ? 1 : 0;
+    int orientation;
+    const int dataRows = nr - topRowLabels, dataCols = nc - leftColumnLabels;
+    switch (chartType) {
+    case kGraphScatter:
+    case kGraphArea: orientation = nr > nc ? 1 : 0; break;
+    case kGraphPie:
+        orientation = nc <= nr ? 1 : 0;
+        if (chart) chart->setYLabelRot(0.0);
+        break;
+    case kGraphHighLowClose: orientation = highLowOrientation(dataRows, dataCols, 3); break;
+    case kGraphHighLow: orientation = highLowOrientation(dataRows, dataCols, 2); break;
+    case kGraphXY:
+        if (dataRows % 2 == 0 && dataCols % 2 != 0)
+            orientation = 0;
+        else if (dataRows % 2 != 0 && dataCols % 2 == 0)
+            orientation = 1;
+        else
+            orientation = dataCols < dataRows ? 1 : 0;
+        break;
+    default: orientation = nc > nr ? 1 : 0; break;
+    }
+    if (chart) chart->setOrientation(orientation);
+    setChartSize();
+}
+
+void Graph::getChartSize(int& rows, int& cols) {
+    rows = cols = 0;
+    if (dataStart.isNone() || dataEnd.isNone()) return;
+    sortRange(dataStart, dataEnd);
+    rows = rowCount(dataStart, dataEnd);
+    cols = colCount(dataStart, dataEnd);
+    const int orientation = addRangeAt();
+    for (std::size_t i = 0; i < kGraphExtraRanges; ++i) {
+        if (extraStart[i].isNone() || extraEnd[i].isNone()) continue;
+        sortRange(extraStart[i], extraEnd[i]);
+        int& grown = orientation ? cols : rows;
+        extraFirst[i] = grown;
+        grown += orientation ? colCount(extraStart[i], extraEnd[i]) : rowCount(extraStart[i], extraEnd[i]);
+        extraLast[i] = grown - 1;
+    }
+}
+
+void Graph::setChartSize() {
+    int rows, cols;
+    getChartSize(rows, cols);
+    if (chart) chart->setSize(rows, cols);
+}
+
+int Graph::addRangeAt() const { return chart && chart->orientation() != 0 ? 1 : 0; }
+
+void Graph::setTopTitleRange(CellAddress start, CellAddress end, std::uint16_t sheet) {
+    topTitleText.reset();
+    topTitleStart = start;
+    topTitleEnd = end;
+    topTitleSheet = sheet;
+}
+
+void Graph::setSideTitleRange(CellAddress start, CellAddress end, std::uint16_t sheet) {
+    sideTitleText.reset();
+    sideTitleStart = start;
+    sideTitleEnd = end;
+    sideTitleSheet = sheet;
+}
+
+namespace {
+
+struct RangeRef {
+    CellAddress* start;
+    CellAddress* end;
+    std::uint16_t key;
+};
+
+template <class Each>
+void forEachRange(Graph& g, Each each) {
+    each(RangeRef{&g.dataStart, &g.dataEnd, g.dataSheet});
+    each(RangeRef{&g.topTitleStart, &g.topTitleEnd, g.topTitleSheet});
+    each(RangeRef{&g.sideTitleStart, &g.sideTitleEnd, g.sideTitleSheet});
+    for (std::size_t i = 0; i < kGraphExtraRanges; ++i) each(RangeRef{&g.extraStart[i], &g.extraEnd[i], g.extraSheet[i]});
+}
+
+void sortAll(Graph& g) {
+    forEachRange(g, [](RangeRef r) {
+        if (!r.start->isNone() && !r.end->isNone()) sortRange(*r.start, *r.end);
+    });
+}
+
+}  // namespace
+
+void Graph::offsetInRangeBy(CellAddress s1, CellAddress s2, std::uint16_t key, int dr, int dc) {
+    bool moved = false;
+    forEachRange(*this, [&](RangeRef r) {
+        if (r.key != key) return;
+        for (CellAddress* corner : {r.start, r.end}) {
+            if (corner->isNone() || !cellInRange(*corner, s1, s2)) continue;
+            *corner = offsetAllAddress(*corner, dr, dc);
+            moved = true;
+        }
+    });
+    if (!moved) return;
+    sortAll(*this);
+    setChartSize();
+    uncache();
+}
+
+void Graph::growRange(CellAddress start, CellAddress end, std::uint16_t key) {
+    bool grown = false;
+    forEachRange(*this, [&](RangeRef r) {
+        if (r.key != key || r.start->isNone() || r.end->isNone()) return;
+        if (rowOfAddress(*r.start) != rowOfAddress(start) || rowOfAddress(*r.end) != rowOfAddress(end)) return;
+        if (colOfAddress(*r.start) < colOfAddress(start) || colOfAddress(*r.end) > colOfAddress(end)) return;
+        *r.end = offsetAllAddress(*r.end, 1, 0);
+        grown = true;
+    });
+    if (!grown) return;
+    sortAll(*this);
+    setChartSize();
+    uncache();
+}
+
+}  // namespace vorn
