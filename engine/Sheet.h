@@ -286,6 +286,11 @@ public:
     // bridge's script hook, then recalculates when automatic and, with
     // notify, tells the document; false when it did not run to its end.
     bool runScript(const char* name, int notify);
+    // The records go beside their keys in the range of the workbook's label
+    // of that name (Cells::associateLabel); the sheet is marked changed.
+    // False when the label or its sheet is missing.
+    bool associateLabelWith(const std::string& name, std::vector<std::string>& keys,
+                            const std::vector<CellValueRecord>& records, int offset, int byRows);
 
     // Current cell and range; the no-cell address changes nothing.
     void setCellAddress(CellAddress address);

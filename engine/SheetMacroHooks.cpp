@@ -31,4 +31,10 @@ bool Sheet::runScript(const char* name, int notify) {
     return ran;
 }
 
+bool Sheet::associateLabelWith(const std::string& name, std::vector<std::string>& keys,
+                               const std::vector<CellValueRecord>& records, int offset, int byRows) {
+    setChanged(1);
+    return cells.associateLabel(name, keys, records, offset, byRows) != 0;
+}
+
 }  // namespace vorn

@@ -401,8 +401,12 @@ TEST_F(DataCommands, AssociateRangeFillsBesideMatchingKeys) {
     EXPECT_EQ(number("C3"), 3);
     EXPECT_EQ(number("C4"), 2);
     EXPECT_EQ(cell("C2"), nullptr);
-    // Without a workbook there is no label to fill.
+    // Without a workbook there is no label to fill; the sheet's hook still
+    // marks the sheet changed.
     EXPECT_EQ(sheet.cells.associateLabel("Fruit", keys, records, 1, 1), 0);
+    sheet.changed = 0;
+    EXPECT_FALSE(sheet.associateLabelWith("Fruit", keys, records, 1, 1));
+    EXPECT_NE(sheet.changed, 0);
 }
 
 TEST_F(DataCommands, PerCellQueries) {
