@@ -15,6 +15,7 @@
 #include "engine/NextManager.h"
 #include "engine/NumberSettings.h"
 #include "macro/MacroLanguage.h"
+#include "reports/WorkbookMgrDoesPrint.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Zone.h"
 #include "panels/NextNib.h"
@@ -85,6 +86,7 @@ void AppDelegate::applicationWillFinishLaunching() {
     toolZone_ = nullptr;
     // Before any workbook is read: the macro language owns its record.
     installMacroLanguage();
+    registerReportRecords();
     installScriptStopWatch();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.

@@ -41,6 +41,8 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&File", "&Import...", "importTabText:", {}, false},
         {"&File", "&Export...", "exportTabText:", {}, true},
         {"&File", nullptr, nullptr, {}, false},
+        {"&File", "&Print...", "print:", QKeySequence::Print, true},
+        {"&File", nullptr, nullptr, {}, false},
         {"&File", "&Close", "close:", QKeySequence(QStringLiteral("Ctrl+W")), true},
         {"&File", nullptr, nullptr, {}, false},
         {"&File", "&Quit", "terminate:", QKeySequence(QStringLiteral("Ctrl+Q")), false},

@@ -322,6 +322,7 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (name == "saveAs:") saveAs();
     else if (name == "revertToSaved:") revertToSaved();
     else if (name == "exportTabText:") exportTabText();
+    else if (name == "print:") print();
     else if (name == "close:") close();
     else if (name == "retile:") retile(qobject_cast<QAction*>(sender));
     else if (name == "changeView:") changeView(sender ? sender->property("tag").toInt() : 0);
