@@ -93,6 +93,11 @@ const std::vector<MenuEntry>& menuEntries() {
 
         {"&Sheet", "&Add Sheet", "addSheet:", {}, true},
         {"&Sheet", "&Remove Sheet", "removeSheet:", {}, true},
+        {"&Sheet", nullptr, nullptr, {}, false},
+        {"&Sheet", "Set Row &Break", "setBreaks:", {}, true, 1},
+        {"&Sheet", "Set Column Break", "setBreaks:", {}, true, 0},
+        {"&Sheet", "Clear Row Breaks", "clearBreaks:", {}, true, 1},
+        {"&Sheet", "Clear Column Breaks", "clearBreaks:", {}, true, 0},
 
         {"&Data", "Fill &Smart", "fillSmart:", {}, true, 0},
         {"&Data", "Fill Smart &Down", "fillSmart:", {}, true, 1},

@@ -7,6 +7,7 @@
 #include "engine/CellsInterface.h"
 #include "engine/Sheet.h"
 #include "workbook/MiscUndoManager.h"
+#include "workbook/WorkbookListener.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ void withUndo(WorkbookMgr& mgr, Sheet& sheet, const BreakSpan& span, const std::
     undo.startUndo(undoName, redoName);
     undo.registerRecord([&mgr, span, before, undoName, redoName] {
         mgr.setRange(span.start, span.end, span.key);
+        if (WorkbookListener* window = mgr.listener()) window->selectRange(span.start, span.end);
         putBreaks(mgr, span, *before, undoName, redoName);
     });
     undo.commitUndo();

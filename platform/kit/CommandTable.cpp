@@ -10,13 +10,13 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 52> kCommands = {
-    "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "changeView:", "clear:", "close:",
+constexpr std::array<std::string_view, 54> kCommands = {
+    "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "changeView:", "clear:", "clearBreaks:", "close:",
     "copy:", "createLabelRange:", "cut:", "doRecalc:", "doRegression:", "exportTabText:", "fillSmart:",
     "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:", "hideStuff:", "importTabText:",
     "insertLabelTable:", "invertMatrix:", "movePage:", "newDocument:", "noBorder:", "open:", "paste:", "print:",
     "rangeDisplayFormat:", "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "resetColumnSize:",
-    "resetRowSize:", "retile:", "revertToSaved:", "save:", "saveAs:", "selectAll:", "setToDefaults:",
+    "resetRowSize:", "retile:", "revertToSaved:", "save:", "saveAs:", "selectAll:", "setBreaks:", "setToDefaults:",
     "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:", "styleFontRange:", "terminate:",
     "thickBorder:", "thinBorder:", "undo:", "wrapRange:",
 };

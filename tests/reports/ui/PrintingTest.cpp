@@ -8,8 +8,10 @@
 #include "reports/render/PrintJob.h"
 #include "reports/ui/ReportPrinting.h"
 #include "view/SheetView.h"
+#include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
 
+#include <QAction>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -180,6 +182,28 @@ TEST_F(PrintingTest, FilePrintShowsTheReportsTabListingTheWorkbooksReports) {
     if (!text) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_NE(text->find("row 5"), std::string::npos) << *text;
     EXPECT_EQ(text->find("row 7"), std::string::npos) << *text;  // row 6 lies under the closing grid line
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+TEST_F(PrintingTest, TheSheetMenuSetsAndClearsRowBreaksWithUndo) {
+    window->sheetView()->setRange(makeAddress(1, 1), makeAddress(4, 3), makeAddress(1, 1), 0);
+    QAction rows;
+    rows.setProperty("tag", 1 << 16);
+    EXPECT_TRUE(window->performCommand("setBreaks:", &rows));
+    EXPECT_TRUE(sheet->cells.rowSizes().isBroken(4));
+    EXPECT_EQ(mgr->undoMgr().undoName().value_or(""), "Undo Set Break");
+    EXPECT_TRUE(window->performCommand("clearBreaks:", &rows));
+    EXPECT_FALSE(sheet->cells.rowSizes().isBroken(4));
+    EXPECT_EQ(mgr->undoMgr().undoName().value_or(""), "Undo Clear Break");
+    window->sheetView()->setRange(makeAddress(7, 0), makeAddress(7, 0), makeAddress(7, 0), 0);
+    mgr->undoMgr().undo();
+    EXPECT_TRUE(sheet->cells.rowSizes().isBroken(4));
+    // Undo selects the range it worked on again.
+    EXPECT_EQ(window->sheetView()->upperLeftCorner(), makeAddress(1, 1));
+    EXPECT_EQ(window->sheetView()->lowerRightCorner(), makeAddress(4, 3));
 }
 
 }  // namespace vorn
