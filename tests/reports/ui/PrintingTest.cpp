@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -204,6 +206,25 @@ TEST_F(PrintingTest, TheSheetMenuSetsAndClearsRowBreaksWithUndo) {
     // Undo selects the range it worked on again.
     EXPECT_EQ(window->sheetView()->upperLeftCorner(), makeAddress(1, 1));
     EXPECT_EQ(window->sheetView()->lowerRightCorner(), makeAddress(4, 3));
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+TEST_F(PrintingTest, APreviewShowsEveryPageOfTheJob) {
+    int shown = -1;
+    setPreviewDialogRunner([&](QPrintPreviewDialog& dialog) {
+        if (auto* pages = dialog.findChild<QPrintPreviewWidget*>()) {
+            pages->updatePreview();
+            shown = pages->pageCount();
+        }
+        return int(QDialog::Rejected);
+    });
+    window->sheetView()->setRange(makeAddress(0, 0), makeAddress(99, 0), makeAddress(0, 0), 0);
+    previewReport(*window->sheetView(), "", window);
+    setPreviewDialogRunner({});
+    EXPECT_EQ(shown, 3);
 }
 
 }  // namespace vorn
