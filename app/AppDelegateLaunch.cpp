@@ -18,6 +18,7 @@
 #include "engine/NumberSettings.h"
 #include "macro/MacroLanguage.h"
 #include "macro/ui/PanelAlertManager.h"
+#include "reports/WorkbookMgrDoesPrint.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Zone.h"
 #include "panels/NextNib.h"
@@ -90,6 +91,8 @@ void AppDelegate::applicationWillFinishLaunching() {
     installMacroLanguage();
     // After the macro language: the data tools build one of its commands.
     installDataTools();
+    // The report formats own their entries of the workbook's report table.
+    registerReportRecords();
     installScriptStopWatch();
     installMacroPanels();
     // Before any workbook is read: graphs are loaded with their renderers.

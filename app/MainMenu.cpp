@@ -43,6 +43,8 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&File", "&Import...", "importTabText:", {}, false},
         {"&File", "&Export...", "exportTabText:", {}, true},
         {"&File", nullptr, nullptr, {}, false},
+        {"&File", "&Print...", "print:", QKeySequence::Print, true},
+        {"&File", nullptr, nullptr, {}, false},
         {"&File", "&Close", "close:", QKeySequence(QStringLiteral("Ctrl+W")), true},
         {"&File", nullptr, nullptr, {}, false},
         {"&File", "&Quit", "terminate:", QKeySequence(QStringLiteral("Ctrl+Q")), false},
@@ -112,6 +114,11 @@ const std::vector<MenuEntry>& menuEntries() {
 
         {"&Sheet", "&Add Sheet", "addSheet:", {}, true},
         {"&Sheet", "&Remove Sheet", "removeSheet:", {}, true},
+        {"&Sheet", nullptr, nullptr, {}, false},
+        {"&Sheet", "Set Row &Break", "setBreaks:", {}, true, 1},
+        {"&Sheet", "Set Column Break", "setBreaks:", {}, true, 0},
+        {"&Sheet", "Clear Row Breaks", "clearBreaks:", {}, true, 1},
+        {"&Sheet", "Clear Column Breaks", "clearBreaks:", {}, true, 0},
 
         {"&Data", "Fill &Smart", "fillSmart:", {}, true, 0},
         {"&Data", "Fill Smart &Down", "fillSmart:", {}, true, 1},

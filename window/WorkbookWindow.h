@@ -15,7 +15,7 @@
 // commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp), the
 // selection as the range commands see it and those commands by name
 // (WorkbookWindowSelection.cpp), the format, font, find and page commands
-// (WorkbookWindowFormat.cpp).
+// (WorkbookWindowFormat.cpp), printing (WorkbookWindowPrinting.cpp).
 
 #include "support/RySplitView.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -208,6 +208,9 @@ public:
     // text, into the file chosen in the panel beside its delimiter fields
     // (window/TextDelimiterPanel.h). False when cancelled or not written.
     bool exportTabText();
+    // File > Print...: the print dialog with its Reports tab; the sheet's
+    // frozen panes repeat on every page of a sheet print.
+    bool print();
 
     // ---- Tabs (the tab view's manager) ----------------------------------
     void selectSheet(int index) override;

@@ -6,6 +6,7 @@
 
 #include "engine/Sheet.h"
 #include "platform/kit/AlertPanel.h"
+#include "reports/WorkbookMgrDoesPrint.h"
 #include "view/SheetView.h"
 #include "view/SyncScrollView.h"
 #include "view/TbEditView.h"
@@ -322,6 +323,9 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (name == "saveAs:") saveAs();
     else if (name == "revertToSaved:") revertToSaved();
     else if (name == "exportTabText:") exportTabText();
+    else if (name == "print:") print();
+    else if (name == "setBreaks:") setBreaks(*mgr_, sender ? (sender->property("tag").toInt() >> 16) & 0xff : 0);
+    else if (name == "clearBreaks:") clearBreaks(*mgr_, sender ? (sender->property("tag").toInt() >> 16) & 0xff : 0);
     else if (name == "close:") close();
     else if (name == "retile:") retile(qobject_cast<QAction*>(sender));
     else if (name == "changeView:") changeView(sender ? sender->property("tag").toInt() : 0);

@@ -80,6 +80,7 @@ public:
     const std::string& windowTitle() const { return title_; }
     bool isCopy() const { return isCopy_; }
     void setListener(WorkbookListener* listener) { listener_ = listener; }
+    WorkbookListener* listener() const { return listener_; }
 
     // While set, sheets cannot be added or removed.
     void setFormulaEditMode(bool editing) { formulaEditMode_ = editing; }

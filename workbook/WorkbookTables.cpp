@@ -2,7 +2,7 @@
 
 namespace vorn {
 
-ReportFormat::~ReportFormat() = default;
+ReportTableEntry::~ReportTableEntry() = default;
 ScriptRegistry::~ScriptRegistry() = default;
 
 }  // namespace vorn

@@ -32,10 +32,11 @@ private:
 
 using EngineObjectTable = std::map<std::string, std::shared_ptr<EngineObjectWrapper>>;
 
-// A report format; its contents belong to the reports.
-class ReportFormat {
+// A report format as the workbook keeps it; the class itself
+// (reports/ReportFormat.h) belongs to the reports.
+class ReportTableEntry {
 public:
-    virtual ~ReportFormat();
+    virtual ~ReportTableEntry();
     // Rewrites print ranges that name the old sheet.
     virtual void updateRanges(const std::string& oldSheetName, const std::string& newSheetName) = 0;
 };
@@ -53,7 +54,7 @@ struct WorkbookTables {
     EngineObjectTable events;
     EngineObjectTable graphDict;
     std::unique_ptr<ScriptRegistry> scripts;
-    std::vector<std::unique_ptr<ReportFormat>> reports;  // room for 16 at creation
+    std::vector<std::unique_ptr<ReportTableEntry>> reports;  // room for 16 at creation
 };
 
 }  // namespace vorn

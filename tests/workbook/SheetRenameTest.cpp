@@ -35,7 +35,7 @@ public:
     std::map<int, std::string> tabs;
 };
 
-class RecordingReport : public ReportFormat {
+class RecordingReport : public ReportTableEntry {
 public:
     explicit RecordingReport(std::vector<std::pair<std::string, std::string>>& calls) : calls_(calls) {}
     void updateRanges(const std::string& oldName, const std::string& newName) override {
