@@ -8,40 +8,16 @@
 #include "datatools/WorkbookMgrWorkbookScenarios.h"
 #include "macro/AScript.h"
 #include "macro/Script.h"
+#include "tests/workbook/SelectionListener.h"
 #include "workbook/WorkbookListener.h"
 
 namespace vorn {
 
 namespace {
 
-class SelectingListener : public WorkbookListener {
-public:
-    void sheetChanged(std::uint16_t) override {}
-    void redrawAll(std::uint16_t) override {}
-    void redrawRect(std::uint16_t, const VRect&) override {}
-    void redrawRange(std::uint16_t, CellAddress, CellAddress) override {}
-    void sheetChangedSize(std::uint16_t) override {}
-    void updateLayers(std::uint16_t, int) override {}
-    void sheetInserted(int) override {}
-    void sheetRemoved(int) override {}
-    void sheetSelected(int) override {}
-    void workbookChanged(bool) override {}
-    bool currentSelection(CellAddress& start, CellAddress& end) override {
-        start = selStart;
-        end = selEnd;
-        return true;
-    }
-    void selectRange(CellAddress start, CellAddress end) override {
-        selStart = start;
-        selEnd = end;
-    }
-    CellAddress selStart = makeAddress(0, 0);
-    CellAddress selEnd = makeAddress(0, 0);
-};
-
 class DataToolCommandsTest : public DataToolsFixture {
 protected:
-    SelectingListener listener;
+    SelectionListener listener;
     DataToolCommandsTest() { book->setListener(&listener); }
     ~DataToolCommandsTest() override { book->setListener(nullptr); }
 

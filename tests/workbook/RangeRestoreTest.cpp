@@ -4,6 +4,7 @@
 
 #include "document/RangeSnapshot.h"
 #include "engine/Sheet.h"
+#include "tests/workbook/SelectionListener.h"
 #include "workbook/WorkbookListener.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -14,36 +15,6 @@
 namespace vorn {
 
 namespace {
-
-// A window whose view has a selection and remembers what it was told to
-// select.
-class SelectionListener : public WorkbookListener {
-public:
-    void sheetChanged(std::uint16_t) override {}
-    void redrawAll(std::uint16_t) override {}
-    void redrawRect(std::uint16_t, const VRect&) override {}
-    void redrawRange(std::uint16_t, CellAddress, CellAddress) override {}
-    void sheetChangedSize(std::uint16_t) override {}
-    void updateLayers(std::uint16_t, int) override {}
-    void sheetInserted(int) override {}
-    void sheetRemoved(int) override {}
-    void sheetSelected(int) override {}
-    void workbookChanged(bool) override {}
-    bool currentSelection(CellAddress& start, CellAddress& end) override {
-        start = selStart;
-        end = selEnd;
-        return true;
-    }
-    void selectRange(CellAddress start, CellAddress end) override {
-        selStart = start;
-        selEnd = end;
-        selected.push_back(start);
-    }
-
-    CellAddress selStart = makeAddress(0, 0);
-    CellAddress selEnd = makeAddress(0, 0);
-    std::vector<CellAddress> selected;
-};
 
 class RangeRestoreTest : public ::testing::Test {
 protected:
