@@ -12,22 +12,11 @@ namespace vorn {
 
 namespace {
 
-CellAddress at(const char* text) {
-    CellAddress a = CellAddress::none();
-    isCellNum(text, a, 0);
-    return plainAddress(a);
-}
-
 struct CellCommandsTest : MacroFixture {
     void enter(const std::vector<std::pair<const char*, const char*>>& cells) {
         for (const auto& [where, text] : cells) sheet.setCellString(text, at(where), 1, nullptr, nullptr, 1, 0);
     }
     std::string input(const char* where) { return sheet.getCellString(at(where)); }
-    // Runs the text as macro "M"; the error code, 0 when it ran to its end.
-    int runText(const std::string& text) {
-        add("M", text);
-        return run("M") ? 0 : error.code;
-    }
 };
 
 TEST_F(CellCommandsTest, RangeCommandsLeaveTheirCellsAndValues) {

@@ -14,23 +14,8 @@ namespace vorn {
 
 namespace {
 
-CellAddress at(const char* text) {
-    CellAddress a = CellAddress::none();
-    isCellNum(text, a, 0);
-    return plainAddress(a);
-}
-
 struct FormatCommandsTest : MacroFixture {
     const Format& format(const char* where) { return sheet.getFormatForAddress(at(where)); }
-    int runText(const std::string& text) {
-        add("M", text);
-        return run("M") ? 0 : error.code;
-    }
-    // The statement's value as ?r.
-    double value(const std::string& statement) {
-        EXPECT_EQ(runText("?r := " + statement), 0) << statement;
-        return global("?r");
-    }
 };
 
 TEST_F(FormatCommandsTest, SettersLeaveTheirFormatsAndRefuseBadOperands) {

@@ -4,7 +4,9 @@
 // name and text, run, and their globals read back.
 
 #include "tests/engine/RecordingCellsInterface.h"
+#include "engine/CellAddress.h"
 #include "engine/FixedFontProvider.h"
+#include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
 #include "macro/MacroLanguage.h"
 #include "macro/Script.h"
@@ -57,6 +59,22 @@ struct MacroFixture : ::testing::Test {
         return script.run(name.c_str(), error);
     }
     double global(const char* name) { return script.getVar(name)->number; }
+    // Runs the text as macro "M"; the error code, 0 when it ran to its end.
+    int runText(const std::string& text) {
+        add("M", text);
+        return run("M") ? 0 : error.code;
+    }
+    // The statement's value as ?r.
+    double value(const std::string& statement) {
+        EXPECT_EQ(runText("?r := " + statement), 0) << statement;
+        return global("?r");
+    }
+    // The cell a reference text such as "B2" names.
+    static CellAddress at(const char* text) {
+        CellAddress a = CellAddress::none();
+        isCellNum(text, a, 0);
+        return plainAddress(a);
+    }
 };
 
 }  // namespace vorn

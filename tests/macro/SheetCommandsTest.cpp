@@ -15,12 +15,6 @@ namespace vorn {
 
 namespace {
 
-CellAddress at(const char* text) {
-    CellAddress a = CellAddress::none();
-    isCellNum(text, a, 0);
-    return plainAddress(a);
-}
-
 struct SheetCommandsTest : MacroFixture {
     void enter(const char* where, const char* text) {
         sheet.setCellString(text, at(where), 1, nullptr, nullptr, 1, 0);
@@ -31,14 +25,6 @@ struct SheetCommandsTest : MacroFixture {
         int err = 0;
         if (cell) cell->getNumber(n, err, &sheet.cells);
         return n;
-    }
-    int runText(const std::string& text) {
-        add("M", text);
-        return run("M") ? 0 : error.code;
-    }
-    double value(const std::string& statement) {
-        EXPECT_EQ(runText("?r := " + statement), 0) << statement;
-        return global("?r");
     }
     std::string text(const std::string& statement) {
         EXPECT_EQ(runText("?r := " + statement), 0) << statement;
