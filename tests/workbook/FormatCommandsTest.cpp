@@ -8,6 +8,7 @@
 #include "engine/pFont.h"
 #include "platform/foundation/TypedArchiver.h"
 #include "platform/foundation/TypedUnarchiver.h"
+#include "tests/workbook/SelectionListener.h"
 #include "workbook/AttributeUndoRecords.h"
 #include "workbook/WorkbookListener.h"
 #include "workbook/WorkbookMgr.h"
@@ -38,38 +39,12 @@ public:
     }
 };
 
-class Selection : public WorkbookListener {
-public:
-    void sheetChanged(std::uint16_t) override {}
-    void redrawAll(std::uint16_t) override {}
-    void redrawRect(std::uint16_t, const VRect&) override {}
-    void redrawRange(std::uint16_t, CellAddress, CellAddress) override {}
-    void sheetChangedSize(std::uint16_t) override {}
-    void updateLayers(std::uint16_t, int) override {}
-    void sheetInserted(int) override {}
-    void sheetRemoved(int) override {}
-    void sheetSelected(int) override {}
-    void workbookChanged(bool) override {}
-    bool currentSelection(CellAddress& s, CellAddress& e) override {
-        s = start;
-        e = end;
-        return true;
-    }
-    void selectRange(CellAddress s, CellAddress e) override {
-        start = s;
-        end = e;
-        ++selections;
-    }
-    CellAddress start = CellAddress::none(), end = CellAddress::none();
-    int selections = 0;
-};
-
 class FormatCommandsTest : public ::testing::Test {
 protected:
     PinnedWorkbookWorld world;
     ForgetfulFonts fonts;
     std::unique_ptr<WorkbookMgr> book;
-    Selection selection;
+    SelectionListener selection;
     Sheet* sheet = nullptr;
     int beeps = 0;
 
@@ -88,8 +63,8 @@ protected:
 
     void put(const char* cell, const char* text) { sheet->setCellString(text, at(cell), 0, nullptr, nullptr, 0, 0); }
     void select(const char* from, const char* to, const char* current) {
-        selection.start = at(from);
-        selection.end = at(to);
+        selection.selStart = at(from);
+        selection.selEnd = at(to);
         sheet->setCellAddress(at(current));
     }
     const Format& format(const char* cell) { return sheet->getFormatForAddress(at(cell)); }
@@ -156,7 +131,7 @@ TEST_F(FormatCommandsTest, WrapAndUnderlineToggleFromTheCurrentCell) {
 
     // No range: the current cell alone.
     select("D5", "D5", "D5");
-    selection.start = selection.end = CellAddress::none();
+    selection.selStart = selection.selEnd = CellAddress::none();
     book->setUnderline();
     EXPECT_EQ(format("D5").otherInfo2.underline(), 1u);
     EXPECT_FALSE(exists("D6"));
@@ -194,7 +169,7 @@ TEST_F(FormatCommandsTest, WholeSheetFormatsComeBackThroughTheFormatTable) {
     sheet->setRangeToAlignment(at("A1"), at("A1"), 2, 0);
     const GlobalFormat& g = *sheet->getGlobalFormat();
     select("A1", "A1", "A1");
-    selection.end = makeAddress(static_cast<std::uint32_t>(g.numRows - 1), static_cast<std::uint32_t>(g.numCols - 1));
+    selection.selEnd = makeAddress(static_cast<std::uint32_t>(g.numRows - 1), static_cast<std::uint32_t>(g.numCols - 1));
     book->styleFontRange(kFontStyleBold);
     EXPECT_EQ(fontOf("A1"), "Helvetica-Bold 12");
     EXPECT_EQ(fontOf("F9"), "Helvetica-Bold 12");  // no cell: the default format
@@ -208,9 +183,9 @@ TEST_F(FormatCommandsTest, WholeSheetFormatsComeBackThroughTheFormatTable) {
 
 TEST_F(FormatCommandsTest, SnapshotsOfWholeColumnsStopAtTheSheetsLastRow) {
     const GlobalFormat& g = *sheet->getGlobalFormat();
-    selection.start = at("B1");
-    selection.end = makeAddress(maxCoord, 1);
-    const FormatSnapshot snapshot = takeFormatSnapshot(*sheet, selection.start, selection.end);
+    selection.selStart = at("B1");
+    selection.selEnd = makeAddress(maxCoord, 1);
+    const FormatSnapshot snapshot = takeFormatSnapshot(*sheet, selection.selStart, selection.selEnd);
     EXPECT_EQ(snapshot.count(), static_cast<std::size_t>(g.numRows));
     book->outlineBorder(1);  // the border record is bounded too
     undo();
@@ -298,7 +273,7 @@ TEST_F(FormatCommandsTest, AFontOverTheWholeSheetComesOffEveryPosition) {
     put("B2", "x");
     const GlobalFormat& g = *sheet->getGlobalFormat();
     select("A1", "A1", "A1");
-    selection.end = makeAddress(static_cast<std::uint32_t>(g.numRows - 1), static_cast<std::uint32_t>(g.numCols - 1));
+    selection.selEnd = makeAddress(static_cast<std::uint32_t>(g.numRows - 1), static_cast<std::uint32_t>(g.numCols - 1));
     pFont courier;
     courier.initName("Courier", 10.0f);
     book->changeFont(courier);
@@ -334,10 +309,10 @@ TEST_F(FormatCommandsTest, HidingIsUndoneByShowingAndSelectingAgain) {
     select("A3", "A4", "A3");
     book->hideStuff(1);
     EXPECT_TRUE(sheet->cells.rowSizes().isHidden(2));
-    selection.start = selection.end = at("H1");
+    selection.selStart = selection.selEnd = at("H1");
     undo();
     EXPECT_FALSE(sheet->cells.rowSizes().isHidden(2));
-    EXPECT_EQ(selection.start, at("A3"));
+    EXPECT_EQ(selection.selStart, at("A3"));
     EXPECT_EQ(redoName(), "Redo Insert");
     redo();
     EXPECT_TRUE(sheet->cells.rowSizes().isHidden(3));
