@@ -22,7 +22,9 @@
 // (CellsRedisplay.cpp), the size a column or row needs for its contents
 // (CellsBestFit.cpp), formulas relinked after a rename
 // (formula/InputRelink.cpp), moving, copying, growing and deleting blocks of
-// cells with the references that follow them (CellsStructure.cpp), clearing
+// cells with the references that follow them (CellsStructure.cpp), whole
+// rows shifted in place below an inserted or deleted band
+// (CellsRowShift.cpp), clearing
 // and converting the contents of a range (CellsRangeClear.cpp), one part of
 // the format changed over a range and font styles over the whole sheet
 // (CellsRangeFormat.cpp), the used range (CellsUsedRange.cpp), a print range
@@ -578,6 +580,12 @@ private:
     // Puts taken or copied cells down moved by the offsets; returns -1 when
     // the sheet's counts grew (with grow), else 0. Cells left over are freed.
     int placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow);
+    // What takeCells, dropCells and placeCells do for every whole row from
+    // `top` to the last moved by dr (dr < 0: the rows it lands on are
+    // cleared), with the same headers, recorded capacities and formula list
+    // as they leave, but with the cells kept in their blocks: only row
+    // numbers and addresses change.
+    void shiftRowsFrom(std::uint32_t top, int dr);
     // References of this sheet's formulas to cells a move destroyed (in
     // lost..lostEnd, outside source..sourceEnd) become lost references.
     // The cells of lost..lostEnd are themselves left alone (they go).

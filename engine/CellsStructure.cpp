@@ -267,10 +267,23 @@ int Cells::moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddre
     // Before anything moves, so that a journal knows each formula where
     // the undo puts it back.
     loseReferencesTo(dFirst, dLast, s1, s2, lost);
-    std::vector<ACell> moving;
-    takeCells(s1, s2, moving);
-    dropCells(dFirst, dLast);
-    int result = placeCells(moving, dr, dc, !(wholeColumns || wholeRows));
+    int result = 0;
+    const auto bottom = static_cast<std::uint32_t>(maxCoord);
+    const std::uint32_t top = rowOfAddress(s1);
+    const bool clearsWhatItCrosses =
+        dr > 0 || (dr < 0 && std::int64_t{rowOfAddress(dLast)} + 1 >= std::int64_t{top});
+    if (wholeRows && dc == 0 && rowOfAddress(s2) == bottom && clearsWhatItCrosses &&
+        std::int64_t{rowOfAddress(dFirst)} == std::int64_t{top} + dr) {
+        // Rows inserted or deleted: everything below moves, and no row it
+        // passes over survives, so the rows keep their order and their cells
+        // can stay where they are.
+        shiftRowsFrom(top, dr);
+    } else {
+        std::vector<ACell> moving;
+        takeCells(s1, s2, moving);
+        dropCells(dFirst, dLast);
+        result = placeCells(moving, dr, dc, !(wholeColumns || wholeRows));
+    }
 
     for (const CellAddress address : formulas_.addresses()) {
         ACell* cell = findCell(address);

@@ -71,4 +71,21 @@ void FormulaList::addAll(const std::vector<CellAddress>& more) {
     while (count() > capacity_) capacity_ += kGrowth;
 }
 
+void FormulaList::shiftRowsFrom(std::uint32_t top, int dr) {
+    std::vector<CellAddress> all = addresses_.release();
+    const auto begin = std::lower_bound(all.begin(), all.end(), makeAddress(top, 0),
+                                        [](CellAddress a, CellAddress b) { return cellComp(a, b) < 0; });
+    const auto kept = static_cast<std::size_t>(begin - all.begin());
+    while (capacity_ > kGrowth && kept <= static_cast<std::size_t>(capacity_ / 2)) capacity_ /= 2;
+    auto out = begin;
+    for (auto it = begin; it != all.end(); ++it) {
+        const std::int64_t row = std::int64_t{rowOfAddress(*it)} + dr;
+        if (row < 0 || row > maxCoord) continue;
+        *out++ = makeAddress(static_cast<std::uint32_t>(row), colOfAddress(*it));
+    }
+    all.erase(out, all.end());
+    addresses_.assign(std::move(all));
+    while (count() > capacity_) capacity_ += kGrowth;
+}
+
 }  // namespace vorn

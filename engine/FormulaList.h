@@ -42,6 +42,10 @@ public:
     // (those held already stay once).
     void removeInRange(CellAddress first, CellAddress second);
     void addAll(const std::vector<CellAddress>& more);
+    // Every address from row `top` on moves by dr rows (those pushed off the
+    // sheet leave), with the capacity that removing and adding them again
+    // would leave. The rows moved over must hold no address.
+    void shiftRowsFrom(std::uint32_t top, int dr);
     // Position of the address, or -1.
     int indexOf(CellAddress address) const;
     bool contains(CellAddress address) const { return indexOf(address) >= 0; }
