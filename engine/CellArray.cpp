@@ -16,8 +16,6 @@ namespace {
 // whose blocks are all free gives its slabs back at once; otherwise, once
 // most of its free blocks lie in slabs with none in use, those slabs go
 // back, so a closed sheet returns its room.
-constexpr int kSlabShift = 11;  // 2048 cells a slab
-constexpr int kClasses = 32;
 constexpr std::uint32_t kNoBlock = 0xffffffffu;
 
 struct Class {
@@ -32,6 +30,12 @@ struct Class {
 
 Class classes[kClasses];
 
+}  // namespace
+
+ACell* const* slabTables[kClasses] = {};
+
+namespace {
+
 int perSlabShift(int c) { return c <= kSlabShift ? kSlabShift - c : 0; }
 std::size_t slabCells(int c) { return std::size_t{1} << (c <= kSlabShift ? kSlabShift : c); }
 
@@ -42,6 +46,7 @@ std::uint32_t& nextFreeOf(int c, std::uint32_t index) {
 void dropAll(Class& k) {
     for (ACell* slab : k.slabs) ::operator delete(slab);
     k = Class{};
+    slabTables[&k - classes] = nullptr;
 }
 
 // Gives back the slabs of the class with no block in use.
@@ -75,12 +80,6 @@ void sweep(int c) {
 
 }  // namespace
 
-ACell* blockAt(int c, std::uint32_t index) {
-    const Class& k = classes[c];
-    const int shift = perSlabShift(c);
-    return k.slabs[index >> shift] + (std::size_t{index & ((1u << shift) - 1)} << c);
-}
-
 std::uint32_t take(int c) {
     Class& k = classes[c];
     const int shift = perSlabShift(c);
@@ -95,6 +94,7 @@ std::uint32_t take(int c) {
             s = static_cast<std::uint32_t>(k.slabs.size());
             if ((std::uint64_t{s} << shift) >= kNoBlock) throw std::bad_alloc();
             k.slabs.push_back(static_cast<ACell*>(::operator new(slabCells(c) * sizeof(ACell))));
+            slabTables[c] = k.slabs.data();
             k.used.push_back(0);
         }
         const std::uint32_t blocks = 1u << shift;

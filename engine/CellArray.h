@@ -21,7 +21,16 @@ namespace vorn {
 // The pool the blocks come from: a block is named by its size class (the
 // room, a power of two of cells) and its number within the class.
 namespace cellpool {
-ACell* blockAt(int sizeClass, std::uint32_t index);
+inline constexpr int kSlabShift = 11;  // 2048 cells a slab
+inline constexpr int kClasses = 32;
+// Each class's slabs by number. Every read of a row's cells finds its block
+// here, so the look-up is inline: a walk down a tall sheet spent a third
+// of its time calling it.
+extern ACell* const* slabTables[kClasses];
+inline ACell* blockAt(int sizeClass, std::uint32_t index) {
+    const int shift = sizeClass <= kSlabShift ? kSlabShift - sizeClass : 0;
+    return slabTables[sizeClass][index >> shift] + (std::size_t{index & ((1u << shift) - 1)} << sizeClass);
+}
 std::uint32_t take(int sizeClass);
 void give(int sizeClass, std::uint32_t index);
 }  // namespace cellpool

@@ -47,38 +47,45 @@ void reachOfCells(Cells& store, std::uint32_t firstRow, std::uint32_t lastRow, s
     RowTable& rows = store.rows();
     const std::vector<int> hiddenRows = hiddenBetween(store.rowSizes(), firstRow, lastRow);
     const std::vector<int> hiddenCols = hiddenBetween(store.columnSizes(), firstCol, lastCol);
-    // A row's cells lie apart from its header: asking for the last cells of
-    // the rows some way ahead hides part of the wait for memory on a tall
-    // sheet, where each row is reached only through its header.
-    RowPos ahead = rows.lowerBound(firstRow);
-    for (std::size_t i = 0; i < kWalkPrefetchRows && !rows.isEnd(ahead); ++i) ahead = rows.next(ahead);
-    for (RowPos at = rows.lowerBound(firstRow); !rows.isEnd(at); at = rows.next(at)) {
-        if (!rows.isEnd(ahead)) {
-            const auto& far = rows.at(ahead).cells;
-            if (!far.empty()) __builtin_prefetch(&far.back());
-            ahead = rows.next(ahead);
-        }
-        _rowHeader& header = rows.at(at);
-        const auto row = static_cast<std::uint32_t>(header.row);
-        if (row > lastRow) break;
-        reach.lowestColumn = std::min<std::int64_t>(reach.lowestColumn, header.lowestColumn());
-        reach.highestColumn = std::max<std::int64_t>(reach.highestColumn, header.highestColumn());
-        if (among(hiddenRows, row)) continue;
-        auto& cells = header.cells;
-        // From the right: the first cell with a value that counts ends the
-        // search, since the spill of every cell left of it stops short of it.
-        for (std::size_t j = cells.size(); j-- > 0;) {
-            ACell& cell = cells[j];
-            const std::uint32_t column = colOfAddress(cell.address);
-            if (column > lastCol) continue;
-            if (column < firstCol) break;
-            if (among(hiddenCols, column)) continue;
-            const bool empty = cell.value().isEmpty();
-            if (empty && !drawsBorder(cell.getFormat())) continue;
-            if (cell.theFlags.rBleed() == kBleedUnknown) cell.calcBleed(&store);
-            reach.highRow = std::max<std::int64_t>(reach.highRow, row);
-            reach.highCol = std::max<std::int64_t>(reach.highCol, std::int64_t{column} + cell.theFlags.rBleed());
-            if (!empty) break;
+    const RowPos from = rows.lowerBound(firstRow);
+    // Chunk by chunk, each row's cells reached once: on a tall sheet of one
+    // cell a row the walk is bound by memory, and every extra look-up of a
+    // row's block costs as much as the rest of its work.
+    for (std::size_t c = from.chunk; c < rows.chunkCount(); ++c) {
+        std::vector<_rowHeader>& chunk = rows.chunk(c);
+        const std::size_t count = chunk.size();
+        // A row's cells lie apart from its header: asking for the last
+        // cells of a row some way ahead hides part of the wait for memory.
+        for (std::size_t i = c == from.chunk ? from.offset : 0; i < count; ++i) {
+            if (i + kWalkPrefetchRows < count) {
+                const CellArray& far = chunk[i + kWalkPrefetchRows].cells;
+                if (!far.empty()) __builtin_prefetch(far.data() + (far.size() - 1));
+            }
+            _rowHeader& header = chunk[i];
+            const auto row = static_cast<std::uint32_t>(header.row);
+            if (row > lastRow) return;
+            const std::size_t size = header.cells.size();
+            if (size == 0) continue;
+            ACell* const cells = header.cells.data();
+            reach.lowestColumn = std::min<std::int64_t>(reach.lowestColumn, colOfAddress(cells[0].address));
+            reach.highestColumn = std::max<std::int64_t>(reach.highestColumn, colOfAddress(cells[size - 1].address));
+            if (among(hiddenRows, row)) continue;
+            // From the right: the first cell with a value that counts ends
+            // the search, since the spill of every cell left of it stops
+            // short of it.
+            for (std::size_t j = size; j-- > 0;) {
+                ACell& cell = cells[j];
+                const std::uint32_t column = colOfAddress(cell.address);
+                if (column > lastCol) continue;
+                if (column < firstCol) break;
+                if (among(hiddenCols, column)) continue;
+                const bool empty = cell.hasEmptyValue();
+                if (empty && !drawsBorder(cell.getFormat())) continue;
+                if (cell.theFlags.rBleed() == kBleedUnknown) cell.calcBleed(&store);
+                reach.highRow = std::max<std::int64_t>(reach.highRow, row);
+                reach.highCol = std::max<std::int64_t>(reach.highCol, std::int64_t{column} + cell.theFlags.rBleed());
+                if (!empty) break;
+            }
         }
     }
 }
