@@ -4,6 +4,7 @@
 #include "document/CellArchive.h"
 #include "document/DocumentAlerts.h"
 #include "document/RangeText.h"
+#include "document/SheetGrowth.h"
 #include "engine/AddressMoves.h"
 #include "engine/Cells.h"
 #include "engine/CellsInterface.h"
@@ -220,17 +221,6 @@ CellAddress cellAt(std::int64_t row, std::int64_t col) {
                        static_cast<std::uint32_t>(std::min<std::int64_t>(col, maxCoord)));
 }
 
-void growTo(GlobalFormat& g, std::int64_t row, std::int64_t col, bool& grew) {
-    if (row >= g.numRows) {
-        g.numRows = static_cast<int>(std::min<std::int64_t>(row + 1, maxCoord));
-        grew = true;
-    }
-    if (col >= g.numCols) {
-        g.numCols = static_cast<int>(std::min<std::int64_t>(col + 1, maxCoord));
-        grew = true;
-    }
-}
-
 void finishPaste(Sheet& sheet, bool grew) {
     const bool automatic = sheet.getGlobalFormat()->autoRecalc != 0;
     if (grew) {
@@ -294,7 +284,7 @@ void pasteCells(Sheet& sheet, ReadArchive& archive, const Extent& rows, const Ex
                 const std::int64_t col = std::int64_t{colOfAddress(temp.address)} + dc;
                 if (row < 0 || row > maxCoord || col < 0 || col > maxCoord) continue;
                 const CellAddress at = cellAt(row, col);
-                growTo(g, row, col, grew);
+                growToHold(g, row, col, grew);
                 if (mode == kPasteArithmetic) {
                     ACell* cell = store.findCell(at);
                     if (!cell) {
@@ -437,7 +427,7 @@ void pasteText(Sheet& sheet, CellAddress start, CellAddress end, std::string_vie
                     cell->setString(field.c_str(), 0, nullptr, nullptr, &sheet.cells, 0);
                 }
             }
-            growTo(g, row, col, grew);
+            growToHold(g, row, col, grew);
         }
         if (atEnd) break;
         if (ender == '\t') {

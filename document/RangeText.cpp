@@ -3,6 +3,7 @@
 #include "document/DocumentAlerts.h"
 #include "document/FileIOError.h"
 #include "document/SafeSaveFile.h"
+#include "document/SheetGrowth.h"
 #include "engine/Cells.h"
 #include "engine/CellsInterface.h"
 #include "engine/NumberText.h"
@@ -22,17 +23,6 @@ namespace {
 std::uint32_t lastWithin(std::uint32_t coordinate, int count) {
     const std::uint32_t limit = count > 0 ? static_cast<std::uint32_t>(count - 1) : 0u;
     return std::min(coordinate, limit);
-}
-
-void growTo(GlobalFormat& g, std::int64_t row, std::int64_t col, bool& grew) {
-    if (row >= g.numRows) {
-        g.numRows = static_cast<int>(std::min<std::int64_t>(row + 1, maxCoord));
-        grew = true;
-    }
-    if (col >= g.numCols) {
-        g.numCols = static_cast<int>(std::min<std::int64_t>(col + 1, maxCoord));
-        grew = true;
-    }
 }
 
 void finishImport(Sheet& sheet, bool grew) {
@@ -165,7 +155,7 @@ TabTextResult readTabText(Sheet& sheet, std::string_view input, std::string_view
         const std::size_t lineEnd = std::min(text.find(rowDelim, lineStart), text.size());
         const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
         if (row <= maxCoord) {
-            growTo(g, row, 0, grew);
+            growToHold(g, row, 0, grew);
             if (!line.empty() && colDelim.empty()) {
                 documentAlert("Text Import", "Column delimiter may be invalid");
                 result = TabTextResult::ColumnDelimiterInvalid;
@@ -175,7 +165,7 @@ TabTextResult readTabText(Sheet& sheet, std::string_view input, std::string_view
             std::size_t fieldStart = 0;
             while (fieldStart < line.size() && col <= maxCoord) {
                 const std::size_t fieldEnd = std::min(line.find(colDelim, fieldStart), line.size());
-                growTo(g, row, col, grew);
+                growToHold(g, row, col, grew);
                 enterField(sheet, row, col, line.substr(fieldStart, fieldEnd - fieldStart), scratch);
                 fieldStart = fieldEnd + (fieldEnd < line.size() ? colDelim.size() : 0);
                 ++col;
