@@ -77,6 +77,33 @@ bool popColorWord(Stack& stack, int count, ColorWord& word) {
     return true;
 }
 
+// A whole number in low..high over a range: the range stays as the
+// statement's value and apply gets the sheet, the corners and the number.
+// An error of the number's own is the value instead; a number out of range
+// or a bad range gives error 11.
+template <class Apply>
+void wholeOverRange(Stack& stack, int low, int high, Apply apply) {
+    int value = 0;
+    const int err = popWhole(stack, low, high, value);
+    if (err && err != kErrGeneral) {
+        stack.dropValues(1);
+        return stack.pushError(err);
+    }
+    PoppedRange r(stack);
+    if (!r.ok || err) return stack.pushError(kErrGeneral);
+    stack.pushMoved(r.operand);
+    apply(*r.sheet, r.first(), r.last(), value);
+}
+
+// The setter of each of four opcodes: the colour (pattern), background,
+// alternate and border one.
+template <class Setter>
+Setter setterOf(int opcode, const int (&opcodes)[3], const Setter (&setters)[4]) {
+    for (int i = 0; i < 3; ++i)
+        if (opcode == opcodes[i]) return setters[i];
+    return setters[3];
+}
+
 const Format& formatAt(Cells* store, CellAddress at) {
     if (ACell* cell = store->findCell(at)) return cell->getFormat();
     return store->defaultFormat();
@@ -91,46 +118,20 @@ void doSetRangeColorScript(Stack& stack, EvalCall& call) {
     PoppedRange r(stack);
     if (!r.ok) return stack.pushError(kErrGeneral);
     stack.pushMoved(r.operand);
-    switch (call.opcode) {
-    case 181:
-        r.sheet->setRangeToColor(r.first(), r.last(), word, 0);
-        break;
-    case 182:
-        r.sheet->setRangeToBkgColor(r.first(), r.last(), word, 0);
-        break;
-    case 183:
-        r.sheet->setRangeToAltColor(r.first(), r.last(), word, 0);
-        break;
-    default:
-        r.sheet->setRangeToBorderColor(r.first(), r.last(), word, 0);
-        break;
-    }
+    using ColorSetter = bool (Sheet::*)(CellAddress, CellAddress, ColorWord, int);
+    static constexpr ColorSetter kSetters[4] = {&Sheet::setRangeToColor, &Sheet::setRangeToBkgColor,
+                                                &Sheet::setRangeToAltColor, &Sheet::setRangeToBorderColor};
+    (r.sheet->*setterOf(call.opcode, {181, 182, 183}, kSetters))(r.first(), r.last(), word, 0);
 }
 
 void doSetPatternScript(Stack& stack, EvalCall& call) {
-    int pattern = 0;
-    const int err = popWhole(stack, 0, kMaxPattern, pattern);
-    if (err && err != kErrGeneral) {
-        stack.dropValues(1);
-        return stack.pushError(err);
-    }
-    PoppedRange r(stack);
-    if (!r.ok || err) return stack.pushError(kErrGeneral);
-    stack.pushMoved(r.operand);
-    switch (call.opcode) {
-    case 221:
-        r.sheet->setRangeToPattern(r.first(), r.last(), pattern, 0);
-        break;
-    case 222:
-        r.sheet->setRangeToBkgPattern(r.first(), r.last(), pattern, 0);
-        break;
-    case 223:
-        r.sheet->setRangeToAltPattern(r.first(), r.last(), pattern, 0);
-        break;
-    default:
-        r.sheet->setRangeToBorderPattern(r.first(), r.last(), pattern, 0);
-        break;
-    }
+    using PatternSetter = bool (Sheet::*)(CellAddress, CellAddress, int, int);
+    static constexpr PatternSetter kSetters[4] = {&Sheet::setRangeToPattern, &Sheet::setRangeToBkgPattern,
+                                                  &Sheet::setRangeToAltPattern, &Sheet::setRangeToBorderPattern};
+    const PatternSetter set = setterOf(call.opcode, {221, 222, 223}, kSetters);
+    wholeOverRange(stack, 0, kMaxPattern, [set](Sheet& sheet, CellAddress first, CellAddress last, int pattern) {
+        (sheet.*set)(first, last, pattern, 0);
+    });
 }
 
 void doFormatScript1(Stack& stack, EvalCall& call) {
@@ -179,32 +180,19 @@ void doSetDisplayFmtScript(Stack& stack, EvalCall& call) {
             return stack.pushError(err);
         }
     }
-    int format = 0;
-    const int err = popWhole(stack, 0, 35, format);
-    if (err && err != kErrGeneral) {
-        stack.dropValues(1);
-        return stack.pushError(err);
-    }
-    PoppedRange r(stack);
-    if (!r.ok || err) return stack.pushError(kErrGeneral);
-    stack.pushMoved(r.operand);
-    r.sheet->setRangeToDisplayFormat(r.first(), r.last(), format, 0);
+    wholeOverRange(stack, 0, 35, [](Sheet& sheet, CellAddress first, CellAddress last, int format) {
+        sheet.setRangeToDisplayFormat(first, last, format, 0);
+    });
 }
 
 void doSetBorderSizeScript(Stack& stack, EvalCall& call) {
-    int kind = 0;
-    const int err = popWhole(stack, 0, 2, kind);
-    if (err && err != kErrGeneral) {
-        stack.dropValues(1);
-        return stack.pushError(err);
-    }
-    PoppedRange r(stack);
-    if (!r.ok || err) return stack.pushError(kErrGeneral);
-    stack.pushMoved(r.operand);
-    if (call.opcode == 243)
-        r.sheet->setRangeToThisBorder(r.first(), r.last(), kind, 0);
-    else
-        r.sheet->setRangeToBorder(r.first(), r.last(), kind, 0);
+    const bool outline = call.opcode == 243;
+    wholeOverRange(stack, 0, 2, [outline](Sheet& sheet, CellAddress first, CellAddress last, int kind) {
+        if (outline)
+            sheet.setRangeToThisBorder(first, last, kind, 0);
+        else
+            sheet.setRangeToBorder(first, last, kind, 0);
+    });
 }
 
 void doOutlineScript(Stack& stack, EvalCall& call) { doSetBorderSizeScript(stack, call); }
