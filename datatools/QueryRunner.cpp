@@ -131,14 +131,14 @@ void QueryRunner::_performSimpleQuery(AQuery* query) {
         if (!model) throw DbError(kModelError, "Could not load model file\n" + query->modelPath);
         auto& source = dataSourceCache()[{ModelGroup::keyForPath(model->path()), info.entity()}];
         if (!source) source = std::make_shared<DatabaseDataSource>(model, info.entity());
-        FetchSpecification& spec = source->fetchSpecification();
-        spec.qualifier = qualifierWithQualifierFormat(query->qualifier);
-        spec.isDeep = true;
-        spec.usesDistinct = false;
+        FetchSpecification& fetch = source->fetchSpecification();
+        fetch.qualifier = qualifierWithQualifierFormat(query->qualifier);
+        fetch.isDeep = true;
+        fetch.usesDistinct = false;
         const std::uint32_t titleRows = query->includeColumns ? 1 : 0;
         const std::uint64_t room = r2_ >= r1_ + titleRows ? std::uint64_t(r2_) - r1_ - titleRows + 1 : 0;
         // One object is needed to know that the fetch found any.
-        spec.fetchLimit = static_cast<std::size_t>(std::max<std::uint64_t>(room, 1));
+        fetch.fetchLimit = static_cast<std::size_t>(std::max<std::uint64_t>(room, 1));
         const std::vector<FetchedObject> objects = source->fetchObjects();
         if (!objects.empty()) {
             const std::vector<PropertyListValue::Dictionary> columns =
