@@ -18,13 +18,6 @@ namespace vorn {
 
 namespace {
 
-// The far corner of a range kept within the sheet's rows and columns, so
-// that whole rows and columns cost what the sheet holds.
-std::uint32_t lastWithin(std::uint32_t coordinate, int count) {
-    const std::uint32_t limit = count > 0 ? static_cast<std::uint32_t>(count - 1) : 0u;
-    return std::min(coordinate, limit);
-}
-
 void finishImport(Sheet& sheet, bool grew) {
     if (grew) {
         sheet.cells.rowSizes().recalcStarts();
@@ -47,11 +40,11 @@ void enterField(Sheet& sheet, std::int64_t row, std::int64_t col, std::string_vi
 
 }  // namespace
 
-std::string decodeDelimiter(std::string_view spec) {
-    if (spec == "\\t") return "\t";
-    if (spec == "\\r") return "\r";
-    if (spec == "\\n") return "\n";
-    return std::string(spec);
+std::string decodeDelimiter(std::string_view written) {
+    if (written == "\\t") return "\t";
+    if (written == "\\r") return "\r";
+    if (written == "\\n") return "\n";
+    return std::string(written);
 }
 
 std::string cellText(ACell& cell) {
@@ -77,8 +70,8 @@ std::string rangeText(Sheet& sheet, CellAddress first, CellAddress last, std::st
     const GlobalFormat& g = *sheet.getGlobalFormat();
     const std::uint32_t firstRow = rowOfAddress(first);
     const std::uint32_t firstCol = colOfAddress(first);
-    const std::uint32_t lastRow = std::max(firstRow, lastWithin(rowOfAddress(last), g.numRows));
-    const std::uint32_t lastCol = std::max(firstCol, lastWithin(colOfAddress(last), g.numCols));
+    const std::uint32_t lastRow = std::max(firstRow, g.lastRowWithin(rowOfAddress(last)));
+    const std::uint32_t lastCol = std::max(firstCol, g.lastColumnWithin(colOfAddress(last)));
 
     // Only the existing cells are visited; the positions between them are
     // their delimiters.

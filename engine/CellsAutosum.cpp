@@ -28,8 +28,8 @@ void Cells::autosumRange(CellAddress start, CellAddress end, int kind) {
     end = plainAddress(end);
     sortRange(start, end);
     const std::uint32_t r0 = rowOfAddress(start), c0 = colOfAddress(start);
-    const std::uint32_t r1 = std::min<std::uint32_t>(rowOfAddress(end), std::max(sheetDefaults_.numRows, 1) - 1);
-    const std::uint32_t c1 = std::min<std::uint32_t>(colOfAddress(end), std::max(sheetDefaults_.numCols, 1) - 1);
+    const std::uint32_t r1 = sheetDefaults_.lastRowWithin(rowOfAddress(end));
+    const std::uint32_t c1 = sheetDefaults_.lastColumnWithin(colOfAddress(end));
     if (r0 > r1 || c0 > c1) return;
     const std::int64_t rows = std::int64_t{r1} - r0 + 1;
     const std::int64_t cols = std::int64_t{c1} - c0 + 1;

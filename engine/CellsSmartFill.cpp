@@ -43,8 +43,8 @@ bool Cells::fillSmartToRange(CellAddress source, CellAddress start, CellAddress 
     start = plainAddress(start);
     end = plainAddress(end);
     sortRange(start, end);
-    const std::uint32_t lastRow = std::min<std::uint32_t>(rowOfAddress(end), std::max(sheetDefaults_.numRows, 1) - 1);
-    const std::uint32_t lastCol = std::min<std::uint32_t>(colOfAddress(end), std::max(sheetDefaults_.numCols, 1) - 1);
+    const std::uint32_t lastRow = sheetDefaults_.lastRowWithin(rowOfAddress(end));
+    const std::uint32_t lastCol = sheetDefaults_.lastColumnWithin(colOfAddress(end));
     if (rowOfAddress(start) > lastRow || colOfAddress(start) > lastCol) return true;
     end = makeAddress(lastRow, lastCol);
     source = source.isNone() ? source : plainAddress(source);

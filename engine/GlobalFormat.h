@@ -8,6 +8,8 @@
 #include "engine/TbColor.h"
 #include "platform/foundation/ByteBuffer.h"
 
+#include <cstdint>
+
 namespace vorn {
 
 class CellsInterface;
@@ -42,6 +44,10 @@ struct GlobalFormat {
     // Default sizes for layout, never below 1 point whatever a record held.
     int defaultRowHeight() const { return hi < 1 ? 1 : hi; }
     int defaultColumnWidth() const { return wid < 1 ? 1 : wid; }
+    // The last row (column) of the sheet a coordinate may reach, so that a
+    // range over whole rows or columns costs what the sheet holds.
+    std::uint32_t lastRowWithin(std::uint32_t row) const { return lastWithin(row, numRows); }
+    std::uint32_t lastColumnWithin(std::uint32_t col) const { return lastWithin(col, numCols); }
 
     // "I" sheet, grid and protection colours; "i" wid, hi, numRows,
     // numCols, hasGrid, autoRecalc, _protected, specialProtColor, stepMacro,
@@ -52,6 +58,12 @@ struct GlobalFormat {
     // row or column count outside 0..maxCoord + 1) raises ArchiveError and
     // leaves the record as it was.
     void readGlobalFormatRecord(const ByteBuffer& record);
+
+private:
+    static std::uint32_t lastWithin(std::uint32_t coordinate, int count) {
+        const std::uint32_t limit = count > 0 ? static_cast<std::uint32_t>(count - 1) : 0u;
+        return coordinate < limit ? coordinate : limit;
+    }
 };
 
 }  // namespace vorn
