@@ -22,7 +22,7 @@
 namespace vorn {
 
 class ChartDrawing : public ::testing::Test {
-protected:
+public:
     ChartDrawing() {
         FontProvider::setCurrent(&fonts);
         DrawingContext::setCurrent(&recording);
@@ -47,6 +47,7 @@ protected:
         return d;
     }
 
+protected:
     // The plot and both scales as a layout pass would leave them.
     void setPlot(double left, double bottom, double right, double top) {
         chart.plotLeft = left;
