@@ -258,11 +258,6 @@ void ChartPainter::drawWordedYAxis(int n, int useXBase) {
     dpsc->stroke();
 }
 
-namespace {
-
-
-}  // namespace
-
 void ChartPainter::doYLabel(const pFont* font, int measure, double* extent, int useXBase) {
     if (measure) {
         if (extent) *extent = 0;

@@ -109,6 +109,8 @@ void ChartPainter::showText(const std::string& text, double x, double y) {
 }
 
 void ChartPainter::rotatedText(double x, double y, double angle, double offset, const std::string& text) {
+    // An empty text shows nothing; sending it costs a whole transformed show.
+    if (text.empty()) return;
     dpsc->rotatedText(float(x), float(y), float(angle), float(offset), text.c_str());
 }
 

@@ -2,6 +2,8 @@
 
 #include "view/DPSChat.h"
 
+#include <cmath>
+
 #include "tests/common/QtTestApplication.h"
 
 #include <QGuiApplication>
@@ -193,6 +195,60 @@ TEST_F(ChartDrawing, EachRendererReportsTheCellUnderAPoint) {
         EXPECT_TRUE(recording.sequences().empty()) << t.what << ": a hit test draws nothing";
     }
     chart.graph = nullptr;
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+TEST_F(ChartDrawing, TheLayoutPassGivesRoomToTitlesLabelsAndLegend) {
+    chart.chartType = 3;
+    const ChartData data = matrix(3, 1, {3, 7, 12});
+    const double title = 1.1 * 12;  // 1.1 line heights of a 12-point font
+    // The widest value label ("10", "12") is 15 wide, turned by 30 degrees
+    // and measured 1.1 times, plus the 5-point gap.
+    const double valueLabels = 1.1 * (15 * std::cos(M_PI / 6) + 12 * 0.5) + 5;
+    // A category label "r0" turned by 30 degrees, divided by 1 + sin 30.
+    const double categoryLabels = 1.2 * 1.1 * (15 * 0.5 + 12 * std::cos(M_PI / 6)) / 1.5;
+    struct Case {
+        const char* what;
+        bool titles;
+        int legend;
+        double left, bottom, right, top;
+    } cases[] = {
+        {"four empty titles still take their room", true, 0, 10 + title + valueLabels, 10 + title + categoryLabels,
+         360, 275 - 2 * title},
+        {"no titles: the top is capped 40 below the frame", false, 0, 10 + valueLabels, 10 + categoryLabels, 360, 260},
+        // One entry "c0": 31.5 wide; the legend on the right takes it plus 20 (its box is 32 wide).
+        {"legend on the right", false, 2, 10 + valueLabels, 10 + categoryLabels, 360 - 52, 260},
+    };
+    for (const Case& t : cases) {
+        chart.init(10, 10, nullptr, nullptr);
+        chart.chartType = 3;
+        chart.legendLocation = t.legend;
+        if (!t.titles) chart.xTitle = chart.yTitle = chart.firstTitle = chart.secondTitle = std::nullopt;
+        ChartPainter painter(chart, data, false);
+        painter.calcBorderSizes(3, 400, 300);
+        EXPECT_NEAR(chart.plotLeft, t.left, 1e-4) << t.what;
+        EXPECT_NEAR(chart.plotBottom, t.bottom, 1e-4) << t.what;
+        EXPECT_NEAR(chart.plotRight, t.right, 1e-4) << t.what;
+        EXPECT_NEAR(chart.plotTop, t.top, 1e-4) << t.what;
+        EXPECT_EQ(chart.yMax, 12) << t.what;
+        EXPECT_EQ(chart.yStep, 2) << t.what;
+    }
+}
+
+TEST_F(ChartDrawing, AFrameTooSmallForItsMarginsDrawsNothingAtAll) {
+    chart.chartType = 3;
+    chart.setFirstTitle(std::string("Title"));
+    const ChartData data = matrix(3, 1, {3, 7, 12});
+    recording.clear();
+    ChartPainter painter(chart, data, false);
+    painter.draw(400, 60);
+    EXPECT_TRUE(recording.sequences().empty());
+    EXPECT_LE(chart.plotTop, 20);  // capped 40 below the frame, then lowered by the titles
+    int row = 0, column = 0;
+    EXPECT_FALSE(painter.hit(400, 60, VPoint{200, 15}, row, column));
 }
 
 }  // namespace vorn
