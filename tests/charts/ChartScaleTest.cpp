@@ -164,3 +164,33 @@ TEST_F(ChartDataTest, ARangeOfLabelsOnlyHasNothingToDraw) {
 }
 
 }  // namespace vorn
+
+namespace vorn {
+
+TEST_F(ChartDataTest, AnExtraRangeIsReadFromItsOwnSheetIntoTheRowsItWasGiven) {
+    HeldStore store;
+    HeldStore other(5);
+    store.bridge.sheets[5] = &other.cells;
+    store->setCellToNumber(at(0, 0), 1);
+    store->setCellToNumber(at(0, 1), 2);
+    store->setCellToNumber(at(1, 0), 3);
+    store->setCellToNumber(at(1, 1), 4);
+    other->setCellToNumber(at(7, 3), 50);
+    other->setCellToNumber(at(7, 4), 60);
+    store->setCellToNumber(at(7, 3), -1);  // the same address on the chart's own sheet is not read
+    Graph* g = store->newGraphAt(VRect{0, 0, 200, 100});
+    g->setTypeAndRange(kGraphColumn, at(0, 0), at(1, 1));
+    g->topRowLabels = 0;
+    g->leftColumnLabels = 0;
+    drawChartOf(*g)->setOrientation(0);
+    g->extraStart[0] = at(7, 3);
+    g->extraEnd[0] = at(7, 4);
+    g->extraSheet[0] = 5;
+    ChartData d;
+    ASSERT_TRUE(setupRender(*g, d));
+    ASSERT_EQ(d.rows, 3);
+    ASSERT_EQ(d.cols, 2);
+    EXPECT_EQ(d.data, (std::vector<double>{1, 2, 3, 4, 50, 60}));
+}
+
+}  // namespace vorn

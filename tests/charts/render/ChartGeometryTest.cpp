@@ -252,3 +252,60 @@ TEST_F(ChartDrawing, AFrameTooSmallForItsMarginsDrawsNothingAtAll) {
 }
 
 }  // namespace vorn
+
+namespace vorn {
+
+TEST_F(ChartDrawing, LogarithmicAxesStepByAFactorAndEndOnTheMaximum) {
+    chart.chartType = 3;
+    chart.logScale = 1;
+    setPlot(50, 50, 250, 250);
+    struct Case {
+        double yMax;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {1000, {"(1)", "(10)", "(100)", "(1000)"}},
+        {500, {"(1)", "(10)", "(100)", "(500)"}},  // limits set by hand: the maximum itself ends the walk
+        {1e10, {"(1)", "(100)", "(10000)", "(1e+06)", "(1e+08)", "(1e+10)"}},
+    };
+    for (const Case& t : cases) {
+        setScales(0, 1, 1, 0, 1, t.yMax, 1, 1);
+        const std::string text = drawn(matrix(0, 0, {}));
+        EXPECT_EQ(occurrences(text, ") show"), static_cast<int>(t.labels.size())) << t.yMax;
+        for (const std::string& l : t.labels) EXPECT_EQ(occurrences(text, l + " show"), 1) << t.yMax << " " << l;
+    }
+    // Minor ticks at linear fifths inside each decade: 2.8, 4.6, 6.4, 8.2.
+    setScales(0, 1, 1, 0, 1, 1000, 1, 1);
+    const std::string text = drawn(matrix(0, 0, {}));
+    const double y28 = 50 + std::log10(2.8) / 3 * 200;
+    EXPECT_NE(text.find(postScriptNumber(float(y28)) + " moveto 4 0 rlineto"), std::string::npos);
+    EXPECT_EQ(occurrences(text, "4 0 rlineto"), 12);
+}
+
+TEST_F(ChartDrawing, TheOverlayLineDrawsSeriesZeroOverTheColumnsAndIsHitAfterThem) {
+    chart.chartType = 3;
+    chart.hasBarColumnLine = 1;
+    setPlot(50, 50, 250, 250);
+    setScales(0, 10, 2, 0, 0, 10, 2, 0);
+    // Two categories; series 0 (2 then 6) becomes the line, series 1 columns.
+    const ChartData data = matrix(2, 2, {2, 4, 6, 8});
+    const std::string text = drawn(data);
+    EXPECT_NE(text.find("100 90 moveto 200 170 lineto stroke"), std::string::npos);
+    EXPECT_EQ(occurrences(text, "rectstroke"), 2);
+    ChartPainter painter(chart, data, false);
+    struct Case {
+        VPoint p;
+        int row, column;
+    } cases[] = {
+        {{150, 130}, 0, 0},   // on the line between the two points
+        {{125, 60}, 0, 1},    // the column of series 1 in category 0
+        {{75, 60}, -1, -1},   // the empty sub-slot of series 0
+    };
+    for (const Case& t : cases) {
+        int row = -1, column = -1;
+        painter.drawColumn(1, &t.p, row, column);
+        EXPECT_EQ(row, t.row) << t.p.x << "," << t.p.y;
+        EXPECT_EQ(column, t.column) << t.p.x << "," << t.p.y;
+    }
+}
+
+}  // namespace vorn
