@@ -4,6 +4,7 @@
 #include "charts/DrawChart.h"
 #include "charts/render/ChartPainter.h"
 #include "engine/Graph.h"
+#include "view/DrawingGlobals.h"
 
 namespace vorn {
 
@@ -11,6 +12,7 @@ bool drawChartContent(DrawChart& chart, const VRect& bounds, bool printing) {
     if (!chart.graph) return false;
     ChartData data;
     if (!setupRender(*chart.graph, data)) return false;
+    if (!dpsc) createDrawingObjects();
     chart.chartType = chart.graph->type;
     ChartPainter(chart, data, printing).draw(bounds.width, bounds.height);
     return true;
@@ -21,6 +23,9 @@ bool hitChartContent(DrawChart& chart, const VRect& bounds, VPoint point, int& r
     if (!chart.graph) return false;
     ChartData data;
     if (!setupRender(*chart.graph, data)) return false;
+    // The layout measures texts, so the metrics must exist even before the
+    // first paint.
+    if (!dpm) createDrawingObjects();
     chart.chartType = chart.graph->type;
     return ChartPainter(chart, data, false).hit(bounds.width, bounds.height, point, row, column);
 }
