@@ -99,7 +99,8 @@ private:
     void columns(bool horizontal, int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
     void stackedColumns(bool horizontal, int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
     bool overlayLine(bool horizontal, int categories, int hitMode, const VPoint* p);
-    void categoryLabelsAt(int n, double slot, bool centred);
+    // The label of category k under its slot (columns) or left of it (bars).
+    void categoryLabelsAt(int k, double slot, bool horizontal);
     void scatterOrXY(bool xy, int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
     void highLow(bool closed, int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
     const std::string& categoryLabel(bool fromRows, int k) const;
