@@ -80,6 +80,11 @@ DebugPanel& DebugPanel::shared() {
 
 DebugPanel* DebugPanel::existing() { return sharedPanel(); }
 
+void DebugPanel::destroyShared() {
+    delete sharedPanel();
+    sharedPanel() = nullptr;
+}
+
 void DebugPanel::initDebugShared() { shared().initDebug(); }
 void DebugPanel::freeDebugShared() {
     if (DebugPanel* panel = existing()) panel->freeDebug();

@@ -23,6 +23,8 @@ public:
     static DebugPanel& shared();
     // Null until first use.
     static DebugPanel* existing();
+    // Deletes the shared panel; the next use makes a new one.
+    static void destroyShared();
 
     // Class forwards to the shared panel; those that only change what is
     // there make nothing.
