@@ -1,7 +1,7 @@
 #include "macro/MacroGraphItems.h"
 
-#include "charts/GraphItems.h"
 #include "charts/DrawChart.h"
+#include "charts/GraphItems.h"
 #include "engine/AddressMoves.h"
 #include "engine/Cells.h"
 #include "engine/CellsInterface.h"

@@ -118,7 +118,8 @@ TEST_F(GraphCommandsTest, ALongNameIsKeptWhole) {
 }
 
 TEST_F(GraphCommandsTest, StackingLayersAndDeleting) {
-    for (const char* name : {"A", "B", "C"}) ASSERT_EQ(result(std::string("GRAPH(A1:C4, 3, \"") + name + "\")"), std::string("s:") + name);
+    for (const std::string name : {"A", "B", "C"})
+        ASSERT_EQ(result("GRAPH(A1:C4, 3, \"" + name + "\")"), "s:" + name);
     // The newest in front.
     EXPECT_EQ(chart("C")->order, 0);
     runSteps({{"SENDTOBACK(\"C\")", "n:0"}, {"BRINGTOFRONT(\"A\")", "n:0"}});
@@ -245,7 +246,8 @@ TEST_F(GraphItemsTest, BadItemsAndUnknownChartsGiveErrorElevenAndChangeNothing) 
     EXPECT_EQ(c->borderWidth, 1);
     const int count = drawChartOf(*c)->colorCount();
     EXPECT_EQ(result("SETGRAPHELEMENTCOLOR(\"c\", " + std::to_string(count) + ", 1)"), "#11");
-    for (int i = 0; i < count; ++i) EXPECT_EQ(getElementColor(*c, i), DrawChart::defaultColors()[static_cast<std::size_t>(i % 8)]);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(getElementColor(*c, i), DrawChart::defaultColors()[static_cast<std::size_t>(i % 8)]);
 }
 
 }  // namespace
