@@ -191,6 +191,7 @@ bool AppDelegate::performCommand(const std::string& name, QObject* sender) {
     else if (name == "open:") open();
     else if (name == "importTabText:") importTabText();
     else if (name == "terminate:") terminate();
+    else if (name == "traceMacros:") traceMacros();
     else return performInspectorCommand(name, sender);
     return true;
 }

@@ -139,6 +139,9 @@ public:
     // "Open Inspectors", the Event and Script Inspectors and the font panel,
     // for the front workbook.
     bool performInspectorCommand(const std::string& name, QObject* sender);
+    // Tools > Trace Macros: the macro trace switch and its check mark
+    // (AppDelegateTrace.cpp).
+    void traceMacros();
     // Lets the panels send commands to the front workbook.
     void installPanelRoutes();
 

@@ -137,6 +137,8 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Tools", "Recalculate R&ange", "recalcRange:", {}, true},
         {"&Tools", nullptr, nullptr, {}, false},
         {"&Tools", "Open &Inspectors", "startInspector:", {}, true},
+        {"&Tools", nullptr, nullptr, {}, false},
+        {"&Tools", "&Trace Macros", "traceMacros:", {}, false},
 
         {"&Window", "&New Window", "anotherWindow:", {}, true},
         {"&Window", nullptr, nullptr, {}, false},
@@ -190,6 +192,8 @@ MainMenu::MainMenu(Dispatcher dispatcher) : dispatcher_(std::move(dispatcher)), 
         if (command == "undo:") undoItem_ = item;
         if (command == "redo:") redoItem_ = item;
         if (command == "retile:") buttonItem_ = item;
+        // A switch: its check mark shows whether it is on.
+        if (command == "traceMacros:") item->setCheckable(true);
     }
     setHasFrontWorkbook(false);
 }

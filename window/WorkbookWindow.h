@@ -193,6 +193,12 @@ public:
     bool saveAs(const std::string& path);
     // A macro's SAVE(: the same as save() (WorkbookWindowMacroSave.cpp).
     bool saveWorkbook(WorkbookMgr& book) override;
+    // A macro's REPORT( and PRINT( and the frame GRAPH( starts from, for
+    // the sheet this window shows (WorkbookWindowMacroPrint.cpp): the print
+    // panel as File > Print shows it; an unknown report prints nothing.
+    bool printReport(WorkbookMgr& book, std::uint16_t key, const std::string& name) override;
+    bool printRange(WorkbookMgr& book, std::uint16_t key, CellAddress first, CellAddress last) override;
+    bool visibleRect(std::uint16_t key, VRect& rect) override;
     // Asks, then reads the saved file in place of the workbook; the window
     // shows the sheets until the file has been read.
     bool revertToSaved();

@@ -10,7 +10,7 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 71> kCommands = {
+constexpr std::array<std::string_view, 72> kCommands = {
     "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "changeFont:", "changeView:",
     "clear:", "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
     "clearStringInput:", "close:", "convertCase:", "copy:", "copyDown:", "copyRight:", "createLabelRange:",
@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 71> kCommands = {
     "redo:", "redrawAll:", "removeSheet:", "resetColumnSize:", "resetRowSize:", "retile:", "revertToSaved:",
     "save:", "saveAs:", "scriptInspector:", "selectAll:", "setBreaks:", "setToDefaults:", "setUnderline:",
     "showHideRulers:", "showStuff:", "sortRange:", "startInspector:", "styleFontRange:", "terminate:",
-    "thickBorder:", "thinBorder:", "undo:", "wrapRange:",
+    "thickBorder:", "thinBorder:", "traceMacros:", "undo:", "wrapRange:",
 };
 
 }  // namespace
