@@ -1,6 +1,7 @@
 #include "reports/ui/Report.h"
 
 #include "engine/Sheet.h"
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "reports/ReportFormat.h"
 #include "reports/WorkbookMgrDoesPrint.h"
@@ -8,6 +9,7 @@
 #include "reports/ui/PaperViewer.h"
 #include "reports/ui/TbPaperView.h"
 #include "support/TransBox.h"
+#include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QCheckBox>
@@ -111,6 +113,11 @@ void Report::buildWindow() {
     thePage_ = new TbPaperView;
     thePage_->setObjectName(QStringLiteral("ReportPage"));
     thePage_->figureScale(PrintInfo::shared().paperWidth, PrintInfo::shared().paperHeight, 1.0);
+    // A change on the page of a loaded or new report is an unsaved edit,
+    // so choosing another report offers to save it.
+    thePage_->setOwner([this] {
+        if (newReport_ || !loadedName_.empty()) editingReport_ = true;
+    });
     pageScrollView_ = new PaperViewer(window);
     pageScrollView_->setWidget(thePage_);
     scaleMenu_ = new QComboBox;
@@ -131,7 +138,20 @@ void Report::buildWindow() {
     for (QPushButton* b : {addButton_, changeButton_, removeButton_, duplicateButton, editButton, printButton_})
         listColumn->addWidget(b);
 
+    auto* orientation = new QComboBox(window);
+    orientation->setObjectName(QStringLiteral("Orientation"));
+    orientation->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape")});
+    connect(orientation, &QComboBox::activated, this, [this](int landscape) {
+        thePage_->takeOrientation(landscape);
+        const PageLayout& page = thePage_->layout();
+        curInfo_.paperWidth = static_cast<float>(page.pageWid);
+        curInfo_.paperHeight = static_cast<float>(page.pageHi);
+        curInfo_.orientation = page.pageWid > page.pageHi ? 1 : 0;
+    });
+
     auto* tools = new QHBoxLayout;
+    tools->addWidget(orientation);
+    tools->addWidget(button("100%", window, [this] { thePage_->set100(); }));
     tools->addWidget(gridButton);
     tools->addWidget(button("Grid...", window, [this] { openGridPanel(); }));
     tools->addWidget(button("Align to Grid", window, [this] { thePage_->alignToGrid(); }));
@@ -297,9 +317,9 @@ void Report::close() {
 }
 
 std::optional<std::string> Report::selectedName() const {
-    const QListWidgetItem* item = scroller_->currentItem();
-    if (!item || !item->isSelected()) return std::nullopt;
-    return item->text().toStdString();
+    const QList<QListWidgetItem*> selected = scroller_->selectedItems();
+    if (selected.isEmpty()) return std::nullopt;
+    return selected.front()->text().toStdString();
 }
 
 void Report::reload() {
@@ -334,6 +354,22 @@ void Report::updateButtons() {
         printButton_->setProperty("sendArg", QVariant());
         printButton_->setEnabled(false);
     }
+}
+
+bool Report::isKey() const {
+    return (window_ && window_->isActiveWindow()) || (detailsWindow_ && detailsWindow_->isActiveWindow());
+}
+
+bool Report::performCommand(const std::string& name, QObject*) {
+    if (name == "clear:") thePage_->clear();
+    else if (name == "cut:" || name == "copy:" || name == "paste:") Environment::shared().beep();
+    else if (name == "bringToFront:") thePage_->bringToFront();
+    else if (name == "sendToBack:") thePage_->sendToBack();
+    else if ((name == "undo:" || name == "redo:") && theMgr_) {
+        if (name == "undo:") theMgr_->undoMgr().undo();
+        else theMgr_->undoMgr().redo();
+    } else return false;
+    return true;
 }
 
 void Report::print() {

@@ -14,6 +14,7 @@
 // ranges), ReportPageSetup.cpp (page setup, zoom and the grid dialog).
 
 #include "engine/CellAddress.h"
+#include "platform/kit/CommandTable.h"
 #include "platform/kit/PrintInfo.h"
 #include "reports/RangeObject.h"
 #include "support/RyBrowserCell.h"
@@ -57,7 +58,7 @@ using PanelCommandSender = std::function<bool(const std::string& name, QObject* 
 using PageSetupRunner = std::function<int(QPageSetupDialog& dialog)>;
 PageSetupRunner setPageSetupRunner(PageSetupRunner runner);
 
-class Report : public QObject, public Alertable {
+class Report : public QObject, public Alertable, public CommandResponder {
 public:
     Report();
     ~Report() override;
@@ -130,6 +131,15 @@ public:
     PaletteTag* paletteTag(int type) const;
     QCheckBox* showGridSwitch() const { return showGrid_; }
     bool editingReport() const { return editingReport_; }
+
+    // Whether one of the panel's windows is the active one; menu commands
+    // then go to the panel first.
+    bool isKey() const;
+    // The menu commands the panel answers for its page: Clear deletes the
+    // selected tags, Cut, Copy and Paste only beep (tags have no clipboard),
+    // Undo and Redo are its workbook's, Bring to Front and Send to Back
+    // restack the selected tags.
+    bool performCommand(const std::string& name, QObject* sender) override;
 
     // Whether the details window may close now (it saves first).
     bool detailsShouldClose();

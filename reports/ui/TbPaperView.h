@@ -95,8 +95,9 @@ public:
     const QImage* imageFor(const ReportTag& tag);
 
     // A drop at a point of the page: a dragged text tag, or image files
-    // (those that hold no readable image are skipped). True when a tag was
-    // added; the selection is then what was added.
+    // (those that hold no readable image are skipped), or a font for the
+    // text tag under the point. True when the page changed; after a tag or
+    // image drop the selection is what was added.
     bool performDrop(const QMimeData* data, const QPointF& pagePoint);
 
     // A frame change made through the view, recorded for undo.

@@ -1,6 +1,9 @@
 #include "reports/ui/TbPaperView.h"
 
+#include "panels/ColorDragData.h"
+#include "panels/FontDragData.h"
 #include "platform/foundation/Log.h"
+#include "platform/kit/ClipboardPasteboard.h"
 #include "reports/TagDragData.h"
 
 #include <QDragEnterEvent>
@@ -14,9 +17,16 @@ namespace vorn {
 namespace {
 
 QString tagMimeType() { return QStringLiteral("application/x-vorn-") + QString::fromLatin1(kTextTagPboardType); }
+QString mimeOf(const char* type) { return QString::fromStdString(mimeOfPasteboardType(type)); }
+
+// Wells' drags, dropped on a tag.
+bool fromWell(const QMimeData* data) {
+    return data->hasFormat(mimeOf(kTbFontPboardType)) || data->hasFormat(mimeOf(kTbColorPboardType)) ||
+           data->hasFormat(mimeOf(kTbPatternPboardType));
+}
 
 bool acceptable(const QMimeData* data) {
-    return data && (data->hasFormat(tagMimeType()) || data->hasUrls() || data->hasImage() ||
+    return data && (data->hasFormat(tagMimeType()) || data->hasUrls() || data->hasImage() || fromWell(data) ||
                     data->hasFormat(QStringLiteral("application/postscript")));
 }
 
@@ -45,6 +55,21 @@ void TbPaperView::dropEvent(QDropEvent* event) {
 bool TbPaperView::performDrop(const QMimeData* data, const QPointF& p) {
     if (!acceptable(data)) return false;
     finishEditing();
+    if (fromWell(data)) {
+        // A font becomes the tag font of the text tag it lands on; the
+        // tags keep no colours, so colours and patterns change nothing.
+        PageTag* item = page_.tagWithId(page_.tagAt(p.x(), p.y()));
+        const QByteArray bytes = data->data(mimeOf(kTbFontPboardType));
+        if (!item || item->tag.isImage() || bytes.isEmpty()) return false;
+        const std::optional<FontDragRecord> font = fontFromDragData(ByteBuffer(bytes.begin(), bytes.end()));
+        if (!font) return false;
+        item->tag.hasFont = true;
+        item->tag.fontName = font->postScriptName;
+        item->tag.fontSize = static_cast<float>(font->size);
+        changed();
+        update();
+        return true;
+    }
     page_.clearSelection();
     bool added = false;
     if (data->hasFormat(tagMimeType())) {

@@ -3,6 +3,8 @@
 #include "tests/window/WindowTestSupport.h"
 
 #include "engine/Sheet.h"
+#include "panels/FontDragData.h"
+#include "platform/kit/ClipboardPasteboard.h"
 #include "reports/ReportFormat.h"
 #include "reports/TagDragData.h"
 #include "reports/WorkbookMgrDoesPrint.h"
@@ -310,6 +312,58 @@ TEST_F(ReportPanelTest, BadDropsAddNothingAndImagesLoadLazily) {
     EXPECT_EQ(panel->page()->imageFor(lost), nullptr);
     panel->page()->addTag(lost);
     EXPECT_FALSE(panel->page()->grab().isNull());
+}
+
+TEST_F(ReportPanelTest, AFontDroppedOnATextTagBecomesItsFontAndIsSaved) {
+    panel->add();
+    panel->nameField()->setText("Fonts");
+    dropOnPage(panel->paletteTag(kTagText)->dragData(), {100, 600});
+    const ByteBuffer bytes = fontDragData({"Times-Roman", 14});
+    auto* font = new QMimeData;
+    font->setData(QString::fromStdString(mimeOfPasteboardType(kTbFontPboardType)),
+                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    dropOnPage(font, {110, 605});
+    panel->change();
+    const ReportTag& saved = findReport(mgr->document(), "Fonts")->tagAtIndex(0);
+    EXPECT_TRUE(saved.hasFont);
+    EXPECT_EQ(saved.fontName, "Times-Roman");
+    EXPECT_EQ(saved.fontSize, 14);
+    // Off any tag, or damaged, a font changes nothing.
+    auto* lost = new QMimeData;
+    lost->setData(QString::fromStdString(mimeOfPasteboardType(kTbFontPboardType)), QByteArray("x"));
+    EXPECT_FALSE(panel->page()->performDrop(lost, {110, 605}));
+    delete lost;
+}
+
+TEST_F(ReportPanelTest, MenuCommandsInThePanelActOnItsPage) {
+    panel->add();
+    dropOnPage(panel->paletteTag(kTagTime)->dragData(), {100, 600});
+    const TagFrame start = frameOf(onlyTag().tag);
+    pressKey(Qt::Key_Right);
+    EXPECT_TRUE(panel->performCommand("undo:", nullptr));
+    EXPECT_EQ(frameOf(onlyTag().tag), start);
+    EXPECT_TRUE(panel->performCommand("copy:", nullptr));
+    EXPECT_EQ(panel->page()->layout().tags().size(), 1u);
+    EXPECT_TRUE(panel->performCommand("clear:", nullptr));
+    EXPECT_TRUE(panel->page()->layout().tags().empty());
+    EXPECT_FALSE(panel->performCommand("save:", nullptr));
+}
+
+TEST_F(ReportPanelTest, AnEditOnTheShownReportsPageIsOfferedForSavingBeforeAnotherIsShown) {
+    addReportWithPageTag("A");
+    addReportWithPageTag("B");
+    panel->reportList()->item(0)->setSelected(true);
+    panel->selectedACell();
+    ASSERT_EQ(panel->nameField()->text(), "A");
+    panel->page()->layout().addToSelection(panel->page()->layout().tags().front().id);
+    pressKey(Qt::Key_Left);
+    alerts.clear();
+    alerts.setAnswer(AlertDefaultReturn);
+    panel->reportList()->item(1)->setSelected(true);
+    ASSERT_FALSE(alerts.alerts().empty());
+    EXPECT_EQ(alerts.alerts().back().message, "Save changes to report A?");
+    EXPECT_EQ(findReport(mgr->document(), "A")->tagAtIndex(0).x, 99);
+    EXPECT_EQ(panel->nameField()->text(), "B");
 }
 
 TEST_F(ReportPanelTest, ZoomAndGridSpacingIgnoreNonsense) {
