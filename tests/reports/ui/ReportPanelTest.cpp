@@ -10,6 +10,7 @@
 #include "reports/WorkbookMgrDoesPrint.h"
 #include "reports/ui/PageSetupPanel.h"
 #include "reports/ui/PaletteTag.h"
+#include "reports/ui/PaperViewer.h"
 #include "reports/ui/Report.h"
 #include "reports/ui/ReportPrinting.h"
 #include "reports/ui/TbPaperView.h"
@@ -364,6 +365,42 @@ TEST_F(ReportPanelTest, AnEditOnTheShownReportsPageIsOfferedForSavingBeforeAnoth
     EXPECT_EQ(alerts.alerts().back().message, "Save changes to report A?");
     EXPECT_EQ(findReport(mgr->document(), "A")->tagAtIndex(0).x, 99);
     EXPECT_EQ(panel->nameField()->text(), "B");
+}
+
+TEST_F(ReportPanelTest, ADoubleClickEditsAPlacedTextTagInPlace) {
+    panel->add();
+    dropOnPage(panel->paletteTag(kTagText)->dragData(), {100, 600});
+    const TagFrame f = frameOf(onlyTag().tag);
+    const QPointF middle(f.x + f.width / 2, f.y + f.height / 2);
+    const PageLayout& l = panel->page()->layout();
+    const QPointF view(middle.x() * l.scale, (l.pageHi - middle.y()) * l.scale);
+    send(QEvent::MouseButtonDblClick, view, Qt::LeftButton, {});
+    auto* editor = panel->page()->findChild<QLineEdit*>("TagEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Text");
+    editor->setText("Quarterly &d");
+    emit editor->editingFinished();
+    EXPECT_EQ(onlyTag().tag.text, "Quarterly &d");
+    EXPECT_EQ(frameOf(onlyTag().tag), f);
+}
+
+TEST_F(ReportPanelTest, DuplicatingShowsTheCopyWithTheOriginalsTags) {
+    addReportWithPageTag("Q1");
+    panel->duplicate();
+    ASSERT_EQ(numReports(mgr->document()), 2);
+    EXPECT_EQ(panel->nameField()->text(), "CopyOfQ1");
+    EXPECT_EQ(panel->printButton()->text(), "Print:CopyOfQ1");
+    ASSERT_EQ(panel->page()->layout().tags().size(), 1u);
+    EXPECT_EQ(onlyTag().tag.type, kTagPageNumber);
+}
+
+TEST(PaperViewerTest, TheFirstZoomControlStays) {
+    PaperViewer viewer;
+    QWidget first;
+    QWidget second;
+    viewer.addScale(&first);
+    viewer.addScale(&second);
+    EXPECT_EQ(viewer.scaleControl(), &first);
 }
 
 TEST_F(ReportPanelTest, ZoomAndGridSpacingIgnoreNonsense) {
