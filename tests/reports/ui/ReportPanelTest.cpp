@@ -122,6 +122,10 @@ TEST_F(ReportPanelTest, AWorkbookWithoutReportsShowsAnEmptyListAndNoPrint) {
     EXPECT_FALSE(panel->printButton()->isEnabled());
     EXPECT_FALSE(panel->changeButton()->isEnabled());
     EXPECT_FALSE(panel->removeButton()->isEnabled());
+    // The palette shows captions; the placed tags show samples.
+    EXPECT_EQ(panel->paletteTag(kTagPageNumber)->text(), "Page #");
+    EXPECT_EQ(panel->paletteTag(kTagCellContents)->text(), "Cell Contents");
+    EXPECT_EQ(tagSample(kTagCellContents), "A1");
 }
 
 TEST_F(ReportPanelTest, ASavedReportCanBeChosenAndItsNameGoesToThePrintButton) {
