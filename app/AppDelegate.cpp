@@ -10,6 +10,7 @@
 #include "engine/NumberSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertPanel.h"
+#include "reports/ui/Report.h"
 #include "workbook/WorkbookMgr.h"
 #include "window/WorkbookWindow.h"
 
@@ -74,6 +75,8 @@ AppDelegate::~AppDelegate() {
     for (WorkbookWindow* window : open) delete window;
     for (const QPointer<WorkbookWindow>& closed : closing_) delete closed.data();
     closing_.clear();
+    // The Report panel's windows go while the application object is there.
+    Report::releaseShared();
     if (launched_) {
         // The drawing objects hold fonts of this run; a later launch (tests)
         // makes its own.
@@ -179,6 +182,10 @@ void AppDelegate::undoPastSave() {
 // ---- Commands ------------------------------------------------------------------
 
 bool AppDelegate::sendMenuCommand(const std::string& name, QObject* sender) {
+    // The Report panel in front answers for its page before any workbook.
+    if (Report* panel = Report::existing(); panel && panel->isKey() && isCommandName(name) &&
+                                            panel->performCommand(name, sender))
+        return true;
     WorkbookWindow* front = dynamic_cast<WorkbookWindow*>(QApplication::activeWindow());
     if (!front || std::find(openSheets_.begin(), openSheets_.end(), front) == openSheets_.end()) front = topManager_;
     if (front) return front->performSelector(name, sender);

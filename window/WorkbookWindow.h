@@ -217,6 +217,13 @@ public:
     // File > Print...: the print dialog with its Reports tab; the sheet's
     // frozen panes repeat on every page of a sheet print.
     bool print();
+    // The Report panel's print button: a print of the report its argument
+    // ("sendArg") names; nothing without one.
+    bool doPrintReport(QObject* sender);
+    // Format > Report...: the Report panel on this workbook and its sheet.
+    void reportSetup();
+    // Format > Page Setup...: the Report panel's page setup.
+    void runPageLayout();
 
     // ---- Tabs (the tab view's manager) ----------------------------------
     void selectSheet(int index) override;

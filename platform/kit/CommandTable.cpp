@@ -10,18 +10,19 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 72> kCommands = {
+constexpr std::array<std::string_view, 75> kCommands = {
     "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "changeFont:", "changeView:",
     "clear:", "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
     "clearStringInput:", "close:", "convertCase:", "copy:", "copyDown:", "copyRight:", "createLabelRange:",
-    "cut:", "deleteCells:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "fillSmart:",
-    "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:", "hideStuff:", "importTabText:",
-    "insertCells:", "insertLabelTable:", "invertMatrix:", "movePage:", "newDocument:", "noBorder:", "open:",
-    "paste:", "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "rangeDisplayFormat:", "recalcRange:",
-    "redo:", "redrawAll:", "removeSheet:", "resetColumnSize:", "resetRowSize:", "retile:", "revertToSaved:",
-    "save:", "saveAs:", "scriptInspector:", "selectAll:", "setBreaks:", "setToDefaults:", "setUnderline:",
-    "showHideRulers:", "showStuff:", "sortRange:", "startInspector:", "styleFontRange:", "terminate:",
-    "thickBorder:", "thinBorder:", "traceMacros:", "undo:", "wrapRange:",
+    "cut:", "deleteCells:", "doPrintReport:", "doRecalc:", "doRegression:", "eventInspector:",
+    "exportTabText:", "fillSmart:", "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:", "hideStuff:",
+    "importTabText:", "insertCells:", "insertLabelTable:", "invertMatrix:", "movePage:", "newDocument:",
+    "noBorder:", "open:", "paste:", "pasteAdd:", "pasteFormat:", "pasteValue:", "print:",
+    "rangeDisplayFormat:", "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "reportSetup:",
+    "resetColumnSize:", "resetRowSize:", "retile:", "revertToSaved:", "runPageLayout:", "save:", "saveAs:",
+    "scriptInspector:", "selectAll:", "setBreaks:", "setToDefaults:", "setUnderline:", "showHideRulers:",
+    "showStuff:", "sortRange:", "startInspector:", "styleFontRange:", "terminate:", "thickBorder:",
+    "thinBorder:", "traceMacros:", "undo:", "wrapRange:",
 };
 
 }  // namespace

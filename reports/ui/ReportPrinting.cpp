@@ -128,4 +128,20 @@ bool previewReport(SheetView& view, const std::string& reportName, QWidget* pare
     return answer == QDialog::Accepted;
 }
 
+bool printReportNamed(SheetView& view, const std::string& reportName, QWidget* parent) {
+    WorkbookMgr* mgr = view.theMgr();
+    Sheet* sheet = view.sheet();
+    if (!mgr || !sheet || reportName.empty()) return false;
+    CellAddress ul;
+    CellAddress lr;
+    printRange(view, *sheet, ul, lr);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(mgr->name()));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    const int answer = printRunner() ? printRunner()(dialog) : dialog.exec();
+    if (answer != QDialog::Accepted) return false;
+    return runJob(reportPrintJob(*mgr, *sheet, reportName, ul, lr, {}, {}), printer);
+}
+
 }  // namespace vorn

@@ -46,5 +46,7 @@ bool printSheetViewWith(SheetView& view, const std::string& report, CellAddress 
 // A preview (reportName set) or a print of a named report without the
 // dialog's chooser; an empty or unknown name prints the sheet.
 bool previewReport(SheetView& view, const std::string& reportName, QWidget* parent);
+// The print dialog without the chooser, then a print of the named report.
+bool printReportNamed(SheetView& view, const std::string& reportName, QWidget* parent);
 
 }  // namespace vorn
