@@ -60,6 +60,26 @@ TEST_F(WorkbookFileRefusalTest, ADamagedSheetIsCalledDamagedOnce) {
     EXPECT_EQ(occurrences(world.alerts[0], "damaged"), 1u) << world.alerts[0];
 }
 
+TEST_F(WorkbookFileRefusalTest, ADamagedCommandButtonRecordFailsTheLoadOnce) {
+    auto book = makeSampleWorkbook(path);
+    ASSERT_TRUE(book->save(false));
+    std::vector<FileRecord> records = recordsOf(readWholeFile(path));
+    const auto button = std::find_if(records.begin(), records.end(), [](const FileRecord& r) { return r.type == 5; });
+    ASSERT_NE(button, records.end());
+    // A command word with no command name after it.
+    CommandRecord full;
+    full.type = 0x01000037;
+    full.action = "save:";
+    ByteBuffer body = writeCommandRecord(full);
+    body.resize(body.size() - 4);
+    button->body = body;
+    writeWholeFile(path, fileOf(records));
+    EXPECT_EQ(WorkbookMgr::openWorkbookFile(path), nullptr);
+    ASSERT_EQ(world.alerts.size(), 1u);
+    EXPECT_EQ(world.alerts[0].rfind("File IO Error:|" + path + " is damaged: command button record: ", 0), 0u)
+        << world.alerts[0];
+}
+
 // A FIFO would block the open for ever; the child is stopped by an alarm
 // if it does, and tells by its exit code whether the alert was the one
 // expected.
