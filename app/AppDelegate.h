@@ -35,6 +35,7 @@ class QMainWindow;
 
 namespace vorn {
 
+class InfoPanel;
 class UserDefaults;
 class WorkbookWindow;
 struct Zone;
@@ -141,6 +142,9 @@ public:
     bool performInspectorCommand(const std::string& name, QObject* sender);
     // Lets the panels send commands to the front workbook.
     void installPanelRoutes();
+    // Shows the info panel, made on first use, with the version text.
+    void doInfoPanel();
+    InfoPanel* infoPanel() const { return infoPanel_.get(); }
 
     // ---- Quitting ------------------------------------------------------------
     // Whether the program may quit now. With unsaved workbooks it asks:
@@ -162,6 +166,7 @@ private:
     UserDefaults* defaults_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<QMainWindow> menuWindow_;
+    std::unique_ptr<InfoPanel> infoPanel_;
     std::vector<WorkbookWindow*> openSheets_;
     // Closed windows waiting for their deferred deletion.
     std::vector<QPointer<WorkbookWindow>> closing_;

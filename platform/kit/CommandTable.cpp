@@ -10,20 +10,20 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 82> kCommands = {
+constexpr std::array<std::string_view, 84> kCommands = {
     "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "cellStyleInspector:", "changeFont:",
     "changeView:", "clear:", "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:",
     "clearNumericInput:", "clearStringInput:", "close:", "convertCase:", "copy:", "copyDown:", "copyRight:",
-    "createLabelRange:", "cut:", "deleteCells:", "doPrintReport:", "doRecalc:", "doRegression:",
+    "createLabelRange:", "cut:", "deleteCells:", "doInfoPanel:", "doPrintReport:", "doRecalc:", "doRegression:",
     "eventInspector:", "exportTabText:", "extract:", "extractInspector:", "fillSmart:", "fillWithCell:",
     "findNext:", "findPrevious:", "fontPanel:", "globalFormatInspector:", "graphInspector:", "hideStuff:",
     "importTabText:", "insertCells:", "insertLabelTable:", "invertMatrix:", "labelInspector:",
     "layerInspector:", "movePage:", "newDocument:", "noBorder:", "open:", "paste:", "pasteAdd:", "pasteFormat:",
     "pasteValue:", "print:", "queryInspector:", "rangeDisplayFormat:", "recalcRange:", "redo:", "redrawAll:",
     "removeSheet:", "resetColumnSize:", "resetRowSize:", "retile:", "revertToSaved:", "runScenario:", "save:",
-    "saveAs:", "scenarioInspector:", "scriptInspector:", "selectAll:", "setBreaks:", "setToDefaults:",
-    "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:", "startInspector:", "styleFontRange:",
-    "terminate:", "thickBorder:", "thinBorder:", "undo:", "wrapRange:",
+    "saveAs:", "scenarioInspector:", "scriptInspector:", "selectAll:", "sendFeedback:", "setBreaks:",
+    "setToDefaults:", "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:", "startInspector:",
+    "styleFontRange:", "terminate:", "thickBorder:", "thinBorder:", "undo:", "wrapRange:",
 };
 
 }  // namespace
