@@ -86,6 +86,9 @@ void AnimatedView::tick() {
 
 void AnimatedView::paintFrame(QPainter& painter) const {
     const double viewHeight = height();
+    // A sunk background stops just short of the top; what it no longer
+    // covers is night, not whatever the window had there.
+    painter.fillRect(rect(), Qt::black);
     for (const AboutDraw& draw : frame_) {
         const QImage& image = images_[static_cast<std::size_t>(draw.image)];
         if (image.isNull()) continue;

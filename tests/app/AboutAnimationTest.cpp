@@ -90,9 +90,10 @@ TEST(AboutAnimationTest, StoppingShowsTheStillPictureAndAStartBeginsAgain) {
     EXPECT_EQ(still[0], (AboutDraw{AboutImage::Background, 0, 0, std::nullopt, true}));
     EXPECT_EQ(still[2], (AboutDraw{AboutImage::Number, 165, 125, std::nullopt, false}));
 
-    for (int stopAt : {3, 100, 400, 430}) {
+    for (int stopAt : {3, 100, 360, 400}) {  // phases 1, 2, 3 and 4
         machine.animate();
         for (int i = 0; i < stopAt; ++i) machine.step();
+        ASSERT_TRUE(machine.isAnimated()) << stopAt;
         machine.animate();
         EXPECT_FALSE(machine.isAnimated()) << stopAt;
         EXPECT_EQ(machine.step(), still) << stopAt;
