@@ -3,6 +3,8 @@
 #include "tests/workbook/WorkbookFileSupport.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 
+#include "platform/foundation/TypedArchiver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,13 +68,11 @@ TEST_F(WorkbookFileRefusalTest, ADamagedCommandButtonRecordFailsTheLoadOnce) {
     std::vector<FileRecord> records = recordsOf(readWholeFile(path));
     const auto button = std::find_if(records.begin(), records.end(), [](const FileRecord& r) { return r.type == 5; });
     ASSERT_NE(button, records.end());
-    // A command word with no command name after it.
-    CommandRecord full;
-    full.type = 0x01000037;
-    full.action = "save:";
-    ByteBuffer body = writeCommandRecord(full);
-    body.resize(body.size() - 4);
-    button->body = body;
+    // A whole typed stream, but a command word with no command name after it.
+    TypedArchiver body;
+    for (float v : {10.0f, 6.0f, 72.0f, 35.0f}) body.encodeFloat(v);
+    body.encodeUInt(0x01000037);
+    button->body = body.takeData();
     writeWholeFile(path, fileOf(records));
     EXPECT_EQ(WorkbookMgr::openWorkbookFile(path), nullptr);
     ASSERT_EQ(world.alerts.size(), 1u);
