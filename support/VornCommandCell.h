@@ -11,6 +11,7 @@
 // from any process, so reading checks the whole record.
 
 #include "platform/foundation/ByteBuffer.h"
+#include "workbook/CommandRecord.h"
 
 #include <QImage>
 
@@ -50,7 +51,7 @@ public:
     void setTitle(std::string title) { title_ = std::move(title); }
     const QImage& image() const { return image_; }
     void setImage(QImage image) { image_ = std::move(image); }
-    bool isBlank() const { return (tag_ & kBlankBit) != 0; }
+    bool isBlank() const { return (tag_ & kBlankCommandBit) != 0; }
     // Whether a click can send anything: a command of the command table.
     bool canSend() const;
 
@@ -67,8 +68,6 @@ public:
     static std::optional<VornCommandCell> fromMimeData(const QMimeData& data);
 
 private:
-    static constexpr std::uint32_t kBlankBit = 0x08000000u;
-
     std::string title_;
     QImage image_;
     std::uint32_t tag_ = 0;
