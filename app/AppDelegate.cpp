@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+
+#include "app/InfoPanel.h"
 #include "app/WindowAlertManager.h"
 
 #include "engine/DateSettings.h"
@@ -199,6 +201,8 @@ bool AppDelegate::performCommand(const std::string& name, QObject* sender) {
     else if (name == "importTabText:") importTabText();
     else if (name == "terminate:") terminate();
     else if (name == "traceMacros:") traceMacros();
+    else if (name == "doInfoPanel:") doInfoPanel();
+    else if (name == "sendFeedback:") {}  // offered by no menu; does nothing
     else return performInspectorCommand(name, sender);
     return true;
 }

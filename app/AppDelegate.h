@@ -35,6 +35,7 @@ class QMainWindow;
 
 namespace vorn {
 
+class InfoPanel;
 class UserDefaults;
 class WorkbookWindow;
 struct Zone;
@@ -144,6 +145,9 @@ public:
     void traceMacros();
     // Lets the panels send commands to the front workbook.
     void installPanelRoutes();
+    // Shows the info panel, made on first use, with the version text.
+    void doInfoPanel();
+    InfoPanel* infoPanel() const { return infoPanel_.get(); }
 
     // ---- Quitting ------------------------------------------------------------
     // Whether the program may quit now. With unsaved workbooks it asks:
@@ -165,6 +169,7 @@ private:
     UserDefaults* defaults_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<QMainWindow> menuWindow_;
+    std::unique_ptr<InfoPanel> infoPanel_;
     std::vector<WorkbookWindow*> openSheets_;
     // Closed windows waiting for their deferred deletion.
     std::vector<QPointer<WorkbookWindow>> closing_;

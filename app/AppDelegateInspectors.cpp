@@ -4,6 +4,7 @@
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
+#include "support/CommandRoutes.h"
 #include "window/WorkbookWindow.h"
 
 namespace vorn {
@@ -33,6 +34,13 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
 void AppDelegate::installPanelRoutes() {
     setFrontWorkbookCommandRoute(
         [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); });
+    // A command button's command goes to the front workbook when it says
+    // so, else where a menu's would.
+    setCommandRoutes({[this](const std::string& name, QObject* sender) {
+                          if (topManager_) return topManager_->performSelector(name, sender);
+                          return sendMenuCommand(name, sender);
+                      },
+                      [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); }});
 }
 
 }  // namespace vorn

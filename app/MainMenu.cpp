@@ -148,6 +148,8 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Window", "Hide &Button Bar", "retile:", {}, true},
         {"&Window", "Show/Hide R&ulers", "showHideRulers:", {}, true},
         {"&Window", "Re&draw", "redrawAll:", {}, true},
+
+        {"&Help", "&About Vorn", "doInfoPanel:", {}, false},
     };
     return entries;
 }
