@@ -5,6 +5,7 @@
 #include "engine/FontProvider.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Pasteboard.h"
+#include "panels/CellFormatPanel.h"
 #include "view/DrawingGlobals.h"
 #include "workbook/WorkbookAlerts.h"
 #include "engine/NumberSettings.h"
@@ -75,6 +76,8 @@ AppDelegate::~AppDelegate() {
     for (const QPointer<WorkbookWindow>& closed : closing_) delete closed.data();
     closing_.clear();
     if (launched_) {
+        // The panels were made by this run's launch and go with it.
+        CellFormatPanel::destroyShared();
         // The drawing objects hold fonts of this run; a later launch (tests)
         // makes its own.
         destroyDrawingObjects();

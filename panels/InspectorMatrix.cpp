@@ -57,7 +57,8 @@ InspectorMatrix::InspectorMatrix(QWidget* parent) : QWidget(parent) {
         if (const char* help = resources.getHelp(infos[i].tag)) tip->setToolTip(QString::fromUtf8(help));
         tip->raise();
     }
-    for (const InspectorButtonInfo& info : infos) setPageAvailable(info.tag, info.tag == 0x01000086u);
+    for (const InspectorButtonInfo& info : infos)
+        setPageAvailable(info.tag, info.tag == 0x01000086u || info.tag == 0x010000DFu);
 }
 
 bool InspectorMatrix::selectCellWithTag(std::uint32_t tag) {

@@ -10,8 +10,9 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 71> kCommands = {
-    "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "changeFont:", "changeView:",
+constexpr std::array<std::string_view, 74> kCommands = {
+    "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "cellBorderInspector:", "cellFormat:",
+    "cellStyleInspector:", "changeFont:", "changeView:",
     "clear:", "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
     "clearStringInput:", "close:", "convertCase:", "copy:", "copyDown:", "copyRight:", "createLabelRange:",
     "cut:", "deleteCells:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "fillSmart:",
