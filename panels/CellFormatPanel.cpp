@@ -302,8 +302,22 @@ void CellFormatPanel::redisplayPreview() {
     cellPreview_->update();
 }
 
+void CellFormatPanel::sheetChanged() {
+    if (inLoad_) return;
+    if (sheet()) return redraw();
+    // Nothing of a sheet that is gone stays in reach of a repaint.
+    cellPreview_->setCell(nullptr, nullptr, cellRect_);
+    sampleCell_.free();
+    sampleCell_.init(CellAddress::none());
+    sampleCell_.setOwners(&previewStore_, nullptr);
+    previewStore_.setBridge(nullptr);
+    cellPreview_->update();
+}
+
 CellFormatPanel* CellFormatPanel::setFormat(const Format& format, CellAddress ad1, CellAddress ad2, Sheet& target) {
+    inLoad_ = true;
     setSheet(&target, target.owningBook);
+    inLoad_ = false;
     ad1_ = ad1;
     ad2_ = ad2;
     theFormat_ = format;

@@ -112,6 +112,11 @@ public:
     void sortOk();
     void sortCancel();
 
+protected:
+    // The workbook's current sheet changed, or its workbook closed: the
+    // panel reloads on the new sheet, or lets go of the old one.
+    void sheetChanged() override;
+
 private:
     void buildViews();
     QWidget* buildStyleView();
@@ -167,6 +172,7 @@ private:
     bool isActive_ = false;
     bool isOutline_ = false;
     bool loading_ = false;
+    bool inLoad_ = false;
 };
 
 }  // namespace vorn

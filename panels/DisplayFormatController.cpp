@@ -222,7 +222,7 @@ void DisplayFormatController::newNumberBuilder(const std::string& pattern) {
 }
 
 void DisplayFormatController::showSample() {
-    if (!sampCell_) return;
+    if (!sampCell_ || !sheet()) return;
     if (kind_ == Kind::number) {
         const NumberDisplayFormatter formatter(number_);
         sampCell_->setDisplayStringWithPattern(&formatter);

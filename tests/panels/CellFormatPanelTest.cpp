@@ -105,6 +105,19 @@ TEST_F(CellFormatPanelTest, LoadsAndPreviewsWithoutAddingCellsOrFormats) {
     EXPECT_EQ(panel->sampleCell().getFormat().textColor, kBlue);
 }
 
+TEST_F(CellFormatPanelTest, LetsGoOfAClosedWorkbookAndCopesWithFormulaCells) {
+    panel->openFormatPanel();
+    put("A1", "=1+2");
+    select("A1", "A1", "A1");
+    EXPECT_EQ(std::string(panel->sampleCell().displayString() ? panel->sampleCell().displayString() : ""), "3");
+    EXPECT_EQ(sheet->cells.cellCount(), 1u);
+    book.reset();
+    EXPECT_TRUE(panel->sampleCell().address.isNone());
+    panel->view()->grab();  // a repaint reaches nothing of the closed workbook
+    panel->apply();
+    panel->makeDefaultFormat();
+}
+
 TEST_F(CellFormatPanelTest, ApplyWithEmptyPositionsUndoesToTheExactFormatsAndRedoes) {
     put("B2", "5");
     Format red;
@@ -259,6 +272,16 @@ TEST_F(CellFormatPanelTest, AFormatThePageCannotReadKeepsItsIndexOnApply) {
     EXPECT_FALSE(panel->displayFormatController()->hasResult());
     panel->apply();
     EXPECT_EQ(format("B1").displayFormat, number03);
+    // An index outside the table fares the same.
+    Format outside;
+    outside.init();
+    outside.displayFormat = table().count() + 50;
+    panel->displayFormatController()->selectType(1);
+    panel->setFormat(outside, at("C1"), at("C1"), *sheet);
+    EXPECT_EQ(panel->displayFormatController()->selectedType(), 7);
+    EXPECT_FALSE(panel->displayFormatController()->hasResult());
+    panel->displayFormatController()->apply(*sheet);
+    EXPECT_EQ(panel->theFormat().displayFormat, table().count() + 50);
 }
 
 TEST_F(CellFormatPanelTest, NegativeFormRowsShowTheUnroundedSample) {
@@ -344,11 +367,18 @@ TEST_F(CellFormatPanelTest, SortRefusesWrongKeysAndSelectsTheField) {
     EXPECT_EQ(columns->key1, 2);  // the third row
     EXPECT_EQ(columns->order1, 1);
     EXPECT_EQ(columns->hasTitles, 1);
-    // Another range starts afresh.
+    // Another range starts afresh, and so does the same range on another
+    // sheet.
     panel->prepareSort(*sheet, at("A1"), at("A9"));
     EXPECT_EQ(panel->keyField(0)->text(), "A1");
     EXPECT_FALSE(panel->hasTitlesSwitch()->isChecked());
     EXPECT_EQ(panel->sortByGroup()->checkedId(), 0);
+    panel->keyField(0)->setText("A5");
+    book->addSheet();
+    Sheet* other = book->theSheet();
+    ASSERT_NE(other, sheet);
+    panel->prepareSort(*other, at("A1"), at("A9"));
+    EXPECT_EQ(panel->keyField(0)->text(), "A1");
 }
 
 TEST_F(CellFormatPanelTest, TheSortCommandRunsThePanelModally) {
