@@ -69,6 +69,8 @@ CellFormatPanel::CellFormatPanel() {
     theFormat_.init();
     buildViews();
     buildSortPanel();
+    inspectorChanged_ = NotificationCenter::defaultCenter().observe("VornInspectorChanged", nullptr,
+                                                                    [this](const Notification&) { deactivate(); });
     loadControls();
     fontWell_->setFont(FontDragRecord{"Helvetica", 12});
 }

@@ -20,6 +20,7 @@
 #include "engine/Format.h"
 #include "engine/Geometry.h"
 #include "panels/BasicTool.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "workbook/SortPanel.h"
 
 #include <QWidget>
@@ -103,6 +104,10 @@ public:
     QComboBox* borderMenu() const { return borderMenu_; }
     QComboBox* modeButton() const { return modeButton_; }
     BorderButton* borderButton() const { return myBorders_; }
+    AlignmentButton* alignmentButton() const { return alignButton_; }
+    QCheckBox* smartButton() const { return smartButton_; }
+    QCheckBox* wrapButton() const { return wrapButton_; }
+    QComboBox* underlineMenu() const { return myUnderline_; }
     QDialog* sortDialog() const { return sortDialog_; }
     QLineEdit* keyField(int i) const { return keys_[static_cast<std::size_t>(i)]; }
     QLineEdit* sortRangeField() const { return sortRangeField_; }
@@ -173,6 +178,7 @@ private:
     bool isOutline_ = false;
     bool loading_ = false;
     bool inLoad_ = false;
+    NotificationObserver inspectorChanged_;
 };
 
 }  // namespace vorn

@@ -8,6 +8,7 @@
 #include "engine/FixedFontProvider.h"
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
+#include "panels/AlignmentButton.h"
 #include "panels/BorderButton.h"
 #include "panels/DisplayFormatController.h"
 #include "panels/InspectorController.h"
@@ -116,6 +117,46 @@ TEST_F(CellFormatPanelTest, LetsGoOfAClosedWorkbookAndCopesWithFormulaCells) {
     panel->view()->grab();  // a repaint reaches nothing of the closed workbook
     panel->apply();
     panel->makeDefaultFormat();
+}
+
+TEST_F(CellFormatPanelTest, ControlsLoadFromTheFormatOnlyWhileActive) {
+    const struct {
+        unsigned alignment, baseline, underline;
+        bool general;
+        int tag;
+        const char* underlineTitle;
+    } cases[] = {
+        {3, 2, 0, true, 1, "None"},
+        {2, 1, 1, false, 5, "Single"},
+        {0, 0, 2, false, 0, "Double"},
+        {4, 2, 3, false, 10, "Wide"},
+    };
+    put("A1", "1");
+    for (const auto& c : cases) {
+        Format f;
+        f.init();
+        f.otherInfo.setAlignment(c.alignment);
+        f.otherInfo2.setNbaseLine(c.baseline);
+        f.otherInfo2.setUnderline(c.underline);
+        panel->deactivate();
+        panel->setFormat(f, at("A1"), at("A1"), *sheet);
+        EXPECT_EQ(panel->theFormat(), f);  // the working format follows even so
+        panel->openFormatPanel();
+        panel->setFormat(f, at("A1"), at("A1"), *sheet);
+        EXPECT_EQ(panel->smartButton()->isChecked(), c.general) << c.tag;
+        EXPECT_EQ(panel->alignmentButton()->tag(), c.tag);
+        EXPECT_EQ(panel->underlineMenu()->currentText(), c.underlineTitle);
+    }
+    // Centre and top from the picker; wrapping and general go off.
+    panel->workingFormat().otherInfo2.setWrap(1);
+    panel->setBaseAndAlign(7);
+    EXPECT_EQ(panel->theFormat().otherInfo.alignment(), 1u);
+    EXPECT_EQ(panel->theFormat().otherInfo2.nbaseLine(), 2u);
+    EXPECT_EQ(panel->theFormat().otherInfo2.wrap(), 0u);
+    EXPECT_FALSE(panel->smartButton()->isChecked());
+    // Another inspector chosen: loads no longer reach the controls.
+    NotificationCenter::defaultCenter().post("VornInspectorChanged", nullptr);
+    EXPECT_FALSE(panel->isActive());
 }
 
 TEST_F(CellFormatPanelTest, ApplyWithEmptyPositionsUndoesToTheExactFormatsAndRedoes) {
