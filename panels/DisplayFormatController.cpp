@@ -9,6 +9,7 @@
 #include "engine/TbColor.h"
 #include "panels/DisplayFormatPatterns.h"
 #include "panels/TbColorWell.h"
+#include "platform/foundation/Environment.h"
 #include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <utility>
 
 namespace vorn {
@@ -32,7 +32,6 @@ namespace vorn {
 namespace {
 
 constexpr ColorWord kRedWord = 0xff0000;
-constexpr double kReferenceDateOffset = 978307200.0;  // 1 January 2001 in Unix seconds
 
 enum BoxIndex { kGeneralBox, kNumericBox, kCurrencyBox, kSciperBox, kTextBox, kDateBox, kTimeBox };
 
@@ -186,8 +185,7 @@ void DisplayFormatController::fillDateRows(QListWidget* list, const char* prefix
     const bool wasLoading = std::exchange(loading_, true);
     list->clear();
     const DisplayFormatTable* formats = tableOf(sheet());
-    const double when =
-        needsDate_ ? static_cast<double>(std::time(nullptr)) - kReferenceDateOffset : std::trunc(showValue_);
+    const double when = std::trunc(needsDate_ ? Environment::shared().now() : showValue_);
     std::vector<std::string> seen;
     for (int i = 0; formats && i < formats->count(); ++i) {
         const char* name = formats->nameAtIndex(i);

@@ -325,6 +325,30 @@ TEST_F(CellFormatPanelTest, AFormatThePageCannotReadKeepsItsIndexOnApply) {
     EXPECT_EQ(panel->theFormat().displayFormat, table().count() + 50);
 }
 
+TEST_F(CellFormatPanelTest, DateRowsComeFromTheWorkbooksNamesAndApplyOnce) {
+    panel->openFormatPanel();
+    put("A1", "0");
+    put("A2", "86400");
+    select("A1", "A1", "A1");
+    DisplayFormatController& page = *panel->displayFormatController();
+    page.selectType(6);
+    QListWidget* rows = page.dateScroller();
+    ASSERT_EQ(rows->count(), 9);  // "Date01" to "Date09"
+    // A number in the cell: the rows show today's date (pinned).
+    EXPECT_EQ(rows->item(1)->text(), "05-Dec-2021");
+    rows->setCurrentRow(1);
+    EXPECT_EQ(page.resultPattern(), "%d-%b-%Y");
+    const int entries = table().count();
+    panel->apply();
+    EXPECT_EQ(std::string(sheet->cells.findCell(at("A1"))->displayString()), "01-Jan-2001");
+    select("A2", "A2", "A2");
+    page.selectType(6);
+    page.dateScroller()->setCurrentRow(1);
+    panel->apply();
+    EXPECT_EQ(std::string(sheet->cells.findCell(at("A2"))->displayString()), "02-Jan-2001");
+    EXPECT_EQ(table().count(), entries + 1);
+}
+
 TEST_F(CellFormatPanelTest, NegativeFormRowsShowTheUnroundedSample) {
     panel->openFormatPanel();
     put("A1", "1234567.891");
