@@ -5,6 +5,7 @@
 #include "panels/CellFormatPanel.h"
 
 #include "engine/DisplayFormatTable.h"
+#include "engine/DisplayFormatter.h"
 #include "engine/FixedFontProvider.h"
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
@@ -30,7 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -330,22 +335,34 @@ TEST_F(CellFormatPanelTest, DateRowsComeFromTheWorkbooksNamesAndApplyOnce) {
     put("A1", "0");
     put("A2", "86400");
     select("A1", "A1", "A1");
+    // The second name beginning "Date" (the user's settings may fill the
+    // patterns), with the pattern of its first entry.
+    std::vector<std::string> names;
+    std::string second;
+    for (int i = 0; i < table().count(); ++i) {
+        const std::string name = table().nameAtIndex(i);
+        if (name.rfind("Date", 0) != 0 || std::find(names.begin(), names.end(), name) != names.end()) continue;
+        names.push_back(name);
+        if (names.size() == 2) second = table().patternAtIndex(i);
+    }
+    ASSERT_GE(names.size(), 2u);
+    const DateDisplayFormatter shown(second);
     DisplayFormatController& page = *panel->displayFormatController();
     page.selectType(6);
     QListWidget* rows = page.dateScroller();
-    ASSERT_EQ(rows->count(), 9);  // "Date01" to "Date09"
+    ASSERT_EQ(rows->count(), static_cast<int>(names.size()));
     // A number in the cell: the rows show today's date (pinned).
-    EXPECT_EQ(rows->item(1)->text(), "05-Dec-2021");
+    EXPECT_EQ(rows->item(1)->text().toStdString(), shown.stringFor(std::trunc(Environment::shared().now())));
     rows->setCurrentRow(1);
-    EXPECT_EQ(page.resultPattern(), "%d-%b-%Y");
+    EXPECT_EQ(page.resultPattern(), second);
     const int entries = table().count();
     panel->apply();
-    EXPECT_EQ(std::string(sheet->cells.findCell(at("A1"))->displayString()), "01-Jan-2001");
+    EXPECT_EQ(std::string(sheet->cells.findCell(at("A1"))->displayString()), shown.stringFor(0.0));
     select("A2", "A2", "A2");
     page.selectType(6);
     page.dateScroller()->setCurrentRow(1);
     panel->apply();
-    EXPECT_EQ(std::string(sheet->cells.findCell(at("A2"))->displayString()), "02-Jan-2001");
+    EXPECT_EQ(std::string(sheet->cells.findCell(at("A2"))->displayString()), shown.stringFor(86400.0));
     EXPECT_EQ(table().count(), entries + 1);
 }
 
