@@ -31,7 +31,6 @@ namespace vorn {
 
 namespace {
 
-constexpr ColorWord kRedWord = 0xff0000;
 
 enum BoxIndex { kGeneralBox, kNumericBox, kCurrencyBox, kSciperBox, kTextBox, kDateBox, kTimeBox };
 
@@ -288,8 +287,8 @@ void DisplayFormatController::loadNumberControls(int row) {
 void DisplayFormatController::negativeForm(const std::string& pattern, int row, TbColorWell* well, bool numeric) {
     resultPattern_ = pattern;
     if (pattern.find("[Red]") != std::string::npos) {
-        well->setTbColor(kRedWord);
-        if (theFormat_) theFormat_->altColor = kRedWord;
+        well->setTbColor(TbColorFromRGB(255, 0, 0, 0));
+        if (theFormat_) theFormat_->altColor = TbColorFromRGB(255, 0, 0, 0);
         keepNeg_ = false;
     } else if (!keepNeg_) {
         // The current cell's colour as the sheet shows it; an empty position

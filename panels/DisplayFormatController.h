@@ -78,6 +78,7 @@ public:
     QLineEdit* decimalSeperator() const { return decimalSeperator_; }
     QCheckBox* prefixSwitch() const { return prefixSwitch_; }
     QCheckBox* suffixSwitch() const { return suffixSwitch_; }
+    TbColorWell* currencyColourWell() const { return curColour_; }
 
 private:
     enum class Kind { none, number, date };

@@ -13,6 +13,7 @@
 #include "panels/BorderButton.h"
 #include "panels/DisplayFormatController.h"
 #include "panels/InspectorController.h"
+#include "panels/TbColorWell.h"
 #include "platform/foundation/Environment.h"
 #include "tests/workbook/SelectionListener.h"
 #include "tests/workbook/WorkbookTestSupport.h"
@@ -47,8 +48,9 @@ CellAddress at(const char* text) {
     return address;
 }
 
-constexpr ColorWord kBlue = 0x0000ff;
-constexpr ColorWord kRed = 0xff0000;
+// Colour words hold red in the low byte.
+constexpr ColorWord kBlue = 0xff0000;
+constexpr ColorWord kRed = 0x0000ff;
 
 class CellFormatPanelTest : public ::testing::Test {
 protected:
@@ -364,6 +366,26 @@ TEST_F(CellFormatPanelTest, DateRowsComeFromTheWorkbooksNamesAndApplyOnce) {
     panel->apply();
     EXPECT_EQ(std::string(sheet->cells.findCell(at("A2"))->displayString()), shown.stringFor(86400.0));
     EXPECT_EQ(table().count(), entries + 1);
+}
+
+TEST_F(CellFormatPanelTest, APickedNegativeColourSurvivesFormsWithoutRed) {
+    constexpr ColorWord kGreen = 0x00ff00;
+    panel->openFormatPanel();
+    put("A1", "-5");
+    select("A1", "A1", "A1");
+    const ColorWord cellColour = format("A1").altColor;
+    DisplayFormatController& page = *panel->displayFormatController();
+    page.selectType(2);
+    page.currencyColourWell()->setTbColor(kGreen);
+    page.setCurNegColor();
+    page.selectCurrencyNegative(3);
+    EXPECT_EQ(panel->theFormat().altColor, kGreen);
+    EXPECT_EQ(page.resultPattern(), "$#,##0.00;($#,##0.00)");
+    page.selectCurrencyNegative(1);
+    EXPECT_EQ(panel->theFormat().altColor, kRed);
+    EXPECT_EQ(page.currencyColourWell()->getTbColor(), kRed);
+    page.selectCurrencyNegative(0);  // the picked colour no longer holds
+    EXPECT_EQ(panel->theFormat().altColor, cellColour);
 }
 
 TEST_F(CellFormatPanelTest, NegativeFormRowsShowTheUnroundedSample) {
