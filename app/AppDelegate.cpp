@@ -7,6 +7,7 @@
 #include "engine/FontProvider.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Pasteboard.h"
+#include "panels/CellFormatPanel.h"
 #include "view/DrawingGlobals.h"
 #include "workbook/WorkbookAlerts.h"
 #include "engine/NumberSettings.h"
@@ -80,6 +81,8 @@ AppDelegate::~AppDelegate() {
     // The Report panel's windows go while the application object is there.
     Report::releaseShared();
     if (launched_) {
+        // The panels were made by this run's launch and go with it.
+        CellFormatPanel::destroyShared();
         // The drawing objects hold fonts of this run; a later launch (tests)
         // makes its own.
         destroyDrawingObjects();

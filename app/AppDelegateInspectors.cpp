@@ -1,17 +1,37 @@
 // The inspector window commands of the application delegate.
 #include "app/AppDelegate.h"
 
+#include "engine/Sheet.h"
+#include "panels/CellFormatPanel.h"
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
 #include "support/CommandRoutes.h"
+#include "view/SheetView.h"
 #include "window/WorkbookWindow.h"
+#include "workbook/WorkbookMgr.h"
 
 namespace vorn {
 
 namespace {
 
 constexpr std::uint32_t kEventInspectorTag = 0x01000086u;
+constexpr std::uint32_t kCellStyleTag = 0x010000DFu;
+
+// The cell format inspector, opened and loaded with the front window's
+// current cell and range (the current cell as both corners without one).
+void openCellFormatInspector(WorkbookWindow* front, bool borders) {
+    if (!front || !front->sheetView() || !front->mgr().theSheet()) return;
+    InspectorController::inspectorMatrix()->selectCellWithTag(kCellStyleTag);
+    Sheet& sheet = *front->mgr().theSheet();
+    CellFormatPanel& panel = CellFormatPanel::cellFormatInspector();
+    panel.openFormatPanel();
+    CellAddress start, end;
+    front->sheetView()->getCurrentRange(start, end);
+    if (start.isNone() || end.isNone()) start = end = sheet.currentCell;
+    panel.setFormat(sheet.getFormatForAddress(sheet.currentCell), start, end, sheet);
+    if (borders) panel.borderInspector();
+}
 
 }  // namespace
 
@@ -23,6 +43,10 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
     } else if (name == "eventInspector:") {
         // Presses its button; the box keeps the page shown before.
         InspectorController::inspectorMatrix()->selectCellWithTag(kEventInspectorTag);
+    } else if (name == "cellStyleInspector:" || name == "cellFormat:") {
+        openCellFormatInspector(topManager_, false);
+    } else if (name == "cellBorderInspector:") {
+        openCellFormatInspector(topManager_, true);
     } else if (name == "scriptInspector:") {
         // Opens nothing: no script is started from the user interface.
     } else {
@@ -32,6 +56,7 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
 }
 
 void AppDelegate::installPanelRoutes() {
+    CellFormatPanel::install();
     setFrontWorkbookCommandRoute(
         [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); });
     // A command button's command goes to the front workbook when it says

@@ -77,6 +77,8 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Edit", "Select &All", "selectAll:", QKeySequence(QStringLiteral("Ctrl+A")), true},
 
         {"F&ormat", "&Font...", "fontPanel:", QKeySequence(QStringLiteral("Ctrl+T")), true},
+        {"F&ormat", "Cell Format &Inspector", "cellStyleInspector:", {}, true},
+        {"F&ormat", "Border Ins&pector", "cellBorderInspector:", {}, true},
         {"F&ormat", "&Bold", "styleFontRange:", QKeySequence(QStringLiteral("Ctrl+B")), true, 1},
         {"F&ormat", "&Italic", "styleFontRange:", QKeySequence(QStringLiteral("Ctrl+I")), true, 2},
         {"F&ormat", "&Plain", "styleFontRange:", {}, true, 3},
@@ -123,6 +125,8 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Sheet", "Clear Row Breaks", "clearBreaks:", {}, true, 1},
         {"&Sheet", "Clear Column Breaks", "clearBreaks:", {}, true, 0},
 
+        {"&Data", "S&ort...", "sortRange:", {}, true},
+        {"&Data", nullptr, nullptr, {}, false},
         {"&Data", "Fill &Smart", "fillSmart:", {}, true, 0},
         {"&Data", "Fill Smart &Down", "fillSmart:", {}, true, 1},
         {"&Data", "Fill Smart &Right", "fillSmart:", {}, true, 2},

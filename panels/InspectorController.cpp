@@ -78,7 +78,11 @@ InspectorController::InspectorController() {
     window_->setGeometry(savedFrame());
 }
 
-InspectorController::~InspectorController() { delete window_; }
+InspectorController::~InspectorController() {
+    // The pages own their views: the one shown is handed back, not deleted.
+    if (content_) content_->setParent(nullptr);
+    delete window_;
+}
 
 void InspectorController::startInspectorsForBook(WorkbookMgr* book) {
     if (!existing()) {

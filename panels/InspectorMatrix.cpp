@@ -59,7 +59,8 @@ InspectorMatrix::InspectorMatrix(QWidget* parent) : TbMatrix(parent) {
         tip->setToolTip(toolTipForTag(infos[i].tag));
         tip->raise();
     }
-    for (const InspectorButtonInfo& info : infos) setPageAvailable(info.tag, info.tag == 0x01000086u);
+    for (const InspectorButtonInfo& info : infos)
+        setPageAvailable(info.tag, info.tag == 0x01000086u || info.tag == 0x010000DFu);
 }
 
 bool InspectorMatrix::selectCellWithTag(std::uint32_t tag) {
