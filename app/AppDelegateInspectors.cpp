@@ -1,6 +1,7 @@
 // The inspector window commands of the application delegate.
 #include "app/AppDelegate.h"
 
+#include "panels/Find.h"
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
@@ -22,6 +23,8 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
     } else if (name == "eventInspector:") {
         // Presses its button; the box keeps the page shown before.
         InspectorController::inspectorMatrix()->selectCellWithTag(kEventInspectorTag);
+    } else if (name == "openFindPanel:") {
+        Find::openFind();
     } else if (name == "scriptInspector:") {
         // Opens nothing: no script is started from the user interface.
     } else {
@@ -33,6 +36,20 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
 void AppDelegate::installPanelRoutes() {
     setFrontWorkbookCommandRoute(
         [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); });
+    WorkbookWindow::setSearchInfoSource([]() -> std::optional<WorkbookWindow::SearchInfo> {
+        const Find* panel = Find::existing();
+        if (!panel) return std::nullopt;
+        const Find::SearchInfo settings = panel->getSearchInfo();
+        WorkbookWindow::SearchInfo info;
+        info.text = settings.find;
+        info.scope = settings.scope;
+        info.how.downColumns = settings.order != 0;
+        info.how.ignoreCase = settings.ignoreCase != 0;
+        info.how.input = settings.contents != 0;
+        info.how.values = settings.value != 0;
+        info.how.numbers = settings.numberMatch != 0;
+        return info;
+    });
 }
 
 }  // namespace vorn

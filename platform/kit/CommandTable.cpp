@@ -10,13 +10,13 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 71> kCommands = {
+constexpr std::array<std::string_view, 76> kCommands = {
     "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "changeFont:", "changeView:",
     "clear:", "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
     "clearStringInput:", "close:", "convertCase:", "copy:", "copyDown:", "copyRight:", "createLabelRange:",
-    "cut:", "deleteCells:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "fillSmart:",
-    "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:", "hideStuff:", "importTabText:",
-    "insertCells:", "insertLabelTable:", "invertMatrix:", "movePage:", "newDocument:", "noBorder:", "open:",
+    "cut:", "deleteCells:", "doPrefs:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "fillSmart:",
+    "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:", "formulaBuilder:", "globalFormatInspector:", "hideStuff:", "importTabText:",
+    "insertCells:", "insertLabelTable:", "invertMatrix:", "labelInspector:", "movePage:", "newDocument:", "noBorder:", "open:", "openFindPanel:",
     "paste:", "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "rangeDisplayFormat:", "recalcRange:",
     "redo:", "redrawAll:", "removeSheet:", "resetColumnSize:", "resetRowSize:", "retile:", "revertToSaved:",
     "save:", "saveAs:", "scriptInspector:", "selectAll:", "setBreaks:", "setToDefaults:", "setUnderline:",
