@@ -5,6 +5,8 @@
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
+#include "panels/InstalledPanels.h"
+#include "panels/WorkbookViews.h"
 #include "window/WorkbookWindow.h"
 
 namespace vorn {
@@ -36,6 +38,13 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
 void AppDelegate::installPanelRoutes() {
     setFrontWorkbookCommandRoute(
         [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); });
+    installWorkbookPanels();
+    setSheetViewList([] {
+        std::vector<SheetView*> views;
+        for (WorkbookWindow* window : WorkbookWindow::allWindows())
+            if (window->sheetView()) views.push_back(window->sheetView());
+        return views;
+    });
     WorkbookWindow::setSearchInfoSource([]() -> std::optional<WorkbookWindow::SearchInfo> {
         const Find* panel = Find::existing();
         if (!panel) return std::nullopt;

@@ -78,7 +78,15 @@ InspectorController::InspectorController() {
     window_->setGeometry(savedFrame());
 }
 
-InspectorController::~InspectorController() { delete window_; }
+InspectorController::~InspectorController() {
+    // A page's view belongs to its panel, which outlives the window.
+    if (content_) {
+        boxLayout_->removeWidget(content_);
+        content_->hide();
+        content_->setParent(nullptr);
+    }
+    delete window_;
+}
 
 void InspectorController::startInspectorsForBook(WorkbookMgr* book) {
     if (!existing()) {

@@ -1,0 +1,19 @@
+// The workbook commands that open a shared panel on this window's sheet.
+#include "window/WorkbookWindow.h"
+
+#include "panels/LabelPanel.h"
+#include "workbook/WorkbookMgr.h"
+
+namespace vorn {
+
+bool WorkbookWindow::performPanelCommand(const std::string& name, QObject*) {
+    if (name == "labelInspector:") {
+        LabelPanel::openPanel();
+        LabelPanel::setSheetAndMgr(mgr_->theSheet(), mgr_.get());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorn
