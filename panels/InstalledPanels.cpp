@@ -1,5 +1,6 @@
 #include "panels/InstalledPanels.h"
 
+#include "panels/GlobalPanel.h"
 #include "panels/LabelPanel.h"
 #include "workbook/WorkbookPanels.h"
 
@@ -10,7 +11,9 @@ namespace {
 class InstalledPanels : public WorkbookPanels {
 public:
     void reloadLabelPanel() override { LabelPanel::reloadShared(); }
-    void setSheetInspectorFormat(GlobalFormat&, Sheet&) override {}
+    void setSheetInspectorFormat(GlobalFormat& format, Sheet& sheet) override {
+        GlobalPanel::setFormatShared(format, sheet);
+    }
 };
 
 }  // namespace

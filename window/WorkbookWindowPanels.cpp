@@ -1,6 +1,7 @@
 // The workbook commands that open a shared panel on this window's sheet.
 #include "window/WorkbookWindow.h"
 
+#include "panels/GlobalPanel.h"
 #include "panels/LabelPanel.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -10,6 +11,9 @@ bool WorkbookWindow::performPanelCommand(const std::string& name, QObject*) {
     if (name == "labelInspector:") {
         LabelPanel::openPanel();
         LabelPanel::setSheetAndMgr(mgr_->theSheet(), mgr_.get());
+    } else if (name == "globalFormatInspector:") {
+        GlobalPanel::showShared();
+        GlobalPanel::setSheetAndMgr(mgr_->theSheet(), mgr_.get());
     } else {
         return false;
     }
