@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+
+#include "app/Prefs.h"
 #include "app/WindowAlertManager.h"
 
 #include "engine/DateSettings.h"

@@ -35,6 +35,7 @@ class QMainWindow;
 
 namespace vorn {
 
+class Prefs;
 class UserDefaults;
 class WorkbookWindow;
 struct Zone;
@@ -141,6 +142,8 @@ public:
     bool performInspectorCommand(const std::string& name, QObject* sender);
     // Lets the panels send commands to the front workbook.
     void installPanelRoutes();
+    // The Preferences panel, made on first use; doPrefs: runs it modally.
+    Prefs& prefsPanel();
 
     // ---- Quitting ------------------------------------------------------------
     // Whether the program may quit now. With unsaved workbooks it asks:
@@ -160,6 +163,7 @@ private:
     void giveMenuBar(WorkbookWindow* window);
 
     UserDefaults* defaults_;
+    std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<QMainWindow> menuWindow_;
     std::vector<WorkbookWindow*> openSheets_;

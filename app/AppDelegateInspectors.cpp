@@ -1,6 +1,7 @@
 // The inspector window commands of the application delegate.
 #include "app/AppDelegate.h"
 
+#include "app/Prefs.h"
 #include "panels/Find.h"
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
@@ -25,6 +26,8 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
     } else if (name == "eventInspector:") {
         // Presses its button; the box keeps the page shown before.
         InspectorController::inspectorMatrix()->selectCellWithTag(kEventInspectorTag);
+    } else if (name == "doPrefs:") {
+        prefsPanel().doPrefs();
     } else if (name == "openFindPanel:") {
         Find::openFind();
     } else if (name == "scriptInspector:") {
@@ -33,6 +36,11 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
         return false;
     }
     return true;
+}
+
+Prefs& AppDelegate::prefsPanel() {
+    if (!prefs_) prefs_ = std::make_unique<Prefs>(*defaults_, [this] { updateFormats(); });
+    return *prefs_;
 }
 
 void AppDelegate::installPanelRoutes() {
