@@ -3,6 +3,7 @@
 
 #include "panels/GlobalPanel.h"
 #include "panels/LabelPanel.h"
+#include "panels/PasteFormula.h"
 #include "workbook/WorkbookMgr.h"
 
 namespace vorn {
@@ -14,6 +15,9 @@ bool WorkbookWindow::performPanelCommand(const std::string& name, QObject*) {
     } else if (name == "globalFormatInspector:") {
         GlobalPanel::showShared();
         GlobalPanel::setSheetAndMgr(mgr_->theSheet(), mgr_.get());
+    } else if (name == "formulaBuilder:") {
+        PasteFormula::openPanel();
+        PasteFormula::setSheetInBook(mgr_->theSheet(), mgr_.get());
     } else {
         return false;
     }
