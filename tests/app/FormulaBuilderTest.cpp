@@ -6,6 +6,8 @@
 #include "engine/CellAddress.h"
 #include "engine/Sheet.h"
 #include "platform/foundation/Environment.h"
+#include "platform/foundation/Log.h"
+#include "platform/kit/ResourceLocator.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "tests/app/AppTestSupport.h"
 #include "view/SheetView.h"
@@ -18,6 +20,9 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,11 @@ protected:
         const QList<QListWidgetItem*> found = panel.functionTypes()->findItems(title, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         panel.functionTypes()->setCurrentItem(found.front());
+    }
+
+    static void typeMenuPlain(PasteFormula& panel) {
+        panel.typeMenu()->setCurrentIndex(0);
+        panel.lotusOrExcel();
     }
 
     WorkbookWindow* window = nullptr;
@@ -164,6 +174,28 @@ TEST_F(FormulaBuilderTest, UseAfterTheWorkbookClosedBeeps) {
     panel.useButton()->click();
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(panel.formulaText()->toPlainText(), QStringLiteral("=1"));
+}
+
+TEST_F(FormulaBuilderTest, ADamagedNameTableShowsNamesAsTheyStandLoggedOnce) {
+    QFile damaged(QDir(folder.path()).filePath(QStringLiteral("FormulaNames.strings")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\"SUM(\" = \"SUM(list)\"\n\"unterminated");
+    damaged.close();
+    setResourceDirectoryOverride(folder.path().toStdString());
+    std::vector<std::string> lines;
+    const LogSink previous = setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    PasteFormula& panel = openOnWindow();
+    chooseCategory(panel, QStringLiteral("@Math"));
+    chooseCategory(panel, QStringLiteral("@String"));
+    panel.hide();
+    openOnWindow();
+    setLogSink(previous);
+    setResourceDirectoryOverride({});
+    typeMenuPlain(panel);
+    EXPECT_TRUE(listed(panel.list()).contains(QStringLiteral("SUM(")));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("FormulaNames") != std::string::npos; }),
+              1);
 }
 
 }  // namespace
