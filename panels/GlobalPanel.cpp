@@ -50,7 +50,9 @@ void GlobalPanel::setSheetAndMgr(Sheet* sheet, WorkbookMgr* mgr) {
 
 void GlobalPanel::setFormatShared(const GlobalFormat& format, Sheet& sheet) {
     GlobalPanel* panel = existing();
-    if (!panel || !panel->mgr() || panel->mgr()->getSheetForKey(sheet.sheetKey) != &sheet) return;
+    // Only the sheet the panel follows: a workbook showing another sheet
+    // says so right after, and the panel follows it then.
+    if (!panel || panel->sheet() != &sheet) return;
     panel->setFormat(format, &sheet);
 }
 

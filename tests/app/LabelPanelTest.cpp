@@ -191,6 +191,22 @@ TEST_F(LabelPanelTest, ALabelOnARemovedSheetShowsItsRangeAlone) {
     EXPECT_EQ(panel.addressField()->text(), QStringLiteral("B2:C3"));
 }
 
+TEST_F(LabelPanelTest, TheSameWorkbookKeepsTheFieldsAnotherResetsThem) {
+    LabelPanel& panel = openOnWindow();
+    add(panel, "costs", "B2:C4");
+    panel.nameField()->setText(QStringLiteral("typed"));
+    window->mgr().addSheet();  // another sheet of the same workbook
+    settle();
+    EXPECT_EQ(panel.nameField()->text(), QStringLiteral("typed"));
+    EXPECT_EQ(panel.sheet(), window->theSheet());
+
+    WorkbookWindow* other = newWorkbook();
+    ASSERT_NE(other, window);
+    LabelPanel::setSheetAndMgr(other->theSheet(), &other->mgr());
+    EXPECT_TRUE(panel.nameField()->text().isEmpty());
+    EXPECT_EQ(panel.scroller()->count(), 0);
+}
+
 TEST_F(LabelPanelTest, AClosedWorkbookLeavesThePanelWithNothingToActOn) {
     LabelPanel& panel = openOnWindow();
     add(panel, "costs", "B2:C4");
