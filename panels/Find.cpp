@@ -1,6 +1,7 @@
 #include "panels/Find.h"
 
 #include "panels/FrontWorkbookCommand.h"
+#include "panels/PanelFrame.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -93,6 +94,7 @@ Find::Find() : QWidget(nullptr, Qt::Tool) {
     QObject::connect(next_, &QPushButton::clicked, this, [this] { next(); });
     QObject::connect(previous_, &QPushButton::clicked, this, [this] { previous(); });
     QObject::connect(find_, &QLineEdit::returnPressed, this, [this] { next(); });
+    keepPanelFrame(this, "Find");
 }
 
 void Find::openPanel() {

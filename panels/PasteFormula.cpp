@@ -2,6 +2,7 @@
 
 #include "engine/Sheet.h"
 #include "panels/FormulaBuilderNames.h"
+#include "panels/PanelFrame.h"
 #include "panels/WorkbookViews.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -122,6 +123,8 @@ PasteFormula::PasteFormula() : QWidget(nullptr, Qt::Tool) {
     QObject::connect(formulaText_, &QPlainTextEdit::textChanged, this, [this] {
         if (editingAFormula()) isEditing_ = true;
     });
+
+    keepPanelFrame(this, "VornPasteFormula");
 
     NotificationCenter& centre = NotificationCenter::defaultCenter();
     centre.addObserver(this, "VornSelectionDidChange", nullptr, [this](const Notification& note) {

@@ -126,6 +126,16 @@ TEST_F(FindPanelTest, SecondOpeningKeepsTheSettings) {
     EXPECT_EQ(second.findField()->selectedText(), QStringLiteral("x"));
 }
 
+TEST_F(FindPanelTest, ThePanelOpensWhereTheUserLeftIt) {
+    Find& first = Find::openFind();
+    first.setGeometry(QRect(120, 140, 400, 260));
+    settle();
+    Find::destroyShared();
+    const Find& again = Find::openFind();
+    EXPECT_EQ(again.geometry().topLeft(), QPoint(120, 140));
+    EXPECT_EQ(again.geometry().size(), QSize(400, 260));
+}
+
 TEST_F(FindPanelTest, WithNoWorkbookNothingHappens) {
     Find& panel = Find::openFind();
     panel.findField()->setText(QStringLiteral("apple"));
