@@ -147,6 +147,20 @@ TEST_F(PrefsTest, OkWritesOnlyWhatChangedAndSetsItsGlobals) {
     EXPECT_EQ(hideDBPassword, 0);
 }
 
+TEST_F(PrefsTest, EachOpeningReloadsTheSwitchesFromTheSettings) {
+    Prefs& prefs = openPrefs();
+    ASSERT_TRUE(prefs.switchFor("datesAreStrings")->isChecked());
+    prefs.switchFor("datesAreStrings")->setChecked(false);
+    prefs.cancel();
+    openPrefs();
+    EXPECT_TRUE(prefs.switchFor("datesAreStrings")->isChecked());
+    prefs.cancel();
+    UserDefaults::standard().setString("datesAreStrings", "NO");
+    openPrefs();
+    EXPECT_FALSE(prefs.switchFor("datesAreStrings")->isChecked());
+    prefs.cancel();
+}
+
 TEST_F(PrefsTest, PaneButtonsShowTheirPaneAndTitle) {
     Prefs& prefs = openPrefs();
     ASSERT_NE(prefs.paneButton(230), nullptr);
