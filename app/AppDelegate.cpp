@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/InfoPanel.h"
+#include "app/Prefs.h"
 #include "app/WindowAlertManager.h"
 
 #include "engine/DateSettings.h"
@@ -193,6 +194,9 @@ bool AppDelegate::sendMenuCommand(const std::string& name, QObject* sender) {
         return true;
     WorkbookWindow* front = dynamic_cast<WorkbookWindow*>(QApplication::activeWindow());
     if (!front || std::find(openSheets_.begin(), openSheets_.end(), front) == openSheets_.end()) front = topManager_;
+    // A panel in front has made the workbook window resign main; what the
+    // panel sends is still meant for that window.
+    if (!front) front = WorkbookWindow::frontWorkbook();
     if (front) return front->performSelector(name, sender);
     const std::array<CommandResponder*, 1> chain{this};
     return sendCommand(chain, name, sender);

@@ -1,11 +1,15 @@
 // The inspector window commands of the application delegate.
 #include "app/AppDelegate.h"
 
+#include "app/Prefs.h"
 #include "engine/Sheet.h"
 #include "panels/CellFormatPanel.h"
+#include "panels/Find.h"
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
+#include "panels/InstalledPanels.h"
+#include "panels/WorkbookViews.h"
 #include "support/CommandRoutes.h"
 #include "view/SheetView.h"
 #include "window/WorkbookWindow.h"
@@ -47,12 +51,21 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
         openCellFormatInspector(topManager_, false);
     } else if (name == "cellBorderInspector:") {
         openCellFormatInspector(topManager_, true);
+    } else if (name == "doPrefs:") {
+        prefsPanel().doPrefs();
+    } else if (name == "openFindPanel:") {
+        Find::openFind();
     } else if (name == "scriptInspector:") {
         // Opens nothing: no script is started from the user interface.
     } else {
         return false;
     }
     return true;
+}
+
+Prefs& AppDelegate::prefsPanel() {
+    if (!prefs_) prefs_ = std::make_unique<Prefs>(*defaults_, [this] { updateFormats(); });
+    return *prefs_;
 }
 
 void AppDelegate::installPanelRoutes() {
@@ -66,6 +79,27 @@ void AppDelegate::installPanelRoutes() {
                           return sendMenuCommand(name, sender);
                       },
                       [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); }});
+    installWorkbookPanels();
+    setSheetViewList([] {
+        std::vector<SheetView*> views;
+        for (WorkbookWindow* window : WorkbookWindow::allWindows())
+            if (window->sheetView()) views.push_back(window->sheetView());
+        return views;
+    });
+    WorkbookWindow::setSearchInfoSource([]() -> std::optional<WorkbookWindow::SearchInfo> {
+        const Find* panel = Find::existing();
+        if (!panel) return std::nullopt;
+        const Find::SearchInfo settings = panel->getSearchInfo();
+        WorkbookWindow::SearchInfo info;
+        info.text = settings.find;
+        info.scope = settings.scope;
+        info.how.downColumns = settings.order != 0;
+        info.how.ignoreCase = settings.ignoreCase != 0;
+        info.how.input = settings.contents != 0;
+        info.how.values = settings.value != 0;
+        info.how.numbers = settings.numberMatch != 0;
+        return info;
+    });
 }
 
 }  // namespace vorn

@@ -75,6 +75,10 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Edit", "Copy Do&wn", "copyDown:", {}, true},
         {"&Edit", nullptr, nullptr, {}, false},
         {"&Edit", "Select &All", "selectAll:", QKeySequence(QStringLiteral("Ctrl+A")), true},
+        {"&Edit", nullptr, nullptr, {}, false},
+        {"&Edit", "&Find...", "openFindPanel:", QKeySequence(QStringLiteral("Ctrl+F")), false},
+        {"&Edit", "Find &Next", "findNext:", QKeySequence(QStringLiteral("Ctrl+G")), true},
+        {"&Edit", "Find Pre&vious", "findPrevious:", QKeySequence(QStringLiteral("Ctrl+Shift+G")), true},
 
         {"F&ormat", "&Font...", "fontPanel:", QKeySequence(QStringLiteral("Ctrl+T")), true},
         {"F&ormat", "Cell Format &Inspector", "cellStyleInspector:", {}, true},
@@ -144,6 +148,12 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Tools", "Recalculate R&ange", "recalcRange:", {}, true},
         {"&Tools", nullptr, nullptr, {}, false},
         {"&Tools", "Open &Inspectors", "startInspector:", {}, true},
+        {"&Tools", "&Label Inspector", "labelInspector:", {}, true},
+        {"&Tools", "&Sheet Inspector", "globalFormatInspector:", {}, true},
+        {"&Tools", nullptr, nullptr, {}, false},
+        {"&Tools", "&Formula Builder", "formulaBuilder:", {}, true},
+        {"&Tools", nullptr, nullptr, {}, false},
+        {"&Tools", "&Preferences...", "doPrefs:", {}, false},
         {"&Tools", nullptr, nullptr, {}, false},
         {"&Tools", "&Trace Macros", "traceMacros:", {}, false},
 

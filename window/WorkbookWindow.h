@@ -15,7 +15,8 @@
 // commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp), the
 // selection as the range commands see it and those commands by name
 // (WorkbookWindowSelection.cpp), the format, font, find and page commands
-// (WorkbookWindowFormat.cpp), printing (WorkbookWindowPrinting.cpp).
+// (WorkbookWindowFormat.cpp), printing (WorkbookWindowPrinting.cpp), the
+// commands that open shared panels (WorkbookWindowPanels.cpp).
 
 #include "support/RySplitView.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -160,6 +161,9 @@ public:
     // (WorkbookWindowSelection.cpp).
     bool performRangeCommand(const std::string& name, QObject* sender);
     bool performEditingCommand(const std::string& name, QObject* sender);
+    // The commands that open a shared panel on this window's sheet
+    // (WorkbookWindowPanels.cpp).
+    bool performPanelCommand(const std::string& name, QObject* sender);
 
     // ---- Format, font, find and page commands ------------------------------
     // The operand of a command: bits 16 to 23 of the sender's tag.
