@@ -1,6 +1,7 @@
 // The inspector window commands of the application delegate.
 #include "app/AppDelegate.h"
 
+#include "datatools/ui/DataToolInspectors.h"
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
@@ -22,6 +23,8 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
     } else if (name == "eventInspector:") {
         // Presses its button; the box keeps the page shown before.
         InspectorController::inspectorMatrix()->selectCellWithTag(kEventInspectorTag);
+    } else if (performDataToolInspectorCommand(name, topManager_ ? &topManager_->mgr() : nullptr)) {
+        // The data tool panels take the front workbook.
     } else if (name == "scriptInspector:") {
         // Opens nothing: no script is started from the user interface.
     } else {

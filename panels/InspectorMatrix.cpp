@@ -57,7 +57,10 @@ InspectorMatrix::InspectorMatrix(QWidget* parent) : QWidget(parent) {
         if (const char* help = resources.getHelp(infos[i].tag)) tip->setToolTip(QString::fromUtf8(help));
         tip->raise();
     }
-    for (const InspectorButtonInfo& info : infos) setPageAvailable(info.tag, info.tag == 0x01000086u);
+    // The pages built so far.
+    for (const InspectorButtonInfo& info : infos)
+        setPageAvailable(info.tag, info.tag == 0x01000086u || info.tag == 0x01000055u || info.tag == 0x010000A1u ||
+                                       info.tag == 0x01000056u);
 }
 
 bool InspectorMatrix::selectCellWithTag(std::uint32_t tag) {

@@ -10,16 +10,18 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 71> kCommands = {
+constexpr std::array<std::string_view, 77> kCommands = {
     "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "changeFont:", "changeView:",
     "clear:", "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
     "clearStringInput:", "close:", "convertCase:", "copy:", "copyDown:", "copyRight:", "createLabelRange:",
-    "cut:", "deleteCells:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "fillSmart:",
+    "cut:", "deleteCells:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "extract:", "extractInspector:",
+    "fillSmart:",
     "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:", "hideStuff:", "importTabText:",
     "insertCells:", "insertLabelTable:", "invertMatrix:", "movePage:", "newDocument:", "noBorder:", "open:",
-    "paste:", "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "rangeDisplayFormat:", "recalcRange:",
-    "redo:", "redrawAll:", "removeSheet:", "resetColumnSize:", "resetRowSize:", "retile:", "revertToSaved:",
-    "save:", "saveAs:", "scriptInspector:", "selectAll:", "setBreaks:", "setToDefaults:", "setUnderline:",
+    "paste:", "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "query:", "queryInspector:",
+    "rangeDisplayFormat:", "recalcRange:",
+    "redo:", "redrawAll:", "removeSheet:", "resetColumnSize:", "resetRowSize:", "retile:", "revertToSaved:", "runScenario:",
+    "save:", "saveAs:", "scenarioInspector:", "scriptInspector:", "selectAll:", "setBreaks:", "setToDefaults:", "setUnderline:",
     "showHideRulers:", "showStuff:", "sortRange:", "startInspector:", "styleFontRange:", "terminate:",
     "thickBorder:", "thinBorder:", "undo:", "wrapRange:",
 };
