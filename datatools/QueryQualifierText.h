@@ -19,9 +19,9 @@
 
 namespace vorn {
 
-// The condition for one attribute ("> 1000 and < 5000" for salary gives
-// "salary > 1000 and salary < 5000 " before parsing); null when the text
-// does not parse or holds no condition.
+// The condition for one attribute ("> 1000" for salary reads
+// "salary >  1000 "); null when the text does not parse or holds no
+// condition.
 std::unique_ptr<Qualifier> qualifierForAttribute(std::string_view text, const std::string& attribute);
 
 // The rewritten text before parsing (whitespace runs kept, every other
