@@ -4,6 +4,7 @@
 #include "datatools/ui/InspectorPanelSupport.h"
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
+#include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QHBoxLayout>
@@ -121,7 +122,10 @@ void QueryInspector::reloadList() {
     nib_.queryList->clear();
     if (!mgr()) return;
     const WorkbookDocument& book = mgr()->document();
-    for (int i = 0, n = numQueries(book); i < n; ++i) nib_.queryList->addItem(QString::fromStdString(nameOfQuery(book, i)));
+    // The table's key order, which nameOfQuery also follows, in one walk.
+    QStringList names;
+    for (const auto& entry : book.tables.queries) names.push_back(QString::fromStdString(entry.first));
+    nib_.queryList->addItems(names);
 }
 
 void QueryInspector::update() {
