@@ -106,8 +106,15 @@ void QueryInspector::hidePanel() {
 
 void QueryInspector::sheetChanged() {
     // A closed workbook, or another one: the list follows.
-    if (mgr() == shownMgr_ && mgr()) return;
+    if (mgr() == shownMgr_ && mgr()) {
+        // The working copy reads and writes its texts against the sheet
+        // shown now; the one before may be gone.
+        editedQuery_.theSheet = sheet();
+        return;
+    }
     shownMgr_ = mgr();
+    // The working copy must not keep a sheet of a closed workbook.
+    if (!mgr()) editedQuery_.theSheet = nullptr;
     reloadList();
     if (mgr() && numQueries(mgr()->document()) > 0) {
         const QSignalBlocker quiet(nib_.queryList);
