@@ -408,6 +408,12 @@ TEST(RowDragTableViewTest, APlainClickOrAOneRowTableSelectsAsUsual) {
     EXPECT_EQ(view.liftedRow(), -1);
     ASSERT_EQ(view.selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(view.selectionModel()->selectedRows()[0].row(), 1);
+    // Ctrl+Alt stands for Control as Meta does.
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, onRow);
+    EXPECT_EQ(view.liftedRow(), 0);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, onRow);
+    EXPECT_EQ(view.liftedRow(), -1);
+    EXPECT_EQ(model.item(0)->text(), QStringLiteral("only"));
 }
 
 }  // namespace vorn
