@@ -138,7 +138,8 @@ TEST_F(QueryPanelsTest, NewQueriesTakeTheFreeDefaultNamesAndUsedNamesAreRefused)
     EXPECT_FALSE(rename(details, "UntitledQuery2"));
     EXPECT_EQ(panel.editedQuery().name, "UntitledQuery2");
     EXPECT_TRUE(rename(details, "Parts"));
-    QTest::qWait(20);
+    // The list follows a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.selectedName() == "Parts"; }, 10000));
     EXPECT_EQ(numQueries(book.document()), 3);
     EXPECT_NE(findQuery(book.document(), "Parts"), nullptr);
     EXPECT_EQ(findQuery(book.document(), "UntitledQuery2"), nullptr);
@@ -157,8 +158,7 @@ TEST_F(QueryPanelsTest, NewQueriesTakeTheFreeDefaultNamesAndUsedNamesAreRefused)
 
     panel.nib().deleteButton->click();
     EXPECT_EQ(findQuery(book.document(), "Parts"), nullptr);
-    QTest::qWait(150);
-    EXPECT_EQ(details.currentQuery(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return details.currentQuery() == nullptr; }, 10000));
     EXPECT_FALSE(panel.nib().deleteButton->isEnabled());
 }
 
