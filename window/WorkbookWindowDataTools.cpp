@@ -4,6 +4,7 @@
 #include "window/WorkbookWindow.h"
 
 #include "datatools/DataToolCommands.h"
+#include "support/CommandRoutes.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QObject>
@@ -13,7 +14,8 @@ namespace vorn {
 
 bool WorkbookWindow::performDataToolCommand(const std::string& name, QObject* sender) {
     if (name != "query:" && name != "extract:" && name != "runScenario:") return false;
-    const std::string argument = sender ? sender->property("argument").toString().toStdString() : std::string();
+    const std::string argument = commandArgumentOf(sender).value_or(
+        sender ? sender->property("argument").toString().toStdString() : std::string());
     if (argument.empty()) return true;
     if (name == "query:") mgr_->query(argument);
     else if (name == "extract:") extract(*mgr_, argument);
