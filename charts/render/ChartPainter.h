@@ -92,6 +92,12 @@ private:
     // A plain text at (x, y): flipped under a scale of (1, -1) when printing.
     void showText(const std::string& text, double x, double y);
     void rotatedText(double x, double y, double angle, double offset, const std::string& text);
+    // The two axes share their tick walk and their label at a value, turned by
+    // vertical (the value axis of an upright chart).
+    void linearTicks(bool vertical, int useBase);
+    void axisLabel(bool vertical, double v, double lineHeight, double angle, int measure, double* extent,
+                   int useBase);
+    void startLabels(int measure, double* extent);
     void setColor(unsigned colorWord);
     unsigned seriesColor(int index) const;
     void drawSeriesRect(double x, double y, double w, double h, unsigned colorWord);
