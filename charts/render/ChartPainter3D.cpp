@@ -131,21 +131,20 @@ bool ChartPainter::draw3DBase(Perspective& mp, int hitMode, double& base, int ce
         };
         const double cosA = std::cos(a);
         const double zl = c_.yRot >= 0 ? 1 : 0;
-        walk([&](double v) {
+        // Seen edge on, the back wall has neither labels nor grid.
+        if (cosA != 0) walk([&](double v) {
             const double y = Y(v);
-            if (cosA != 0) {
-                double ax, ay;
-                mp.project(0, y, zl, ax, ay);
-                ax -= 5;
-                if (labelAngle < 0) ax -= (capHeight() + descent()) * std::sin(radians(-labelAngle));
-                const std::string text = getAxisString(v);
-                dpsc->gsave();
-                dpsc->translate(float(ax), float(ay));
-                dpsc->rotate(float(labelAngle));
-                dpsc->moveto(float(-textWidth(text)), 0);
-                show3DText(text, cosA);
-                dpsc->grestore();
-            }
+            double ax, ay;
+            mp.project(0, y, zl, ax, ay);
+            ax -= 5;
+            if (labelAngle < 0) ax -= (capHeight() + descent()) * std::sin(radians(-labelAngle));
+            const std::string text = getAxisString(v);
+            dpsc->gsave();
+            dpsc->translate(float(ax), float(ay));
+            dpsc->rotate(float(labelAngle));
+            dpsc->moveto(float(-textWidth(text)), 0);
+            show3DText(text, cosA);
+            dpsc->grestore();
             const double line[] = {0, y, 1, 1, y, 1};
             mp.doSurface(line, 2, 0, 0, -1, -1, index);
         });
