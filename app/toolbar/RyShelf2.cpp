@@ -54,16 +54,17 @@ RyShelf2::RyShelf2(int rows, int columns, QWidget* parent)
 RyShelf2::RyShelf2(ToolShelfGrid grid, const QRect& frame, QWidget* parent) : QWidget(parent), grid_(std::move(grid)) {
     setAcceptDrops(true);
     setMouseTracking(false);
+    frame_ = frame;
     move(frame.topLeft());
     sizeToCells();
 }
 
 RyShelf2Item& RyShelf2::slot(int row, int column) {
-    return grid_.slots[std::size_t(row) * std::size_t(grid_.columns) + std::size_t(column)];
+    return grid_.cells[std::size_t(row) * std::size_t(grid_.columns) + std::size_t(column)];
 }
 
 const RyShelf2Item& RyShelf2::slot(int row, int column) const {
-    return grid_.slots[std::size_t(row) * std::size_t(grid_.columns) + std::size_t(column)];
+    return grid_.cells[std::size_t(row) * std::size_t(grid_.columns) + std::size_t(column)];
 }
 
 QRect RyShelf2::slotRect(int row, int column) {
@@ -86,12 +87,23 @@ void RyShelf2::sizeToCells() {
 }
 
 void RyShelf2::setFrame(const QRect& frame) {
-    const QSize before = size();
-    setGeometry(frame);
+    const QRect before = frame_;
+    frame_ = frame;
+    move(frame.topLeft());
     if (frame.width() > before.width() || frame.height() > before.height()) {
-        renewRows(std::max(1, frame.height() / kPitchY), std::max(1, frame.width() / kPitchX));
-        sizeToCells();
+        // A parked slot is never lost to a smaller grid: the rows and
+        // columns up to the last full slot stay.
+        int rows = std::max(1, frame.height() / kPitchY);
+        int columns = std::max(1, frame.width() / kPitchX);
+        for (int r = 0; r < grid_.rows; ++r)
+            for (int c = 0; c < grid_.columns; ++c)
+                if (slot(r, c).hasContents()) {
+                    rows = std::max(rows, r + 1);
+                    columns = std::max(columns, c + 1);
+                }
+        renewRows(rows, columns);
     }
+    sizeToCells();
 }
 
 void RyShelf2::renewRows(int rows, int columns) {
@@ -99,7 +111,7 @@ void RyShelf2::renewRows(int rows, int columns) {
     ToolShelfGrid renewed = ToolShelfGrid::empty(rows, columns);
     for (int r = 0; r < std::min(rows, grid_.rows); ++r)
         for (int c = 0; c < std::min(columns, grid_.columns); ++c)
-            renewed.slots[std::size_t(r) * std::size_t(columns) + std::size_t(c)] = std::move(slot(r, c));
+            renewed.cells[std::size_t(r) * std::size_t(columns) + std::size_t(c)] = std::move(slot(r, c));
     grid_ = std::move(renewed);
     selected_.reset();
     pickItem_.reset();
@@ -124,7 +136,7 @@ bool RyShelf2::dragOver(QPoint point, const QMimeData& data) {
     if (index != previewSlot_) {
         previewSlot_.reset();
         previewImage_ = QImage();
-        if (index && !grid_.slots[std::size_t(*index)].hasContents() && takesData(data)) {
+        if (index && !grid_.cells[std::size_t(*index)].hasContents() && takesData(data)) {
             previewSlot_ = index;
             previewImage_ = RyShelf2Item::pictureForData(data);
         }
@@ -144,11 +156,11 @@ bool RyShelf2::dropAt(QPoint point, const QMimeData& data, const RyShelf2* sourc
     dragGone();
     const std::optional<int> index = slotIndexAt(point);
     if (!index || !takesData(data)) return false;
-    RyShelf2Item& target = grid_.slots[std::size_t(*index)];
+    RyShelf2Item& target = grid_.cells[std::size_t(*index)];
     if (target.hasContents()) return false;
     target.takeDrop(data);
     if (source == this && draggedItem_ && *draggedItem_ != *index) {
-        grid_.slots[std::size_t(*draggedItem_)].emptyCell();
+        grid_.cells[std::size_t(*draggedItem_)].emptyCell();
         if (selected_ == draggedItem_) selected_.reset();
         draggedItem_.reset();
     }
@@ -160,12 +172,12 @@ void RyShelf2::press(QPoint point) {
     pressPoint_ = point;
     pressed_ = true;
     dragged_ = false;
-    if (selected_) grid_.slots[std::size_t(*selected_)].setSelected(false);
+    if (selected_) grid_.cells[std::size_t(*selected_)].setSelected(false);
     pickItem_ = slotIndexAt(point);
-    if (pickItem_ && !grid_.slots[std::size_t(*pickItem_)].hasContents()) pickItem_.reset();
+    if (pickItem_ && !grid_.cells[std::size_t(*pickItem_)].hasContents()) pickItem_.reset();
     if (pickItem_) {
         selected_ = pickItem_;
-        grid_.slots[std::size_t(*pickItem_)].setSelected(true);
+        grid_.cells[std::size_t(*pickItem_)].setSelected(true);
     }
     update();
 }
@@ -198,7 +210,7 @@ void RyShelf2::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     if (pickItem_ && !dragged_ && !clickRan_) {
         clickRan_ = true;
-        RyShelf2Item& picked = grid_.slots[std::size_t(*pickItem_)];
+        RyShelf2Item& picked = grid_.cells[std::size_t(*pickItem_)];
         if (picked.tag() > 0) picked.setSelected(false);
         picked.performClick(this);
     }
@@ -207,13 +219,13 @@ void RyShelf2::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void RyShelf2::startDragOut(int index) {
-    const RyShelf2Item& dragged = grid_.slots[std::size_t(index)];
+    const RyShelf2Item& dragged = grid_.cells[std::size_t(index)];
     draggedItem_ = index;
     const ShelfDragEnd end = runDrag(this, dragged.mimeData(), dragged.image());
     // The drop may have moved the slot within this shelf already.
     if (draggedItem_ && end.action == Qt::IgnoreAction && end.endPoint &&
         QGuiApplication::topLevelAt(*end.endPoint) == nullptr) {
-        grid_.slots[std::size_t(*draggedItem_)].emptyCell();
+        grid_.cells[std::size_t(*draggedItem_)].emptyCell();
         if (selected_ == draggedItem_) selected_.reset();
     }
     draggedItem_.reset();
@@ -225,7 +237,7 @@ void RyShelf2::dragEnterEvent(QDragEnterEvent* event) {
     if (dragOver(event->position().toPoint(), *event->mimeData())) {
         event->acceptProposedAction();
     } else {
-        // Enter must be accepted for the moves over other slots to arrive.
+        // Enter must be accepted for the moves over other cells to arrive.
         event->accept();
         event->setDropAction(Qt::IgnoreAction);
     }
@@ -257,7 +269,7 @@ bool RyShelf2::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const std::optional<int> index = slotIndexAt(help->pos());
-        const long tag = index ? grid_.slots[std::size_t(*index)].tag() : -1;
+        const long tag = index ? grid_.cells[std::size_t(*index)].tag() : -1;
         const QString tip = tag > 0 ? TbMatrix::toolTipForTag(std::uint32_t(tag)) : QString();
         if (tip.isEmpty())
             QToolTip::hideText();
@@ -270,8 +282,8 @@ bool RyShelf2::event(QEvent* event) {
 
 void RyShelf2::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    for (int i = 0; i < static_cast<int>(grid_.slots.size()); ++i) {
-        const RyShelf2Item& item = grid_.slots[std::size_t(i)];
+    for (int i = 0; i < static_cast<int>(grid_.cells.size()); ++i) {
+        const RyShelf2Item& item = grid_.cells[std::size_t(i)];
         const bool preview = previewSlot_ == i;
         const QImage& picture = preview ? previewImage_ : item.image();
         const QRect frame = slotRect(i);

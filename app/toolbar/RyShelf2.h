@@ -50,6 +50,7 @@ public:
     int rows() const { return grid_.rows; }
     int columns() const { return grid_.columns; }
     const ToolShelfGrid& grid() const { return grid_; }
+    const QRect& frame() const { return frame_; }
     RyShelf2Item& slot(int row, int column);
     const RyShelf2Item& slot(int row, int column) const;
     // The slot index under a point of the shelf; none between slots.
@@ -60,8 +61,9 @@ public:
     // The index of the selected slot; none when no slot is selected.
     std::optional<int> selectedSlot() const { return selected_; }
 
-    // Moves and sizes the shelf; a frame wider or taller than the last
-    // renews the grid to the slots the new frame holds.
+    // Moves the shelf; a frame wider or taller than the last renews the
+    // grid to the slots the new frame holds, never dropping a full slot.
+    // The shelf is sized to its cells.
     void setFrame(const QRect& frame);
     // Keeps the slots that still fit; the rest go.
     void renewRows(int rows, int columns);
@@ -95,6 +97,8 @@ private:
     void startDragOut(int index);
 
     ToolShelfGrid grid_;
+    // The last frame given; the widget itself is sized to its cells.
+    QRect frame_;
     std::optional<int> selected_;
     // The slot of the last press, none for an empty slot or no slot.
     std::optional<int> pickItem_;

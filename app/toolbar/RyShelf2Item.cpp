@@ -93,6 +93,17 @@ bool RyShelf2Item::takeDrop(const QMimeData& data) {
     return kept;
 }
 
+void RyShelf2Item::setCommand(VornCommandCell command) {
+    if (command.isBlank()) {
+        emptyCell();
+        return;
+    }
+    image_ = command.image();
+    command_ = std::move(command);
+    hasContents_ = true;
+    restorePicture();
+}
+
 std::unique_ptr<QMimeData> RyShelf2Item::mimeData() const {
     if (command_.tag() > 0) {
         VornCommandCell cell(command_.title());

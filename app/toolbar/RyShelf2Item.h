@@ -60,6 +60,8 @@ public:
     // every other type is kept as its bytes. False when the drop emptied
     // the slot or offered nothing it keeps.
     bool takeDrop(const QMimeData& data);
+    // The slot holds the command with its icon (a blank one empties it).
+    void setCommand(VornCommandCell command);
     // The drag data of a full slot: the command alone when it holds one,
     // else every stored type with its bytes.
     std::unique_ptr<QMimeData> mimeData() const;

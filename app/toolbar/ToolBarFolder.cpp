@@ -1,5 +1,6 @@
 #include "app/toolbar/ToolBarFolder.h"
 
+#include "app/toolbar/ToolSetNames.h"
 #include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TypedArchiver.h"
@@ -111,7 +112,7 @@ ToolShelfGrid ToolShelfGrid::empty(int rows, int columns) {
     ToolShelfGrid grid;
     grid.rows = rows;
     grid.columns = columns;
-    grid.slots.resize(std::size_t(rows) * std::size_t(columns));
+    grid.cells.resize(std::size_t(rows) * std::size_t(columns));
     return grid;
 }
 
@@ -154,7 +155,7 @@ ByteBuffer encodeToolSet(const ToolShelfGrid& grid) {
     TypedArchiver out;
     out.encodeInt(grid.rows);
     out.encodeInt(grid.columns);
-    for (const RyShelf2Item& slot : grid.slots) slot.encode(out);
+    for (const RyShelf2Item& slot : grid.cells) slot.encode(out);
     return out.takeData();
 }
 
@@ -167,7 +168,7 @@ std::optional<ToolShelfGrid> decodeToolSet(const ByteBuffer& bytes) {
         const std::uint64_t count = std::uint64_t(rows) * std::uint64_t(columns);
         if (count > (bytes.size() - in.position()) / kMinSlotBytes) return std::nullopt;
         ToolShelfGrid grid = ToolShelfGrid::empty(rows, columns);
-        for (RyShelf2Item& slot : grid.slots) slot.decode(in);
+        for (RyShelf2Item& slot : grid.cells) slot.decode(in);
         return grid;
     } catch (const ArchiveError&) {
         return std::nullopt;
@@ -202,8 +203,21 @@ ToolBarFolderContents readToolBarFolder(const fs::path& folder) {
         vornLog("Can't open %s\n", (folder / "index").c_str());
         return contents;
     }
-    for (const std::string& name : contents.index->names) {
-        const fs::path path = folder / name;
+    std::vector<std::string>& names = contents.index->names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::vector<std::string> before(names.begin(), names.begin() + std::ptrdiff_t(i));
+        if (toolSetNameRefusal(names[i], before, -1)) {
+            // Never a path: the set keeps its tab under a usable name and
+            // opens empty.
+            std::vector<std::string> taken = names;
+            const std::string repaired = repairedToolSetName(taken);
+            vornLog("Tool set name \"%s\" in %s cannot be used; it becomes \"%s\"", names[i].c_str(),
+                    (folder / "index").c_str(), repaired.c_str());
+            names[i] = repaired;
+            contents.sets.emplace_back();
+            continue;
+        }
+        const fs::path path = folder / names[i];
         std::optional<ToolShelfGrid> grid;
         if (const auto bytes = readFile(path)) grid = decodeToolSet(*bytes);
         if (!grid) vornLog("Can't open %s\n", path.c_str());
@@ -214,6 +228,10 @@ ToolBarFolderContents readToolBarFolder(const fs::path& folder) {
 
 ToolBarSaveResult writeToolBarFolder(const fs::path& folder, const ToolBarIndex& index,
                                      const std::vector<const ToolShelfGrid*>& sets, bool withLock) {
+    for (std::size_t i = 0; i < index.names.size(); ++i) {
+        const std::vector<std::string> before(index.names.begin(), index.names.begin() + std::ptrdiff_t(i));
+        if (toolSetNameRefusal(index.names[i], before, -1)) return ToolBarSaveResult::fileError;
+    }
     const fs::path parent = folder.parent_path();
     if (!makeParent(parent)) return ToolBarSaveResult::folderError;
     const fs::path fresh = parent / ("." + folder.filename().string() + ".new");

@@ -38,11 +38,11 @@ struct ToolBarIndex {
     std::vector<std::string> names;
 };
 
-// One shelf's grid of slots, row-major.
+// One shelf's grid of cells, row-major.
 struct ToolShelfGrid {
     int rows = 0;
     int columns = 0;
-    std::vector<RyShelf2Item> slots;
+    std::vector<RyShelf2Item> cells;
 
     static ToolShelfGrid empty(int rows, int columns);
 };
@@ -62,7 +62,7 @@ std::optional<ToolBarIndex> decodeToolBarIndex(const ByteBuffer& bytes);
 
 ByteBuffer encodeToolSet(const ToolShelfGrid& grid);
 // None for a set file that does not read whole: rows or columns not above
-// 0 or more slots than the bytes can hold, or a damaged slot.
+// 0 or more cells than the bytes can hold, or a damaged slot.
 std::optional<ToolShelfGrid> decodeToolSet(const ByteBuffer& bytes);
 
 // The personal folder; none without XDG_DATA_HOME and HOME.
@@ -86,8 +86,9 @@ enum class ToolBarSaveResult {
     fileError,    // a file could not be written
 };
 // Writes the folder whole (the index's names name the sets, in order);
-// with lockPath a "lock" file holding its own path. On any failure the
-// folder is left as it was.
+// withLock adds a "lock" file holding its own path. A set name that is no
+// usable file name fails the save. On any failure the folder is left as
+// it was.
 ToolBarSaveResult writeToolBarFolder(const std::filesystem::path& folder, const ToolBarIndex& index,
                                      const std::vector<const ToolShelfGrid*>& sets, bool withLock);
 
