@@ -192,8 +192,10 @@ void RyShelf2::mousePressEvent(QMouseEvent* event) {
 
 void RyShelf2::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-    // The second press of the same sequence: the click ran at the first release.
+    // The second click of a sequence (Qt may or may not send its press
+    // first): the click ran at the first release and does not run again.
     press(event->position().toPoint());
+    clickRan_ = true;
     event->accept();
 }
 

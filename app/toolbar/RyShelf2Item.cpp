@@ -89,7 +89,7 @@ bool RyShelf2Item::takeDrop(const QMimeData& data) {
         kept = true;
     }
     hasContents_ = kept;
-    if (kept) image_ = pictureForData(data);
+    if (kept) setImage(pictureForData(data));
     return kept;
 }
 
@@ -98,7 +98,7 @@ void RyShelf2Item::setCommand(VornCommandCell command) {
         emptyCell();
         return;
     }
-    image_ = command.image();
+    setImage(command.image());
     command_ = std::move(command);
     hasContents_ = true;
     restorePicture();
@@ -122,7 +122,7 @@ bool RyShelf2Item::performClick(QObject* sender) const {
 void RyShelf2Item::emptyCell() {
     hasContents_ = false;
     isSelected_ = false;
-    image_ = QImage();
+    setImage(QImage());
     name_.clear();
     command_ = VornCommandCell();
     dataStore_.clear();
@@ -164,20 +164,19 @@ QImage RyShelf2Item::pictureForData(const QMimeData& data) {
 
 void RyShelf2Item::restorePicture() {
     if (!image_.isNull() || command_.tag() == 0) return;
-    if (const QImage* icon = ResourceManager::shared().getIcon(command_.tag())) image_ = *icon;
+    if (const QImage* icon = ResourceManager::shared().getIcon(command_.tag())) setImage(*icon);
 }
 
 void RyShelf2Item::encode(TypedArchiver& out) const {
     out.encodeChar(hasContents_ ? 1 : 0);
     if (!hasContents_) return;
     out.encodeChar(isSelected_ ? 1 : 0);
-    QByteArray png;
-    if (!image_.isNull()) {
-        QBuffer buffer(&png);
+    if (png_.isEmpty() && !image_.isNull()) {
+        QBuffer buffer(&png_);
         buffer.open(QIODevice::WriteOnly);
         image_.save(&buffer, "PNG");
     }
-    out.encodeData(reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size()));
+    out.encodeData(reinterpret_cast<const std::uint8_t*>(png_.constData()), std::size_t(png_.size()));
     out.encodeString(name_);
     const std::uint32_t tag = command_.tag();
     out.encodeInt(static_cast<std::int32_t>(tag));
@@ -200,7 +199,11 @@ void RyShelf2Item::decode(TypedUnarchiver& in) {
     // The mark of the slot selected when saved is not shown again.
     in.decodeChar();
     const ByteBuffer png = in.decodeData();
-    if (!png.empty()) slot.image_ = QImage::fromData(toByteArray(png), "PNG");
+    if (!png.empty()) {
+        slot.png_ = toByteArray(png);
+        slot.image_ = QImage::fromData(slot.png_, "PNG");
+        if (slot.image_.isNull()) slot.png_.clear();
+    }
     slot.setName(in.decodeString());
     const std::uint32_t tag = cleanCommandType(static_cast<std::uint32_t>(in.decodeInt()));
     if (tag > 0) {

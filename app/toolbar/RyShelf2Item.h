@@ -42,7 +42,10 @@ public:
     bool isSelected() const { return isSelected_; }
     void setSelected(bool on) { isSelected_ = on; }
     const QImage& image() const { return image_; }
-    void setImage(QImage image) { image_ = std::move(image); }
+    void setImage(QImage image) {
+        image_ = std::move(image);
+        png_.clear();
+    }
     const std::string& name() const { return name_; }
     // Labels of more than 13 characters keep their first 11 and "...".
     void setName(const std::string& name);
@@ -90,6 +93,9 @@ private:
     bool hasContents_ = false;
     bool isSelected_ = false;
     QImage image_;
+    // The picture as PNG, made at the first save and kept until the
+    // picture changes, so saving does not encode every picture again.
+    mutable QByteArray png_;
     std::string name_;
     VornCommandCell command_;
     std::vector<std::pair<QString, QByteArray>> dataStore_;

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     ToolBarIndex index;
+    // Read by no one: the set-name counter is the personal tool bar's.
+    index.lastDefault = 20;
     std::vector<ToolShelfGrid> grids;
     for (const ToolSet& set : toolSets()) {
         ToolShelfGrid grid = ToolShelfGrid::empty(kNewShelfRows, kNewShelfColumns);
