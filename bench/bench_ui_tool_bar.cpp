@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -61,6 +62,9 @@ std::unique_ptr<QMimeData> parkedData(int n) {
 // half data with a picture.
 ToolBar& fullToolBar() {
     ToolBar::discardShared();
+    // Each run starts from no folder, not from the last run's.
+    std::error_code error;
+    if (const auto folder = personalToolBarFolder()) std::filesystem::remove_all(*folder, error);
     ToolBar& bar = ToolBar::openPanelShared();
     for (int set = 1; set < 10; ++set) bar.addTab(nullptr);
     for (int set = 0; set < 10; ++set) {
@@ -81,9 +85,11 @@ ToolBar& fullToolBar() {
 
 bool allFull(const ToolBar& bar) {
     if (bar.shelfCount() != 10) return false;
-    for (int set = 0; set < 10; ++set)
-        for (const RyShelf2Item& slot : bar.shelf(set).grid().cells)
-            if (!slot.hasContents()) return false;
+    for (int set = 0; set < 10; ++set) {
+        const auto& cells = bar.shelf(set).grid().cells;
+        if (std::count_if(cells.begin(), cells.end(), [](const RyShelf2Item& slot) { return slot.hasContents(); }) != 30)
+            return false;
+    }
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/foundation/TypedUnarchiver.h"
 #include "platform/kit/ResourceLocator.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,23 +42,41 @@ bool syncPath(const fs::path& path) {
     return ok;
 }
 
-bool writeFile(const fs::path& path, const std::uint8_t* bytes, std::size_t size) {
+// Writes a new file and leaves it open in pending, for syncAndClose.
+bool writeFile(const fs::path& path, const std::uint8_t* bytes, std::size_t size, std::vector<int>& pending) {
     if (const auto& fault = writeFault(); fault && fault(path.filename().string())) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    while (ok && size > 0) {
+    pending.push_back(fd);
+    if (::fchmod(fd, 0600) != 0) return false;
+    while (size > 0) {
         const ssize_t written = ::write(fd, bytes, size);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            ok = false;
-            break;
-        }
+        if (written <= 0) return false;
         bytes += written;
         size -= std::size_t(written);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    return true;
+}
+
+// Syncs every file and closes it. The syncs run side by side, so the file
+// system can commit them together instead of once per file.
+bool syncAndClose(std::vector<int>& pending) {
+    std::atomic<bool> ok = true;
+    std::atomic<std::size_t> next = 0;
+    auto worker = [&] {
+        for (std::size_t i = next++; i < pending.size(); i = next++)
+            if (::fsync(pending[i]) != 0) ok = false;
+    };
+    {
+        std::vector<std::jthread> workers;
+        const std::size_t count = std::min<std::size_t>(pending.size(), 16);
+        for (std::size_t i = 1; i < count; ++i) workers.emplace_back(worker);
+        worker();
+    }
+    for (int fd : pending)
+        if (::close(fd) != 0) ok = false;
+    pending.clear();
     return ok;
 }
 
@@ -242,20 +263,32 @@ ToolBarSaveResult writeToolBarFolder(const fs::path& folder, const ToolBarIndex&
         fs::remove_all(fresh, error);
         return result;
     };
+    std::vector<int> pending;
+    auto failed = [&](ToolBarSaveResult result) {
+        for (int fd : pending) ::close(fd);
+        return abandon(result);
+    };
     if (withLock) {
+        // The lock is only a mark: without it the tool bar is still saved.
         const std::string text = (folder / "lock").string();
-        if (!writeFile(fresh / "lock", reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
-            return abandon(ToolBarSaveResult::fileError);
+        if (!writeFile(fresh / "lock", reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), pending)) {
+            vornLog("File creation error for toolbar!");
+            fs::remove(fresh / "lock", error);
+        }
     }
     const ByteBuffer indexBytes = encodeToolBarIndex(index);
-    if (!writeFile(fresh / "index", indexBytes.data(), indexBytes.size()))
-        return abandon(ToolBarSaveResult::fileError);
+    if (!writeFile(fresh / "index", indexBytes.data(), indexBytes.size(), pending))
+        return failed(ToolBarSaveResult::fileError);
     for (std::size_t i = 0; i < sets.size() && i < index.names.size(); ++i) {
         const ByteBuffer bytes = encodeToolSet(*sets[i]);
-        if (!writeFile(fresh / index.names[i], bytes.data(), bytes.size()))
-            return abandon(ToolBarSaveResult::fileError);
+        if (!writeFile(fresh / index.names[i], bytes.data(), bytes.size(), pending))
+            return failed(ToolBarSaveResult::fileError);
     }
-    if (!syncPath(fresh)) return abandon(ToolBarSaveResult::folderError);
+    // The new folder's own entries are synced in the same batch as its files.
+    const int folderFd = ::open(fresh.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return failed(ToolBarSaveResult::folderError);
+    pending.push_back(folderFd);
+    if (!syncAndClose(pending)) return abandon(ToolBarSaveResult::fileError);
     if (!swapIn(fresh, folder)) return abandon(ToolBarSaveResult::folderError);
     syncPath(parent);
     return ToolBarSaveResult::saved;

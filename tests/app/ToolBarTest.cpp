@@ -8,6 +8,7 @@
 #include "window/WorkbookWindow.h"
 #include "workbook/WorkbookMgr.h"
 
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 
@@ -112,6 +113,23 @@ TEST_F(ToolBarTest, RenamesThatMakeBadFileNamesAreRefused) {
         EXPECT_FALSE(bar.nameRefusal(0, bad).empty()) << bad;
     EXPECT_TRUE(bar.nameRefusal(0, "Numbers").empty());
     EXPECT_TRUE(bar.nameRefusal(1, "Toolset2").empty());
+
+    // Renaming in place on the tab strip: refused, then taken and saved.
+    InspectorView& strip = bar.tabStrip();
+    bar.selectSheet(0);
+    strip.editTab(0, QRectF(10, 0, 90, 20));
+    ASSERT_TRUE(strip.isEditing());
+    strip.titleField()->setText("../up");
+    QTest::keyClick(strip.titleField(), Qt::Key_Return);
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_EQ(alerts.alerts()[0].title, "Invalid Name");
+    EXPECT_TRUE(strip.isEditing());
+    strip.titleField()->setText("Numbers");
+    QTest::keyClick(strip.titleField(), Qt::Key_Return);
+    EXPECT_FALSE(strip.isEditing());
+    ASSERT_EQ(bar.save(), ToolBarSaveResult::saved);
+    EXPECT_TRUE(fs::exists(personalFolder() / "Numbers"));
+    EXPECT_FALSE(fs::exists(personalFolder() / "Tool Set1"));
 }
 
 TEST_F(ToolBarTest, LockFollowsTheWindowAndRemovedSetsLeaveTheFolder) {
