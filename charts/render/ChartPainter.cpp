@@ -1,6 +1,7 @@
 #include "charts/render/ChartPainter.h"
 
 #include "charts/DrawChart.h"
+#include "engine/FontProvider.h"
 #include "engine/TbColor.h"
 #include "engine/pFont.h"
 #include "platform/dps/DrawingContext.h"
@@ -88,10 +89,13 @@ bool ChartPainter::hit(double width, double height, VPoint p, int& hitRow, int& 
 const pFont* ChartPainter::graphFont(int slot) const { return c_.graph ? c_.graph->getFont(slot) : nullptr; }
 
 double ChartPainter::useFont(const pFont* font, bool onContext) {
-    if (font && font->font) {
-        dpm->setFont(font->font);
-        if (onContext && drawing_) dpsc->setfont(font->font, 0);
-    }
+    // A chart without a sheet, or a slot the sheet does not know, still
+    // needs a font: a show with none stops the rest of the stream, leaving
+    // the rotation of a label in force for everything drawn after it.
+    const FontHandle* handle = font && font->font ? font->font : FontProvider::current().userFont(12);
+    if (!handle) return lineHeight();
+    dpm->setFont(handle);
+    if (onContext && drawing_) dpsc->setfont(handle, 0);
     return lineHeight();
 }
 

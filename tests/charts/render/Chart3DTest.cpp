@@ -314,8 +314,8 @@ TEST(Chart3DImage, ARendered3DAreaShowsItsSeriesColoursOverTheThreeDColour) {
         painter.scale(1, -1);
         PainterContext context(&painter, true);
         DrawingContext::setCurrent(&context);
-        // A chart of no graph names no fonts of its own; its labels need one.
-        dpsc->setfont(fonts.fontNamed("Helvetica", 12), 0);
+        // A chart of no graph names no fonts of its own: its labels take the
+        // user's font, or their show would stop the faces drawn after them.
         ChartPainter(chart, data, false).draw(image.width(), image.height());
         dpsc->flush();
         DrawingContext::setCurrent(nullptr);

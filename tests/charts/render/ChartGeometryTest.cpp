@@ -65,8 +65,8 @@ TEST_F(ChartDrawing, PieWedgesFollowTheirShareAndLabelsMoveOffTheRim) {
     // only the one around 270 is moved down by the cap height.
     EXPECT_EQ(occurrences(text, "-15 0 rmoveto"), 1);
     EXPECT_EQ(occurrences(text, "0 -9 rmoveto"), 1);
-    // Nothing positive to share: nothing drawn.
-    EXPECT_EQ(drawn(matrix(1, 2, {0, -4})), "");
+    // Nothing positive to share: nothing drawn (the labels' font is chosen all the same).
+    EXPECT_EQ(drawn(matrix(1, 2, {0, -4})), "(Helvetica) [12 0 0 12 0 0] selectfont\n");
 }
 
 TEST_F(ChartDrawing, TicksAndValueLabelsWalkBothWaysFromTheBase) {
