@@ -65,6 +65,9 @@ void render(Canvas& s, DrawChart& chart, const ChartData& data) {
     painter.scale(1, -1);
     PainterContext context(&painter, true);
     DrawingContext::setCurrent(&context);
+    // A chart without a sheet has no fonts of its own: its labels are shown
+    // in the one selected here, as they would be in the sheet's.
+    dpsc->setfont(FontProvider::current().fontNamed("Helvetica", 12), 0);
     ChartPainter(chart, data, false).draw(s.image.width(), s.image.height());
     dpsc->flush();
     DrawingContext::setCurrent(nullptr);
