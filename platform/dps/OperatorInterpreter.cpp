@@ -3,6 +3,7 @@
 #include "platform/dps/PostScriptError.h"
 #include "platform/dps/SystemNames.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -40,12 +41,24 @@ const std::unordered_map<std::string_view, Op>& opsByName() {
     return table;
 }
 
+// Operators sent by index are looked up once per index, not once per use:
+// the name lookup showed up as a good share of drawing a long stream.
+constexpr int systemIndexLimit = 256;
+
 Op opForSystemIndex(int index) {
-    const std::string_view name = systemNameText(index);
-    if (name.empty()) return opUnknown;
-    const auto& table = opsByName();
-    auto it = table.find(name);
-    return it == table.end() ? opUnknown : it->second;
+    static const std::array<Op, systemIndexLimit> byIndex = [] {
+        std::array<Op, systemIndexLimit> ops{};
+        const auto& table = opsByName();
+        for (int i = 0; i < systemIndexLimit; ++i) {
+            const std::string_view name = systemNameText(i);
+            if (name.empty()) continue;
+            auto it = table.find(name);
+            if (it != table.end()) ops[static_cast<std::size_t>(i)] = it->second;
+        }
+        return ops;
+    }();
+    if (index < 0 || index >= systemIndexLimit) return opUnknown;
+    return byIndex[static_cast<std::size_t>(index)];
 }
 
 using Kind = OperatorInterpreter::Operand::Kind;
@@ -61,12 +74,15 @@ std::array<double, 6> fromTransform(const QTransform& t) {
 bool OperatorInterpreter::run(const BinaryObjectSequence& sequence) {
     sequence_ = &sequence;
     lastError_.clear();
-    std::string_view where;
+    // The operator running, named only when it fails.
+    int whereIndex = -1;
+    std::string_view whereText;
     try {
         for (std::size_t i = 0; i < sequence.size(); ++i) {
             const BosValue v = sequence.object(i);
             if (v.type == BosType::Name && v.executable) {
-                where = v.systemIndex >= 0 ? systemNameText(v.systemIndex) : v.text;
+                whereIndex = v.systemIndex;
+                whereText = v.text;
                 execute(v);
                 continue;
             }
@@ -90,6 +106,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence) {
         }
     } catch (const PostScriptError& e) {
         lastError_ = std::string(e.what());
+        const std::string_view where = whereIndex >= 0 ? systemNameText(whereIndex) : whereText;
         if (!where.empty()) lastError_ += " in " + std::string(where);
         stack_.clear();
     }
