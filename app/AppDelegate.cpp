@@ -1,15 +1,20 @@
 #include "app/AppDelegate.h"
+
+#include "app/InfoPanel.h"
+#include "app/Prefs.h"
 #include "app/WindowAlertManager.h"
 
 #include "engine/DateSettings.h"
 #include "engine/FontProvider.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Pasteboard.h"
+#include "panels/CellFormatPanel.h"
 #include "view/DrawingGlobals.h"
 #include "workbook/WorkbookAlerts.h"
 #include "engine/NumberSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertPanel.h"
+#include "reports/ui/Report.h"
 #include "workbook/WorkbookMgr.h"
 #include "window/WorkbookWindow.h"
 
@@ -74,7 +79,11 @@ AppDelegate::~AppDelegate() {
     for (WorkbookWindow* window : open) delete window;
     for (const QPointer<WorkbookWindow>& closed : closing_) delete closed.data();
     closing_.clear();
+    // The Report panel's windows go while the application object is there.
+    Report::releaseShared();
     if (launched_) {
+        // The panels were made by this run's launch and go with it.
+        CellFormatPanel::destroyShared();
         // The drawing objects hold fonts of this run; a later launch (tests)
         // makes its own.
         destroyDrawingObjects();
@@ -179,8 +188,15 @@ void AppDelegate::undoPastSave() {
 // ---- Commands ------------------------------------------------------------------
 
 bool AppDelegate::sendMenuCommand(const std::string& name, QObject* sender) {
+    // The Report panel in front answers for its page before any workbook.
+    if (Report* panel = Report::existing(); panel && panel->isKey() && isCommandName(name) &&
+                                            panel->performCommand(name, sender))
+        return true;
     WorkbookWindow* front = dynamic_cast<WorkbookWindow*>(QApplication::activeWindow());
     if (!front || std::find(openSheets_.begin(), openSheets_.end(), front) == openSheets_.end()) front = topManager_;
+    // A panel in front has made the workbook window resign main; what the
+    // panel sends is still meant for that window.
+    if (!front) front = WorkbookWindow::frontWorkbook();
     if (front) return front->performSelector(name, sender);
     const std::array<CommandResponder*, 1> chain{this};
     return sendCommand(chain, name, sender);
@@ -191,6 +207,9 @@ bool AppDelegate::performCommand(const std::string& name, QObject* sender) {
     else if (name == "open:") open();
     else if (name == "importTabText:") importTabText();
     else if (name == "terminate:") terminate();
+    else if (name == "traceMacros:") traceMacros();
+    else if (name == "doInfoPanel:") doInfoPanel();
+    else if (name == "sendFeedback:") {}  // offered by no menu; does nothing
     else return performInspectorCommand(name, sender);
     return true;
 }

@@ -35,6 +35,8 @@ class QMainWindow;
 
 namespace vorn {
 
+class InfoPanel;
+class Prefs;
 class UserDefaults;
 class WorkbookWindow;
 struct Zone;
@@ -139,8 +141,16 @@ public:
     // "Open Inspectors", the Event and Script Inspectors and the font panel,
     // for the front workbook.
     bool performInspectorCommand(const std::string& name, QObject* sender);
+    // Tools > Trace Macros: the macro trace switch and its check mark
+    // (AppDelegateTrace.cpp).
+    void traceMacros();
     // Lets the panels send commands to the front workbook.
     void installPanelRoutes();
+    // Shows the info panel, made on first use, with the version text.
+    void doInfoPanel();
+    InfoPanel* infoPanel() const { return infoPanel_.get(); }
+    // The Preferences panel, made on first use; doPrefs: runs it modally.
+    Prefs& prefsPanel();
 
     // ---- Quitting ------------------------------------------------------------
     // Whether the program may quit now. With unsaved workbooks it asks:
@@ -160,8 +170,10 @@ private:
     void giveMenuBar(WorkbookWindow* window);
 
     UserDefaults* defaults_;
+    std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<QMainWindow> menuWindow_;
+    std::unique_ptr<InfoPanel> infoPanel_;
     std::vector<WorkbookWindow*> openSheets_;
     // Closed windows waiting for their deferred deletion.
     std::vector<QPointer<WorkbookWindow>> closing_;

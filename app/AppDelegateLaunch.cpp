@@ -90,7 +90,7 @@ void AppDelegate::applicationWillFinishLaunching() {
     toolZone_ = nullptr;
     // Before any workbook is read: the macro language owns its record.
     installMacroLanguage();
-    // After the macro language: the data tools build one of its commands.
+    // After the macro language: the data tools lend it their scenario runner.
     installDataTools();
     // The report formats own their entries of the workbook's report table.
     registerReportRecords();

@@ -75,8 +75,14 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Edit", "Copy Do&wn", "copyDown:", {}, true},
         {"&Edit", nullptr, nullptr, {}, false},
         {"&Edit", "Select &All", "selectAll:", QKeySequence(QStringLiteral("Ctrl+A")), true},
+        {"&Edit", nullptr, nullptr, {}, false},
+        {"&Edit", "&Find...", "openFindPanel:", QKeySequence(QStringLiteral("Ctrl+F")), false},
+        {"&Edit", "Find &Next", "findNext:", QKeySequence(QStringLiteral("Ctrl+G")), true},
+        {"&Edit", "Find Pre&vious", "findPrevious:", QKeySequence(QStringLiteral("Ctrl+Shift+G")), true},
 
         {"F&ormat", "&Font...", "fontPanel:", QKeySequence(QStringLiteral("Ctrl+T")), true},
+        {"F&ormat", "Cell Format &Inspector", "cellStyleInspector:", {}, true},
+        {"F&ormat", "Border Ins&pector", "cellBorderInspector:", {}, true},
         {"F&ormat", "&Bold", "styleFontRange:", QKeySequence(QStringLiteral("Ctrl+B")), true, 1},
         {"F&ormat", "&Italic", "styleFontRange:", QKeySequence(QStringLiteral("Ctrl+I")), true, 2},
         {"F&ormat", "&Plain", "styleFontRange:", {}, true, 3},
@@ -108,6 +114,9 @@ const std::vector<MenuEntry>& menuEntries() {
         {"F&ormat", "Hide Columns", "hideStuff:", {}, true, 0},
         {"F&ormat", "Show Rows", "showStuff:", {}, true, 1},
         {"F&ormat", "Show Columns", "showStuff:", {}, true, 0},
+        {"F&ormat", nullptr, nullptr, {}, false},
+        {"F&ormat", "Re&port...", "reportSetup:", {}, true},
+        {"F&ormat", "Pa&ge Setup...", "runPageLayout:", {}, true},
         {"F&ormat", "&Upper Case", "convertCase:", {}, true, 0, "Con&vert Case"},
         {"F&ormat", "&Lower Case", "convertCase:", {}, true, 1, "Con&vert Case"},
         {"F&ormat", "&Title Case", "convertCase:", {}, true, 2, "Con&vert Case"},
@@ -120,6 +129,8 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Sheet", "Clear Row Breaks", "clearBreaks:", {}, true, 1},
         {"&Sheet", "Clear Column Breaks", "clearBreaks:", {}, true, 0},
 
+        {"&Data", "S&ort...", "sortRange:", {}, true},
+        {"&Data", nullptr, nullptr, {}, false},
         {"&Data", "Fill &Smart", "fillSmart:", {}, true, 0},
         {"&Data", "Fill Smart &Down", "fillSmart:", {}, true, 1},
         {"&Data", "Fill Smart &Right", "fillSmart:", {}, true, 2},
@@ -137,12 +148,22 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Tools", "Recalculate R&ange", "recalcRange:", {}, true},
         {"&Tools", nullptr, nullptr, {}, false},
         {"&Tools", "Open &Inspectors", "startInspector:", {}, true},
+        {"&Tools", "&Label Inspector", "labelInspector:", {}, true},
+        {"&Tools", "&Sheet Inspector", "globalFormatInspector:", {}, true},
+        {"&Tools", nullptr, nullptr, {}, false},
+        {"&Tools", "&Formula Builder", "formulaBuilder:", {}, true},
+        {"&Tools", nullptr, nullptr, {}, false},
+        {"&Tools", "&Preferences...", "doPrefs:", {}, false},
+        {"&Tools", nullptr, nullptr, {}, false},
+        {"&Tools", "&Trace Macros", "traceMacros:", {}, false},
 
         {"&Window", "&New Window", "anotherWindow:", {}, true},
         {"&Window", nullptr, nullptr, {}, false},
         {"&Window", "Hide &Button Bar", "retile:", {}, true},
         {"&Window", "Show/Hide R&ulers", "showHideRulers:", {}, true},
         {"&Window", "Re&draw", "redrawAll:", {}, true},
+
+        {"&Help", "&About Vorn", "doInfoPanel:", {}, false},
     };
     return entries;
 }
@@ -190,6 +211,8 @@ MainMenu::MainMenu(Dispatcher dispatcher) : dispatcher_(std::move(dispatcher)), 
         if (command == "undo:") undoItem_ = item;
         if (command == "redo:") redoItem_ = item;
         if (command == "retile:") buttonItem_ = item;
+        // A switch: its check mark shows whether it is on.
+        if (command == "traceMacros:") item->setCheckable(true);
     }
     setHasFrontWorkbook(false);
 }

@@ -1,9 +1,13 @@
 // Running and compiling macros: a loop of a million statements (a counter
 // variable, a test and a jump back), the compilation of a long macro, and
 // macro commands: a loop colouring 10,000 one-cell ranges, a sort of
-// 100,000 rows and a shell command.
+// 100,000 rows, a shell command, 1,000 named charts made and deleted and
+// 100,000 chart settings read.
 
+#include "charts/ChartServices.h"
+#include "charts/GraphItems.h"
 #include "engine/ACell.h"
+#include "engine/Cells.h"
 #include "engine/FixedFontProvider.h"
 #include "engine/Format.h"
 #include "engine/Sheet.h"
@@ -179,6 +183,60 @@ void systemTrue(benchmark::State& state) {
     }
 }
 BENCHMARK(systemTrue)->Unit(benchmark::kMillisecond);
+
+constexpr int kCharts = 1000;
+
+// No drawing: the charts are made, named, found and deleted.
+void thousandNamedChartsMadeAndDeleted(benchmark::State& state) {
+    installChartServices();
+    MacroSheet m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            m.sheet.cells.newCell(makeAddress(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)))
+                ->setNumber(r + c);
+    const std::string count = std::to_string(kCharts);
+    m.add("Charts", "?i := 0\n:make\nGRAPH(A1:C4, 3, \"c\" & FIXED(?i, 0))\n?i := ?i + 1\nif ?i < " + count +
+                        "\ngoto \"make\"\n?w := GETGRAPHWIDTH(\"c" + std::to_string(kCharts - 1) +
+                        "\")\n?i := 0\n:drop\nCLEARGRAPH(\"c\" & FIXED(?i, 0))\n?i := ?i + 1\nif ?i < " + count +
+                        "\ngoto \"drop\"");
+    for (auto _ : state) {
+        if (!m.run("Charts") || m.script.getVar("?w")->number != 320 || m.sheet.cells.graphCount() != 0) {
+            state.SkipWithError("the charts were not made and deleted");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCharts);
+}
+BENCHMARK(thousandNamedChartsMadeAndDeleted)->Unit(benchmark::kMillisecond);
+
+constexpr int kItemTurns = 10000;  // ten reads a turn
+
+void hundredThousandChartItemReads(benchmark::State& state) {
+    installChartServices();
+    MacroSheet m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            m.sheet.cells.newCell(makeAddress(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)))
+                ->setNumber(r + c);
+    m.add("Make", "GRAPH(A1:C4, 3, \"c\")");
+    if (!m.run("Make")) {
+        state.SkipWithError("no chart");
+        return;
+    }
+    setItemDouble(*m.sheet.cells.getGraphWithName("c"), 2, 1.5);
+    std::string sum = "GETGRAPHITEMVALUE(\"c\", xMaxGraphItem)";
+    for (int i = 1; i < 10; ++i) sum += " + GETGRAPHITEMVALUE(\"c\", xMaxGraphItem)";
+    m.add("Read", "?s := 0\n?i := 0\n:top\n?s := ?s + " + sum + "\n?i := ?i + 1\nif ?i < " +
+                      std::to_string(kItemTurns) + "\ngoto \"top\"");
+    for (auto _ : state) {
+        if (!m.run("Read") || m.script.getVar("?s")->number != 1.5 * 10 * kItemTurns) {
+            state.SkipWithError("the reads did not add up");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 10 * kItemTurns);
+}
+BENCHMARK(hundredThousandChartItemReads)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

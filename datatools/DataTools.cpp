@@ -7,9 +7,7 @@
 #include "datatools/WorkbookMgrWorkbookScenarios.h"
 #include "engine/Cells.h"
 #include "engine/CellsInterface.h"
-#include "formula/FormulaErrorCode.h"
-#include "formula/OpcodeTable.h"
-#include "formula/Stack.h"
+#include "macro/MacroToolHooks.h"
 #include "workbook/RecordOwners.h"
 #include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookMgr.h"
@@ -20,8 +18,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr int kScenarioCommand = 198;
 
 template <class T>
 std::vector<ByteBuffer> writeAll(const EngineObjectTable& table, ByteBuffer (T::*write)() const) {
@@ -45,22 +41,6 @@ void readScenario(WorkbookDocument& book, const ByteBuffer& entry) {
     OwnedEntry<AScenario>::store(book.tables.scenarios, name, std::move(scenario));
 }
 
-// SCENARIO(name) runs the scenario of the workbook the macro runs in.
-void doScenarioCommand(Stack& stack, EvalCall& call) {
-    OperandValue argument;
-    stack.pop(argument);
-    OperandValue text;
-    int err = 0;
-    argument.getValueInit(text, err);
-    if (text.type == kValueError) return stack.pushMoved(text);
-    if (text.type != kValueString || !text.string) return stack.pushError(kErrGeneral);
-    CellsInterface* bridge = call.cells ? call.cells->bridge() : nullptr;
-    WorkbookMgr* book = bridge ? bridge->getBook() : nullptr;
-    if (!book) return stack.pushError(kErrGeneral);
-    runScenario(*book, text.string);
-    stack.pushNumber(1);
-}
-
 }  // namespace
 
 void installDataTools() {
@@ -72,7 +52,7 @@ void installDataTools() {
                             {readScenario, [](const WorkbookDocument& book) {
                                  return writeAll(book.tables.scenarios, &AScenario::writeScenarioRecord);
                              }});
-    overrideOpcode(kScenarioCommand, {doScenarioCommand, exactly(1)});
+    setMacroScenarioRunner(runScenario);
     installQueryTools();
 }
 

@@ -363,7 +363,9 @@ private:
     bool isFull() const { return (link_ & kLinkTagMask) == kLinkFull; }
     std::uintptr_t kind() const { return link_ & kLinkTagMask; }
     CellPart* fullPart() const { return reinterpret_cast<CellPart*>(link_ & ~kLinkTagMask); }
-    CellPart& part();
+    // Inline: the interpreter asks for it several times a formula.
+    CellPart& part() { return isFull() ? *fullPart() : makePart(); }
+    CellPart& makePart();
     Value& val() { return part().value; }
     Input& in() { return part().input; }
     void placeInStore(Cells* cells);

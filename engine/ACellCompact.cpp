@@ -80,8 +80,7 @@ bool plainError(const Value& v) {
 
 }  // namespace
 
-CellPart& ACell::part() {
-    if (isFull()) return *fullPart();
+CellPart& ACell::makePart() {
     Cells* store = myCells();
     CellPart* full = newPart();
     full->value.init();

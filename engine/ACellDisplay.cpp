@@ -167,7 +167,7 @@ struct ShownRing {
 }  // namespace
 
 void ACell::setDisplayString(int code) {
-    if (!hasFormula() && code == getFormat().displayFormat) {
+    if (code == getFormat().displayFormat) {
         // Settles the value's type as building the text would.
         makeDisplayText(code, true, false, [](const char*, std::size_t) {});
         if (char* held = heldDisplay()) {

@@ -12,10 +12,14 @@ namespace {
 
 // Blocks of up to 2048 cells are cut from slabs of 64 KiB, one size class
 // to a slab; a larger block is a slab of its own. A freed block keeps the
-// number of the next free one of its class in its first bytes. A class
-// whose blocks are all free gives its slabs back at once; otherwise, once
-// most of its free blocks lie in slabs with none in use, those slabs go
-// back, so a closed sheet returns its room.
+// number of the next free one of its class in its first bytes; a new slab
+// is handed out front to back, so taking it touches no more of it than is
+// used. A class whose blocks are all free gives its slabs back at once, but
+// for one small slab it keeps: a row that grows cell by cell empties its
+// previous class at every step, and fetching and freeing a slab each time
+// made entry several times slower. Otherwise, once most of its free blocks
+// lie in slabs with none in use, those slabs go back, so a closed sheet
+// returns its room.
 constexpr std::uint32_t kNoBlock = 0xffffffffu;
 
 struct Class {
@@ -23,12 +27,21 @@ struct Class {
     std::vector<std::uint32_t> used;     // blocks in use, by slab
     std::vector<std::uint32_t> freeSlabs;  // numbers of slabs given back
     std::uint32_t firstFree = kNoBlock;
+    std::uint32_t freshNext = 0, freshEnd = 0;  // the untouched rest of the newest slab
     std::size_t freeCount = 0;
     std::size_t usedCount = 0;
     std::size_t sweepAt = 0;  // free blocks that call for the next sweep
 };
 
-Class classes[kClasses];
+// Never destroyed: a store that outlives the end of main (a static one)
+// still names its blocks, and the slab a class keeps stays reachable.
+union ClassTable {
+    Class at[kClasses];
+    ClassTable() : at() {}
+    ~ClassTable() {}
+};
+ClassTable table;
+Class (&classes)[kClasses] = table.at;
 
 }  // namespace
 
@@ -47,6 +60,20 @@ void dropAll(Class& k) {
     for (ACell* slab : k.slabs) ::operator delete(slab);
     k = Class{};
     slabTables[&k - classes] = nullptr;
+}
+
+// Every block of the class is free: slab `keep` stays, whole and untouched,
+// the rest go back.
+void dropAllBut(int c, std::uint32_t keep) {
+    Class& k = classes[c];
+    ACell* kept = k.slabs[keep];
+    k.slabs[keep] = nullptr;
+    dropAll(k);
+    k.slabs.push_back(kept);
+    k.used.push_back(0);
+    slabTables[c] = k.slabs.data();
+    k.freshNext = 0;
+    k.freshEnd = 1u << perSlabShift(c);
 }
 
 // Gives back the slabs of the class with no block in use.
@@ -69,6 +96,7 @@ void sweep(int c) {
             ::operator delete(k.slabs[s]);
             k.slabs[s] = nullptr;
             k.freeSlabs.push_back(s);
+            if (k.freshNext < k.freshEnd && (k.freshNext >> shift) == s) k.freshNext = k.freshEnd = 0;
         }
     }
     k.firstFree = kept;
@@ -83,29 +111,30 @@ void sweep(int c) {
 std::uint32_t take(int c) {
     Class& k = classes[c];
     const int shift = perSlabShift(c);
-    if (k.firstFree == kNoBlock) {
-        // A new slab, its blocks threaded in order.
-        std::uint32_t s;
-        if (!k.freeSlabs.empty()) {
-            s = k.freeSlabs.back();
-            k.slabs[s] = static_cast<ACell*>(::operator new(slabCells(c) * sizeof(ACell)));
-            k.freeSlabs.pop_back();
-        } else {
-            s = static_cast<std::uint32_t>(k.slabs.size());
-            if ((std::uint64_t{s} << shift) >= kNoBlock) throw std::bad_alloc();
-            k.slabs.push_back(static_cast<ACell*>(::operator new(slabCells(c) * sizeof(ACell))));
-            slabTables[c] = k.slabs.data();
-            k.used.push_back(0);
+    std::uint32_t index;
+    if (k.firstFree != kNoBlock) {
+        index = k.firstFree;
+        k.firstFree = nextFreeOf(c, index);
+        --k.freeCount;
+    } else {
+        if (k.freshNext >= k.freshEnd) {
+            std::uint32_t s;
+            if (!k.freeSlabs.empty()) {
+                s = k.freeSlabs.back();
+                k.slabs[s] = static_cast<ACell*>(::operator new(slabCells(c) * sizeof(ACell)));
+                k.freeSlabs.pop_back();
+            } else {
+                s = static_cast<std::uint32_t>(k.slabs.size());
+                if ((std::uint64_t{s} << shift) >= kNoBlock) throw std::bad_alloc();
+                k.slabs.push_back(static_cast<ACell*>(::operator new(slabCells(c) * sizeof(ACell))));
+                slabTables[c] = k.slabs.data();
+                k.used.push_back(0);
+            }
+            k.freshNext = s << shift;
+            k.freshEnd = k.freshNext + (1u << shift);
         }
-        const std::uint32_t blocks = 1u << shift;
-        const std::uint32_t first = s << shift;
-        for (std::uint32_t i = blocks; i-- > 0;) nextFreeOf(c, first + i) = i + 1 < blocks ? first + i + 1 : kNoBlock;
-        k.firstFree = first;
-        k.freeCount += blocks;
+        index = k.freshNext++;
     }
-    const std::uint32_t index = k.firstFree;
-    k.firstFree = nextFreeOf(c, index);
-    --k.freeCount;
     ++k.usedCount;
     ++k.used[index >> shift];
     return index;
@@ -116,7 +145,7 @@ void give(int c, std::uint32_t index) {
     const int shift = perSlabShift(c);
     --k.usedCount;
     --k.used[index >> shift];
-    if (k.usedCount == 0) return dropAll(k);
+    if (k.usedCount == 0) return c <= kSlabShift ? dropAllBut(c, index >> shift) : dropAll(k);
     nextFreeOf(c, index) = k.firstFree;
     k.firstFree = index;
     ++k.freeCount;

@@ -131,6 +131,26 @@ public:
         return false;
     }
 
+    // A macro's REPORT( and PRINT(: the named report, or the range (both
+    // corners none: what the print command itself would take), printed
+    // through the workbook's print command with its panel; false when
+    // nothing was printed. A bridge without a window prints nothing.
+    virtual bool printReport(const std::string& name) {
+        (void)name;
+        return false;
+    }
+    virtual bool printRange(CellAddress first, CellAddress last) {
+        (void)first;
+        (void)last;
+        return false;
+    }
+    // The part of the sheet a view of it shows, in sheet coordinates; false
+    // when no view shows the sheet.
+    virtual bool visibleRect(VRect& rect) {
+        (void)rect;
+        return false;
+    }
+
     // Hooks.
     virtual void prepareExecuteRpn() = 0;
     virtual void finishedExecuteRpn() = 0;

@@ -93,8 +93,10 @@ public:
     StaleColumns(const StaleColumns&) = delete;
     StaleColumns& operator=(const StaleColumns&) = delete;
 
-    void make(ACell& cell) {
-        if (cell.hasFormula() && cell.recalc() == kRecalcDone) {
+    // listed: the cell comes from the formula list, so it holds a formula;
+    // asking would read its part, the one read of the walk outside the row.
+    void make(ACell& cell, bool listed = false) {
+        if (cell.recalc() == kRecalcDone && (listed || cell.hasFormula())) {
             const std::uint32_t column = colOfAddress(cell.address);
             Column& c = columnAt(std::min(column, ColumnStamps::kSlots - 1));
             const std::uint32_t row = rowOfAddress(cell.address);
@@ -303,7 +305,7 @@ void Cells::resetFormulaCalcTime(bool spillToo) {
             spillDone = header;
             for (ACell& cell : header->cells) cell.resetBleed();
         }
-        if (ACell* cell = findCellInRow(header, address)) stale.make(*cell);
+        if (ACell* cell = findCellInRow(header, address)) stale.make(*cell, true);
     }
 }
 

@@ -296,8 +296,7 @@ bool isStorableNumber(double n) { return !std::isnan(n) && n <= kLargestNumber &
 // Stores the one value a run left: with deref, what it reads as (a
 // reference gives the value of its cell, a text is stored as the cell's
 // own copy); without, the value itself, a reference without its sheet key.
-void storeResult(ACell& cell, Stack& stack, int deref) {
-    Value& value = cell.resultValue();
+void storeResult(Value& value, Stack& stack, int deref) {
     StackValue& result = stack.slots[0];
     switch (result.type) {
     case kValueNumber:
@@ -375,7 +374,7 @@ void ACell::executeRpn(Cells* cells, int deref) {
             // formula did not combine its parts (=(1,2)).
             val().setError(stack.top == 0 ? kErrStack : kErrFormula);
         else
-            storeResult(*this, stack, deref);
+            storeResult(val(), stack, deref);
         // The run empties the stack as it ends, also when it is cut short.
     } catch (const std::bad_alloc&) {
         // A formula that asks for more memory than there is fails alone: its

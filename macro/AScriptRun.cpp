@@ -5,6 +5,8 @@
 #include "engine/ACell.h"
 #include "engine/CellsInterface.h"
 #include "formula/FormulaErrorCode.h"
+#include "macro/AlertManager.h"
+#include "macro/MacroTrace.h"
 #include "macro/Script.h"
 
 namespace vorn {
@@ -33,6 +35,25 @@ struct EvaluationCell {
     EvaluationCell() { cell.init(makeAddress(0, 0)); }
     ~EvaluationCell() { cell.free(); }
 };
+
+// Lines that do work are traced; begin, end and else only mark blocks.
+bool isTraced(const ScriptRpn& s) {
+    switch (s.kind) {
+    case kStatementExpression: return s.hasProgram();
+    case kStatementBegin:
+    case kStatementEnd:
+    case kStatementElse: return false;
+    default: return true;
+    }
+}
+
+// The statement's line of the text, without its line end.
+std::string lineAt(const std::optional<std::string>& text, int offset) {
+    if (!text || offset < 0 || static_cast<std::size_t>(offset) >= text->size()) return std::string();
+    const std::size_t start = static_cast<std::size_t>(offset);
+    const std::size_t end = text->find_first_of("\r\n", start);
+    return text->substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
 
 }  // namespace
 
@@ -91,6 +112,10 @@ RunOutcome AScript::run(int startStatement, ScriptError& error) {
         // Asked before every statement, so that no loop, whatever it is made
         // of, runs on against the user's wish.
         if (sheetInterface && sheetInterface->shouldStop()) return fail(kErrBreak, s);
+        if (macroTracing() && isTraced(s)) {
+            alertManager().setDebugString(lineAt(text_, s.textOffset).c_str(), cell.address, "");
+            if (!alertManager().debugContinue()) return fail(kErrBreak, s);
+        }
         const int next = s.jump != -1 ? s.jump : i + 1;
         switch (s.kind) {
         case kStatementExpression:

@@ -12,10 +12,13 @@
 #include "formula/Stack.h"
 #include "macro/MacroDialogCommands.h"
 #include "macro/MacroFormatCommands.h"
+#include "macro/MacroGraphCommands.h"
+#include "macro/MacroGraphItems.h"
 #include "macro/MacroProtection.h"
 #include "macro/MacroRangeCommands.h"
 #include "macro/MacroSheetCommands.h"
 #include "macro/MacroSizeCommands.h"
+#include "macro/MacroWorkbookCommands.h"
 #include "macro/Script.h"
 
 #include <cstring>
@@ -202,6 +205,9 @@ void installMacroOpcodes() {
     installMacroSheetCommands();
     installMacroDialogCommands();
     installMacroProtection();
+    installMacroGraphCommands();
+    installMacroGraphItems();
+    installMacroWorkbookCommands();
 }
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "engine/Cells.h"
 #include "engine/Rounding.h"
+#include "formula/FormulaErrorCode.h"
 #include "macro/Script.h"
 
 #include <cmath>
@@ -27,6 +28,14 @@ MacroNumber macroNumberOf(StackValue& operand) {
         result.isNumber = true;
     }
     return result;
+}
+
+int macroTextOf(StackValue& operand, OperandValue& text) {
+    int err = 0;
+    operand.getValueInit(text, err);
+    if (text.type == kValueError && !text.isEmpty()) return text.error;
+    if (text.type != kValueString || !text.string) return kErrGeneral;
+    return 0;
 }
 
 bool roundedWithin(double value, int low, int high, int& out) {

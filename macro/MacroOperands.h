@@ -31,6 +31,10 @@ struct MacroNumber {
 };
 MacroNumber macroNumberOf(StackValue& operand);
 
+// A text operand's value into text: 0 with a string, the value's error
+// code, or 11 for anything else.
+int macroTextOf(StackValue& operand, OperandValue& text);
+
 // The number rounded to a whole one when it lies in low..high after
 // rounding; a NaN, an infinity or anything past int lies outside.
 bool roundedWithin(double value, int low, int high, int& out);

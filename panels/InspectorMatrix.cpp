@@ -33,7 +33,7 @@ const std::vector<InspectorButtonInfo>& inspectorButtons() {
     return buttons;
 }
 
-InspectorMatrix::InspectorMatrix(QWidget* parent) : QWidget(parent) {
+InspectorMatrix::InspectorMatrix(QWidget* parent) : TbMatrix(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -44,7 +44,9 @@ InspectorMatrix::InspectorMatrix(QWidget* parent) : QWidget(parent) {
         button->setCheckable(true);
         button->setAutoRaise(false);
         button->setFixedSize(kButtonSize, kButtonSize);
-        button->setProperty("tag", QVariant::fromValue(uint(infos[i].tag)));
+        VornCommandCell command(infos[i].title ? infos[i].title : "");
+        command.setType(infos[i].tag, infos[i].command);
+        addCell(button, std::move(command));
         if (const QImage* icon = resources.getIcon(infos[i].tag)) button->setIcon(QPixmap::fromImage(*icon));
         // The page's own command decides which button is on.
         connect(button, &QToolButton::clicked, this, [this, i] { press(i); });
@@ -54,10 +56,11 @@ InspectorMatrix::InspectorMatrix(QWidget* parent) : QWidget(parent) {
     layout()->activate();
     for (std::size_t i = 0; i < infos.size(); ++i) {
         auto* tip = new ToolTipView(QRect(int(i) * kButtonSize, 0, kButtonSize, kButtonSize), this);
-        if (const char* help = resources.getHelp(infos[i].tag)) tip->setToolTip(QString::fromUtf8(help));
+        tip->setToolTip(toolTipForTag(infos[i].tag));
         tip->raise();
     }
-    for (const InspectorButtonInfo& info : infos) setPageAvailable(info.tag, info.tag == 0x01000086u);
+    for (const InspectorButtonInfo& info : infos)
+        setPageAvailable(info.tag, info.tag == 0x01000086u || info.tag == 0x010000DFu);
 }
 
 bool InspectorMatrix::selectCellWithTag(std::uint32_t tag) {

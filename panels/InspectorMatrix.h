@@ -2,11 +2,12 @@
 // The row of inspector buttons of the inspector window. Each button is
 // tagged with the command type word of its inspector command (the front-
 // workbook bit plus the command id) and carries that command's help text
-// as its tool tip, on a cover laid over it. Pressing a button sends the
+// as its tool tip, on a cover laid over it (so that a disabled button
+// shows it too). A Ctrl-press drags a button's command out (TbMatrix). Pressing a button sends the
 // command by name to the front workbook. A button whose page is not built
 // yet stays disabled.
 
-#include <QWidget>
+#include "support/TbMatrix.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,7 @@ struct InspectorButtonInfo {
 // The nine buttons, in order.
 const std::vector<InspectorButtonInfo>& inspectorButtons();
 
-class InspectorMatrix : public QWidget {
+class InspectorMatrix : public TbMatrix {
 public:
     explicit InspectorMatrix(QWidget* parent = nullptr);
 

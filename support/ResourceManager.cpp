@@ -72,4 +72,14 @@ std::string ResourceManager::getString(const std::string& key) const {
     return found != strings_.end() ? found->second : key;
 }
 
+const QImage* ResourceManager::getImage(const std::string& name) {
+    CachedImage& slot = images_[name];
+    if (!slot.tried) {
+        slot.tried = true;
+        QImage image = loadImageResource(directory_, name);
+        if (!image.isNull()) slot.image = std::make_unique<QImage>(std::move(image));
+    }
+    return slot.image.get();
+}
+
 }  // namespace vorn

@@ -55,6 +55,9 @@ public:
     // with the row's hot spot and kept. Null for another id or a missing
     // image (the caller then keeps its ordinary cursor).
     const QCursor* getCursor(int cursor);
+    // An image of the resources by name ("blankIcon.tiff"), read on first
+    // request and kept; null when it is missing or does not decode.
+    const QImage* getImage(const std::string& name);
 
     // The text of key in the "Strings" table; the key itself when the table
     // lacks it.
@@ -90,6 +93,7 @@ private:
     };
     std::vector<CachedImage> icons_;
     std::vector<CachedCursor> cursors_;
+    std::map<std::string, CachedImage> images_;
 };
 
 }  // namespace vorn

@@ -244,6 +244,7 @@ public:
     void nextSelection(CellAddress cell);
     void endSelection(CellAddress anchor, CellAddress moving, Qt::KeyboardModifiers withEvent, bool shiftMask);
     void setPostSelection(bool on) { postSelection = on; }
+    bool postsSelection() const { return postSelection != 0; }
 
     // ---- Range drags -----------------------------------------------------
     // fromRuler: 0 cells, 1 whole columns, 2 whole rows.

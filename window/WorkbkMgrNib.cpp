@@ -1,5 +1,6 @@
 #include "window/WorkbkMgrNib.h"
 
+#include "support/VornCommandButton.h"
 #include "view/InspectorView.h"
 #include "view/TbEditView.h"
 
@@ -43,8 +44,11 @@ WorkbkMgrNib loadWorkbkMgrNib(QMainWindow& window) {
         *slot = barButton(nib.topButtons, title, x);
         x += 76;
     }
-    nib.button1 = barButton(nib.topButtons, "", x + 12);
-    nib.button2 = barButton(nib.topButtons, "", x + 88);
+    for (auto [slot, left] : {std::pair{&nib.button1, x + 12}, std::pair{&nib.button2, x + 88}}) {
+        *slot = new VornCommandButton(nib.topButtons);
+        (*slot)->setGeometry(left, 6, 72, 35);
+        (*slot)->setFocusPolicy(Qt::NoFocus);
+    }
 
     const int tabTop = kButtonBarHeight;
     const int tabHeight = height - tabTop - kFieldStripHeight;

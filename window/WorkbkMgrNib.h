@@ -15,6 +15,7 @@ namespace vorn {
 
 class InspectorView;
 class TbEditView;
+class VornCommandButton;
 
 struct WorkbkMgrNib {
     QWidget* contentView = nullptr;  // the window's central widget
@@ -30,8 +31,8 @@ struct WorkbkMgrNib {
     QPushButton* reportButton = nullptr;
     QPushButton* formulaButton = nullptr;
     QPushButton* chartButton = nullptr;
-    QPushButton* button1 = nullptr;
-    QPushButton* button2 = nullptr;
+    VornCommandButton* button1 = nullptr;
+    VornCommandButton* button2 = nullptr;
     QWidget* gotoCellPanel = nullptr;
     QLineEdit* gotoText = nullptr;
 };

@@ -15,7 +15,8 @@
 // commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp), the
 // selection as the range commands see it and those commands by name
 // (WorkbookWindowSelection.cpp), the format, font, find and page commands
-// (WorkbookWindowFormat.cpp), printing (WorkbookWindowPrinting.cpp).
+// (WorkbookWindowFormat.cpp), printing (WorkbookWindowPrinting.cpp), the
+// commands that open shared panels (WorkbookWindowPanels.cpp).
 
 #include "support/RySplitView.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -160,6 +161,9 @@ public:
     // (WorkbookWindowSelection.cpp).
     bool performRangeCommand(const std::string& name, QObject* sender);
     bool performEditingCommand(const std::string& name, QObject* sender);
+    // The commands that open a shared panel on this window's sheet
+    // (WorkbookWindowPanels.cpp).
+    bool performPanelCommand(const std::string& name, QObject* sender);
 
     // ---- Format, font, find and page commands ------------------------------
     // The operand of a command: bits 16 to 23 of the sender's tag.
@@ -193,6 +197,12 @@ public:
     bool saveAs(const std::string& path);
     // A macro's SAVE(: the same as save() (WorkbookWindowMacroSave.cpp).
     bool saveWorkbook(WorkbookMgr& book) override;
+    // A macro's REPORT( and PRINT( and the frame GRAPH( starts from, for
+    // the sheet this window shows (WorkbookWindowMacroPrint.cpp): the print
+    // panel as File > Print shows it; an unknown report prints nothing.
+    bool printReport(WorkbookMgr& book, std::uint16_t key, const std::string& name) override;
+    bool printRange(WorkbookMgr& book, std::uint16_t key, CellAddress first, CellAddress last) override;
+    bool visibleRect(std::uint16_t key, VRect& rect) override;
     // Asks, then reads the saved file in place of the workbook; the window
     // shows the sheets until the file has been read.
     bool revertToSaved();
@@ -211,6 +221,13 @@ public:
     // File > Print...: the print dialog with its Reports tab; the sheet's
     // frozen panes repeat on every page of a sheet print.
     bool print();
+    // The Report panel's print button: a print of the report its argument
+    // ("sendArg") names; nothing without one.
+    bool doPrintReport(QObject* sender);
+    // Format > Report...: the Report panel on this workbook and its sheet.
+    void reportSetup();
+    // Format > Page Setup...: the Report panel's page setup.
+    void runPageLayout();
 
     // ---- Tabs (the tab view's manager) ----------------------------------
     void selectSheet(int index) override;

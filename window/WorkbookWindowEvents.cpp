@@ -324,6 +324,9 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (name == "revertToSaved:") revertToSaved();
     else if (name == "exportTabText:") exportTabText();
     else if (name == "print:") print();
+    else if (name == "doPrintReport:") doPrintReport(sender);
+    else if (name == "reportSetup:") reportSetup();
+    else if (name == "runPageLayout:") runPageLayout();
     else if (name == "setBreaks:") setBreaks(*mgr_, sender ? (sender->property("tag").toInt() >> 16) & 0xff : 0);
     else if (name == "clearBreaks:") clearBreaks(*mgr_, sender ? (sender->property("tag").toInt() >> 16) & 0xff : 0);
     else if (name == "close:") close();
@@ -340,6 +343,7 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (name == "showHideRulers:" && scroll_) scroll_->showHideRulers(sender);
     else if (performRangeCommand(name, sender)) return true;
     else if (performFormatCommand(name, sender)) return true;
+    else if (performPanelCommand(name, sender)) return true;
     else return false;
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "document/RangeText.h"
 #include "engine/Sheet.h"
+#include "support/VornCommandButton.h"
 #include "view/SheetView.h"
 #include "view/SyncScrollView.h"
 #include "workbook/WorkbookMgr.h"
@@ -87,6 +88,7 @@ void WorkbookWindow::fillWindowRecords() {
     const QRect frame = geometry();
     window.frame = WindowFrame{float(frame.x()), float(frame.y()), float(frame.width()), float(frame.height())};
     if (scroll_) scroll_->getSplitInfo(&window.hSplitBase, &window.hSplitSize, &window.vSplitBase, &window.vSplitSize);
+    mgr_->commandRecords = {nib_.button1->writeCommandRecord(), nib_.button2->writeCommandRecord()};
 
     if (!view_) return;
     SheetViewRecord& record = mgr_->sheetViewRecord;
@@ -106,6 +108,8 @@ void WorkbookWindow::applyWindowRecords() {
         frame.width < 100000.0f && frame.height < 100000.0f && std::fabs(frame.x) < 100000.0f &&
         std::fabs(frame.y) < 100000.0f)
         setGeometry(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
+    nib_.button1->readCommandRecord(mgr_->commandRecords[0]);
+    nib_.button2->readCommandRecord(mgr_->commandRecords[1]);
     Sheet* sheet = theSheet();
     if (!view_ || !sheet) return;
     const std::int64_t rows = view_->totalRows();

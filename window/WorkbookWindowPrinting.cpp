@@ -1,7 +1,12 @@
 #include "window/WorkbookWindow.h"
 
+#include "reports/ui/Report.h"
 #include "reports/ui/ReportPrinting.h"
 #include "view/SyncScrollView.h"
+#include "window/WorkbookWindowHost.h"
+#include "workbook/WorkbookMgr.h"
+
+#include <QPointer>
 
 namespace vorn {
 
@@ -13,6 +18,28 @@ bool WorkbookWindow::print() {
     int vSize = 0;
     if (scroll_) scroll_->getSplitInfo(&hBase, &hSize, &vBase, &vSize);
     return printSheetView(*view_, frozenTitle(hBase, hSize), frozenTitle(vBase, vSize), this);
+}
+
+bool WorkbookWindow::doPrintReport(QObject* sender) {
+    const std::string name = sender ? sender->property("sendArg").toString().toStdString() : std::string();
+    if (!view_ || name.empty()) return false;
+    return printReportNamed(*view_, name, this);
+}
+
+void WorkbookWindow::reportSetup() {
+    // The panel's commands go to a window of its own workbook while one is
+    // open, else to the front one.
+    QPointer<WorkbookWindow> opener(this);
+    Report::openPanelFrom(*mgr_, mgr_->theSheet(), [opener](const std::string& name, QObject* sender) {
+        WorkbookWindow* target = opener.data();
+        if (!target && workbookWindowHost()) target = workbookWindowHost()->topManager();
+        return target && target->performSelector(name, sender);
+    });
+}
+
+void WorkbookWindow::runPageLayout() {
+    reportSetup();
+    Report::shared().runPageLayout();
 }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 
 #include "engine/Sheet.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/VornCommandButton.h"
 #include "view/InspectorView.h"
 #include "view/Ruler.h"
 #include "view/SheetView.h"
@@ -20,6 +21,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace vorn {
 
@@ -118,10 +120,21 @@ WorkbookWindow* WorkbookWindow::setupWindow() {
     // The keyboard loop: sheet, entry field, sheet.
     setTabOrder(view_, nib_.text);
     for (QPushButton* button : {nib_.helpButton, nib_.inspectorButton, nib_.toolButton, nib_.reportButton,
-                                nib_.formulaButton, nib_.chartButton, nib_.button1, nib_.button2})
+                                nib_.formulaButton, nib_.chartButton, static_cast<QPushButton*>(nib_.button1),
+                                static_cast<QPushButton*>(nib_.button2)})
         button->setFocusPolicy(Qt::NoFocus);
-    nib_.button1->setProperty("tag", 0);
-    nib_.button2->setProperty("tag", 0);
+    // The command buttons start empty and take commands dropped on them;
+    // the workbook keeps their records.
+    const std::array<VornCommandButton*, 2> commandButtons{nib_.button1, nib_.button2};
+    for (std::size_t i = 0; i < commandButtons.size(); ++i) {
+        VornCommandButton* button = commandButtons[i];
+        button->setType(0, {});
+        button->registerForDragging();
+        button->setCommandChanged([this, button, i] {
+            mgr_->commandRecords[i] = button->writeCommandRecord();
+            mgr_->document().setChanged(true);
+        });
+    }
 
     view_->setEditFieldPlacer([this](TbEditView* field) { addEditField(field); });
     view_->setFocus(Qt::OtherFocusReason);

@@ -13,13 +13,6 @@ constexpr std::uint32_t kScriptVariablesKind = 0x0A;
 constexpr std::int32_t kReportRoom = 16;
 }  // namespace
 
-ByteBuffer emptyCommandRecord() {
-    TypedArchiver out;
-    for (int i = 0; i < 4; ++i) out.encodeFloat(0.0f);
-    out.encodeUInt(0);
-    return out.takeData();
-}
-
 ByteBuffer emptyEngineTableRecord() {
     TypedArchiver out;
     out.encodeUInt(0);

@@ -1,6 +1,6 @@
 #pragma once
 // Records of the workbook file that belong to parts of the program not in
-// this build (command buttons, queries, extracts, scenarios, scripts and
+// this build (queries, extracts, scenarios, scripts and
 // report formats). A workbook that has none writes each as the empty record
 // its owner would write; a record read from a file is kept as it was read and
 // written back unchanged, so opening and saving a workbook loses nothing.
@@ -17,12 +17,11 @@
 namespace vorn {
 
 // The bodies of empty records, as their owners write them.
-ByteBuffer emptyCommandRecord();      // an empty button: a zero frame, type word 0
 ByteBuffer emptyEngineTableRecord();  // extracts, scenarios, queries: no entries
 ByteBuffer emptyScriptRecord();       // no scripts, no global variables
 ByteBuffer emptyReportTableRecord();  // no report formats, room for 16
 
-// The workbook-wide ones; the command buttons are the window's.
+// The workbook-wide ones.
 struct KeptBookRecords {
     // The bodies of the tables' entries, in file order.
     std::vector<ByteBuffer> extracts;
@@ -33,8 +32,6 @@ struct KeptBookRecords {
     std::int32_t reportRoom = 16;
     std::optional<ByteBuffer> scripts;
 };
-
-using KeptCommandRecords = std::array<std::optional<ByteBuffer>, 2>;
 
 // A kept record must at least be a whole typed stream, so that whoever reads
 // it later meets no worse damage than any other record; raises ArchiveError.

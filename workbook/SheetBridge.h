@@ -51,6 +51,10 @@ public:
     bool runScript(const std::string& name) override;
     bool saveWorkbook() override;
     bool hasScript(const std::string& name) override;
+    // The first window that takes them (SheetBridgeMacroHooks.cpp).
+    bool printReport(const std::string& name) override;
+    bool printRange(CellAddress first, CellAddress last) override;
+    bool visibleRect(VRect& rect) override;
 
     void prepareExecuteRpn() override {}
     void finishedExecuteRpn() override {}

@@ -38,6 +38,15 @@ public:
     // command does; without one the workbook is written to its path when it
     // has one. False when nothing was written.
     virtual bool saveWorkbook(WorkbookMgr& book);
+    // A macro's REPORT( and PRINT( on the sheet with that key: printed as
+    // the window's File > Print does, its panel shown with the report (or
+    // the range; none for the window's own choice). False when nothing was
+    // printed; a window that cannot print prints nothing.
+    virtual bool printReport(WorkbookMgr&, std::uint16_t, const std::string&) { return false; }
+    virtual bool printRange(WorkbookMgr&, std::uint16_t, CellAddress, CellAddress) { return false; }
+    // What the window's view shows of the sheet with that key, in sheet
+    // coordinates; false when the window does not show that sheet.
+    virtual bool visibleRect(std::uint16_t, VRect&) { return false; }
     // The workbook's edited mark.
     virtual void workbookChanged(bool changed) = 0;
     // The selection of the window's sheet view: its range, or the current

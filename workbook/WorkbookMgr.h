@@ -27,6 +27,7 @@
 #include "engine/CellSearch.h"
 #include "engine/TbColor.h"
 #include "workbook/FormatSnapshot.h"
+#include "workbook/CommandRecord.h"
 #include "workbook/KeptRecords.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookDocument.h"
@@ -360,7 +361,9 @@ public:
     // after a load; a load keeps what the file held.
     WorkbookWindowRecord windowRecord;
     SheetViewRecord sheetViewRecord;
-    KeptCommandRecords commandRecords;
+    // The two command buttons', as the buttons last stored them or the file
+    // held them.
+    std::array<CommandRecord, 2> commandRecords;
 
     // Notices from the workbook, passed to the listener.
     void noteSheetChanged(std::uint16_t key);

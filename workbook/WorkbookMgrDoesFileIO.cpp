@@ -47,10 +47,6 @@ const ByteBuffer& requireBody(const std::optional<ByteBuffer>& body, const char*
     return *body;
 }
 
-ByteBuffer keptOr(const std::optional<ByteBuffer>& kept, ByteBuffer (*empty)()) {
-    return kept ? *kept : empty();
-}
-
 void fileError(const std::string& path, const std::exception& error) {
     std::string message = error.what();
     // The container names the file in its own messages; a damaged body does
@@ -72,7 +68,7 @@ void WorkbookMgr::writeWorkbook(VornArchiver& archiver) {
     archiver.writeARecord(_writeWorkbookWindowRecord(), recordType(BookRecord::Window));
     archiver.writeARecord(writeSheetViewRecord(sheetViewRecord), recordType(BookRecord::SheetView));
     for (const auto& button : commandRecords)
-        archiver.writeARecord(keptOr(button, emptyCommandRecord), recordType(BookRecord::CommandButton));
+        archiver.writeARecord(writeCommandRecord(button), recordType(BookRecord::CommandButton));
     archiver.writeARecord(_writeDisplayFormatTableRecord(), recordType(BookRecord::DisplayFormatTable));
     archiver.writeARecord(_writeAncilliaryDisplayFormatData(), recordType(BookRecord::NumberSeparators));
     archiver.writeARecord(document_->labels.writeLabelRecord(), recordType(BookRecord::NamedRanges));
@@ -239,8 +235,7 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::initAndLoad(VornArchiver& archiver, co
             readSheetViewRecord(requireBody(body, "sheet view"), window->sheetViewRecord);
             break;
         case BookRecord::CommandButton: {
-            const ByteBuffer& record = requireBody(body, "command button");
-            checkKeptRecord(record, "command button");
+            const CommandRecord record = readCommandRecord(requireBody(body, "command button"));
             // The first is the first button's, every later one the second's.
             window->commandRecords[seen[type] == 1 ? 0 : 1] = record;
             break;

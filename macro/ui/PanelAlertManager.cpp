@@ -1,5 +1,6 @@
 #include "macro/ui/PanelAlertManager.h"
 
+#include "macro/ui/DebugPanel.h"
 #include "macro/ui/MacroMenuDialog.h"
 #include "macro/ui/MacroPromptDialog.h"
 #include "platform/kit/AlertPanel.h"
@@ -27,6 +28,19 @@ int PanelAlertManager::runAlert(const char* title, const char* message, const ch
                                 const char* button3) {
     return vorn::runAlert(orEmpty(title), orEmpty(message), orEmpty(button1), orEmpty(button2), orEmpty(button3));
 }
+
+void PanelAlertManager::initDebug() { DebugPanel::initDebugShared(); }
+
+void PanelAlertManager::clearDebug(int from) { DebugPanel::clearFromShared(from); }
+
+int PanelAlertManager::setDebugString(const char* message, CellAddress at, const char*) {
+    DebugPanel::setDebugShared(orEmpty(message), at);
+    return 1;
+}
+
+int PanelAlertManager::debugContinue() { return DebugPanel::dcontinueShared(); }
+
+void PanelAlertManager::freeDebug() { DebugPanel::freeDebugShared(); }
 
 void installMacroPanels() {
     static PanelAlertManager manager;

@@ -10,18 +10,22 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 71> kCommands = {
-    "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "changeFont:", "changeView:",
-    "clear:", "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
-    "clearStringInput:", "close:", "convertCase:", "copy:", "copyDown:", "copyRight:", "createLabelRange:",
-    "cut:", "deleteCells:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "fillSmart:",
-    "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:", "hideStuff:", "importTabText:",
-    "insertCells:", "insertLabelTable:", "invertMatrix:", "movePage:", "newDocument:", "noBorder:", "open:",
-    "paste:", "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "rangeDisplayFormat:", "recalcRange:",
-    "redo:", "redrawAll:", "removeSheet:", "resetColumnSize:", "resetRowSize:", "retile:", "revertToSaved:",
-    "save:", "saveAs:", "scriptInspector:", "selectAll:", "setBreaks:", "setToDefaults:", "setUnderline:",
-    "showHideRulers:", "showStuff:", "sortRange:", "startInspector:", "styleFontRange:", "terminate:",
-    "thickBorder:", "thinBorder:", "undo:", "wrapRange:",
+constexpr std::array<std::string_view, 92> kCommands = {
+    "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "cellBorderInspector:",
+    "cellFormat:", "cellStyleInspector:", "changeFont:", "changeView:", "clear:", "clearBreaks:",
+    "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:", "clearStringInput:", "close:",
+    "convertCase:", "copy:", "copyDown:", "copyRight:", "createLabelRange:", "cut:", "deleteCells:",
+    "doInfoPanel:", "doPrefs:", "doPrintReport:", "doRecalc:", "doRegression:", "eventInspector:",
+    "exportTabText:", "extract:", "extractInspector:", "fillSmart:", "fillWithCell:", "findNext:",
+    "findPrevious:", "fontPanel:", "formulaBuilder:", "globalFormatInspector:", "graphInspector:",
+    "hideStuff:", "importTabText:", "insertCells:", "insertLabelTable:", "invertMatrix:", "labelInspector:",
+    "layerInspector:", "movePage:", "newDocument:", "noBorder:", "open:", "openFindPanel:", "paste:",
+    "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "queryInspector:", "rangeDisplayFormat:",
+    "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "reportSetup:", "resetColumnSize:",
+    "resetRowSize:", "retile:", "revertToSaved:", "runPageLayout:", "runScenario:", "save:", "saveAs:",
+    "scenarioInspector:", "scriptInspector:", "selectAll:", "sendFeedback:", "setBreaks:", "setToDefaults:",
+    "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:", "startInspector:", "styleFontRange:",
+    "terminate:", "thickBorder:", "thinBorder:", "traceMacros:", "undo:", "wrapRange:",
 };
 
 }  // namespace

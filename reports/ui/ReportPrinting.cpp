@@ -85,12 +85,16 @@ PreviewDialogRunner setPreviewDialogRunner(PreviewDialogRunner runner) {
 }
 
 bool printSheetView(SheetView& view, PrintTitle frozenTop, PrintTitle frozenSide, QWidget* parent) {
+    return printSheetViewWith(view, std::string(), CellAddress::none(), CellAddress::none(), frozenTop, frozenSide,
+                              parent);
+}
+
+bool printSheetViewWith(SheetView& view, const std::string& report, CellAddress ul, CellAddress lr,
+                        PrintTitle frozenTop, PrintTitle frozenSide, QWidget* parent) {
     WorkbookMgr* mgr = view.theMgr();
     Sheet* sheet = view.sheet();
     if (!mgr || !sheet) return false;
-    CellAddress ul;
-    CellAddress lr;
-    printRange(view, *sheet, ul, lr);
+    if (ul.isNone() || lr.isNone()) printRange(view, *sheet, ul, lr);
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(mgr->name()));
@@ -98,6 +102,9 @@ bool printSheetView(SheetView& view, PrintTitle frozenTop, PrintTitle frozenSide
     dialog.setWindowTitle(QStringLiteral("Print"));
     QListWidget* chooser = makeReportChooser(*mgr, &dialog);
     QObject::connect(chooser, &QListWidget::itemDoubleClicked, &dialog, [&dialog] { dialog.accept(); });
+    for (int i = 0; !report.empty() && i < chooser->count(); ++i)
+        if (chooser->item(i)->data(Qt::UserRole).toString() == QStringLiteral("/") + QString::fromStdString(report))
+            chooser->setCurrentRow(i);
     dialog.setOptionTabs({chooser});
     const int answer = printRunner() ? printRunner()(dialog) : dialog.exec();
     if (answer != QDialog::Accepted) return false;
@@ -119,6 +126,22 @@ bool previewReport(SheetView& view, const std::string& reportName, QWidget* pare
                      [&job](QPrinter* target) { printJobTo(job, *target); });
     const int answer = previewRunner() ? previewRunner()(dialog) : dialog.exec();
     return answer == QDialog::Accepted;
+}
+
+bool printReportNamed(SheetView& view, const std::string& reportName, QWidget* parent) {
+    WorkbookMgr* mgr = view.theMgr();
+    Sheet* sheet = view.sheet();
+    if (!mgr || !sheet || reportName.empty()) return false;
+    CellAddress ul;
+    CellAddress lr;
+    printRange(view, *sheet, ul, lr);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(mgr->name()));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    const int answer = printRunner() ? printRunner()(dialog) : dialog.exec();
+    if (answer != QDialog::Accepted) return false;
+    return runJob(reportPrintJob(*mgr, *sheet, reportName, ul, lr, {}, {}), printer);
 }
 
 }  // namespace vorn

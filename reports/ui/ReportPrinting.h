@@ -38,8 +38,15 @@ PreviewDialogRunner setPreviewDialogRunner(PreviewDialogRunner runner);
 // more than one cell, else the visible part, with the frozen panes as title
 // strips. Returns true when something was printed.
 bool printSheetView(SheetView& view, PrintTitle frozenTop, PrintTitle frozenSide, QWidget* parent);
+// The same with the range ul..lr (both none: the command's own choice)
+// and the dialog's chooser set to the named report (empty: the sheet), for
+// a macro that asks to print.
+bool printSheetViewWith(SheetView& view, const std::string& report, CellAddress ul, CellAddress lr,
+                        PrintTitle frozenTop, PrintTitle frozenSide, QWidget* parent);
 // A preview (reportName set) or a print of a named report without the
 // dialog's chooser; an empty or unknown name prints the sheet.
 bool previewReport(SheetView& view, const std::string& reportName, QWidget* parent);
+// The print dialog without the chooser, then a print of the named report.
+bool printReportNamed(SheetView& view, const std::string& reportName, QWidget* parent);
 
 }  // namespace vorn

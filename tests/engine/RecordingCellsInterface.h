@@ -38,6 +38,8 @@ public:
     std::optional<std::string> nameFromFile;
     std::vector<std::string> fileReads;  // "sheet|book" of each readSheet
     int stopAnswer = 0;
+    // What a view shows of the sheet; none for a sheet no view shows.
+    std::optional<VRect> visible;
     // The workbook's labels by name: corners and the key of their sheet.
     struct LabelEntry {
         CellAddress first;
@@ -81,6 +83,18 @@ public:
     bool saveWorkbook() override {
         log("saveWorkbook");
         return true;
+    }
+    bool printReport(const std::string& n) override {
+        log("printReport " + n);
+        return true;
+    }
+    bool printRange(CellAddress first, CellAddress last) override {
+        log("printRange " + cellText(first) + " " + cellText(last));
+        return true;
+    }
+    bool visibleRect(VRect& rect) override {
+        if (visible) rect = *visible;
+        return visible.has_value();
     }
     void addLabel(const std::string& n, CellAddress first, CellAddress second, std::uint16_t k, int) override {
         labels[n] = {first, second, k};

@@ -63,7 +63,7 @@ TEST_F(RunTest, TheFirstErrorIsReportedWithItsMacroAndLine) {
         {"Div", "1\n?r := 1/0", kErrDivideByZero, 2, "Div"},
         {"Count", "SETCOLOR(A1)", kErrFormula, 0, "Count"},
         {"Sort", "SORT(A1, 1, 2, 3, 4, 5)", kErrFormula, 0, "Sort"},
-        {"Unbuilt", "GETGRAPHX(\"c\")", kErrFunction, 0, "Unbuilt"},
+        {"NoChart", "GETGRAPHX(\"c\")", kErrGeneral, 0, "NoChart"},
         {"NoText", "goto 5", kErrGeneral, 0, "NoText"},
         {"Missing", "", kErrScript, 0, "Absent"},
     };

@@ -3,6 +3,8 @@
 #include "tests/workbook/WorkbookFileSupport.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 
+#include "platform/foundation/TypedArchiver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +60,24 @@ TEST_F(WorkbookFileRefusalTest, ADamagedSheetIsCalledDamagedOnce) {
     EXPECT_EQ(world.alerts[0].rfind("File IO Error:|" + path + " is damaged: in the sheet \"Costs\": ", 0), 0u)
         << world.alerts[0];
     EXPECT_EQ(occurrences(world.alerts[0], "damaged"), 1u) << world.alerts[0];
+}
+
+TEST_F(WorkbookFileRefusalTest, ADamagedCommandButtonRecordFailsTheLoadOnce) {
+    auto book = makeSampleWorkbook(path);
+    ASSERT_TRUE(book->save(false));
+    std::vector<FileRecord> records = recordsOf(readWholeFile(path));
+    const auto button = std::find_if(records.begin(), records.end(), [](const FileRecord& r) { return r.type == 5; });
+    ASSERT_NE(button, records.end());
+    // A whole typed stream, but a command word with no command name after it.
+    TypedArchiver body;
+    for (float v : {10.0f, 6.0f, 72.0f, 35.0f}) body.encodeFloat(v);
+    body.encodeUInt(0x01000037);
+    button->body = body.takeData();
+    writeWholeFile(path, fileOf(records));
+    EXPECT_EQ(WorkbookMgr::openWorkbookFile(path), nullptr);
+    ASSERT_EQ(world.alerts.size(), 1u);
+    EXPECT_EQ(world.alerts[0].rfind("File IO Error:|" + path + " is damaged: command button record: ", 0), 0u)
+        << world.alerts[0];
 }
 
 // A FIFO would block the open for ever; the child is stopped by an alarm

@@ -303,6 +303,7 @@ TEST_F(WorkbookFileTest, TablesOfPartsNotBuiltAreWrittenEmptyAndKeptAsRead) {
     TypedArchiver button;
     for (float v : {10.0f, 12.0f, 24.0f, 24.0f}) button.encodeFloat(v);
     button.encodeUInt(0x200);
+    button.encodeString("save:");
     bodyOf(BookRecord::CommandButton) = button.takeData();
     const ByteBuffer file = fileOf(records);
     writeWholeFile(path, file);

@@ -7,6 +7,7 @@
 // The contact sheet shows every command icon at three times its size, for
 // looking the set over.
 
+#include "AboutImages.h"
 #include "IconPainter.h"
 #include "support/CommandResourceTable.h"
 #include "support/CursorResourceTable.h"
@@ -553,5 +554,6 @@ int main(int argc, char** argv) {
         p.end();
         ok = save(image, folder, "AlignmentGrid-CrossHairs.tiff") && ok;
     }
+    ok = drawAboutImages(folder) && ok;
     return ok ? 0 : 1;
 }

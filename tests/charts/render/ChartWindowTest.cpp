@@ -40,8 +40,9 @@ protected:
         window->sheetView()->repaint();
         return window->sheetView()->grab(QRect(0, 0, 420, 260)).toImage();
     }
+    // The background, three points in from the frame's upper-left corner.
     static QRgb colorAt(const QImage& image, const VRect& frame) {
-        return image.pixel(int(frame.x + frame.width / 2), int(frame.y + frame.height / 2)) & 0xffffff;
+        return image.pixel(int(frame.x + 3), int(frame.y + 3)) & 0xffffff;
     }
 };
 

@@ -1,0 +1,122 @@
+// What a running macro asks of the window: the Trace Macros switch and its
+// panel, the print panel for PRINT( and REPORT(, and the visible part of
+// the sheet that GRAPH( starts a chart in.
+#include "tests/app/AppTestSupport.h"
+
+#include "app/MainMenu.h"
+#include "engine/Graph.h"
+#include "engine/Sheet.h"
+#include "formula/FormulaErrorCode.h"
+#include "macro/AScript.h"
+#include "macro/MacroTrace.h"
+#include "macro/Script.h"
+#include "macro/ui/DebugPanel.h"
+#include "macro/ui/PanelAlertManager.h"
+#include "reports/ReportFormat.h"
+#include "reports/WorkbookMgrDoesPrint.h"
+#include "reports/ui/ReportPrinting.h"
+#include "view/SheetView.h"
+#include "window/WorkbookWindow.h"
+#include "workbook/WorkbookMgr.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+namespace {
+
+class MacroWindowHooksTest : public AppFixture {
+protected:
+    ~MacroWindowHooksTest() override {
+        setMacroTracing(false);
+        DebugPanel::setModalRunner(nullptr);
+        setPrintDialogRunner({});
+    }
+    // Runs the text as the workbook's macro "M" on the window's sheet.
+    bool runMacro(WorkbookWindow* window, const std::string& text) {
+        AScript macro;
+        macro.setName("M");
+        macro.setText(text);
+        Script::of(window->mgr().document()).addScript(macro);
+        return window->theSheet()->runScript("M", 1);
+    }
+};
+
+TEST_F(MacroWindowHooksTest, TraceMacrosSwitchesTheTracePanelOnAndStopBreaks) {
+    WorkbookWindow* window = newWorkbook();
+    ASSERT_NE(window, nullptr);
+    // The program's manager speaks through the macro panels.
+    EXPECT_NE(dynamic_cast<PanelAlertManager*>(&alertManager()), nullptr);
+    QAction* item = delegate->mainMenu().itemFor("traceMacros:");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(macroTracing());
+    item->trigger();
+    EXPECT_TRUE(macroTracing());
+    EXPECT_TRUE(item->isChecked());
+
+    std::vector<std::string> shown;
+    bool stop = false;
+    DebugPanel::setModalRunner([&](DebugPanel& panel) {
+        shown.push_back(panel.text().toStdString());
+        (stop ? panel.stopButton() : panel.continueButton())->click();
+    });
+    EXPECT_TRUE(runMacro(window, "A1 := 7\nA2 := A1 * 2"));
+    EXPECT_EQ(shown, (std::vector<std::string>{"A1: A1 := 7\n", "A1: A2 := A1 * 2\n"}));
+    stop = true;
+    shown.clear();
+    EXPECT_FALSE(runMacro(window, "A3 := 1\nA4 := 2"));
+    EXPECT_EQ(shown.size(), 1u);
+    // The error is told with its tag.
+    ASSERT_FALSE(alerts.alerts().empty());
+    EXPECT_NE(alerts.alerts().back().message.find("!BREAK"), std::string::npos) << alerts.alerts().back().message;
+
+    item->trigger();
+    EXPECT_FALSE(macroTracing());
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(MacroWindowHooksTest, PrintAndReportShowThePrintPanel) {
+    WorkbookWindow* window = newWorkbook();
+    ASSERT_NE(window, nullptr);
+    ReportFormat rf;
+    rf.setName("Monthly");
+    rf.setRange(0, "A1:A5");
+    addReport(window->mgr(), rf);
+    std::vector<std::string> picks;
+    setPrintDialogRunner([&](QPrintDialog& dialog) {
+        auto* chooser = dialog.findChild<QListWidget*>(QStringLiteral("ReportChooser"));
+        picks.push_back(chooser ? chosenReport(*chooser) : "?");
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(runMacro(window, "REPORT(\"Monthly\")\nPRINT(A1:B3)\nREPORT(\"Nope\")\nPRINT(\"Monthly\")"));
+    // An unknown report shows nothing.
+    EXPECT_EQ(picks, (std::vector<std::string>{"/Monthly", "/", "/Monthly"}));
+}
+
+TEST_F(MacroWindowHooksTest, GraphStartsInsideTheVisiblePartOfTheSheet) {
+    WorkbookWindow* window = newWorkbook();
+    ASSERT_NE(window, nullptr);
+    window->resize(800, 600);
+    settle();
+    EXPECT_TRUE(runMacro(window, "A1 := 1\nB2 := 2\nGRAPH(A1:B2, 3, \"c\")"));
+    Graph* graph = window->theSheet()->cells.getGraphWithName("c");
+    ASSERT_NE(graph, nullptr);
+    const VRect visible = window->sheetView()->visibleRect();
+    ASSERT_GE(visible.width, 120.0);
+    ASSERT_GE(visible.height, 120.0);
+    EXPECT_EQ(graph->frame.x, visible.x + 40.0);
+    EXPECT_EQ(graph->frame.y, visible.y + 40.0);
+    EXPECT_EQ(graph->frame.width, visible.width - 80.0);
+    EXPECT_EQ(graph->frame.height, visible.height - 80.0);
+}
+
+}  // namespace
+
+}  // namespace vorn
