@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/Prefs.h"
+#include "datatools/ui/DataToolInspectors.h"
 #include "engine/Sheet.h"
 #include "panels/CellFormatPanel.h"
 #include "panels/Find.h"
@@ -55,6 +56,8 @@ bool AppDelegate::performInspectorCommand(const std::string& name, QObject*) {
         prefsPanel().doPrefs();
     } else if (name == "openFindPanel:") {
         Find::openFind();
+    } else if (performDataToolInspectorCommand(name, topManager_ ? &topManager_->mgr() : nullptr)) {
+        // The data tool panels take the front workbook.
     } else if (name == "scriptInspector:") {
         // Opens nothing: no script is started from the user interface.
     } else {

@@ -143,6 +143,10 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Data", nullptr, nullptr, {}, false},
         {"&Data", "Re&gression", "doRegression:", {}, true},
         {"&Data", "&Invert Matrix", "invertMatrix:", {}, true},
+        {"&Data", nullptr, nullptr, {}, false},
+        {"&Data", "&Query Inspector...", "queryInspector:", {}, true},
+        {"&Data", "&Extract Inspector...", "extractInspector:", {}, true},
+        {"&Data", "S&cenario Inspector...", "scenarioInspector:", {}, true},
 
         {"&Tools", "&Recalculate", "doRecalc:", {}, true},
         {"&Tools", "Recalculate R&ange", "recalcRange:", {}, true},

@@ -169,6 +169,9 @@ public:
     // The operand of a command: bits 16 to 23 of the sender's tag.
     static int tagOperand(const QObject* sender);
     bool performFormatCommand(const std::string& name, QObject* sender);
+    // The query, extract and scenario commands, run on the entry named by
+    // the sender's "argument" (WorkbookWindowDataTools.cpp).
+    bool performDataToolCommand(const std::string& name, QObject* sender);
     // Brings the shared font panel to the front with the current cell's font.
     void fontPanel();
     // The font chosen in the font panel, set on the selection; only the

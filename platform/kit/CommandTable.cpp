@@ -10,7 +10,7 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 92> kCommands = {
+constexpr std::array<std::string_view, 93> kCommands = {
     "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "cellBorderInspector:",
     "cellFormat:", "cellStyleInspector:", "changeFont:", "changeView:", "clear:", "clearBreaks:",
     "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:", "clearStringInput:", "close:",
@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 92> kCommands = {
     "findPrevious:", "fontPanel:", "formulaBuilder:", "globalFormatInspector:", "graphInspector:",
     "hideStuff:", "importTabText:", "insertCells:", "insertLabelTable:", "invertMatrix:", "labelInspector:",
     "layerInspector:", "movePage:", "newDocument:", "noBorder:", "open:", "openFindPanel:", "paste:",
-    "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "queryInspector:", "rangeDisplayFormat:",
+    "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "query:", "queryInspector:", "rangeDisplayFormat:",
     "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "reportSetup:", "resetColumnSize:",
     "resetRowSize:", "retile:", "revertToSaved:", "runPageLayout:", "runScenario:", "save:", "saveAs:",
     "scenarioInspector:", "scriptInspector:", "selectAll:", "sendFeedback:", "setBreaks:", "setToDefaults:",
