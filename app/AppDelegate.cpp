@@ -1,12 +1,14 @@
 #include "app/AppDelegate.h"
 
 #include "app/InfoPanel.h"
+#include "app/Prefs.h"
 #include "app/WindowAlertManager.h"
 
 #include "engine/DateSettings.h"
 #include "engine/FontProvider.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Pasteboard.h"
+#include "panels/CellFormatPanel.h"
 #include "view/DrawingGlobals.h"
 #include "workbook/WorkbookAlerts.h"
 #include "engine/NumberSettings.h"
@@ -80,6 +82,8 @@ AppDelegate::~AppDelegate() {
     // The Report panel's windows go while the application object is there.
     Report::releaseShared();
     if (launched_) {
+        // The panels were made by this run's launch and go with it.
+        CellFormatPanel::destroyShared();
         // The drawing objects hold fonts of this run; a later launch (tests)
         // makes its own.
         destroyDrawingObjects();
@@ -190,6 +194,9 @@ bool AppDelegate::sendMenuCommand(const std::string& name, QObject* sender) {
         return true;
     WorkbookWindow* front = dynamic_cast<WorkbookWindow*>(QApplication::activeWindow());
     if (!front || std::find(openSheets_.begin(), openSheets_.end(), front) == openSheets_.end()) front = topManager_;
+    // A panel in front has made the workbook window resign main; what the
+    // panel sends is still meant for that window.
+    if (!front) front = WorkbookWindow::frontWorkbook();
     if (front) return front->performSelector(name, sender);
     const std::array<CommandResponder*, 1> chain{this};
     return sendCommand(chain, name, sender);

@@ -36,6 +36,7 @@ class QMainWindow;
 namespace vorn {
 
 class InfoPanel;
+class Prefs;
 class UserDefaults;
 class WorkbookWindow;
 struct Zone;
@@ -148,6 +149,8 @@ public:
     // Shows the info panel, made on first use, with the version text.
     void doInfoPanel();
     InfoPanel* infoPanel() const { return infoPanel_.get(); }
+    // The Preferences panel, made on first use; doPrefs: runs it modally.
+    Prefs& prefsPanel();
 
     // ---- Quitting ------------------------------------------------------------
     // Whether the program may quit now. With unsaved workbooks it asks:
@@ -167,6 +170,7 @@ private:
     void giveMenuBar(WorkbookWindow* window);
 
     UserDefaults* defaults_;
+    std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<QMainWindow> menuWindow_;
     std::unique_ptr<InfoPanel> infoPanel_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vorn {
 
 // The settings the program reads once at launch into the globals that the
@@ -20,5 +22,9 @@ extern int datesAreStrings;
 // Enter do. "copyTabularData" is not read here: the preferences panel sets
 // it.
 void readSettingsGlobals(const UserDefaults& defaults);
+
+// The currency symbol of number entry: the pattern's first character,
+// whole even when it takes more than one byte (a pound or euro sign).
+std::string currencySymbolOf(const std::string& pattern);
 
 }  // namespace vorn

@@ -2,17 +2,16 @@
 
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorMatrix.h"
-#include "platform/foundation/UserDefaults.h"
+#include "panels/PanelFrame.h"
 
 #include <QCloseEvent>
-#include <QStringList>
 #include <QVBoxLayout>
 
 namespace vorn {
 
 namespace {
 
-constexpr const char* kFrameKey = "WindowFrame Vorn3InspectorWindow";
+constexpr const char* kFrameName = "Vorn3InspectorWindow";
 const QRect kPlainInspectorFrame(600, 80, 360, 480);
 
 std::unique_ptr<InspectorController>& sharedController() {
@@ -40,17 +39,7 @@ private:
     std::function<void()> saveFrame_;
 };
 
-QRect savedFrame() {
-    const QStringList parts =
-        QString::fromStdString(UserDefaults::standard().stringForKey(kFrameKey)).split(QLatin1Char(' '));
-    if (parts.size() == 4) {
-        bool ok[4] = {};
-        const QRect saved(parts[0].toInt(&ok[0]), parts[1].toInt(&ok[1]), parts[2].toInt(&ok[2]),
-                          parts[3].toInt(&ok[3]));
-        if (ok[0] && ok[1] && ok[2] && ok[3] && saved.width() > 0 && saved.height() > 0) return saved;
-    }
-    return kPlainInspectorFrame;
-}
+QRect savedFrame() { return savedPanelFrame(kFrameName).value_or(kPlainInspectorFrame); }
 
 }  // namespace
 
@@ -78,7 +67,15 @@ InspectorController::InspectorController() {
     window_->setGeometry(savedFrame());
 }
 
-InspectorController::~InspectorController() { delete window_; }
+InspectorController::~InspectorController() {
+    // A page's view belongs to its panel, which outlives the window.
+    if (content_) {
+        boxLayout_->removeWidget(content_);
+        content_->hide();
+        content_->setParent(nullptr);
+    }
+    delete window_;
+}
 
 void InspectorController::startInspectorsForBook(WorkbookMgr* book) {
     if (!existing()) {
@@ -122,9 +119,7 @@ void InspectorController::showPage(QWidget* view, const void* owner, const std::
 }
 
 void InspectorController::saveFrame() const {
-    const QRect g = window_->geometry();
-    UserDefaults::standard().setString(
-        kFrameKey, QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString());
+    savePanelFrame(kFrameName, window_->geometry());
 }
 
 }  // namespace vorn

@@ -59,7 +59,10 @@ InspectorMatrix::InspectorMatrix(QWidget* parent) : TbMatrix(parent) {
         tip->setToolTip(toolTipForTag(infos[i].tag));
         tip->raise();
     }
-    for (const InspectorButtonInfo& info : infos) setPageAvailable(info.tag, info.tag == 0x01000086u);
+    // The pages built so far.
+    for (const InspectorButtonInfo& info : infos)
+        setPageAvailable(info.tag, info.tag == 0x01000086u || info.tag == 0x010000DFu || info.tag == 0x01000055u ||
+                                       info.tag == 0x010000A1u || info.tag == 0x01000056u);
 }
 
 bool InspectorMatrix::selectCellWithTag(std::uint32_t tag) {

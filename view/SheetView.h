@@ -259,6 +259,7 @@ public:
     void nextSelection(CellAddress cell);
     void endSelection(CellAddress anchor, CellAddress moving, Qt::KeyboardModifiers withEvent, bool shiftMask);
     void setPostSelection(bool on) { postSelection = on; }
+    bool postsSelection() const { return postSelection != 0; }
 
     // ---- Graph objects (SheetViewGraphs.cpp) ------------------------------
     // The selected graph (-1 none): the knobs drawn, the Chart Inspector told.

@@ -10,6 +10,7 @@
 
 #include "engine/Format.h"
 #include "engine/Sheet.h"
+#include "view/CellFormatPanelLink.h"
 #include "view/TbEditView.h"
 #include "workbook/FileUndoGroup.h"
 #include "workbook/MiscUndoManager.h"
@@ -219,12 +220,18 @@ SheetView* SheetView::reloadCurrentCell() {
 }
 
 SheetView* SheetView::setupCellFormatPanel() {
-    // The cell format inspector takes the format from here once it exists;
-    // until then only the mode field follows the current cell.
-    if (!theSheet || address.isNone() || !modeName) return this;
-    const int mode = theSheet->cells.modeForCell(address);
-    const bool known = mode >= 0 && mode < static_cast<int>(kModeNames.size());
-    setWidgetText(modeName, known ? kModeNames[static_cast<std::size_t>(mode)] : "");
+    if (!theSheet || address.isNone()) return this;
+    if (modeName) {
+        const int mode = theSheet->cells.modeForCell(address);
+        const bool known = mode >= 0 && mode < static_cast<int>(kModeNames.size());
+        setWidgetText(modeName, known ? kModeNames[static_cast<std::size_t>(mode)] : "");
+    }
+    if (const CellFormatPanelLoader& load = cellFormatPanelLoader()) {
+        CellAddress start, end;
+        getCurrentRange(start, end);
+        if (start.isNone() || end.isNone()) start = end = address;
+        load(theSheet->getFormatForAddress(address), start, end, *theSheet);
+    }
     return this;
 }
 

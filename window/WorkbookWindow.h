@@ -15,7 +15,8 @@
 // commands (WorkbookWindowEvents.cpp), files (WorkbookWindowFiles.cpp), the
 // selection as the range commands see it and those commands by name
 // (WorkbookWindowSelection.cpp), the format, font, find and page commands
-// (WorkbookWindowFormat.cpp), printing (WorkbookWindowPrinting.cpp).
+// (WorkbookWindowFormat.cpp), printing (WorkbookWindowPrinting.cpp), the
+// commands that open shared panels (WorkbookWindowPanels.cpp).
 
 #include "support/RySplitView.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -160,11 +161,17 @@ public:
     // (WorkbookWindowSelection.cpp).
     bool performRangeCommand(const std::string& name, QObject* sender);
     bool performEditingCommand(const std::string& name, QObject* sender);
+    // The commands that open a shared panel on this window's sheet
+    // (WorkbookWindowPanels.cpp).
+    bool performPanelCommand(const std::string& name, QObject* sender);
 
     // ---- Format, font, find and page commands ------------------------------
     // The operand of a command: bits 16 to 23 of the sender's tag.
     static int tagOperand(const QObject* sender);
     bool performFormatCommand(const std::string& name, QObject* sender);
+    // The query, extract and scenario commands, run on the entry named by
+    // the sender's "argument" (WorkbookWindowDataTools.cpp).
+    bool performDataToolCommand(const std::string& name, QObject* sender);
     // Brings the shared font panel to the front with the current cell's font.
     void fontPanel();
     // The font chosen in the font panel, set on the selection; only the

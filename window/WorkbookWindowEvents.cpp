@@ -343,6 +343,8 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (name == "showHideRulers:" && scroll_) scroll_->showHideRulers(sender);
     else if (performRangeCommand(name, sender)) return true;
     else if (performFormatCommand(name, sender)) return true;
+    else if (performPanelCommand(name, sender)) return true;
+    else if (performDataToolCommand(name, sender)) return true;
     else return false;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "reports/ui/Report.h"
 #include "reports/ui/ReportPrinting.h"
+#include "support/CommandRoutes.h"
 #include "view/SyncScrollView.h"
 #include "window/WorkbookWindowHost.h"
 #include "workbook/WorkbookMgr.h"
@@ -21,7 +22,9 @@ bool WorkbookWindow::print() {
 }
 
 bool WorkbookWindow::doPrintReport(QObject* sender) {
-    const std::string name = sender ? sender->property("sendArg").toString().toStdString() : std::string();
+    // A command button's argument, else the report panel's button's choice.
+    const std::string name = commandArgumentOf(sender).value_or(
+        sender ? sender->property("sendArg").toString().toStdString() : std::string());
     if (!view_ || name.empty()) return false;
     return printReportNamed(*view_, name, this);
 }

@@ -76,8 +76,56 @@ FormatSnapshot takeFormatSnapshot(Sheet& sheet, CellAddress start, CellAddress e
     return snapshot;
 }
 
+FormatSnapshot takeFormatValueSnapshot(Sheet& sheet, CellAddress start, CellAddress end) {
+    if (sheet.isWholeSheet(start, end)) return takeFormatSnapshot(sheet, start, end);
+    FormatSnapshot snapshot = takeFormatSnapshot(sheet, start, end);
+    const FormatTable& table = sheet.cells.formats();
+    const std::size_t count = snapshot.count();
+    snapshot.values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) snapshot.values.push_back(table.at(snapshot.formatAt(i)));
+    return snapshot;
+}
+
+namespace {
+
+FormatSnapshot putFormatValues(Cells& cells, const FormatSnapshot& snapshot) {
+    FormatSnapshot present;
+    const std::size_t count = std::min(snapshot.count(), snapshot.values.size());
+    present.entries.reserve(count * kFormatEntrySize);
+    present.values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const CellAddress at = snapshot.addressAt(i);
+        if (at.isNone()) continue;
+        ACell* cell = cells.findCell(at);
+        const Format was = cell ? cell->getFormat() : cells.formats().at(0);
+        present.append(cell ? cell->format : 0, at);
+        present.values.push_back(was);
+        const int wanted = cells.formatTable().addFormat(snapshot.values[i]);
+        if (!cell) {
+            cells.setCellToFormat(at, wanted);
+            continue;
+        }
+        if (cell->format == wanted) continue;
+        const Format& will = cells.formats().at(wanted);
+        const bool sameText = was.displayFormat == will.displayFormat &&
+                              was.otherInfo.precision() == will.otherInfo.precision() &&
+                              was.otherInfo2.hideZero() == will.otherInfo2.hideZero();
+        cell->format = wanted;
+        cell->resetBleed();
+        if (!sameText) cell->setDisplayString(will.displayFormat);
+    }
+    return present;
+}
+
+}  // namespace
+
 FormatSnapshot putFormatSnapshot(Sheet& sheet, const FormatSnapshot& snapshot) {
     Cells& cells = sheet.cells;
+    if (!snapshot.values.empty()) {
+        FormatSnapshot present = putFormatValues(cells, snapshot);
+        sheet.setChanged(1);
+        return present;
+    }
     FormatSnapshot present;
     if (!snapshot.table.empty()) {
         const FormatTable& table = cells.formats();

@@ -38,6 +38,10 @@ struct PositionBlock {
 struct FormatSnapshot {
     ByteBuffer entries;
     std::vector<Format> table;  // empty unless taken over the whole sheet
+    // When not empty, entry i's format is values[i] itself rather than its
+    // table position, so a restore gives back the exact format even after
+    // entry 0 or the whole table changed in between.
+    std::vector<Format> values;
 
     std::size_t count() const { return entries.size() / kFormatEntrySize; }
     void append(int format, CellAddress address);
@@ -49,6 +53,9 @@ FormatSnapshot takeFormatSnapshot(Sheet& sheet, CellAddress start, CellAddress e
 // Entries only for the cells of the range, in the order of the store's
 // range walk (what resetting formats to the defaults saves).
 FormatSnapshot takeCellFormatSnapshot(Sheet& sheet, CellAddress start, CellAddress end);
+// As takeFormatSnapshot, but each position keeps its format's value (the
+// default format's value where there is no cell).
+FormatSnapshot takeFormatValueSnapshot(Sheet& sheet, CellAddress start, CellAddress end);
 // Puts the snapshot back (creating the cells its entries name) and returns
 // what it overwrote, in the same form.
 FormatSnapshot putFormatSnapshot(Sheet& sheet, const FormatSnapshot& snapshot);

@@ -110,6 +110,13 @@ const std::string* Label::labelAt(int index) const {
     return &std::next(labelDict_.begin(), index)->first;
 }
 
+std::vector<std::string> Label::labelNames() const {
+    std::vector<std::string> names;
+    names.reserve(labelDict_.size());
+    for (const auto& entry : labelDict_) names.push_back(entry.first);
+    return names;
+}
+
 ByteBuffer Label::writeLabelRecord() const {
     TypedArchiver archiver;
     archiver.encodeUInt(static_cast<std::uint32_t>(labelDict_.size()));

@@ -45,6 +45,8 @@ public:
     int numberOfLabels() const { return static_cast<int>(labelDict_.size()); }
     // Null for an index outside the table.
     const std::string* labelAt(int index) const;
+    // Every name in table order, in one walk (labelAt walks to its index).
+    std::vector<std::string> labelNames() const;
 
     ByteBuffer writeLabelRecord() const;
     // Adds the items of a label record. Every tag, length and item is

@@ -46,6 +46,10 @@ std::unique_ptr<Report>& sharedSlot() {
     return panel;
 }
 
+// The print button's command: to the front workbook, with the report's
+// name as its argument.
+constexpr std::uint32_t kPrintReportTypeWord = 0x050000CBu;
+
 QPushButton* button(const char* title, QWidget* parent, std::function<void()> action) {
     auto* b = new QPushButton(QString::fromUtf8(title), parent);
     b->setObjectName(QString::fromUtf8(title));
@@ -107,8 +111,15 @@ void Report::buildWindow() {
     removeButton_ = button("Remove", window, [this] { remove(); });
     auto* duplicateButton = button("Duplicate", window, [this] { duplicate(); });
     auto* editButton = button("Edit...", window, [this] { editReport(); });
-    printButton_ = button("Print", window, [this] { print(); });
-    printButton_->setObjectName(QStringLiteral("PrintButton"));
+    // A command button, so it holds its command as every run button does;
+    // a click still goes to the panel's own workbook.
+    auto* printButton = new VornCommandButton(window);
+    printButton->setType(kPrintReportTypeWord, "doPrintReport:");
+    QObject::disconnect(printButton, &QPushButton::clicked, printButton, nullptr);
+    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    printButton->setText(QStringLiteral("Print"));
+    printButton->setObjectName(QStringLiteral("PrintButton"));
+    printButton_ = printButton;
 
     thePage_ = new TbPaperView;
     thePage_->setObjectName(QStringLiteral("ReportPage"));
@@ -135,7 +146,8 @@ void Report::buildWindow() {
 
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(scroller_);
-    for (QPushButton* b : {addButton_, changeButton_, removeButton_, duplicateButton, editButton, printButton_})
+    for (QPushButton* b : {addButton_, changeButton_, removeButton_, duplicateButton, editButton,
+                           static_cast<QPushButton*>(printButton_)})
         listColumn->addWidget(b);
 
     auto* orientation = new QComboBox(window);
@@ -348,10 +360,12 @@ void Report::updateButtons() {
     if (selected) {
         printButton_->setText(QStringLiteral("Print:") + QString::fromStdString(*selected));
         printButton_->setProperty("sendArg", QString::fromStdString(*selected));
+        printButton_->setSendArg(*selected);
         printButton_->setEnabled(true);
     } else {
         printButton_->setText(QStringLiteral("Print"));
         printButton_->setProperty("sendArg", QVariant());
+        printButton_->setSendArg(std::nullopt);
         printButton_->setEnabled(false);
     }
 }

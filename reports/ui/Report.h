@@ -18,6 +18,7 @@
 #include "platform/kit/PrintInfo.h"
 #include "reports/RangeObject.h"
 #include "support/RyBrowserCell.h"
+#include "support/VornCommandButton.h"
 
 #include <QDialog>
 #include <QObject>
@@ -120,7 +121,7 @@ public:
     TbPaperView* page() const { return thePage_; }
     QListWidget* reportList() const { return scroller_; }
     QLineEdit* nameField() const { return name_; }
-    QPushButton* printButton() const { return printButton_; }
+    VornCommandButton* printButton() const { return printButton_; }
     QPushButton* changeButton() const { return changeButton_; }
     QPushButton* removeButton() const { return removeButton_; }
     QComboBox* scaleMenu() const { return scaleMenu_; }
@@ -163,7 +164,7 @@ private:
     QPushButton* addButton_ = nullptr;
     QPushButton* changeButton_ = nullptr;
     QPushButton* removeButton_ = nullptr;
-    QPushButton* printButton_ = nullptr;
+    VornCommandButton* printButton_ = nullptr;
     QLineEdit* name_ = nullptr;
     QCheckBox* showGrid_ = nullptr;
     QCheckBox* showTitles_ = nullptr;

@@ -56,6 +56,24 @@ TEST_F(LaunchTest, AnEmptySettingsStoreGivesTheShippedSettingsAndNoWorkbook) {
     EXPECT_EQ(formats[15], dateFormatString);
 }
 
+// Launch and the preferences panel read one table: with nothing registered
+// and nothing stored, launch still comes out as the table says.
+TEST_F(LaunchTest, MissingKeysReadAsTheShippedTableEvenUnregistered) {
+    UserDefaults bare;
+    unitToPoint = 72.0;
+    defaultWid = 40;
+    defaultHi = 40;
+    makeBackup = 0;
+    currencyFormatString = "x";
+    readSettingsGlobals(bare);
+    EXPECT_DOUBLE_EQ(unitToPoint, 28.35);
+    EXPECT_EQ(defaultWid, 20);
+    EXPECT_EQ(defaultHi, 20);
+    EXPECT_EQ(makeBackup, 1);
+    EXPECT_EQ(currencyFormatString, "$#,##0.00;$0.00;-$#,##0.00");
+    EXPECT_EQ(currency_sym, "$");
+}
+
 struct SettingCase {
     const char* key;
     const char* text;

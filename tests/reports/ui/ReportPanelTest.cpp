@@ -14,6 +14,7 @@
 #include "reports/ui/Report.h"
 #include "reports/ui/ReportPrinting.h"
 #include "reports/ui/TbPaperView.h"
+#include "support/CommandRoutes.h"
 #include "view/SheetView.h"
 #include "view/SizeUnits.h"
 #include "workbook/MiscUndoManager.h"
@@ -35,6 +36,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <filesystem>
 #include <fstream>
 
 namespace vorn {
@@ -141,6 +143,11 @@ TEST_F(ReportPanelTest, ASavedReportCanBeChosenAndItsNameGoesToThePrintButton) {
     EXPECT_EQ(saved->tagAtIndex(0).mode, 0);
     EXPECT_EQ(panel->printButton()->text(), "Print:Q1");
     EXPECT_EQ(panel->printButton()->property("sendArg").toString(), "Q1");
+    // The button holds its command as a command button does, so it can be
+    // dragged onto a workbook's buttons with the report's name.
+    EXPECT_EQ(panel->printButton()->tag(), 0x050000CBu);
+    EXPECT_EQ(panel->printButton()->command().sendAction(), "doPrintReport:");
+    EXPECT_EQ(panel->printButton()->command().sendArg(), std::optional<std::string>("Q1"));
     EXPECT_TRUE(panel->printButton()->isEnabled());
     EXPECT_FALSE(panel->detailsWindow()->isVisible());
 }
@@ -521,6 +528,21 @@ TEST_F(ReportPanelTest, APageTagDroppedAndSavedPrintsThePageNumber) {
     if (!text) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_NE(text->find("-1-"), std::string::npos) << *text;
     EXPECT_NE(text->find("hello"), std::string::npos) << *text;
+}
+
+// A workbook's command button holding the print command sends the report's
+// name as its argument, not the panel's button.
+TEST_F(ReportPanelTest, ACommandButtonsArgumentNamesTheReportToPrint) {
+    addReportWithPageTag("Q1");
+    const std::string file = path("argument.pdf");
+    setPrintDialogRunner([&](QPrintDialog& dialog) {
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(QString::fromStdString(file));
+        return int(QDialog::Accepted);
+    });
+    CommandArgument argument("Q1");
+    EXPECT_TRUE(window->performSelector("doPrintReport:", &argument));
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace vorn

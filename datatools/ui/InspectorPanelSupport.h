@@ -1,0 +1,42 @@
+#pragma once
+// What the data tool inspectors share: their command buttons that run the
+// selected entry through the front workbook, the deactivation of the
+// inspector window that starts range picking, and the list selection.
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+namespace vorn {
+
+// A command button: enabled with the type word, the command and the
+// argument (the entry's name), or disabled with tag 0 and the title.
+void setRunCommand(QPushButton* button, std::uint32_t typeWord, const std::string& command,
+                   const std::string& argument);
+void clearRunCommand(QPushButton* button, const char* title);
+// Sends the button's command with the button as sender (its "argument").
+void sendRunCommand(QPushButton* button);
+
+// The selected row's text; "" when none.
+std::string selectedListText(const QListWidget* list);
+void selectListText(QListWidget* list, const std::string& text);
+
+// Calls resigned whenever the window stops being the active one.
+class ResignKeyWatcher : public QObject {
+public:
+    ResignKeyWatcher(QWidget* window, std::function<void()> resigned);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> resigned_;
+};
+
+}  // namespace vorn

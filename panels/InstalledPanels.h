@@ -1,0 +1,9 @@
+#pragma once
+// Installs the shared panels as the workbook commands reach them
+// (workbook/WorkbookPanels.h). The application calls it at launch.
+
+namespace vorn {
+
+void installWorkbookPanels();
+
+}  // namespace vorn
