@@ -6,6 +6,7 @@
 
 #include "charts/ChartServices.h"
 #include "charts/render/GraphDraw.h"
+#include "document/CellArchive.h"
 #include "engine/Cells.h"
 #include "engine/Graph.h"
 #include "engine/Sheet.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/Environment.h"
 #include "platform/kit/ClipboardPasteboard.h"
 #include "support/VornCommandCell.h"
+#include "view/SheetPainter.h"
 #include "view/SheetView.h"
 #include "window/SheetDrops.h"
 #include "workbook/GraphInspectorHook.h"
@@ -78,6 +80,8 @@ protected:
         Graph* made = sheet->addShapeAtPoint(kind, VPoint{frame.x, frame.y});
         EXPECT_NE(made, nullptr);
         if (!made) return -1;
+        // Filled, so that a press anywhere inside hits it.
+        made->hasClearBkg = 1;
         sheet->setGraphToFrame(made->graphNumber, frame, 1);
         return made->graphNumber;
     }
@@ -194,12 +198,24 @@ TEST_F(SheetGraphsTest, DraggingALineEndMovesThatEndWithUndo) {
     ASSERT_NE(line, nullptr);
     const int number = line->graphNumber;
     sheet->cells.setLineGraphLocation(number, 100, 100, 200, 150, 1);
-    const VRect before = frameOf(number);
+    const auto ends = [this, number] {
+        const Graph* g = graph(number);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        g->chart->getLineCoord(x1, y1, x2, y2);
+        const VRect& f = g->frame;
+        return std::vector<VPoint>{{f.x + x1, f.y + f.height - y1}, {f.x + x2, f.y + f.height - y2}};
+    };
+    ASSERT_NE(line->chart, nullptr);
+    const std::vector<VPoint> before = ends();
+    ASSERT_EQ(before[1], (VPoint{200, 150}));
     gesture({200, 150}, {260, 190});
-    EXPECT_EQ(frameOf(number), (VRect{100, 100, 160, 90}));
+    EXPECT_EQ(ends()[0], before[0]);
+    EXPECT_EQ(ends()[1], (VPoint{260, 190}));
     ASSERT_EQ(undo().undoName(), std::optional<std::string>("Undo Drag Graph"));
     undo().undo();
-    EXPECT_EQ(frameOf(number), before);
+    EXPECT_EQ(ends(), before);
+    undo().redo();
+    EXPECT_EQ(ends()[1], (VPoint{260, 190}));
 }
 
 TEST_F(SheetGraphsTest, SettingTheFrameOfAVanishedGraphRecordsNothing) {
@@ -227,7 +243,7 @@ TEST_F(SheetGraphsTest, DroppedFilesPlaceOneImageEachAndBeepForEachOther) {
     QImage small(30, 20, QImage::Format_RGB32);
     small.fill(Qt::red);
     ASSERT_TRUE(small.save(QString::fromStdString(path("one.png"))));
-    ASSERT_TRUE(small.save(QString::fromStdString(path("two.jpg"))));
+    ASSERT_TRUE(small.save(QString::fromStdString(path("two.bmp"))));
     QImage wide(20000, 1, QImage::Format_RGB32);
     wide.fill(Qt::blue);
     ASSERT_TRUE(wide.save(QString::fromStdString(path("wide.png"))));
@@ -247,7 +263,7 @@ TEST_F(SheetGraphsTest, DroppedFilesPlaceOneImageEachAndBeepForEachOther) {
         std::size_t placed;
         int beeps;
     } cases[] = {
-        {"three files, one not an image", {"one.png", "notes.png", "two.jpg"}, 2, 1},
+        {"three files, one not an image", {"one.png", "notes.png", "two.bmp"}, 2, 1},
         {"missing, folder, huge and too wide", {"gone.png", "folder", "big.png", "wide.png", "one.png"}, 1, 4},
         {"nothing readable", {"notes.png"}, 0, 1},
     };
@@ -285,6 +301,7 @@ TEST_F(SheetGraphsTest, ADroppedButtonSitsAroundThePointAndItsUndoActsOnItAlone)
     view->scrollPoint(VPoint{0, 200});
     const int other = shapeWithFrame(kGraphRectangle, VRect{150, 250, 100, 100});
     undo().undo();
+    EXPECT_EQ(graph(number), nullptr);
     EXPECT_EQ(numbers(), std::set<int>{other});
     undo().redo();
     ASSERT_EQ(graphCount(), 2u);
@@ -362,27 +379,28 @@ TEST_F(SheetGraphsTest, AColourDroppedOnABarRecoloursItsSeries) {
     chart->bkgColor = 0xffffff;
     QApplication::processEvents();
     QImage image = shot();
-    // A bar: a run of one colour that is neither white nor grey, across the plot.
+    // A bar: a run of one colour that is neither white nor grey, low in the plot.
     QPoint bar(-1, -1);
     QRgb barColour = 0;
-    for (int x = 30; x < 310 && bar.x() < 0; ++x) {
-        const QRgb c = image.pixel(x, 200) & 0xffffff;
-        const bool grey = qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
-        if (grey) continue;
-        bool run = true;
-        for (int d = 1; d < 4; ++d) run = run && (image.pixel(x + d, 200) & 0xffffff) == c;
-        if (run) bar = QPoint(x + 1, 200), barColour = c;
-    }
+    for (int y = 190; y > 60 && bar.x() < 0; y -= 5)
+        for (int x = 30; x < 310 && bar.x() < 0; ++x) {
+            const QRgb c = image.pixel(x, y) & 0xffffff;
+            if (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) continue;
+            bool run = true;
+            for (int d = 1; d < 4; ++d) run = run && (image.pixel(x + d, y) & 0xffffff) == c;
+            if (run) bar = QPoint(x + 1, y), barColour = c;
+        }
     ASSERT_GE(bar.x(), 0) << "no bar drawn";
-    const ColorWord red = TbColorFromRGB(255, 0, 0, 0);
-    ASSERT_TRUE(drop(*typed(kTbColorPboardType, QByteArray(reinterpret_cast<const char*>(colorDragData(red).data()),
-                                                           int(colorDragData(red).size()))),
+    const ColorWord blue = TbColorFromRGB(0, 0, 255, 0);
+    ASSERT_TRUE(drop(*typed(kTbColorPboardType, QByteArray(reinterpret_cast<const char*>(colorDragData(blue).data()),
+                                                           int(colorDragData(blue).size()))),
                      bar));
     QApplication::processEvents();
     image = shot();
-    EXPECT_EQ(image.pixel(bar) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(image.pixel(bar) & 0xffffff, 0x0000ffu);
+    EXPECT_NE(barColour, 0x0000ffu);
     int left = 0;
-    for (int x = 30; x < 310; ++x) left += (image.pixel(x, 200) & 0xffffff) == barColour;
+    for (int x = 30; x < 310; ++x) left += (image.pixel(x, bar.y()) & 0xffffff) == barColour;
     EXPECT_EQ(left, 0) << "every bar of the series takes the colour";
 }
 
@@ -466,7 +484,9 @@ TEST_F(SheetGraphsTest, UndoingAClearBringsBackTheWholeGraph) {
         EXPECT_EQ(back->borderColor, 0x00ff00u);
         EXPECT_EQ(back->fonts[1], back->fonts[0]);
         EXPECT_EQ(back->layer, 1);
-        if (back->chart) EXPECT_EQ(back->chart->writeRecord(), chartRecord);
+        if (back->chart) {
+            EXPECT_EQ(back->chart->writeRecord(), chartRecord);
+        }
         EXPECT_EQ(view->selectedGraphNumber(), back->graphNumber);
         undo().redo();
         EXPECT_EQ(graphCount(), 0u);
