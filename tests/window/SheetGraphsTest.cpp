@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QTest>
 #include <QUrl>
 
@@ -36,6 +37,19 @@
 namespace vorn {
 
 namespace {
+
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    int paints = 0;
+    QRegion painted;
+};
 
 struct InspectorCalls : GraphInspectorHook {
     void openPanel() override { ++opened; }
@@ -182,7 +196,13 @@ TEST_F(SheetGraphsTest, TheRubberBandFollowsThePointerAndTheFrameChangesOnlyAtTh
     const int number = shapeWithFrame(kGraphOval, VRect{100, 100, 100, 50});
     press({150, 125});
     EXPECT_TRUE(view->isMovingGraph());
+    QApplication::processEvents();
+    PaintCounter cells;
+    view->installEventFilter(&cells);
     QTest::mouseMove(view, {170, 145});
+    QApplication::processEvents();
+    EXPECT_EQ(cells.paints, 0) << "the band is drawn without painting the cells";
+    view->removeEventFilter(&cells);
     EXPECT_EQ(view->graphDragFrame(), (VRect{120, 120, 100, 50}));
     EXPECT_EQ(frameOf(number), (VRect{100, 100, 100, 50}));
     // The band always starts again from the stored frame and the first point.
@@ -565,8 +585,16 @@ TEST_F(SheetGraphsTest, BringToFrontAndSendToBackChangeWhichGraphIsHit) {
     EXPECT_EQ(sheet->cells.findGraphAt(overlap, -1)->graphNumber, onTop);
 
     view->selectGraphNumber(below);
+    QApplication::processEvents();
+    PaintCounter repaint;
+    view->installEventFilter(&repaint);
     ASSERT_TRUE(window->performSelector("bringToFront:", nullptr));
     EXPECT_EQ(sheet->cells.findGraphAt(overlap, -1)->graphNumber, below);
+    QApplication::processEvents();
+    view->removeEventFilter(&repaint);
+    const VRect f = frameOf(below);
+    EXPECT_TRUE(repaint.painted.contains(QRect(int(f.x), int(f.y), int(f.width), int(f.height))))
+        << "the new order shows at once";
     ASSERT_TRUE(window->performSelector("sendToBack:", nullptr));
     EXPECT_EQ(sheet->cells.findGraphAt(overlap, -1)->graphNumber, onTop);
 }
