@@ -12,7 +12,6 @@
 #include "engine/Graph.h"
 #include "engine/Sheet.h"
 #include "view/DrawingGlobals.h"
-#include "view/InstanceOverlay.h"
 #include "view/QtFontProvider.h"
 #include "view/SheetView.h"
 #include "window/WorkbookWindow.h"
@@ -117,12 +116,12 @@ void BM_RubberBandStepOverTwentyCharts(benchmark::State& state) {
     const VRect before = s.frameOf(s.numbers[6]);
     const QPointF press(before.x + before.width / 2, before.y + before.height / 2);
     s.mouse(QEvent::MouseButtonPress, press);
-    InstanceOverlay* overlay = s.window->findChild<InstanceOverlay*>();
     int step = 0;
     for (auto _ : state) {
         ++step;
         s.mouse(QEvent::MouseMove, press + QPointF(step % 2 ? 30 : 10, 20));
-        if (overlay) overlay->repaint();
+        // The layer shows what changed, as the event loop would.
+        QApplication::processEvents();
     }
     const VRect band = s.view->graphDragFrame();
     const bool following = s.view->isMovingGraph() && band.y == before.y + 20 &&
@@ -146,10 +145,15 @@ void BM_ReleaseMovesACachedChart(benchmark::State& state) {
         const VRect from = s.frameOf(number);
         const QPointF press(from.x + from.width / 2, from.y + from.height / 2);
         const double dx = step++ % 2 ? -12 : 12;
+        // The press and the band are another benchmark's; the release is timed.
+        state.PauseTiming();
         s.mouse(QEvent::MouseButtonPress, press);
         s.mouse(QEvent::MouseMove, press + QPointF(dx, 0));
+        QApplication::processEvents();
+        state.ResumeTiming();
         s.mouse(QEvent::MouseButtonRelease, press + QPointF(dx, 0));
-        s.view->repaint();
+        // The repaint the release asks for, as the event loop runs it.
+        QApplication::processEvents();
         moved = moved && s.frameOf(number).x == from.x + dx;
     }
     if (!moved) state.SkipWithError("the release did not move the chart");
