@@ -27,7 +27,9 @@ GraphCache::GraphCache(const VRect& bounds, double pixelScale)
 }
 
 bool GraphCache::fits(const VRect& bounds, double pixelScale) const {
-    return !image.isNull() && bounds.width == width && bounds.height == height && pixelScale == scale;
+    // Scrolling leaves the scale alone but may round it a hair differently.
+    return !image.isNull() && bounds.width == width && bounds.height == height &&
+           std::fabs(pixelScale - scale) <= 1e-6 * scale;
 }
 
 bool GraphCache::opaqueAt(double x, double y) const {

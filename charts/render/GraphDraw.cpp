@@ -70,8 +70,11 @@ ChartRenderObserver setChartRenderObserver(ChartRenderObserver observer) {
 
 const GraphCache* currentCache(Graph& graph) {
     const DrawChart* chart = drawChartOf(graph);
+    // A picture made at another zoom or pixel density would show blurred or
+    // blocky: it is made again at this one.
     if (graph.cacheValid && chart)
-        if (const auto* cache = dynamic_cast<const GraphCache*>(chart->picture.get())) return cache;
+        if (const auto* cache = dynamic_cast<const GraphCache*>(chart->picture.get()))
+            if (cache->fits(graph.bounds, currentDeviceScale())) return cache;
     if (!drawInCache(graph)) return nullptr;
     return dynamic_cast<const GraphCache*>(drawChartOf(graph)->picture.get());
 }

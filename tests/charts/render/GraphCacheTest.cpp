@@ -116,6 +116,16 @@ TEST_F(GraphCacheTest, ThePictureHasTheScreensPixelDensity) {
     ASSERT_NE(cache, nullptr);
     EXPECT_EQ(cache->image.size(), QSize(200, 120));
     EXPECT_EQ(cache->image.devicePixelRatio(), 2.0);
+    ASSERT_EQ(renders.size(), 1u);
+
+    // Another density (a zoomed view, another screen) makes the picture again;
+    // the same one paints from it.
+    paint(chart, {200, 120}, 1.0);
+    paint(chart, {200, 120}, 1.0);
+    cache = dynamic_cast<const GraphCache*>(drawChartOf(chart)->picture.get());
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->image.size(), QSize(100, 60));
+    EXPECT_EQ(renders.size(), 2u);
 }
 
 TEST_F(GraphCacheTest, AChartIsHitWhereItsPictureIsPainted) {
@@ -129,6 +139,37 @@ TEST_F(GraphCacheTest, AChartIsHitWhereItsPictureIsPainted) {
     EXPECT_EQ(filled.hitPoint(inside, -1), 1);
     EXPECT_EQ(clear.hitPoint(inside, -1), 0) << "the sheet shows through";
     EXPECT_EQ(clear.hitPoint(inside, clear.graphNumber), 1) << "a knob of the selected chart";
+}
+
+TEST_F(GraphCacheTest, AChartWithAClearBackgroundIsHitOnItsBarsAndTakesAColourDroppedOnOne) {
+    // Labels in the first row and column, two series of two numbers.
+    const char* const labels[] = {"Q1", "Q2", "North", "South"};
+    const CellAddress labelCells[] = {makeAddress(0, 1), makeAddress(0, 2), makeAddress(1, 0), makeAddress(2, 0)};
+    for (int i = 0; i < 4; ++i) cells.setCellToStringValue(labelCells[i], labels[i]);
+    for (std::uint32_t r = 1; r < 3; ++r)
+        for (std::uint32_t c = 1; c < 3; ++c) cells.setCellToNumber(makeAddress(r, c), r * 3.0 + c);
+    Graph& chart = add(kGraphColumn, {10, 10, 300, 200});
+    chart.setTypeAndRange(kGraphColumn, makeAddress(0, 0), makeAddress(2, 2));
+    chart.hasClearBkg = 1;
+    chart.borderWidth = 0;
+    paint(chart, {320, 220});
+    const auto* cache = dynamic_cast<const GraphCache*>(drawChartOf(chart)->picture.get());
+    ASSERT_NE(cache, nullptr);
+    // A pixel of the first series' colour: a bar (or its legend box).
+    const QRgb first = QColor(Qt::red).rgb() & 0xffffff;
+    QPoint bar(-1, -1);
+    for (int y = 0; y < cache->image.height() && bar.x() < 0; ++y)
+        for (int x = 0; x < cache->image.width() && bar.x() < 0; ++x)
+            if ((cache->image.pixel(x, y) & 0xffffff) == first && qAlpha(cache->image.pixel(x, y)) == 255) bar = {x, y};
+    ASSERT_GE(bar.x(), 0) << "no bar drawn";
+    // Sheet coordinates of that pixel, and of the empty corner.
+    EXPECT_EQ(chart.hitPoint(VPoint{10.0 + bar.x() + 0.5, 10.0 + bar.y() + 0.5}, -1), 1);
+    EXPECT_EQ(chart.hitPoint(VPoint{11, 209}, -1), 0);
+
+    const ColorWord blue = TbColorFromRGB(0, 0, 255, 0);
+    chart.setColor(blue, VPoint{bar.x() + 0.5, 200.0 - bar.y() - 0.5});
+    EXPECT_EQ(drawChartOf(chart)->colors[0], blue);
+    EXPECT_EQ(chart.cacheValid, 0);
 }
 
 TEST_F(GraphCacheTest, AFrameTooLargeForAPictureIsDrawnWithoutOne) {
