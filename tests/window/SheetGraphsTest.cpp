@@ -60,6 +60,9 @@ struct InspectorCalls : GraphInspectorHook {
     std::vector<int> removed;
 };
 
+std::vector<int> renders;
+void noteRender(const Graph& graph) { renders.push_back(graph.graphNumber); }
+
 CellAddress at(std::uint32_t row, std::uint32_t column) { return makeAddress(row, column); }
 
 class SheetGraphsTest : public WindowTest {
@@ -68,6 +71,7 @@ protected:
         installChartServices();
         installGraphDrawing();
         installSheetDrops();
+        setChartRenderObserver(&noteRender);
         setGraphInspectorHook(&inspector);
         Environment::shared().setBeepHandler([this] { ++beeps; });
         window = newWindow();
@@ -78,6 +82,7 @@ protected:
         Environment::shared().setBeepHandler(nullptr);
         setGraphInspectorHook(nullptr);
         setSheetDropRoutine(nullptr);
+        setChartRenderObserver(nullptr);
         setGraphDrawRoutines({});
     }
 
@@ -211,6 +216,23 @@ TEST_F(SheetGraphsTest, TheRubberBandFollowsThePointerAndTheFrameChangesOnlyAtTh
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, {160, 125});
     EXPECT_FALSE(view->isMovingGraph());
     EXPECT_EQ(frameOf(number), (VRect{110, 100, 100, 50}));
+}
+
+TEST_F(SheetGraphsTest, AMovedChartKeepsItsPictureAndAResizedOneIsRenderedAgain) {
+    fillPieData();
+    Graph* chart = sheet->createGraphWithRect(VRect{100, 100, 200, 120}, kGraphColumn, at(0, 0), at(4, 1), 1);
+    ASSERT_NE(chart, nullptr);
+    const int number = chart->graphNumber;
+    shot();
+    renders.clear();
+    gesture({200, 160}, {230, 170});
+    EXPECT_EQ(frameOf(number), (VRect{130, 110, 200, 120}));
+    shot();
+    EXPECT_TRUE(renders.empty()) << "a move paints the picture it has";
+    gesture({329, 170}, {349, 170});
+    EXPECT_EQ(frameOf(number).width, 220);
+    shot();
+    EXPECT_EQ(renders, std::vector<int>{number});
 }
 
 TEST_F(SheetGraphsTest, DraggingALineEndMovesThatEndWithUndo) {
