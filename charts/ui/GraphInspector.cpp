@@ -1,0 +1,242 @@
+#include "charts/ui/GraphInspector.h"
+
+#include "charts/ui/Layer.h"
+#include "engine/Cells.h"
+#include "engine/Graph.h"
+#include "engine/Sheet.h"
+#include "panels/FrontWorkbookCommand.h"
+#include "panels/InspectorController.h"
+#include "panels/InspectorMatrix.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "workbook/WorkbookMgr.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace vorn {
+
+namespace {
+
+constexpr std::uint32_t kChartInspectorTag = 0x01000067u;
+
+std::unique_ptr<GraphInspector>& sharedInspector() {
+    static std::unique_ptr<GraphInspector> inspector;
+    return inspector;
+}
+
+}  // namespace
+
+bool sendChartCommand(QObject* typeButton) { return sendToFrontWorkbook("createBarGraph:", typeButton); }
+
+GraphInspector& GraphInspector::shared() {
+    std::unique_ptr<GraphInspector>& inspector = sharedInspector();
+    if (!inspector) inspector.reset(new GraphInspector);
+    return *inspector;
+}
+
+GraphInspector* GraphInspector::existing() { return sharedInspector().get(); }
+
+void GraphInspector::destroyShared() { sharedInspector().reset(); }
+
+GraphInspector::GraphInspector() {
+    buildPanel();
+    buildSelectionWindow();
+    buildShapeInspector();
+    NotificationCenter& centre = NotificationCenter::defaultCenter();
+    centre.addObserver(this, "VornWorkbookWillClose", nullptr,
+                       [this](const Notification& note) { workbookWillClose(note.sender); });
+    centre.addObserver(this, "VornSelectionDidChange", nullptr, [this](const Notification& note) {
+        if (const std::string* range = note.info<std::string>("NewSelection")) newSelection(*range);
+    });
+}
+
+GraphInspector::~GraphInspector() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (InspectorController* controller = InspectorController::existing();
+        controller && controller->contentView() == panel)
+        controller->showPage(nullptr, nullptr, "Inspector");
+    delete panel;
+    delete graphSelectionWindow;
+    delete shapeInspWindow;
+}
+
+Sheet* GraphInspector::theSheet() const {
+    if (!book_ || !WorkbookMgr::isOpen(book_)) return nullptr;
+    return book_->getSheetForKey(sheetKey_);
+}
+
+Graph* GraphInspector::graph() const {
+    Sheet* sheet = theSheet();
+    if (!sheet || graphNumber_ < 0) return nullptr;
+    return sheet->cells.findGraph(graphNumber_);
+}
+
+bool GraphInspector::isActive() const {
+    InspectorController* controller = InspectorController::existing();
+    return controller && controller->contentView() == panel && controller->owner() == this;
+}
+
+bool GraphInspector::showsNoChart() const { return viewPlace->currentWidget() == noChartView; }
+
+int GraphInspector::section() const { return inspectorSelectButton->currentIndex(); }
+
+void GraphInspector::takeSharedWindow() {
+    InspectorController& controller = InspectorController::shared();
+    controller.showPage(panel, this, "Chart Inspector");
+}
+
+void GraphInspector::createPanel() {
+    takeSharedWindow();
+    if (windowOpen_ == 0) {
+        inspectorSelectButton->setCurrentIndex(0);
+        viewPlace->setCurrentWidget(sections[0]);
+    }
+    windowOpen_ = 1;
+    InspectorController::inspectorMatrix()->selectCellWithTag(kChartInspectorTag);
+}
+
+void GraphInspector::openPanel() {
+    Graph* g = graph();
+    takeSharedWindow();
+    if (windowOpen_ == 0) {
+        if (!g) {
+            viewPlace->setCurrentWidget(noChartView);
+        } else {
+            showChartTypeLayout(g->type);
+            viewPlace->setCurrentWidget(sections[0]);
+        }
+        inspectorSelectButton->setCurrentIndex(0);
+        changeView(0);
+    } else if (showsNoChart() && g) {
+        viewPlace->setCurrentWidget(sections[0]);
+    }
+    windowOpen_ = 1;
+    // A selection made while the panel was not shown is filled in now.
+    if (g) setSheetAndNumber(theSheet(), g->graphNumber);
+    InspectorController::inspectorMatrix()->selectCellWithTag(kChartInspectorTag);
+}
+
+void GraphInspector::closePanel() {
+    windowOpen_ = 0;
+    InspectorController::close();
+}
+
+void GraphInspector::setSheetAndNumber(Sheet* sheet, int number) {
+    book_ = sheet ? sheet->owningBook : nullptr;
+    sheetKey_ = sheet ? sheet->sheetKey : 0;
+    graphNumber_ = sheet ? number : -1;
+    if (!isActive() || !sheet) {
+        if (!sheet && isActive()) noMoreInspector();
+        return;
+    }
+    if (number == -1) {
+        noMoreInspector();
+        return;
+    }
+    Graph* g = graph();
+    if (!g) {
+        book_ = nullptr;
+        sheetKey_ = 0;
+        graphNumber_ = -1;
+        noMoreInspector();
+        return;
+    }
+    if (g->needsInspector()) {
+        shapeInspWindow->hide();
+        if (currentNumber_ == 0) {
+            showTypeGroup(ChartTypeGroup::Bar);
+            inspectorSelectButton->setCurrentIndex(0);
+            viewPlace->setCurrentWidget(sections[0]);
+            currentNumber_ = 1;
+        } else {
+            update();
+        }
+        showChartTypeLayout(g->type);
+        fillFromGraph(*g);
+    } else if (g->isShape() && g->type != kGraphButton) {
+        showShape(*g);
+    } else {
+        noMoreInspector();
+    }
+}
+
+void GraphInspector::graphRemoved(Sheet* sheet, int number) {
+    if (sheet && sheet == theSheet() && number == graphNumber_) setSheetAndNumber(sheet, -1);
+}
+
+void GraphInspector::sheetChanged() {
+    Sheet* active = sheet();
+    if (active != theSheet()) setSheetAndNumber(active, -1);
+}
+
+void GraphInspector::workbookWillClose(const void* book) {
+    if (book != book_) return;
+    book_ = nullptr;
+    sheetKey_ = 0;
+    graphNumber_ = -1;
+    noMoreInspector();
+}
+
+void GraphInspector::update() { changeView(inspectorSelectButton->currentIndex()); }
+
+void GraphInspector::deselect() {
+    const int saved = graphNumber_;
+    graphNumber_ = -1;
+    update();
+    graphNumber_ = saved;
+}
+
+void GraphInspector::changeView(int index) {
+    if (!graph() || index < 0 || index >= static_cast<int>(sections.size()))
+        viewPlace->setCurrentWidget(noChartView);
+    else
+        viewPlace->setCurrentWidget(sections[static_cast<std::size_t>(index)]);
+}
+
+void GraphInspector::noMoreInspector() {
+    viewPlace->setCurrentWidget(noChartView);
+    shapeInspWindow->hide();
+}
+
+void GraphInspector::showTypeGroup(ChartTypeGroup group) {
+    chooserGroup_ = group;
+    setTypeSelectBox->setCurrentIndex(static_cast<int>(group));
+    typeSelectBarButton->setChecked(group == ChartTypeGroup::Bar);
+    typeSelectLineButton->setChecked(group == ChartTypeGroup::Line);
+    typeSelectAreaButton->setChecked(group == ChartTypeGroup::Area);
+}
+
+void GraphInspector::showChartTypeLayout(int type) {
+    const std::optional<ChartTypeLayout> layout = chartTypeLayout(type);
+    if (!layout) return;
+    showTypeGroup(layout->group);
+    settingsBox_ = layout->settings;
+    currentChartView->setCurrentIndex(static_cast<int>(layout->settings));
+}
+
+void GraphInspector::selectGraph() {
+    barButton->click();
+    graphSelectionWindow->show();
+    graphSelectionWindow->raise();
+}
+
+void GraphInspector::showSelectionGroup(ChartTypeGroup group) {
+    selectBox->setCurrentIndex(static_cast<int>(group));
+    barButton->setChecked(group == ChartTypeGroup::Bar);
+    lineButton->setChecked(group == ChartTypeGroup::Line);
+    areaButton->setChecked(group == ChartTypeGroup::Area);
+}
+
+void GraphInspector::closeSelectionWindow() { graphSelectionWindow->hide(); }
+
+void GraphInspector::lastEdit(QLineEdit* field) { lastField_ = field; }
+
+void GraphInspector::newSelection(const std::string& rangeText) {
+    if (lastField_ && lastField_->isVisible()) lastField_->setText(QString::fromStdString(rangeText));
+}
+
+void GraphInspector::tellLayerInspector() { Layer::updateShared(); }
+
+}  // namespace vorn
