@@ -10,6 +10,7 @@
 #include "app/WindowAlertManager.h"
 #include "datatools/DataTools.h"
 #include "charts/ChartServices.h"
+#include "charts/render/GraphDraw.h"
 #include "support/ResourceManager.h"
 #include "datatools/ui/LoginPanel.h"
 #include "document/ArchiveHead.h"
@@ -97,6 +98,8 @@ void AppDelegate::applicationWillFinishLaunching() {
     installMacroPanels();
     // Before any workbook is read: graphs are loaded with their renderers.
     installChartServices();
+    // The sheet painter draws graphs through the charts layer.
+    installGraphDrawing();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.
     (void)ResourceManager::shared().getHelp(0);

@@ -2,9 +2,11 @@
 // The renderer every graph owns: how a chart looks inside its frame (type,
 // axes and ticks, scale limits, titles, legend, series colours, the options
 // of each chart type), and a line shape's end points. Its members are spread
-// over DrawChart.cpp (life, size, colours, titles, ticks) and
-// DrawChartRecord.cpp (its record in the graph record).
+// over DrawChart.cpp (life, size, colours, titles, ticks),
+// DrawChartRecord.cpp (its record in the graph record) and GraphAtPoint.cpp
+// (its cached picture's hits and what is dropped at a point).
 
+#include "charts/GraphPicture.h"
 #include "engine/Graph.h"
 
 #include <array>
@@ -62,6 +64,9 @@ public:
     int reserved2 = 0;
     double reserved3 = 0;
     int reserved4 = 0;
+    // The graph's last drawing on screen; none until drawn, and dropped by
+    // uncache.
+    GraphPictureSlot picture;
 
     // Red, green, blue, yellow, magenta, cyan, 0xaaaaaa, 0x555555.
     static const std::array<ColorWord, 8>& defaultColors();
@@ -97,7 +102,10 @@ public:
 
     // What the graph reaches through its renderer.
     void setGraph(Graph* owner) override { graph = owner; }
-    void uncache() override {}
+    void uncache() override { picture.reset(); }
+    bool opaqueAt(const VPoint& q) const override;
+    void setColorAt(const VPoint& q, ColorWord color) override;
+    void setPatternAt(const VPoint& q, int pattern) override;
     void setSize(int rowCount, int colCount) override;
     int orientation() const override { return orientation_; }
     void setOrientation(int value) override { orientation_ = value; }

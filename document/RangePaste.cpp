@@ -221,8 +221,10 @@ CellAddress cellAt(std::int64_t row, std::int64_t col) {
                        static_cast<std::uint32_t>(std::min<std::int64_t>(col, maxCoord)));
 }
 
-void finishPaste(Sheet& sheet, bool grew) {
+// first..last: the cells the paste may have changed.
+void finishPaste(Sheet& sheet, bool grew, CellAddress first, CellAddress last) {
     const bool automatic = sheet.getGlobalFormat()->autoRecalc != 0;
+    sheet.redrawGraphsOver(first, last);
     if (grew) {
         sheet.cells.rowSizes().recalcStarts();
         sheet.cells.columnSizes().recalcStarts();
@@ -378,6 +380,7 @@ char readTbCellData(Sheet& sheet, CellAddress start, CellAddress end, const Byte
             kDocumentAlertDefault)
         return 0;
     bool grew = false;
+    CellAddress changedFirst = CellAddress::none(), changedLast = CellAddress::none();
     if (archive.hasRange) {
         Extent rows, cols;
         if (!fitDestination(sheet, archive.first, archive.last, start, end, rows, cols)) {
@@ -385,8 +388,10 @@ char readTbCellData(Sheet& sheet, CellAddress start, CellAddress end, const Byte
             return 0;
         }
         pasteCells(sheet, archive, rows, cols, mode, operation, grew);
+        changedFirst = cellAt(rows.start, cols.start);
+        changedLast = cellAt(rows.start + rows.source * rows.repeats - 1, cols.start + cols.source * cols.repeats - 1);
     }
-    finishPaste(sheet, grew);
+    finishPaste(sheet, grew, changedFirst, changedLast);
     return 1;
 }
 
@@ -402,6 +407,7 @@ void pasteText(Sheet& sheet, CellAddress start, CellAddress end, std::string_vie
     std::int64_t row = startRow;
     std::int64_t col = startCol;
     bool grew = false;
+    std::int64_t lastTouchedRow = -1, lastTouchedCol = -1;
     std::string field;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -428,6 +434,8 @@ void pasteText(Sheet& sheet, CellAddress start, CellAddress end, std::string_vie
                 }
             }
             growToHold(g, row, col, grew);
+            lastTouchedRow = std::max(lastTouchedRow, row);
+            lastTouchedCol = std::max(lastTouchedCol, col);
         }
         if (atEnd) break;
         if (ender == '\t') {
@@ -438,7 +446,8 @@ void pasteText(Sheet& sheet, CellAddress start, CellAddress end, std::string_vie
         }
         ++pos;
     }
-    finishPaste(sheet, grew);
+    finishPaste(sheet, grew, cellAt(startRow, startCol),
+                lastTouchedRow < 0 ? CellAddress::none() : cellAt(lastTouchedRow, lastTouchedCol));
 }
 
 namespace {

@@ -17,6 +17,9 @@ GraphRendererFactory rendererFactory = nullptr;
 
 GraphRenderer::~GraphRenderer() = default;
 void GraphRenderer::uncache() {}
+bool GraphRenderer::opaqueAt(const VPoint&) const { return true; }
+void GraphRenderer::setColorAt(const VPoint&, ColorWord) {}
+void GraphRenderer::setPatternAt(const VPoint&, int) {}
 void GraphRenderer::setSize(int, int) {}
 int GraphRenderer::orientation() const { return 0; }
 void GraphRenderer::setOrientation(int) {}
@@ -176,8 +179,9 @@ int Graph::hitPoint(const VPoint& p, int selectedNumber) const {
     VPoint q = p;
     convertPointToLocal(q);
     if (!(q.x >= 0.0 && q.x < frame.width && q.y >= 0.0 && q.y < frame.height)) return 0;
-    if (!isShape()) return 1;
+    if (isImage()) return 1;
     if (selectedNumber == graphNumber && corner(q) != 0) return 1;
+    if (!isShape()) return !chart || chart->opaqueAt(q) ? 1 : 0;
     // Half the stroke and a point of slack, as the outline is drawn.
     const double half = std::max(borderWidth, 1) / 2.0 + 1.0;
     const double w = bounds.width, h = bounds.height;
@@ -206,8 +210,9 @@ int Graph::hitPoint(const VPoint& p, int selectedNumber) const {
     }
 }
 
-void Graph::setColor(ColorWord color, const VPoint&) {
+void Graph::setColor(ColorWord color, const VPoint& q) {
     if (isImage()) return;
+    if (isChart() && chart) chart->setColorAt(q, color);
     if (isShape()) {
         if (type != kGraphLine && (type == kGraphText || hasClearBkg)) {
             colors[0] = color;
@@ -219,8 +224,9 @@ void Graph::setColor(ColorWord color, const VPoint&) {
     cacheValid = 0;
 }
 
-void Graph::setPattern(int pattern, const VPoint&) {
+void Graph::setPattern(int pattern, const VPoint& q) {
     if (isImage()) return;
+    if (isChart() && chart) chart->setPatternAt(q, pattern);
     if (isShape()) {
         if (type != kGraphLine && (type == kGraphText || hasClearBkg)) {
             colors[0] = combinePattern(colors[0], pattern);

@@ -80,6 +80,13 @@ public:
     virtual void readRecord(ByteView record);
     // A rich-text box's content made from plain text.
     virtual ByteBuffer richTextOf(const std::string& text) const;
+    // Whether the cached picture is painted at q (object coordinates); true
+    // without a picture.
+    virtual bool opaqueAt(const VPoint& q) const;
+    // A colour or pattern dropped at q on a chart: the element under q
+    // takes it, else the chart's ink; nothing without data.
+    virtual void setColorAt(const VPoint& q, ColorWord color);
+    virtual void setPatternAt(const VPoint& q, int pattern);
 };
 
 // Makes the renderer of a new graph; installed by the charts layer.
@@ -147,6 +154,9 @@ public:
     int xyDisplayFormat = -1;
     int xyPrecision = 2;
     bool hidden = false;  // skipped by hit testing
+    // A chart: a digest of the values its ranges held at the last full
+    // recalculation, which redraws it only when they changed since.
+    std::uint64_t cellsReading = 0;
 
     ColorWord baseColor() const { return colors[0]; }
 
@@ -183,8 +193,9 @@ public:
 
     // Graph.cpp too: the knob (1 to 8, 0 none) under q in object
     // coordinates; whether the graph is under p in sheet coordinates (the
-    // selected graph also at its knobs); colour and pattern dropped on a
-    // shape (a chart's parts belong to its renderer, images take none).
+    // selected graph also at its knobs, a chart where its picture is
+    // painted); colour and pattern dropped at q (a chart's parts belong to
+    // its renderer, images take none).
     int corner(const VPoint& q) const;
     int hitPoint(const VPoint& p, int selectedNumber) const;
     void setColor(ColorWord color, const VPoint& q);
@@ -205,6 +216,11 @@ public:
     // A range on that sheet spanning exactly the rows of start..end and lying
     // within its columns gets its last row one further down.
     void growRange(CellAddress start, CellAddress end, std::uint16_t key);
+    // Whether a data, extra or title range on the sheet with that key shares
+    // a cell with start..end (corners in any order).
+    bool readsCellsIn(std::uint16_t key, CellAddress start, CellAddress end) const;
+    // A digest of the values those ranges hold now.
+    std::uint64_t cellsDigest() const;
 
     // The record (GraphRecord.cpp). Reading fills a graph set up by init;
     // fonts maps the stored font numbers (null: kept). A damaged record

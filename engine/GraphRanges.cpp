@@ -1,7 +1,11 @@
 #include "engine/AddressMoves.h"
 #include "engine/Cells.h"
 #include "engine/ACell.h"
+#include "engine/CellWalk.h"
 #include "engine/Graph.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace vorn {
 
@@ -155,6 +159,66 @@ void Graph::growRange(CellAddress start, CellAddress end, std::uint16_t key) {
     sortAll(*this);
     setChartSize();
     uncache();
+}
+
+namespace {
+
+bool overlaps(CellAddress a1, CellAddress a2, CellAddress b1, CellAddress b2) {
+    if (a1.isNone() || a2.isNone() || b1.isNone() || b2.isNone()) return false;
+    const auto inside = [](std::uint32_t x1, std::uint32_t x2, std::uint32_t y1, std::uint32_t y2) {
+        return std::max(std::min(x1, x2), std::min(y1, y2)) <= std::min(std::max(x1, x2), std::max(y1, y2));
+    };
+    return inside(rowOfAddress(a1), rowOfAddress(a2), rowOfAddress(b1), rowOfAddress(b2)) &&
+           inside(colOfAddress(a1), colOfAddress(a2), colOfAddress(b1), colOfAddress(b2));
+}
+
+}  // namespace
+
+bool Graph::readsCellsIn(std::uint16_t key, CellAddress start, CellAddress end) const {
+    if (dataSheet == key && overlaps(dataStart, dataEnd, start, end)) return true;
+    for (std::size_t i = 0; i < kGraphExtraRanges; ++i)
+        if (extraSheet[i] == key && overlaps(extraStart[i], extraEnd[i], start, end)) return true;
+    if (topTitleSheet == key && overlaps(topTitleStart, topTitleEnd, start, end)) return true;
+    return sideTitleSheet == key && overlaps(sideTitleStart, sideTitleEnd, start, end);
+}
+
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+void mix(std::uint64_t& h, const void* bytes, std::size_t length) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < length; ++i) h = (h ^ p[i]) * kFnvPrime;
+}
+
+template <class T>
+void mixValue(std::uint64_t& h, const T& value) {
+    mix(h, &value, sizeof value);
+}
+
+void mixRange(std::uint64_t& h, const Graph& graph, CellAddress start, CellAddress end, std::uint16_t key) {
+    if (!graph.cells || start.isNone() || end.isNone()) return;
+    CellWalk walk;
+    graph.cells->walkRange(start, end, key, walk);
+    for (ACell* cell = walk.current(); cell; cell = walk.next()) {
+        mixValue(h, cell->address.bits);
+        mixValue(h, cell->getValueType());
+        mixValue(h, cell->valueNumber());
+        mixValue(h, cell->valueError());
+        if (const char* text = cell->getValueString()) mix(h, text, std::strlen(text) + 1);
+    }
+}
+
+}  // namespace
+
+std::uint64_t Graph::cellsDigest() const {
+    std::uint64_t h = kFnvOffset;
+    mixRange(h, *this, dataStart, dataEnd, dataSheet);
+    for (std::size_t i = 0; i < kGraphExtraRanges; ++i) mixRange(h, *this, extraStart[i], extraEnd[i], extraSheet[i]);
+    mixRange(h, *this, topTitleStart, topTitleEnd, topTitleSheet);
+    mixRange(h, *this, sideTitleStart, sideTitleEnd, sideTitleSheet);
+    return h;
 }
 
 }  // namespace vorn

@@ -24,7 +24,8 @@
 // breaks and the macro and tracing switches (SheetPageBreaks.cpp), smart
 // fill, autosum, sort and the label tables (SheetDataCommands.cpp), the
 // matrix commands (SheetMatrixCommands.cpp), the macro hooks
-// (SheetMacroHooks.cpp), the graphs floating over the sheet (SheetGraphs.cpp).
+// (SheetMacroHooks.cpp), the graphs floating over the sheet (SheetGraphs.cpp),
+// the charts redrawn when cells they read change (SheetGraphRedraw.cpp).
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"
@@ -265,6 +266,10 @@ public:
     void setGraphToFont(int number, const pFont* font, const VPoint& at);
     Graph* addShapeAtPoint(int kind, const VPoint& at);
     void redrawGraph(int number);
+    // Cells of start..end of this sheet changed (SheetGraphRedraw.cpp): the
+    // charts of every sheet whose data, extra or title ranges hold one of
+    // them drop their pictures and are redrawn; the others are left alone.
+    void redrawGraphsOver(CellAddress start, CellAddress end);
 
     // Page breaks: the flag of the address's row (rows non-zero) or
     // column; clearing walks the rows (columns) of start..end that have
@@ -417,6 +422,15 @@ private:
     bool canFollowEntry();
     void recalcAfterEntry(CellAddress address);
     void noteCommand(int code, const CellAddress* addresses, int count);
+    // After a full recalculation: the charts of the stores whose cells hold
+    // other values than at the last one redraw (SheetGraphRedraw.cpp).
+    void redrawChangedCharts(const std::vector<Cells*>& stores);
+    // The charts of the stores that read one of the changed ranges.
+    struct ChangedCells {
+        std::uint16_t key;
+        CellAddress start, end;
+    };
+    void redrawGraphsReading(const std::vector<ChangedCells>& changes, const std::vector<Cells*>& stores);
     template <class Apply>
     void changeSizes(int axis, CellAddress start, CellAddress end, int report, Apply apply);
     // The setter family's steps; steps are the flags of

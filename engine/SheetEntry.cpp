@@ -17,6 +17,7 @@ int Sheet::setCellString(const char* text, CellAddress address, int unused, int*
     }
     const int result = cells.setCellString(address, text, unused, errorStart, errorEnd, prefixes);
     if (result) noteCommand(kNoteCellEntry, &address, 1);
+    if (result) redrawGraphsOver(address, address);
     if (redraw) {
         if (cells.sheetDefaults().autoRecalc && followEntry)
             recalcAfterEntry(address);

@@ -27,6 +27,7 @@ Graph* Sheet::createGraphWithRect(const VRect& frame, int type, CellAddress star
     }
     Graph* graph = cells.newGraphAt(frame);
     graph->setTypeAndRange(type, start, end);
+    graph->cellsReading = graph->cellsDigest();
     graph->uncache();
     if (notify && bridge) bridge->updateLayers(0);
     return graph;

@@ -17,6 +17,7 @@ void Sheet::clearRange(CellAddress s, CellAddress e, int report) {
     }
     setChanged(1);
     cells.deleteRange(s, e);
+    redrawGraphsOver(s, e);
     if (!report) return;
     const CellAddress corners[2] = {s, e};
     noteCommand(kNoteClearRange, corners, 2);
@@ -33,6 +34,7 @@ void Sheet::clearFormatRange(CellAddress s, CellAddress e) {
 void Sheet::clearNumericInputRange(CellAddress s, CellAddress e) {
     setChanged(1);
     cells.clearNumericInputInRange(s, e);
+    redrawGraphsOver(s, e);
     if (autoRecalcOn(*this)) doRecalc();
     if (bridge) bridge->sheetChanged();
 }
@@ -40,6 +42,7 @@ void Sheet::clearNumericInputRange(CellAddress s, CellAddress e) {
 void Sheet::clearStringInputRange(CellAddress s, CellAddress e) {
     setChanged(1);
     cells.clearStringInputInRange(s, e);
+    redrawGraphsOver(s, e);
     if (autoRecalcOn(*this)) doRecalc();
     if (bridge) bridge->sheetChanged();
 }
@@ -47,6 +50,7 @@ void Sheet::clearStringInputRange(CellAddress s, CellAddress e) {
 void Sheet::clearDataRange(CellAddress s, CellAddress e) {
     setChanged(1);
     cells.clearDataInRange(s, e);
+    redrawGraphsOver(s, e);
     if (autoRecalcOn(*this)) doRecalc();
     if (bridge) bridge->sheetChanged();
 }
@@ -54,6 +58,7 @@ void Sheet::clearDataRange(CellAddress s, CellAddress e) {
 void Sheet::clearFormulaValuesRange(CellAddress s, CellAddress e) {
     cells.clearFormulaValuesInRange(s, e);
     setChanged(1);
+    redrawGraphsOver(s, e);
     if (autoRecalcOn(*this)) doRecalc();
     if (bridge) bridge->sheetChanged();
 }

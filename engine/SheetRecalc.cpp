@@ -68,16 +68,13 @@ void Sheet::recalcEverySheet(CellAddress start, CellAddress end, bool noteStart,
     const std::vector<Cells*> stores = workbookStores();
     const bool keepRecords = recordsFollowed || records.isCurrent(stores);
     if (noteStart) noteCommand(kNoteRecalcStart, nullptr, 0);
-    cells.uncacheGraphs();
     for (Cells* other : stores)
-        if (other != &cells) {
-            other->uncacheGraphs();
-            other->resetFormulaCalcTime(true);
-        }
+        if (other != &cells) other->resetFormulaCalcTime(true);
     cells.recalcRange(start, end, 2);
     for (Cells* other : stores)
         if (other != &cells) other->recalcRange(kFirstCell, kLastCell, 0);
     noteCommand(kNoteRecalcEnd, nullptr, 0);
+    redrawChangedCharts(stores);
     for (Cells* store : stores) {
         if (store == &cells) {
             if (bridge) bridge->redrawAll();
@@ -117,12 +114,13 @@ void Sheet::recalcAfterEntry(CellAddress address) {
         return recalcEverySheet(kFirstCell, kLastCell, true, true);
 
     noteCommand(kNoteRecalcStart, nullptr, 0);
-    cells.uncacheGraphs();
     for (Cells* store : stores) store->freeResultCache();
     // Rows whose cells changed: their spill is worked out again and they
     // are redrawn.
     std::vector<std::pair<Cells*, std::uint32_t>> rows;
     rows.emplace_back(&cells, rowOfAddress(address));
+    // Formulas worked out again: the charts that read them are redrawn.
+    std::vector<ChangedCells> recalculated;
     refOverflow = 0;
     // Each formula comes after every formula it reads, so making it stale
     // just before its turn is soon enough: nothing has read it yet.
@@ -143,6 +141,7 @@ void Sheet::recalcAfterEntry(CellAddress address) {
         if (!cell) continue;
         cell->setDisplayString(cell->getFormat().displayFormat);
         records.noteValue(store, *cell);
+        recalculated.push_back(ChangedCells{store->sheetKey(), at, at});
         if (rows.back() != std::make_pair(store, rowOfAddress(at))) rows.emplace_back(store, rowOfAddress(at));
     }
     if (refOverflow) {
@@ -150,6 +149,7 @@ void Sheet::recalcAfterEntry(CellAddress address) {
         return recalcEverySheet(kFirstCell, kLastCell, false, true);
     }
     noteCommand(kNoteRecalcEnd, nullptr, 0);
+    redrawGraphsReading(recalculated, stores);
 
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -161,7 +161,6 @@ void Sheet::recalcAfterEntry(CellAddress address) {
         for (auto it = first; it != last; ++it)
             if (_rowHeader* header = store->findRow(static_cast<int>(it->second)))
                 for (ACell& cell : header->cells) cell.resetBleed();
-        if (store != &cells) store->uncacheGraphs();
         CellsInterface* to = store == &cells ? bridge : store->bridge();
         if (!to) continue;
         if (static_cast<std::size_t>(last - first) > kMaxRedrawnRows) {

@@ -345,6 +345,7 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (performFormatCommand(name, sender)) return true;
     else if (performPanelCommand(name, sender)) return true;
     else if (performDataToolCommand(name, sender)) return true;
+    else if (performGraphCommand(name, sender)) return true;
     else return false;
     return true;
 }

@@ -341,6 +341,23 @@ void PaintEngine::initClip() {
     clipDirty_ = true;
 }
 
+void PaintEngine::drawImage(const QRectF& rect, const QImage& image, QPainter::CompositionMode mode) {
+    if (image.isNull() || !isFiniteNumber(rect.x()) || !isFiniteNumber(rect.y()) || !isFiniteNumber(rect.width()) ||
+        !isFiniteNumber(rect.height()) || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    prepare(false);
+    const QTransform toDevice = state_.ctm * base_;
+    const QTransform place = toDevice.determinant() < 0
+                                 ? QTransform(1, 0, 0, -1, rect.x(), rect.y() + rect.height())
+                                 : QTransform::fromTranslate(rect.x(), rect.y());
+    painter_->save();
+    painter_->setWorldTransform(place * toDevice);
+    painter_->setCompositionMode(mode);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_->drawImage(QRectF(0, 0, rect.width(), rect.height()), image);
+    painter_->restore();
+}
+
 void PaintEngine::rectFill(const double* rects, std::size_t count) {
     if (count == 0) return;
     prepare(false);

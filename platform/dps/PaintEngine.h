@@ -99,6 +99,9 @@ public:
     void rectClip(const double* rects, std::size_t count);
     void rectViewClip(const double* rects, std::size_t count);
     void initViewClip();
+    // An image over rect in user space, clipped like a fill; its top row at
+    // the top of rect whichever way user space points.
+    void drawImage(const QRectF& rect, const QImage& image, QPainter::CompositionMode mode);
 
     // Text: a UTF-8 string; show uses the font's advances, xyShow the given
     // ones (two numbers for every character).

@@ -3,10 +3,12 @@
 #include "tests/document/PasteTestSupport.h"
 
 #include "document/ArchiveHead.h"
+#include "engine/Graph.h"
 #include "platform/foundation/TypedArchiver.h"
 #include "platform/foundation/TypedUnarchiver.h"
 
 #include <functional>
+#include <utility>
 
 namespace vorn {
 
@@ -350,6 +352,34 @@ TEST_F(PasteTest, ThePasteAreaCoversWhatAPasteAtOneCellFills) {
     board.setString("1\t2\t3\n4\n", kStringPboardType);
     pasteArea(sheet, at("B2"), at("B2"), nullptr, end);
     EXPECT_EQ(end, at("D3"));
+}
+
+// A chart whose cells a paste changes is redrawn; a chart beside it is not.
+// Without automatic recalculation, so that the paste alone decides.
+TEST_F(PasteTest, APasteRedrawsOnlyTheChartsOverThePastedCells) {
+    sheet.setAutorecalc(0);
+    for (const char* c : {"A1", "A2", "B1", "B2", "D1", "D2", "E1", "E2"}) put(c, "1");
+    Graph* first = sheet.createGraphWithRect(VRect{0, 0, 50, 50}, kGraphColumn, at("A1"), at("B2"), 0);
+    const int left = first->graphNumber;
+    const int right = sheet.createGraphWithRect(VRect{60, 0, 50, 50}, kGraphColumn, at("D1"), at("E2"), 0)->graphNumber;
+    const auto shown = [&] {
+        sheet.cells.findGraph(left)->cacheValid = 1;
+        sheet.cells.findGraph(right)->cacheValid = 1;
+    };
+    const auto redrawn = [&] {
+        return std::make_pair(sheet.cells.findGraph(left)->cacheValid == 0, sheet.cells.findGraph(right)->cacheValid == 0);
+    };
+    put("H1", "5");
+    copy("H1", "H1");
+    shown();
+    ASSERT_EQ(paste("E2", "E2"), 1);
+    EXPECT_EQ(redrawn(), std::make_pair(false, true));
+    shown();
+    pasteText(sheet, at("B1"), at("B1"), "3\t4");
+    EXPECT_EQ(redrawn(), std::make_pair(true, false)) << "B1 alone";
+    shown();
+    pasteText(sheet, at("C1"), at("C1"), "3\t4");
+    EXPECT_EQ(redrawn(), std::make_pair(false, true)) << "C1 and D1";
 }
 
 }  // namespace

@@ -6,13 +6,14 @@
 
 #include "tests/common/QtTestApplication.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace vorn {
 
 namespace {
 
-const auto* const environment = addQtTestApplication<QGuiApplication>("test_charts_render");
+// Widgets: the program also shows charts in document windows.
+const auto* const environment = addQtTestApplication<QApplication>("test_charts_render");
 
 }  // namespace
 
