@@ -7,6 +7,8 @@
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
+#include "panels/WorkbookViews.h"
+#include "view/SheetView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -26,7 +28,26 @@ std::unique_ptr<GraphInspector>& sharedInspector() {
     return inspector;
 }
 
+class SharedInspectorHook : public GraphInspectorHook {
+public:
+    void openPanel() override { GraphInspector::shared().openPanel(); }
+    void setSheetAndNumber(Sheet* sheet, int number) override {
+        GraphInspector::shared().setSheetAndNumber(sheet, number);
+    }
+    void graphRemoved(Sheet* sheet, int number) override {
+        if (GraphInspector* inspector = GraphInspector::existing()) inspector->graphRemoved(sheet, number);
+    }
+    void closeSelectionWindow() override {
+        if (GraphInspector* inspector = GraphInspector::existing()) inspector->closeSelectionWindow();
+    }
+};
+
 }  // namespace
+
+void installGraphInspector() {
+    static SharedInspectorHook hook;
+    setGraphInspectorHook(&hook);
+}
 
 bool sendChartCommand(QObject* typeButton) { return sendToFrontWorkbook("createBarGraph:", typeButton); }
 
@@ -47,9 +68,8 @@ GraphInspector::GraphInspector() {
     NotificationCenter& centre = NotificationCenter::defaultCenter();
     centre.addObserver(this, "VornWorkbookWillClose", nullptr,
                        [this](const Notification& note) { workbookWillClose(note.sender); });
-    centre.addObserver(this, "VornSelectionDidChange", nullptr, [this](const Notification& note) {
-        if (const std::string* range = note.info<std::string>("NewSelection")) newSelection(*range);
-    });
+    centre.addObserver(this, "VornSelectionDidChange", nullptr,
+                       [this](const Notification& note) { newSelection(note); });
 }
 
 GraphInspector::~GraphInspector() {
@@ -231,10 +251,36 @@ void GraphInspector::showSelectionGroup(ChartTypeGroup group) {
 
 void GraphInspector::closeSelectionWindow() { graphSelectionWindow->hide(); }
 
-void GraphInspector::lastEdit(QLineEdit* field) { lastField_ = field; }
+// The sheet view of the shown workbook posts its next selection, which
+// goes into the field.
+void GraphInspector::lastEdit(QLineEdit* field) {
+    lastField_ = field;
+    pickGraph_ = graphNumber_;
+    if (SheetView* view = sheetViewOf(book_)) {
+        view->setPostSelection(true);
+        pickingView_ = view;
+    }
+}
 
-void GraphInspector::newSelection(const std::string& rangeText) {
-    if (lastField_ && lastField_->isVisible()) lastField_->setText(QString::fromStdString(rangeText));
+void GraphInspector::newSelection(const Notification& note) {
+    SheetView* view = knownSheetView(note.sender);
+    const std::string* range = note.info<std::string>("NewSelection");
+    if (!view || !range || view != pickingView_ || !lastField_) return;
+    const Sheet* picked = view->sheet();
+    QPointer<QLineEdit> field = lastField_;
+    // One pick for each confirmed field.
+    view->setPostSelection(false);
+    pickingView_ = nullptr;
+    lastField_ = nullptr;
+    if (!picked || !field->window()->isVisible()) return;
+    // The press on the sheet took the chart's selection away; the chart
+    // comes back so that the picked range can be confirmed for it.
+    if (Sheet* sheet = theSheet(); graphNumber_ == -1 && pickGraph_ != -1 && sheet && view->sheet() == sheet &&
+                                   sheet->cells.findGraph(pickGraph_) != nullptr)
+        view->selectGraphNumber(pickGraph_);
+    if (!field || !field->isVisible() || graphNumber_ != pickGraph_) return;
+    const std::string name = picked->name ? *picked->name : std::string();
+    field->setText(QString::fromStdString("\"" + name + "\"!" + *range));
 }
 
 void GraphInspector::tellLayerInspector() { Layer::updateShared(); }

@@ -44,10 +44,17 @@ class QWidget;
 namespace vorn {
 
 class CSlider;
+class SheetView;
+struct Notification;
 class FontWell;
 class Graph;
 class TbColorWell;
 class WorkbookMgr;
+
+// Makes the shared inspector the one the sheet view and the workbook
+// commands reach (workbook/GraphInspectorHook.h): showing and opening create
+// it on first use, the other calls do nothing before it exists.
+void installGraphInspector();
 
 // The chart types of one group's buttons, in their order.
 const std::vector<int>& chartTypesOfGroup(ChartTypeGroup group);
@@ -105,7 +112,7 @@ public:
     void changeView(int section);
     // The range field last confirmed takes ranges picked on the sheet.
     void lastEdit(QLineEdit* field);
-    void newSelection(const std::string& rangeText);
+    void newSelection(const Notification& note);
 
     // The page.
     QWidget* panel = nullptr;
@@ -248,6 +255,8 @@ private:
     ChartTypeGroup chooserGroup_ = ChartTypeGroup::Bar;
     ChartSettingsBox settingsBox_ = ChartSettingsBox::Blank;
     QPointer<QLineEdit> lastField_;
+    QPointer<SheetView> pickingView_;
+    int pickGraph_ = -1;
 };
 
 }  // namespace vorn

@@ -10,11 +10,11 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 93> kCommands = {
+constexpr std::array<std::string_view, 95> kCommands = {
     "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "cellBorderInspector:",
     "cellFormat:", "cellStyleInspector:", "changeFont:", "changeView:", "clear:", "clearBreaks:",
     "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:", "clearStringInput:", "close:",
-    "convertCase:", "copy:", "copyDown:", "copyRight:", "createLabelRange:", "cut:", "deleteCells:",
+    "convertCase:", "copy:", "copyDown:", "copyRight:", "createBarGraph:", "createLabelRange:", "cut:", "deleteCells:",
     "doInfoPanel:", "doPrefs:", "doPrintReport:", "doRecalc:", "doRegression:", "eventInspector:",
     "exportTabText:", "extract:", "extractInspector:", "fillSmart:", "fillWithCell:", "findNext:",
     "findPrevious:", "fontPanel:", "formulaBuilder:", "globalFormatInspector:", "graphInspector:",
@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 93> kCommands = {
     "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "query:", "queryInspector:", "rangeDisplayFormat:",
     "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "reportSetup:", "resetColumnSize:",
     "resetRowSize:", "retile:", "revertToSaved:", "runPageLayout:", "runScenario:", "save:", "saveAs:",
-    "scenarioInspector:", "scriptInspector:", "selectAll:", "sendFeedback:", "setBreaks:", "setToDefaults:",
+    "scenarioInspector:", "scriptInspector:", "selectAll:", "selectGraph:", "sendFeedback:", "setBreaks:", "setToDefaults:",
     "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:", "startInspector:", "styleFontRange:",
     "terminate:", "thickBorder:", "thinBorder:", "traceMacros:", "undo:", "wrapRange:",
 };

@@ -102,7 +102,9 @@ TEST(ChartInspectorRules, FormatEntriesAreFoundByNameInTheWorkbookTable) {
         ASSERT_GE(index, 0);
         ASSERT_LT(index, table.count());
         // An entry whose format the table lacks stands for General.
-        if (index != 0) EXPECT_EQ(chartFormatEntryOf(table, index), entry) << entry;
+        if (index != 0) {
+            EXPECT_EQ(chartFormatEntryOf(table, index), entry) << entry;
+        }
     }
     EXPECT_STREQ(table.nameAtIndex(chartFormatIndex(table, 2)), "Scientific01");
     EXPECT_EQ(chartFormatIndex(table, -1), 0);
