@@ -13,6 +13,7 @@
 #include "workbook/WorkbookMgr.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -27,6 +28,23 @@ std::unique_ptr<GraphInspector>& sharedInspector() {
     static std::unique_ptr<GraphInspector> inspector;
     return inspector;
 }
+
+// Tells the inspector when the user closes the shared window.
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(QWidget* window, std::function<void()> closed) : QObject(window), closed_(std::move(closed)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && closed_) closed_();
+        return false;
+    }
+
+private:
+    std::function<void()> closed_;
+};
 
 class SharedInspectorHook : public GraphInspectorHook {
 public:
@@ -74,6 +92,7 @@ GraphInspector::GraphInspector() {
 
 GraphInspector::~GraphInspector() {
     NotificationCenter::defaultCenter().removeObserver(this);
+    delete closeWatcher_.data();
     if (InspectorController* controller = InspectorController::existing();
         controller && controller->contentView() == panel)
         controller->showPage(nullptr, nullptr, "Inspector");
@@ -105,6 +124,20 @@ int GraphInspector::section() const { return inspectorSelectButton->currentIndex
 void GraphInspector::takeSharedWindow() {
     InspectorController& controller = InspectorController::shared();
     controller.showPage(panel, this, "Chart Inspector");
+    if (QWidget* window = InspectorController::inspectorWindow(); window != watchedWindow_) {
+        watchedWindow_ = window;
+        delete closeWatcher_.data();
+        closeWatcher_ = new CloseWatcher(window, [this] { windowShouldClose(); });
+    }
+}
+
+// Closing the shared window while it shows the panel forgets the object.
+void GraphInspector::windowShouldClose() {
+    if (!isActive()) return;
+    windowOpen_ = 0;
+    book_ = nullptr;
+    sheetKey_ = 0;
+    graphNumber_ = -1;
 }
 
 void GraphInspector::createPanel() {

@@ -25,6 +25,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -225,6 +226,7 @@ private:
     void buildSelectionWindow();
     void buildShapeInspector();
     void takeSharedWindow();
+    void windowShouldClose();
     void noMoreInspector();
     void showChartTypeLayout(int type);
     void fillFromGraph(Graph& graph);
@@ -257,6 +259,8 @@ private:
     QPointer<QLineEdit> lastField_;
     QPointer<SheetView> pickingView_;
     int pickGraph_ = -1;
+    QPointer<QWidget> watchedWindow_;
+    QPointer<QObject> closeWatcher_;
 };
 
 }  // namespace vorn

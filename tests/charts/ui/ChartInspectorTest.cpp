@@ -312,6 +312,20 @@ TEST_F(GraphInspectorTest, AShownGraphRemovedOrItsWorkbookClosedLeavesThePanelEm
     EXPECT_EQ(inspector.graphNumber(), -1);
 }
 
+TEST_F(GraphInspectorTest, ClosingTheSharedWindowForgetsTheChartUntilAnotherIsSelected) {
+    shownChart();
+    InspectorController::inspectorWindow()->show();
+    InspectorController::inspectorWindow()->close();
+    EXPECT_EQ(inspector.theSheet(), nullptr);
+    EXPECT_EQ(inspector.graphNumber(), -1);
+    inspector.openPanel();
+    EXPECT_TRUE(inspector.showsNoChart());
+    window->sheetView()->selectGraphNumber(-1);
+    window->sheetView()->selectGraphNumber(number);
+    EXPECT_FALSE(inspector.showsNoChart());
+    EXPECT_EQ(inspector.graphNumber(), number);
+}
+
 TEST(CSlider, SendsItsMouseUpActionOnceOnRelease) {
     CSlider slider;
     slider.setRange(0, 100);

@@ -10,7 +10,10 @@
 #include "engine/Cells.h"
 #include "engine/Graph.h"
 #include "engine/Sheet.h"
+#include "engine/TbColor.h"
+#include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
+#include "panels/InspectorMatrix.h"
 #include "panels/TbColorWell.h"
 #include "view/SheetView.h"
 #include "workbook/WorkbookMgr.h"
@@ -19,9 +22,11 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QListWidget>
+#include <QImage>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace vorn {
 
@@ -149,10 +154,29 @@ TEST_F(ChartInspectorTest, TheLayerInspectorListsTheGraphsAndMovesThemBetweenLay
     EXPECT_DOUBLE_EQ(sx, 0.5);
     EXPECT_DOUBLE_EQ(sy, 1.0);
 
+    // Cell backgrounds cover a chart under everything; above the shading
+    // the chart covers them.
+    const ColorWord red = TbColorConvertFrom(RGBAColor{1.0f, 0.0f, 0.0f, 1.0f, true});
+    sheet.setRangeToBkgColor(makeAddress(0, 0), makeAddress(40, 20), red, 0);
+    sheet.setRangeToHasBkgColor(makeAddress(0, 0), makeAddress(40, 20), 1, 0);
+    Graph& backChart = *sheet.cells.findGraph(backNumber);
+    backChart.hasClearBkg = 0;
+    backChart.bkgColor = kWhiteColorWord;
+    backChart.uncache();
+    const auto pixel = [&] {
+        window->sheetView()->repaint();
+        const QImage shot = window->sheetView()->grab().toImage();
+        const VRect& frame = sheet.cells.findGraph(backNumber)->frame;
+        return shot.pixel(int(frame.x + frame.width / 2 - 5), int(frame.y + 10)) & 0xffffff;
+    };
+    const QRgb underCells = pixel();
+    EXPECT_EQ(underCells, 0xff0000u);
+
     sheet.changed = 0;
     layer.layers->button(1)->click();
     EXPECT_EQ(sheet.cells.findGraph(backNumber)->layer, 1);
     EXPECT_NE(sheet.changed, 0);
+    EXPECT_NE(pixel(), underCells);
 
     // Renaming in the Chart Inspector reloads the open list.
     sheet.cells.findGraph(backNumber)->setName("Renamed");
@@ -162,6 +186,25 @@ TEST_F(ChartInspectorTest, TheLayerInspectorListsTheGraphsAndMovesThemBetweenLay
     // A sheet added and shown: its graphs are listed (none).
     ASSERT_TRUE(window->performSelector("addSheet:", nullptr));
     EXPECT_EQ(layer.scroller->count(), 0);
+}
+
+TEST_F(ChartInspectorTest, TheInspectorRowsChartAndLayerButtonsShowTheirPanels) {
+    WorkbookWindow* window = windowWithData();
+    Graph* chart = addChart(*window->theSheet(), kGraphColumn, "Chart");
+    window->sheetView()->selectGraphNumber(chart->graphNumber);
+    setFrontWorkbookCommandRoute(
+        [window](const std::string& name, QObject* sender) { return window->performSelector(name, sender); });
+    InspectorMatrix* row = InspectorController::inspectorMatrix();
+    row->buttonWithTag(0x0100006Au)->click();
+    EXPECT_EQ(InspectorController::shared().contentView(), Layer::shared().window);
+    EXPECT_TRUE(row->buttonWithTag(0x0100006Au)->isChecked());
+    EXPECT_EQ(Layer::shared().scroller->count(), 1);
+    row->buttonWithTag(0x01000067u)->click();
+    GraphInspector& inspector = GraphInspector::shared();
+    EXPECT_EQ(InspectorController::shared().contentView(), inspector.panel);
+    EXPECT_TRUE(row->buttonWithTag(0x01000067u)->isChecked());
+    EXPECT_EQ(inspector.graphNumber(), chart->graphNumber);
+    EXPECT_FALSE(inspector.showsNoChart());
 }
 
 TEST_F(ChartInspectorTest, ClosingTheWorkbookLeavesBothPanelsEmpty) {
