@@ -13,6 +13,7 @@
 #include "engine/Graph.h"
 #include "engine/Sheet.h"
 #include "engine/pFont.h"
+#include "workbook/WorkbookDocument.h"
 #include "panels/FontWell.h"
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
@@ -128,6 +129,13 @@ TEST_F(GraphInspectorTest, ControlEditsStoreTheirRuledFields) {
          [&] { return chart().yMax * 1000 + chart().yMin; }, 100000.0},
         {"legend Bottom", [&] { choose(gi.theLegend, 4); }, [&] { return double(chart().legendLocation); }, 4.0},
         {"x major tick None", [&] { choose(gi.xMajor, 3); }, [&] { return double(chart().xMajTick); }, 3.0},
+        {"format Scientific",
+         [&] {
+             gi.dispFormat->setCurrentRow(2);
+             emit gi.dispFormat->itemClicked(gi.dispFormat->item(2));
+         },
+         [&] { return double(chart().displayFormat); },
+         double(chartFormatIndex(window->mgr().document().displayFormats, 2))},
         {"decimals 3", [&] { typeInto(gi.decimalPlaces, "3"); }, [&] { return double(chart().precision); }, 3.0},
     };
     for (const auto& c : cases) {
@@ -138,6 +146,8 @@ TEST_F(GraphInspectorTest, ControlEditsStoreTheirRuledFields) {
     // while scaling is manual.
     EXPECT_EQ(gi.yRotText->text(), "-30");
     EXPECT_EQ(gi.sizeTextField->text(), "75");
+    EXPECT_EQ(gi.dispFormat->count(), kChartFormatCount);
+    EXPECT_EQ(gi.dispFormat->currentRow(), 2);
     EXPECT_TRUE(gi.theScales[0]->isEnabled());
     EXPECT_NE(sheet->changed, 0);
 }
