@@ -5,6 +5,8 @@
 #include "app/Prefs.h"
 #include "app/WindowAlertManager.h"
 #include "app/toolbar/ToolBar.h"
+#include "charts/ui/GraphInspector.h"
+#include "charts/ui/Layer.h"
 
 #include "engine/DateSettings.h"
 #include "engine/FontProvider.h"
@@ -88,6 +90,9 @@ AppDelegate::~AppDelegate() {
     if (launched_) {
         // The panels were made by this run's launch and go with it.
         CellFormatPanel::destroyShared();
+        setGraphInspectorHook(nullptr);
+        GraphInspector::destroyShared();
+        Layer::destroyShared();
         // The drawing objects hold fonts of this run; a later launch (tests)
         // makes its own.
         destroyDrawingObjects();

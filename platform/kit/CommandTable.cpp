@@ -10,7 +10,7 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 100> kCommands = {
+constexpr std::array<std::string_view, 101> kCommands = {
     "addSheet:", "addToolShelf:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "bringToFront:",
     "cellBorderInspector:", "cellFormat:", "cellStyleInspector:", "changeFont:", "changeView:", "clear:",
     "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
@@ -24,9 +24,10 @@ constexpr std::array<std::string_view, 100> kCommands = {
     "pasteValue:", "print:", "query:", "queryInspector:", "rangeDisplayFormat:", "recalcRange:", "redo:",
     "redrawAll:", "removeSheet:", "removeToolShelf:", "reportSetup:", "resetColumnSize:", "resetRowSize:",
     "retile:", "revertToSaved:", "runPageLayout:", "runScenario:", "save:", "saveAs:", "scenarioInspector:",
-    "scriptInspector:", "selectAll:", "sendFeedback:", "sendToBack:", "setBreaks:", "setToDefaults:",
-    "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:", "startInspector:", "styleFontRange:",
-    "terminate:", "thickBorder:", "thinBorder:", "toolbar:", "traceMacros:", "undo:", "wrapRange:",
+    "scriptInspector:", "selectAll:", "selectGraph:", "sendFeedback:", "sendToBack:", "setBreaks:",
+    "setToDefaults:", "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:", "startInspector:",
+    "styleFontRange:", "terminate:", "thickBorder:", "thinBorder:", "toolbar:", "traceMacros:", "undo:",
+    "wrapRange:",
 };
 
 }  // namespace
