@@ -1,8 +1,10 @@
 #include "app/AppDelegate.h"
 
+
 #include "app/InfoPanel.h"
 #include "app/Prefs.h"
 #include "app/WindowAlertManager.h"
+#include "app/toolbar/ToolBar.h"
 
 #include "engine/DateSettings.h"
 #include "engine/FontProvider.h"
@@ -13,6 +15,7 @@
 #include "workbook/WorkbookAlerts.h"
 #include "engine/NumberSettings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Zone.h"
 #include "platform/kit/AlertPanel.h"
 #include "reports/ui/Report.h"
 #include "workbook/WorkbookMgr.h"
@@ -73,6 +76,7 @@ AppDelegate::~AppDelegate() {
     // The windows outlive no host: they close without asking and go now.
     if (workbookWindowHost() == this) setWorkbookWindowHost(nullptr);
     if (ApplicationServices::current() == this) ApplicationServices::setCurrent(nullptr);
+    ToolBar::discardShared();
     const std::vector<WorkbookWindow*> open = openSheets_;
     openSheets_.clear();
     topManager_ = nullptr;
@@ -210,6 +214,13 @@ bool AppDelegate::performCommand(const std::string& name, QObject* sender) {
     else if (name == "traceMacros:") traceMacros();
     else if (name == "doInfoPanel:") doInfoPanel();
     else if (name == "sendFeedback:") {}  // offered by no menu; does nothing
+    else if (name == "toolbar:" || name == "defaultToolbar:") {
+        if (!toolZone_) toolZone_ = defaultZone();
+        if (name == "toolbar:") ToolBar::openPanelShared();
+        else ToolBar::openDefaultShared();
+    }
+    else if (name == "addToolShelf:") ToolBar::addTabShared(sender);
+    else if (name == "removeToolShelf:") ToolBar::removeTabShared(sender);
     else return performInspectorCommand(name, sender);
     return true;
 }

@@ -2,6 +2,7 @@
 // the closing of every window once the program may go.
 #include "app/AppDelegate.h"
 
+#include "app/toolbar/ToolBar.h"
 #include "platform/kit/AlertPanel.h"
 #include "workbook/WorkbookMgr.h"
 #include "window/WorkbookWindow.h"
@@ -57,6 +58,10 @@ bool AppDelegate::applicationShouldTerminate() {
 }
 
 void AppDelegate::applicationWillTerminate() {
+    // Only a personal tool bar made in this run is saved; both go with the
+    // program.
+    ToolBar::saveShared();
+    ToolBar::discardShared();
     const std::vector<WorkbookWindow*> windows = openSheets_;
     for (WorkbookWindow* window : windows) {
         // Closed as the program goes, without the window's own question.

@@ -160,6 +160,11 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&Tools", "&Preferences...", "doPrefs:", {}, false},
         {"&Tools", nullptr, nullptr, {}, false},
         {"&Tools", "&Trace Macros", "traceMacros:", {}, false},
+        {"&Tools", nullptr, nullptr, {}, false},
+        {"&Tools", "Tool &Bar", "toolbar:", {}, false},
+        {"&Tools", "&Default Tool Bar", "defaultToolbar:", {}, false},
+        {"&Tools", "Add Tool S&helf", "addToolShelf:", {}, false},
+        {"&Tools", "Remo&ve Tool Shelf", "removeToolShelf:", {}, false},
 
         {"&Window", "&New Window", "anotherWindow:", {}, true},
         {"&Window", nullptr, nullptr, {}, false},

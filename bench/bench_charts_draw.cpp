@@ -1,6 +1,9 @@
 // Laying out and rendering one chart of 10,000 points onto an 800 x 600
 // image through dpsc: a column chart (10,000 categories of one series) and
 // an X-Y chart (10,000 points joined by a line, each with its symbol).
+// Then the 3-D charts: a 3D column chart of 50 points by 20 series (1,000
+// bars, about 4,000 faces to record, sort and paint), a hit test on it, and
+// a ribbon of 20 series by 500 points.
 
 #include "charts/ChartData.h"
 #include "charts/DrawChart.h"
@@ -122,6 +125,65 @@ void BM_XYChartOf10000Points(benchmark::State& state) {
     checked(state, s, chart, 500, 1);
 }
 BENCHMARK(BM_XYChartOf10000Points)->Unit(benchmark::kMillisecond);
+
+// Points are the data columns (orientation 1), series the rows; the series
+// of row r is coloured from its own entry, so the sentinel looks for the
+// leading channel of the front series.
+DrawChart chart3D(int type) {
+    DrawChart chart;
+    chart.init(10, 10, nullptr, nullptr);
+    chart.chartType = type;
+    chart.orientation_ = 1;
+    chart.colors.assign(20, 0x00ff00);  // green
+    return chart;
+}
+
+void BM_3DColumnChart50By20(benchmark::State& state) {
+    Canvas& s = canvas();
+    DrawChart chart = chart3D(12);
+    const ChartData data = numbers(20, 50, [](int r, int c) { return double(1 + (r * 7 + c * 3) % 100); });
+    for (auto _ : state) {
+        render(s, chart, data);
+        benchmark::DoNotOptimize(s.image.constBits());
+    }
+    checked(state, s, chart, 100, 1);
+}
+BENCHMARK(BM_3DColumnChart50By20)->Unit(benchmark::kMillisecond);
+
+// A hit in the middle of the plot must land on a bar: every bar is at least
+// 1 high and the front ones hide the floor there.
+void BM_3DColumnChartHit(benchmark::State& state) {
+    Canvas& s = canvas();
+    DrawChart chart = chart3D(12);
+    const ChartData data = numbers(20, 50, [](int, int) { return 100.0; });
+    QPainter painter(&s.image);
+    PainterContext context(&painter, true);
+    DrawingContext::setCurrent(&context);
+    const double width = s.image.width(), height = s.image.height();
+    int row = -1, column = -1;
+    ChartPainter(chart, data, false).hit(width, height, VPoint{0, 0}, row, column);  // lays the plot out
+    const VPoint middle{(chart.plotLeft + chart.plotRight) / 2, (chart.plotBottom + chart.plotTop) / 2};
+    bool hit = false;
+    for (auto _ : state) {
+        hit = ChartPainter(chart, data, false).hit(width, height, middle, row, column);
+        benchmark::DoNotOptimize(row);
+    }
+    DrawingContext::setCurrent(nullptr);
+    if (!hit || row < 0 || row >= 20 || column < 0 || column >= 50) state.SkipWithError("the hit found no bar");
+}
+BENCHMARK(BM_3DColumnChartHit)->Unit(benchmark::kMillisecond);
+
+void BM_RibbonChart20By500(benchmark::State& state) {
+    Canvas& s = canvas();
+    DrawChart chart = chart3D(13);
+    const ChartData data = numbers(20, 500, [](int r, int c) { return double(1 + (r * 13 + c) % 200); });
+    for (auto _ : state) {
+        render(s, chart, data);
+        benchmark::DoNotOptimize(s.image.constBits());
+    }
+    checked(state, s, chart, 200, 1);
+}
+BENCHMARK(BM_RibbonChart20By500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

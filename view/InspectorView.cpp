@@ -269,6 +269,15 @@ void InspectorView::endEditing() {
             return;
         }
     }
+    if (aMgr_) {
+        if (const std::string refusal = aMgr_->nameRefusal(lastTab_, text); !refusal.empty()) {
+            runAlert("Invalid Name", refusal);
+            titleField_->setFocus();
+            titleField_->selectAll();
+            endingEdit_ = false;
+            return;
+        }
+    }
     isEditing_ = false;
     titleField_->hide();
     endingEdit_ = false;

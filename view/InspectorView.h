@@ -3,8 +3,8 @@
 // named tabs along its bottom edge. A workbook window shows its sheets'
 // tabs with it, the tool bar its tool sets, the report panel just the
 // frame. A click selects a tab and tells the manager; a double click edits
-// the tab's name in place, refusing a name another tab has. The view knows
-// nothing of what the tabs stand for.
+// the tab's name in place, refusing a name another tab has or one its
+// manager refuses. The view knows nothing of what the tabs stand for.
 //
 // Geometry is worked out in unflipped coordinates (origin bottom left, y
 // up), the coordinates the tab and frame procedures draw in.

@@ -5,5 +5,6 @@ namespace vorn {
 MgrObject::~MgrObject() = default;
 void MgrObject::selectSheet(int) {}
 void MgrObject::nameChangedAt(int, const std::string&) {}
+std::string MgrObject::nameRefusal(int, const std::string&) const { return {}; }
 
 }  // namespace vorn

@@ -14,6 +14,8 @@ public:
     virtual void selectSheet(int index);
     // The user gave the tab at the index this name (the tab shows it).
     virtual void nameChangedAt(int index, const std::string& name);
+    // Why the tab at the index cannot take the name; empty to let it.
+    virtual std::string nameRefusal(int index, const std::string& name) const;
 };
 
 }  // namespace vorn

@@ -154,53 +154,41 @@ struct TickPen {
 
 }  // namespace
 
-void ChartPainter::drawiYAxis(int useXBase) {
-    const double axis = useXBase ? X(c_.xBase) : c_.plotLeft;
-    const double majStart = axis + c_.yMajTickStart, minStart = axis + c_.yMinTickStart;
-    const TickPen pen{this, &c_, true};
+void ChartPainter::linearTicks(bool vertical, int useBase) {
+    const DrawChart& c = c_;
+    const double axis = vertical ? (useBase ? X(c.xBase) : c.plotLeft) : (useBase ? Y(c.yBase) : c.plotBottom);
+    const double majStart = axis + (vertical ? c.yMajTickStart : c.xMajTickStart);
+    const double minStart = axis + (vertical ? c.yMinTickStart : c.xMinTickStart);
+    const double majLength = vertical ? c.yMajTickLength : c.xMajTickLength;
+    const double minLength = vertical ? c.yMinTickLength : c.xMinTickLength;
+    const int majHair = vertical ? c.yMajHair : c.xMajHair, minHair = vertical ? c.yMinHair : c.xMinHair;
+    const double low = vertical ? c.plotBottom : c.plotLeft, high = vertical ? c.plotTop : c.plotRight;
+    auto at = [&](double v) { return vertical ? Y(v) : X(v); };
+    const TickPen pen{this, &c_, vertical};
     dpsc->newpath();
-    setColor(c_.inkColor);
-    const double step = c_.yStep, d = step / 5;
-    linearWalk(c_.yBase, step, c_.yMin, c_.yMax, [&](double v, bool downward) {
-        pen.mark(Y(v), majStart, c_.yMajTickLength, c_.yMajHair);
-        if (downward) {
-            for (int i = 1; i <= 9; ++i) {
-                const double y = Y(v + step - i * d);
-                if (y >= c_.plotBottom) pen.mark(y, minStart, c_.yMinTickLength, c_.yMinHair);
-            }
-        } else {
-            for (int i = 1; i <= 4; ++i) {
-                const double y = Y(v + i * d);
-                if (y <= c_.plotTop) pen.mark(y, minStart, c_.yMinTickLength, c_.yMinHair);
-            }
-        }
-    });
+    setColor(c.inkColor);
+    const double step = vertical ? c.yStep : c.xStep, d = step / 5;
+    linearWalk(vertical ? c.yBase : c.xBase, step, vertical ? c.yMin : c.xMin, vertical ? c.yMax : c.xMax,
+               [&](double v, bool downward) {
+                   pen.mark(at(v), majStart, majLength, majHair);
+                   if (downward) {
+                       for (int i = 1; i <= 9; ++i) {
+                           const double m = at(v + step - i * d);
+                           if (m >= low) pen.mark(m, minStart, minLength, minHair);
+                       }
+                   } else {
+                       for (int i = 1; i <= 4; ++i) {
+                           const double m = at(v + i * d);
+                           if (m <= high) pen.mark(m, minStart, minLength, minHair);
+                       }
+                   }
+               });
     dpsc->stroke();
 }
 
-void ChartPainter::drawiXAxis(int useYBase) {
-    const double axis = useYBase ? Y(c_.yBase) : c_.plotBottom;
-    const double majStart = axis + c_.xMajTickStart, minStart = axis + c_.xMinTickStart;
-    const TickPen pen{this, &c_, false};
-    dpsc->newpath();
-    setColor(c_.inkColor);
-    const double step = c_.xStep, d = step / 5;
-    linearWalk(c_.xBase, step, c_.xMin, c_.xMax, [&](double v, bool downward) {
-        pen.mark(X(v), majStart, c_.xMajTickLength, c_.xMajHair);
-        if (downward) {
-            for (int i = 1; i <= 9; ++i) {
-                const double x = X(v + step - i * d);
-                if (x >= c_.plotLeft) pen.mark(x, minStart, c_.xMinTickLength, c_.xMinHair);
-            }
-        } else {
-            for (int i = 1; i <= 4; ++i) {
-                const double x = X(v + i * d);
-                if (x <= c_.plotRight) pen.mark(x, minStart, c_.xMinTickLength, c_.xMinHair);
-            }
-        }
-    });
-    dpsc->stroke();
-}
+void ChartPainter::drawiYAxis(int useXBase) { linearTicks(true, useXBase); }
+
+void ChartPainter::drawiXAxis(int useYBase) { linearTicks(false, useYBase); }
 
 void ChartPainter::LdrawiYAxis(int useXBase) {
     if (!logVertical(c_.chartType)) {
@@ -258,93 +246,61 @@ void ChartPainter::drawWordedYAxis(int n, int useXBase) {
     dpsc->stroke();
 }
 
-void ChartPainter::doYLabel(const pFont* font, int measure, double* extent, int useXBase) {
+void ChartPainter::startLabels(int measure, double* extent) {
     if (measure) {
         if (extent) *extent = 0;
     } else {
         setColor(c_.inkColor);
     }
-    const double lh = useFont(font, !measure);
-    const double angle = yRotation();
-    auto label = [&](double v) {
-        const std::string text = getAxisString(v);
-        if (measure) {
-            double w = 0, h = 0;
-            dpm->getMaxSizeOf(text.c_str(), angle, w, h);
-            if (extent && w + 5 > *extent) *extent = w + 5;
-            return;
-        }
-        double x = (useXBase ? X(c_.xBase) : c_.plotLeft) - 5;
+}
+
+void ChartPainter::axisLabel(bool vertical, double v, double lh, double angle, int measure, double* extent,
+                             int useBase) {
+    const std::string text = getAxisString(v);
+    if (measure) {
+        double w = 0, h = 0;
+        dpm->getMaxSizeOf(text.c_str(), angle, w, h);
+        const double size = vertical ? w + 5 : h;
+        if (extent && size > *extent) *extent = size;
+        return;
+    }
+    if (vertical) {
+        double x = (useBase ? X(c_.xBase) : c_.plotLeft) - 5;
         if (angle < 0) x -= lh * std::sin(radians(-angle));
         const double y = c_.labelPosition == 1 ? Y(v) : Y(v) - lh / 2;
         rotatedText(x, y, angle, -textWidth(text), text);
-    };
-    linearWalk(c_.yBase, c_.yStep, c_.yMin, c_.yMax, [&](double v, bool) { label(v); });
+    } else {
+        const double y = (useBase ? Y(c_.yBase) : c_.plotBottom) - 1.5 * lh;
+        rotatedText(X(v), y, angle, -textWidth(text) / 2, text);
+    }
+}
+
+void ChartPainter::doYLabel(const pFont* font, int measure, double* extent, int useXBase) {
+    startLabels(measure, extent);
+    const double lh = useFont(font, !measure), angle = yRotation();
+    linearWalk(c_.yBase, c_.yStep, c_.yMin, c_.yMax,
+               [&](double v, bool) { axisLabel(true, v, lh, angle, measure, extent, useXBase); });
 }
 
 void ChartPainter::doXLabel(const pFont* font, int measure, double* extent, int useYBase) {
-    if (measure) {
-        if (extent) *extent = 0;
-    } else {
-        setColor(c_.inkColor);
-    }
-    const double lh = useFont(font, !measure);
-    const double angle = xRotation();
-    linearWalk(c_.xBase, c_.xStep, c_.xMin, c_.xMax, [&](double v, bool) {
-        const std::string text = getAxisString(v);
-        if (measure) {
-            double w = 0, h = 0;
-            dpm->getMaxSizeOf(text.c_str(), angle, w, h);
-            if (extent && h > *extent) *extent = h;
-            return;
-        }
-        const double y = (useYBase ? Y(c_.yBase) : c_.plotBottom) - 1.5 * lh;
-        rotatedText(X(v), y, angle, -textWidth(text) / 2, text);
-    });
+    startLabels(measure, extent);
+    const double lh = useFont(font, !measure), angle = xRotation();
+    linearWalk(c_.xBase, c_.xStep, c_.xMin, c_.xMax,
+               [&](double v, bool) { axisLabel(false, v, lh, angle, measure, extent, useYBase); });
 }
 
 void ChartPainter::LdoYLabel(const pFont* font, int measure, double* extent, int useXBase) {
-    if (measure) {
-        if (extent) *extent = 0;
-    } else {
-        setColor(c_.inkColor);
-    }
-    const double lh = useFont(font, !measure);
-    const double angle = yRotation();
-    logWalk(c_.yMin, c_.yMax, [&](double v, double, bool) {
-        const std::string text = getAxisString(v);
-        if (measure) {
-            double w = 0, h = 0;
-            dpm->getMaxSizeOf(text.c_str(), angle, w, h);
-            if (extent && w + 5 > *extent) *extent = w + 5;
-            return;
-        }
-        double x = (useXBase ? X(c_.xBase) : c_.plotLeft) - 5;
-        if (angle < 0) x -= lh * std::sin(radians(-angle));
-        const double y = c_.labelPosition == 1 ? Y(v) : Y(v) - lh / 2;
-        rotatedText(x, y, angle, -textWidth(text), text);
-    });
+    startLabels(measure, extent);
+    const double lh = useFont(font, !measure), angle = yRotation();
+    logWalk(c_.yMin, c_.yMax,
+            [&](double v, double, bool) { axisLabel(true, v, lh, angle, measure, extent, useXBase); });
 }
 
 void ChartPainter::LdoXLabel(const pFont* font, int measure, double* extent, int useYBase) {
-    if (measure) {
-        if (extent) *extent = 0;
-    } else {
-        setColor(c_.inkColor);
-    }
-    const double lh = useFont(font, !measure);
-    const double angle = xRotation();
-    logWalk(c_.xMin, c_.xMax, [&](double v, double, bool) {
-        const std::string text = getAxisString(v);
-        if (measure) {
-            double w = 0, h = 0;
-            dpm->getMaxSizeOf(text.c_str(), angle, w, h);
-            if (extent && h > *extent) *extent = h;
-            return;
-        }
-        const double y = (useYBase ? Y(c_.yBase) : c_.plotBottom) - 1.5 * lh;
-        rotatedText(X(v), y, angle, -textWidth(text) / 2, text);
-    });
+    startLabels(measure, extent);
+    const double lh = useFont(font, !measure), angle = xRotation();
+    logWalk(c_.xMin, c_.xMax,
+            [&](double v, double, bool) { axisLabel(false, v, lh, angle, measure, extent, useYBase); });
 }
 
 std::string ChartPainter::getAxisString(double value) const {

@@ -44,7 +44,10 @@ void ChartPainter::draw(double width, double height) {
     case 9: drawHLC(0, nullptr, row, column); break;
     case 10: drawHL(0, nullptr, row, column); break;
     case 11: drawXY(0, nullptr, row, column); break;
-    default: break;  // the three-dimensional types draw no content yet
+    case 12: case 14: draw3DBar(0, nullptr, row, column); break;
+    case 13: drawRibbon(0, nullptr, row, column); break;
+    case 15: draw3DArea(0, nullptr, row, column); break;
+    default: break;
     }
     const VRect legend = doLegend(width, height, VRect{}, 0, nullptr, row, column);
     drawTitles(titleLine, legend);
@@ -72,6 +75,9 @@ bool ChartPainter::hit(double width, double height, VPoint p, int& hitRow, int& 
         case 9: drawHLC(1, &p, hitRow, hitColumn); break;
         case 10: drawHL(1, &p, hitRow, hitColumn); break;
         case 11: drawXY(1, &p, hitRow, hitColumn); break;
+        case 12: case 14: draw3DBar(1, &p, hitRow, hitColumn); break;
+        case 13: drawRibbon(1, &p, hitRow, hitColumn); break;
+        case 15: draw3DArea(1, &p, hitRow, hitColumn); break;
         default: break;
         }
     }

@@ -10,6 +10,7 @@
 //   ChartColumns.cpp      column, stacked column, bar and stacked bar charts
 //   ChartAreaPie.cpp      area and pie charts
 //   ChartLines.cpp        high-low, scatter and X-Y charts
+//   ChartPainter3D.cpp    the 3-D frame, 3D column, pyramid, ribbon and 3D area
 
 #include "charts/ChartData.h"
 #include "engine/Geometry.h"
@@ -20,6 +21,7 @@
 namespace vorn {
 
 class DrawChart;
+class Perspective;
 class pFont;
 
 class ChartPainter {
@@ -75,6 +77,16 @@ public:
     void drawHL(int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
     void drawScatter(int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
     void drawXY(int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
+    // Types 12 and 14 (pyramid faces), 13 and 15.
+    void draw3DBar(int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
+    void drawRibbon(int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
+    void draw3DArea(int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
+
+    // Fits the unit box, seen from the chart's rotations, into the plot and,
+    // in draw mode, paints its floor, walls, grid and labels; base is the
+    // floor's page height. False, with nothing drawn, when the rotations give
+    // no finite projection.
+    bool draw3DBase(Perspective& mp, int hitMode, double& base, int centrePoints, int centreSeries);
 
     // One point marker: 0 box, 1 triangle, 2 circle, 3 diamond, 4 cross.
     static void PSdosymbol(int kind, float x, float y, float size, float red, float green, float blue, int pattern);
@@ -92,6 +104,12 @@ private:
     // A plain text at (x, y): flipped under a scale of (1, -1) when printing.
     void showText(const std::string& text, double x, double y);
     void rotatedText(double x, double y, double angle, double offset, const std::string& text);
+    // The two axes share their tick walk and their label at a value, turned by
+    // vertical (the value axis of an upright chart).
+    void linearTicks(bool vertical, int useBase);
+    void axisLabel(bool vertical, double v, double lineHeight, double angle, int measure, double* extent,
+                   int useBase);
+    void startLabels(int measure, double* extent);
     void setColor(unsigned colorWord);
     unsigned seriesColor(int index) const;
     void drawSeriesRect(double x, double y, double w, double h, unsigned colorWord);
@@ -104,6 +122,9 @@ private:
     void scatterOrXY(bool xy, int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
     void highLow(bool closed, int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
     const std::string& categoryLabel(bool fromRows, int k) const;
+    // A text ending or starting at the current point of a transformed space,
+    // its height scaled by squash; flipped for a context off the screen.
+    void show3DText(const std::string& text, double squash);
 
     DrawChart& c_;
     const ChartData& d_;

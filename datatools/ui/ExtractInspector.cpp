@@ -7,12 +7,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "workbook/WorkbookMgr.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace vorn {
 
@@ -28,32 +25,19 @@ std::string textOf(const QLineEdit* field) { return field->text().toStdString();
 }  // namespace
 
 ExtractNib buildExtractNib() {
+    const ListFormNib parts = buildListFormNib({"Name:", "Data:", "Criteria:", "Destination:"},
+                                               {"Add", "Update", "Delete", "Extract:"});
     ExtractNib nib;
-    nib.box = new QWidget;
-    auto* column = new QVBoxLayout(nib.box);
-    nib.scroller = new QListWidget(nib.box);
-    nib.scroller->setSelectionMode(QAbstractItemView::SingleSelection);
-    column->addWidget(nib.scroller);
-    auto* form = new QFormLayout;
-    nib.name = new QLineEdit(nib.box);
-    nib.dataRange = new QLineEdit(nib.box);
-    nib.criteriaRange = new QLineEdit(nib.box);
-    nib.destRange = new QLineEdit(nib.box);
-    form->addRow(QStringLiteral("Name:"), nib.name);
-    form->addRow(QStringLiteral("Data:"), nib.dataRange);
-    form->addRow(QStringLiteral("Criteria:"), nib.criteriaRange);
-    form->addRow(QStringLiteral("Destination:"), nib.destRange);
-    column->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    nib.addButton = new QPushButton(QStringLiteral("Add"), nib.box);
-    nib.updateButton = new QPushButton(QStringLiteral("Update"), nib.box);
-    nib.deleteButton = new QPushButton(QStringLiteral("Delete"), nib.box);
-    nib.extractButton = new QPushButton(QStringLiteral("Extract:"), nib.box);
-    for (QPushButton* b : {nib.addButton, nib.updateButton, nib.deleteButton, nib.extractButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    column->addLayout(buttons);
+    nib.box = parts.box;
+    nib.scroller = parts.scroller;
+    nib.name = parts.fields[0];
+    nib.dataRange = parts.fields[1];
+    nib.criteriaRange = parts.fields[2];
+    nib.destRange = parts.fields[3];
+    nib.addButton = parts.buttons[0];
+    nib.updateButton = parts.buttons[1];
+    nib.deleteButton = parts.buttons[2];
+    nib.extractButton = parts.buttons[3];
     return nib;
 }
 
@@ -107,14 +91,10 @@ void ExtractInspector::showPanel() {
     const QString range = QString::fromStdString(currentRangeText(sheet()));
     for (QLineEdit* field : {nib_.dataRange, nib_.criteriaRange, nib_.destRange}) field->setText(range);
     controller.showPage(nib_.box, this, "Extract Inspector");
-    QWidget* window = InspectorController::inspectorWindow();
-    if (!window->property("vornExtractWatcher").toBool()) {
-        new ResignKeyWatcher(window, [] {
-            if (ExtractInspector* panel = existing(); panel && InspectorController::shared().owner() == panel)
-                panel->windowDidResignKey();
-        });
-        window->setProperty("vornExtractWatcher", true);
-    }
+    watchInspectorResign("vornExtractWatcher", [] {
+        if (ExtractInspector* panel = existing(); panel && InspectorController::shared().owner() == panel)
+            panel->windowDidResignKey();
+    });
     windowOpen_ = true;
     updateButtons();
 }

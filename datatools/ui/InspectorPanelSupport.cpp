@@ -1,10 +1,15 @@
 #include "datatools/ui/InspectorPanelSupport.h"
 
 #include "panels/FrontWorkbookCommand.h"
+#include "panels/InspectorController.h"
 
 #include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QVariant>
 
 namespace vorn {
@@ -52,6 +57,37 @@ ResignKeyWatcher::ResignKeyWatcher(QWidget* window, std::function<void()> resign
 bool ResignKeyWatcher::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate && resigned_) resigned_();
     return false;
+}
+
+ListFormNib buildListFormNib(const std::array<const char*, 4>& fieldLabels,
+                             const std::array<const char*, 4>& buttonTitles) {
+    ListFormNib nib;
+    nib.box = new QWidget;
+    auto* column = new QVBoxLayout(nib.box);
+    nib.scroller = new QListWidget(nib.box);
+    nib.scroller->setSelectionMode(QAbstractItemView::SingleSelection);
+    column->addWidget(nib.scroller);
+    auto* form = new QFormLayout;
+    for (std::size_t i = 0; i < nib.fields.size(); ++i) {
+        nib.fields[i] = new QLineEdit(nib.box);
+        form->addRow(QString::fromUtf8(fieldLabels[i]), nib.fields[i]);
+    }
+    column->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    for (std::size_t i = 0; i < nib.buttons.size(); ++i) {
+        nib.buttons[i] = new QPushButton(QString::fromUtf8(buttonTitles[i]), nib.box);
+        nib.buttons[i]->setAutoDefault(false);
+        buttons->addWidget(nib.buttons[i]);
+    }
+    column->addLayout(buttons);
+    return nib;
+}
+
+void watchInspectorResign(const char* property, std::function<void()> resigned) {
+    QWidget* window = InspectorController::inspectorWindow();
+    if (window->property(property).toBool()) return;
+    new ResignKeyWatcher(window, std::move(resigned));
+    window->setProperty(property, true);
 }
 
 }  // namespace vorn

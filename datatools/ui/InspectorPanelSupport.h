@@ -5,10 +5,12 @@
 
 #include <QObject>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QWidget;
@@ -38,5 +40,21 @@ protected:
 private:
     std::function<void()> resigned_;
 };
+
+// The layout the extract and scenario inspectors share: the list of
+// entries over a form of a name and three range fields, over a row of four
+// buttons. fields[0] is the name.
+struct ListFormNib {
+    QWidget* box = nullptr;
+    QListWidget* scroller = nullptr;
+    std::array<QLineEdit*, 4> fields{};
+    std::array<QPushButton*, 4> buttons{};
+};
+ListFormNib buildListFormNib(const std::array<const char*, 4>& fieldLabels,
+                             const std::array<const char*, 4>& buttonTitles);
+
+// Gives the shared inspector window one watcher for the panel marked by
+// property, however often the panel is opened.
+void watchInspectorResign(const char* property, std::function<void()> resigned);
 
 }  // namespace vorn

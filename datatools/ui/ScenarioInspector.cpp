@@ -9,12 +9,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "workbook/WorkbookMgr.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace vorn {
 
@@ -30,32 +27,19 @@ std::string textOf(const QLineEdit* field) { return field->text().toStdString();
 }  // namespace
 
 ScenarioNib buildScenarioNib() {
+    const ListFormNib parts = buildListFormNib({"Name:", "Table:", "Input 1:", "Input 2:"},
+                                               {"Add", "Change", "Remove", "Run"});
     ScenarioNib nib;
-    nib.box = new QWidget;
-    auto* column = new QVBoxLayout(nib.box);
-    nib.scroller = new QListWidget(nib.box);
-    nib.scroller->setSelectionMode(QAbstractItemView::SingleSelection);
-    column->addWidget(nib.scroller);
-    auto* form = new QFormLayout;
-    nib.name = new QLineEdit(nib.box);
-    nib.table = new QLineEdit(nib.box);
-    nib.input1 = new QLineEdit(nib.box);
-    nib.input2 = new QLineEdit(nib.box);
-    form->addRow(QStringLiteral("Name:"), nib.name);
-    form->addRow(QStringLiteral("Table:"), nib.table);
-    form->addRow(QStringLiteral("Input 1:"), nib.input1);
-    form->addRow(QStringLiteral("Input 2:"), nib.input2);
-    column->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    nib.addButton = new QPushButton(QStringLiteral("Add"), nib.box);
-    nib.changeButton = new QPushButton(QStringLiteral("Change"), nib.box);
-    nib.removeButton = new QPushButton(QStringLiteral("Remove"), nib.box);
-    nib.dragButton = new QPushButton(QStringLiteral("Run"), nib.box);
-    for (QPushButton* b : {nib.addButton, nib.changeButton, nib.removeButton, nib.dragButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    column->addLayout(buttons);
+    nib.box = parts.box;
+    nib.scroller = parts.scroller;
+    nib.name = parts.fields[0];
+    nib.table = parts.fields[1];
+    nib.input1 = parts.fields[2];
+    nib.input2 = parts.fields[3];
+    nib.addButton = parts.buttons[0];
+    nib.changeButton = parts.buttons[1];
+    nib.removeButton = parts.buttons[2];
+    nib.dragButton = parts.buttons[3];
     return nib;
 }
 
@@ -104,14 +88,10 @@ void ScenarioInspector::setSheet(Sheet* sheet, WorkbookMgr* mgr) {
 
 void ScenarioInspector::openPanel() {
     InspectorController::shared().showPage(nib_.box, this, "Scenario Inspector");
-    QWidget* window = InspectorController::inspectorWindow();
-    if (!window->property("vornScenarioWatcher").toBool()) {
-        new ResignKeyWatcher(window, [] {
-            if (ScenarioInspector* panel = existing(); panel && InspectorController::shared().owner() == panel)
-                panel->windowDidResignKey();
-        });
-        window->setProperty("vornScenarioWatcher", true);
-    }
+    watchInspectorResign("vornScenarioWatcher", [] {
+        if (ScenarioInspector* panel = existing(); panel && InspectorController::shared().owner() == panel)
+            panel->windowDidResignKey();
+    });
     windowOpen_ = true;
     update();
 }

@@ -10,22 +10,23 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 93> kCommands = {
-    "addSheet:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "cellBorderInspector:",
-    "cellFormat:", "cellStyleInspector:", "changeFont:", "changeView:", "clear:", "clearBreaks:",
-    "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:", "clearStringInput:", "close:",
-    "convertCase:", "copy:", "copyDown:", "copyRight:", "createLabelRange:", "cut:", "deleteCells:",
-    "doInfoPanel:", "doPrefs:", "doPrintReport:", "doRecalc:", "doRegression:", "eventInspector:",
-    "exportTabText:", "extract:", "extractInspector:", "fillSmart:", "fillWithCell:", "findNext:",
-    "findPrevious:", "fontPanel:", "formulaBuilder:", "globalFormatInspector:", "graphInspector:",
-    "hideStuff:", "importTabText:", "insertCells:", "insertLabelTable:", "invertMatrix:", "labelInspector:",
-    "layerInspector:", "movePage:", "newDocument:", "noBorder:", "open:", "openFindPanel:", "paste:",
-    "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "query:", "queryInspector:", "rangeDisplayFormat:",
-    "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "reportSetup:", "resetColumnSize:",
-    "resetRowSize:", "retile:", "revertToSaved:", "runPageLayout:", "runScenario:", "save:", "saveAs:",
-    "scenarioInspector:", "scriptInspector:", "selectAll:", "sendFeedback:", "setBreaks:", "setToDefaults:",
-    "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:", "startInspector:", "styleFontRange:",
-    "terminate:", "thickBorder:", "thinBorder:", "traceMacros:", "undo:", "wrapRange:",
+constexpr std::array<std::string_view, 97> kCommands = {
+    "addSheet:", "addToolShelf:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:",
+    "cellBorderInspector:", "cellFormat:", "cellStyleInspector:", "changeFont:", "changeView:", "clear:",
+    "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
+    "clearStringInput:", "close:", "convertCase:", "copy:", "copyDown:", "copyRight:", "createLabelRange:",
+    "cut:", "defaultToolbar:", "deleteCells:", "doInfoPanel:", "doPrefs:", "doPrintReport:", "doRecalc:",
+    "doRegression:", "eventInspector:", "exportTabText:", "extract:", "extractInspector:", "fillSmart:",
+    "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:", "formulaBuilder:", "globalFormatInspector:",
+    "graphInspector:", "hideStuff:", "importTabText:", "insertCells:", "insertLabelTable:", "invertMatrix:",
+    "labelInspector:", "layerInspector:", "movePage:", "newDocument:", "noBorder:", "open:", "openFindPanel:",
+    "paste:", "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "query:", "queryInspector:",
+    "rangeDisplayFormat:", "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "removeToolShelf:",
+    "reportSetup:", "resetColumnSize:", "resetRowSize:", "retile:", "revertToSaved:", "runPageLayout:",
+    "runScenario:", "save:", "saveAs:", "scenarioInspector:", "scriptInspector:", "selectAll:",
+    "sendFeedback:", "setBreaks:", "setToDefaults:", "setUnderline:", "showHideRulers:", "showStuff:",
+    "sortRange:", "startInspector:", "styleFontRange:", "terminate:", "thickBorder:", "thinBorder:",
+    "toolbar:", "traceMacros:", "undo:", "wrapRange:",
 };
 
 }  // namespace

@@ -148,6 +148,9 @@ void fillSheet(Sheet& sheet) {
 using GraphRecords = ChartsTest;
 
 TEST_F(GraphRecords, ASheetOfEveryKindOfGraphSavesAndLoadsToTheSameBytesAndFields) {
+    // Graphs are numbered from the clock when made and when loaded: a second
+    // ticking between the two would change the bytes written back.
+    Environment::shared().pinNow(6000.0);
     HeldSheet original;
     fillSheet(*original.sheet);
     const ByteBuffer saved = saveSheet(*original.sheet);
@@ -170,6 +173,7 @@ TEST_F(GraphRecords, ASheetOfEveryKindOfGraphSavesAndLoadsToTheSameBytesAndField
     EXPECT_EQ(loaded.cells().getGraphWithName("Figure")->type, kGraphImageEPS);
     EXPECT_EQ(loaded.cells().getGraphWithName("Figure")->image, original.cells().getGraphWithName("Figure")->image);
     EXPECT_EQ(saveSheet(*loaded.sheet), saved);
+    Environment::shared().unpinNow();
 }
 
 TEST_F(GraphRecords, ARecordWithoutTheTailReadsEmptyTextsAndRangesOnItsOwnSheet) {
