@@ -141,6 +141,9 @@ void deletePart(CellPart* full) {
     PartPool& p = pool();
     PartSlab* slab = slabOf(p, full);
     auto* slot = reinterpret_cast<PartSlot*>(full);
+    // Cleared, so that what the part pointed to is not kept alive in the
+    // eyes of a leak checker.
+    std::memset(slot->bytes, 0, sizeof slot->bytes);
     slot->next = slab->free;
     slab->free = slot;
     poisonSlot(slot);

@@ -18,12 +18,27 @@ std::unordered_map<const void*, std::uint32_t>& extraHolders() {
     return *table;
 }
 
+// The slots name their blocks in a disguised form: they hold no block, and
+// a block only they still named would otherwise hide a leak from the leak
+// checker.
+constexpr std::uintptr_t kDisguise = ~std::uintptr_t{0};
+
+template <class T>
+class WeakPointer {
+public:
+    T* get() const { return reinterpret_cast<T*>(bits_ ^ kDisguise); }
+    void set(T* p) { bits_ = reinterpret_cast<std::uintptr_t>(p) ^ kDisguise; }
+
+private:
+    std::uintptr_t bits_ = kDisguise;
+};
+
 struct ProgramSlot {
-    std::uint8_t* program = nullptr;
+    WeakPointer<std::uint8_t> program;
     std::size_t length = 0;
 };
 ProgramSlot programSlots[kProgramSlots];
-char* textSlots[kTextSlots];
+WeakPointer<char> textSlots[kTextSlots];
 
 // Each stretch of a program that is not a cache word, in order: the run of
 // a formula writes whether it found a cell into the last four bytes of each
@@ -97,13 +112,13 @@ std::uint8_t* internProgram(std::uint8_t* fresh, std::size_t length, std::uint16
     const std::size_t at = programSlot(fresh, length);
     ProgramSlot& slot = programSlots[at];
     ticket = static_cast<std::uint16_t>(at + 1);
-    if (slot.program && slot.program != fresh && slot.length == length &&
-        samePrograms(slot.program, fresh, length)) {
+    std::uint8_t* const offered = slot.program.get();
+    if (offered && offered != fresh && slot.length == length && samePrograms(offered, fresh, length)) {
         zoneFree(defaultZone(), fresh);
-        hold(slot.program);
-        return slot.program;
+        hold(offered);
+        return offered;
     }
-    slot.program = fresh;
+    slot.program.set(fresh);
     slot.length = length;
     return fresh;
 }
@@ -114,7 +129,7 @@ void holdProgram(const std::uint8_t* program) {
 
 void releaseProgram(std::uint8_t* program, std::uint16_t ticket) {
     if (!program || !dropHolder(program)) return;
-    if (ticket != 0 && ticket <= kProgramSlots && programSlots[ticket - 1].program == program)
+    if (ticket != 0 && ticket <= kProgramSlots && programSlots[ticket - 1].program.get() == program)
         programSlots[ticket - 1] = ProgramSlot{};
     zoneFree(defaultZone(), program);
 }
@@ -137,14 +152,15 @@ char* internText(char* fresh, std::uint8_t& ticket) {
     if (!fresh) return fresh;
     const std::size_t length = std::strlen(fresh);
     const std::size_t at = textSlot(fresh, length);
-    char*& slot = textSlots[at];
+    WeakPointer<char>& slot = textSlots[at];
     ticket = static_cast<std::uint8_t>(at + 1);
-    if (slot && slot != fresh && std::strcmp(slot, fresh) == 0) {
+    char* const offered = slot.get();
+    if (offered && offered != fresh && std::strcmp(offered, fresh) == 0) {
         zoneFree(defaultZone(), fresh);
-        hold(slot);
-        return slot;
+        hold(offered);
+        return offered;
     }
-    slot = fresh;
+    slot.set(fresh);
     return fresh;
 }
 
@@ -154,7 +170,7 @@ void holdText(const char* text) {
 
 void releaseText(char* text, std::uint8_t ticket) {
     if (!text || !dropHolder(text)) return;
-    if (ticket != 0 && ticket <= kTextSlots && textSlots[ticket - 1] == text) textSlots[ticket - 1] = nullptr;
+    if (ticket != 0 && ticket <= kTextSlots && textSlots[ticket - 1].get() == text) textSlots[ticket - 1].set(nullptr);
     zoneFree(defaultZone(), text);
 }
 
