@@ -1,25 +1,35 @@
 #include "app/AppDelegate.h"
 
-
 #include "app/InfoPanel.h"
 #include "app/Prefs.h"
 #include "app/WindowAlertManager.h"
 #include "app/toolbar/ToolBar.h"
-
+#include "charts/ui/GraphInspector.h"
+#include "charts/ui/Layer.h"
+#include "datatools/ui/ExtractInspector.h"
+#include "datatools/ui/ModelBrowser.h"
+#include "datatools/ui/QueryInspector.h"
+#include "datatools/ui/ScenarioInspector.h"
 #include "engine/DateSettings.h"
 #include "engine/FontProvider.h"
+#include "engine/NumberSettings.h"
+#include "macro/ui/DebugPanel.h"
+#include "panels/CellFormatPanel.h"
+#include "panels/Find.h"
+#include "panels/GlobalPanel.h"
+#include "panels/InspectorController.h"
+#include "panels/LabelPanel.h"
+#include "panels/PasteFormula.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Pasteboard.h"
-#include "panels/CellFormatPanel.h"
-#include "view/DrawingGlobals.h"
-#include "workbook/WorkbookAlerts.h"
-#include "engine/NumberSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Zone.h"
 #include "platform/kit/AlertPanel.h"
 #include "reports/ui/Report.h"
-#include "workbook/WorkbookMgr.h"
+#include "view/DrawingGlobals.h"
 #include "window/WorkbookWindow.h"
+#include "workbook/WorkbookAlerts.h"
+#include "workbook/WorkbookMgr.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,6 +98,22 @@ AppDelegate::~AppDelegate() {
     if (launched_) {
         // The panels were made by this run's launch and go with it.
         CellFormatPanel::destroyShared();
+        setGraphInspectorHook(nullptr);
+        GraphInspector::destroyShared();
+        Layer::destroyShared();
+        // Every shared panel holds widgets, which cannot outlive the
+        // application object; the inspector window that shows their pages
+        // goes after them.
+        Find::destroyShared();
+        LabelPanel::destroyShared();
+        GlobalPanel::destroyShared();
+        PasteFormula::destroyShared();
+        QueryInspector::destroyShared();
+        ExtractInspector::destroyShared();
+        ScenarioInspector::destroyShared();
+        ModelBrowser::destroyShared();
+        DebugPanel::destroyShared();
+        InspectorController::destroyShared();
         // The drawing objects hold fonts of this run; a later launch (tests)
         // makes its own.
         destroyDrawingObjects();

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/Prefs.h"
+#include "charts/ui/GraphInspector.h"
 #include "datatools/ui/DataToolInspectors.h"
 #include "engine/Sheet.h"
 #include "panels/CellFormatPanel.h"
@@ -83,6 +84,7 @@ void AppDelegate::installPanelRoutes() {
                       },
                       [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); }});
     installWorkbookPanels();
+    installGraphInspector();
     setSheetViewList([] {
         std::vector<SheetView*> views;
         for (WorkbookWindow* window : WorkbookWindow::allWindows())

@@ -29,6 +29,7 @@
 #include "view/DrawingGlobals.h"
 #include "view/QtFontProvider.h"
 #include "window/ScriptStopWatch.h"
+#include "window/SheetDrops.h"
 #include "workbook/WorkbookAlerts.h"
 
 #include <QApplication>
@@ -100,6 +101,8 @@ void AppDelegate::applicationWillFinishLaunching() {
     installChartServices();
     // The sheet painter draws graphs through the charts layer.
     installGraphDrawing();
+    // Sheet views read the data of the wells, shelves and tool bars dropped on them.
+    installSheetDrops();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.
     (void)ResourceManager::shared().getHelp(0);

@@ -143,10 +143,9 @@ bool Cells::getRectForGraph(VRect& rect, int number) {
 }
 
 void Cells::setRectForGraph(const VRect& rect, int number) {
-    if (Graph* graph = findGraph(number)) {
-        graph->setRect(rect);
-        graph->uncache();
-    }
+    // A move keeps the picture: it is drawn in the graph's own coordinates,
+    // and setRect lets it go when the size changes.
+    if (Graph* graph = findGraph(number)) graph->setRect(rect);
 }
 
 void Cells::setLineGraphLocation(int number, double x1, double y1, double x2, double y2, int redraw) {

@@ -62,7 +62,8 @@ InspectorMatrix::InspectorMatrix(QWidget* parent) : TbMatrix(parent) {
     // The pages built so far.
     for (const InspectorButtonInfo& info : infos)
         setPageAvailable(info.tag, info.tag == 0x01000086u || info.tag == 0x010000DFu || info.tag == 0x01000055u ||
-                                       info.tag == 0x010000A1u || info.tag == 0x01000056u);
+                                       info.tag == 0x010000A1u || info.tag == 0x01000056u || info.tag == 0x01000067u ||
+                                       info.tag == 0x0100006Au);
 }
 
 bool InspectorMatrix::selectCellWithTag(std::uint32_t tag) {

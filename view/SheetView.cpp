@@ -59,6 +59,7 @@ QScrollArea* scrollAreaOf(QWidget* scroller, QWidget* view) {
 
 SheetView::SheetView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     auto& center = NotificationCenter::defaultCenter();
     for (const char* name : {"MiscWillUndo", "MiscWillRedo"})

@@ -11,7 +11,9 @@
 // what the view asks of the entry field (SheetViewField.cpp), the clipboard
 // commands (SheetViewClipboard.cpp), mouse selection (SheetViewMouse.cpp),
 // outline borders, dropped fonts, colours and patterns and page moves
-// (SheetViewFormatCommands.cpp), range drags and their undo (SheetViewDrag.cpp).
+// (SheetViewFormatCommands.cpp), range drags and their undo (SheetViewDrag.cpp),
+// graph selection, gestures and layer order (SheetViewGraphs.cpp), dropped
+// shapes, buttons and image files (SheetViewDrop.cpp).
 // All of them work on the one field list below, kept in the order the view
 // record and the printing code know.
 //
@@ -35,6 +37,10 @@
 #include <vector>
 
 class QColor;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class QFont;
 class QImage;
 class QKeyEvent;
@@ -48,6 +54,7 @@ class InstanceOverlay;
 class MiscUndoManager;
 class ReportFormat;
 class Sheet;
+class SheetView;
 class WorkbookMgr;
 
 // The width and height of the drag image, in points.
@@ -102,6 +109,14 @@ bool dragModifierHeld(int dragType, Qt::KeyboardModifiers modifiers);
 int eventToCode(const QKeyEvent* event, bool rangeSelected);
 // The cell-motion code of a movement that ended editing; 0 for one not known.
 int endKeyToCode(int movement, bool rangeSelected);
+
+// What takes a drop on a sheet view: it reads the dragged data and hands it
+// to the view's accept operations (point in window coordinates); true when
+// the drop was taken. Installed by the window layer, which knows the data of
+// the wells and shelves; without one the view takes no drops.
+using SheetDropRoutine = bool (*)(SheetView& view, const QMimeData& data, const QPoint& windowPoint);
+// Returns the routine it replaces.
+SheetDropRoutine setSheetDropRoutine(SheetDropRoutine routine);
 
 class SheetView : public QWidget, public TbEditViewDelegate {
 public:
@@ -246,6 +261,36 @@ public:
     void setPostSelection(bool on) { postSelection = on; }
     bool postsSelection() const { return postSelection != 0; }
 
+    // ---- Graph objects (SheetViewGraphs.cpp) ------------------------------
+    // The selected graph (-1 none): the knobs drawn, the Chart Inspector told.
+    SheetView* selectGraphNumber(int number);
+    int selectedGraphNumber() const { return selectedGraph; }
+    // Opens the Chart Inspector, showing the selected graph when there is one.
+    SheetView* graphInspector(QObject* sender);
+    // The selected graph's stacking order, redrawn at once.
+    SheetView* sendToBack(QObject* sender);
+    SheetView* bringToFront(QObject* sender);
+    // The graph under a point of the view, the selected one's knobs counting.
+    Graph* findGraphAt(const VPoint& point);
+    // The undo target of a graph drag: that graph gets the frame, recording
+    // its present one; nothing for a number no graph bears.
+    void setGraphToRect(int number, const VRect& rect);
+    // The same for a line's two end points, in sheet coordinates.
+    void setLineGraphEnds(int number, const VPoint& first, const VPoint& second);
+    // The rubber band's frame while a graph is pressed.
+    const VRect& graphDragFrame() const { return gRect; }
+    bool isMovingGraph() const { return moveGraph != 0; }
+
+    // ---- Drops of shapes, buttons and images (SheetViewDrop.cpp) --------
+    // Points in window coordinates, as a drop reports them. Each adds with
+    // undo; the undo removes that object only, by its number.
+    SheetView* acceptShape(int shape, const QPoint& windowPoint);
+    SheetView* acceptCommand(const std::string& title, std::uint32_t typeWord, const std::string& action,
+                             const std::string& argument, const QPoint& windowPoint);
+    // Image files at the point: one object each readable image, a beep for
+    // each other path; true when any was placed. No undo.
+    bool acceptFiles(const std::vector<std::string>& paths, const QPoint& windowPoint);
+
     // ---- Range drags -----------------------------------------------------
     // fromRuler: 0 cells, 1 whole columns, 2 whole rows.
     void setupDrag(CellAddress anchor, CellAddress moving, CellAddress onTopOf, Qt::KeyboardModifiers withEvent,
@@ -270,6 +315,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void regUndo();
@@ -365,6 +413,28 @@ private:
     // ---- Clipboard commands ----------------------------------------------
     // Files the restore of start..end as it is now under the two names.
     void recordRangeUndo(CellAddress start, CellAddress end, const char* undoName, const char* redoName);
+
+    // ---- Graph objects ----------------------------------------------------
+    bool graphMouseDown(QMouseEvent* event);
+    bool graphMouseDragged(QMouseEvent* event);
+    bool graphMouseUp(QMouseEvent* event);
+    void drawRubberBand();
+    void eraseRubberBand();
+    void redrawGraphFrame(int number);
+    // The drop undo targets: the object of that number goes, recording what
+    // brings it back at the same sheet point.
+    void removeDroppedShape(int number, const VPoint& sheetPoint);
+    void removeDroppedCommand(int number, const VPoint& sheetPoint);
+    Graph* placeCommand(const std::string& title, std::uint32_t typeWord, const std::string& action,
+                        const std::string& argument, const VPoint& sheetPoint);
+    Graph* placeShape(int shape, const VPoint& sheetPoint);
+    // The graph under a drop point (no knobs counting) and the point in its
+    // own coordinates; null when the drop lands on cells.
+    Graph* graphAtDrop(const QPoint& windowPoint, VPoint& local);
+    void graphDropDone(int number);
+    VPoint lineEnd(int which) const;
+    VPoint lineFirst_{}, lineSecond_{};
+    QRect bandShown_;
 
     // ---- In-cell editing -------------------------------------------------
     // Files "Undo Cell Edit" with the text that puts the cell of that sheet

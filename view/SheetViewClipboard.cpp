@@ -1,12 +1,15 @@
 // The clipboard commands on the current range: Cut, Clear and Paste file an
-// undo step that puts back the area they change; Copy changes nothing. A
-// selected graph is left to the graph commands.
+// undo step that puts back the area they change; Copy changes nothing. With
+// a graph selected, Copy puts the graph on the pasteboard, Clear deletes it
+// and Cut does both, none of them undoable.
 
 #include "view/SheetView.h"
 
+#include "charts/GraphPasteboard.h"
 #include "document/CellArchive.h"
 #include "document/RangePaste.h"
 #include "engine/Sheet.h"
+#include "workbook/GraphInspectorHook.h"
 #include "workbook/WorkbookMgr.h"
 
 namespace vorn {
@@ -27,15 +30,24 @@ void SheetView::recordRangeUndo(CellAddress start, CellAddress end, const char* 
 }
 
 void SheetView::copy(QObject*) {
-    if (!theSheet || selectedGraph != -1) return;
+    if (!theSheet) return;
+    if (selectedGraph != -1) {
+        copyGraph(*theSheet, selectedGraph);
+        return;
+    }
     CellAddress start, end;
     getCurrentRange(start, end);
     copyRange(*theSheet, start, end);
 }
 
-void SheetView::cut(QObject*) {
-    if (!theSheet || selectedGraph != -1) return;
+void SheetView::cut(QObject* sender) {
+    if (!theSheet) return;
     CellAddress start, end;
+    if (selectedGraph != -1) {
+        copy(sender);
+        clear(sender);
+        return;
+    }
     getCurrentRange(start, end);
     recordRangeUndo(start, end, kUndoCut, kRedoCut);
     cutRange(*theSheet, start, end, 1);
@@ -45,8 +57,15 @@ void SheetView::cut(QObject*) {
 }
 
 void SheetView::clear(QObject*) {
-    if (!theSheet || selectedGraph != -1) return;
+    if (!theSheet) return;
     CellAddress start, end;
+    if (selectedGraph != -1) {
+        const int number = selectedGraph;
+        theSheet->clearGraph(number, 1);
+        tellGraphInspectorRemoved(theSheet, number);
+        selectGraphNumber(-1);
+        return;
+    }
     getCurrentRange(start, end);
     recordRangeUndo(start, end, kUndoClear, kRedoClear);
     theSheet->clearRange(start, end, 1);

@@ -2,11 +2,14 @@
 // and patterns dropped on cells, and moving by pages.
 #include "view/SheetView.h"
 
+#include "engine/Cells.h"
 #include "engine/FontProvider.h"
+#include "engine/Graph.h"
 #include "engine/Sheet.h"
 #include "engine/SystemInfo.h"
 #include "engine/pFont.h"
 #include "view/QtFontNames.h"
+#include "workbook/GraphInspectorHook.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QApplication>
@@ -48,6 +51,20 @@ bool SheetView::dropTarget(const QPoint& windowPoint, CellAddress& start, CellAd
     return !start.isNone();
 }
 
+Graph* SheetView::graphAtDrop(const QPoint& windowPoint, VPoint& local) {
+    if (!theSheet) return nullptr;
+    const QPoint at = window() ? mapFrom(window(), windowPoint) : windowPoint;
+    local = VPoint{double(at.x()), double(at.y())};
+    Graph* graph = theSheet->cells.findGraphAt(local, -1);
+    if (graph) graph->convertPointToLocal(local);
+    return graph;
+}
+
+void SheetView::graphDropDone(int number) {
+    redrawGraphFrame(number);
+    if (number == selectedGraph) showGraphInInspector(theSheet, number);
+}
+
 bool SheetView::dropOnBackground() { return QApplication::keyboardModifiers() & Qt::AltModifier; }
 
 SheetView* SheetView::acceptFont(const QFont& font, const QPoint& windowPoint) {
@@ -58,11 +75,18 @@ SheetView* SheetView::acceptFont(const QFont& font, const QPoint& windowPoint) {
         doBeep();
         return this;
     }
-    CellAddress start, end;
-    if (!dropTarget(windowPoint, start, end)) return this;
     pFont handle;
     handle.init();
     if (const FontHandle* named = FontProvider::current().fontNamed(name, size)) handle.setSystemFont(named);
+    VPoint local;
+    if (Graph* graph = graphAtDrop(windowPoint, local)) {
+        const int number = graph->graphNumber;
+        theSheet->setGraphToFont(number, &handle, local);
+        graphDropDone(number);
+        return this;
+    }
+    CellAddress start, end;
+    if (!dropTarget(windowPoint, start, end)) return this;
     wrkbookMgr->dropFont(start, end, handle);
     return this;
 }
@@ -75,6 +99,13 @@ SheetView* SheetView::acceptColor(const QColor& color, const QPoint& windowPoint
 }
 
 SheetView* SheetView::acceptTbColor(ColorWord color, const QPoint& windowPoint) {
+    VPoint local;
+    if (Graph* graph = graphAtDrop(windowPoint, local)) {
+        const int number = graph->graphNumber;
+        theSheet->setGraphToColor(number, color, local);
+        graphDropDone(number);
+        return this;
+    }
     CellAddress start, end;
     if (!dropTarget(windowPoint, start, end)) return this;
     wrkbookMgr->dropColor(start, end, color, dropOnBackground());
@@ -82,6 +113,13 @@ SheetView* SheetView::acceptTbColor(ColorWord color, const QPoint& windowPoint) 
 }
 
 SheetView* SheetView::acceptPattern(int pattern, const QPoint& windowPoint) {
+    VPoint local;
+    if (Graph* graph = graphAtDrop(windowPoint, local)) {
+        const int number = graph->graphNumber;
+        theSheet->setGraphToPattern(number, pattern, local);
+        graphDropDone(number);
+        return this;
+    }
     CellAddress start, end;
     if (!dropTarget(windowPoint, start, end)) return this;
     wrkbookMgr->dropPattern(start, end, pattern, dropOnBackground());

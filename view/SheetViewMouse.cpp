@@ -24,7 +24,8 @@ void SheetView::mouseDown(QMouseEvent* event) {
     if (!theSheet) return;
     moveGraph = 0;
     const QPointF at = event->position();
-    selectedGraph = -1;
+    if (!formulaEditMode && graphMouseDown(event)) return;
+    if (selectedGraph != -1) selectGraphNumber(-1);
     // The second press of a double click starts nothing new.
     if (event->type() == QEvent::MouseButtonDblClick) return;
     const CellAddress pressed = theSheet->pointToAddress(VPoint{at.x(), at.y()});
@@ -42,7 +43,7 @@ void SheetView::checkDragModifier(Qt::KeyboardModifiers modifiers) {
 }
 
 void SheetView::mouseDragged(QMouseEvent* event) {
-    if (!theSheet || moveGraph) return;
+    if (!theSheet || graphMouseDragged(event)) return;
     const QPointF at = event->position();
     const CellAddress cell = theSheet->pointToAddress(VPoint{at.x(), at.y()});
     checkDragModifier(event->modifiers());
@@ -51,7 +52,7 @@ void SheetView::mouseDragged(QMouseEvent* event) {
 }
 
 void SheetView::mouseUp(QMouseEvent* event) {
-    if (!theSheet || moveGraph || tmpUl.isNone()) return;
+    if (!theSheet || graphMouseUp(event) || tmpUl.isNone()) return;
     const QPointF at = event->position();
     const CellAddress moving = theSheet->pointToAddress(VPoint{at.x(), at.y()});
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;

@@ -164,6 +164,9 @@ public:
     // The commands that open a shared panel on this window's sheet
     // (WorkbookWindowPanels.cpp).
     bool performPanelCommand(const std::string& name, QObject* sender);
+    // The chart tool, the stacking order and the Chart Inspector
+    // (WorkbookWindowGraphs.cpp); false for another name.
+    bool performGraphCommand(const std::string& name, QObject* sender);
 
     // ---- Format, font, find and page commands ------------------------------
     // The operand of a command: bits 16 to 23 of the sender's tag.
@@ -257,6 +260,8 @@ public:
     void selectRange(CellAddress start, CellAddress end) override;
     void setRange(CellAddress start, CellAddress end, CellAddress cell, int jump) override;
     void reloadCurrentCell() override;
+    void selectGraph(int number) override;
+    void graphCleared(std::uint16_t key, int number) override;
 
 protected:
     void changeEvent(QEvent* event) override;

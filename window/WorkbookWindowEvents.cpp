@@ -31,15 +31,14 @@ void WorkbookWindow::changeEvent(QEvent* event) {
     if (isActiveWindow() && !isMain_) {
         windowDidBecomeMain();
         windowDidBecomeKey();
-    } else if (!isActiveWindow() && isMain_) {
-        windowDidResignMain();
     }
+    // Losing the front to a panel (an inspector, the Find panel) or to
+    // another program leaves this window main, so the menus and Undo still
+    // act on it; another workbook window taking the front ends it there.
 }
 
 namespace {
 
-// A panel in front makes the workbook window resign main, but commands
-// from the panel are still meant for it.
 QPointer<WorkbookWindow>& lastMain() {
     static QPointer<WorkbookWindow> window;
     return window;
@@ -55,6 +54,8 @@ WorkbookWindow* WorkbookWindow::frontWorkbook() {
 }
 
 void WorkbookWindow::windowDidBecomeMain() {
+    if (WorkbookWindow* previous = lastMain().data(); previous && previous != this && previous->isMain_)
+        previous->windowDidResignMain();
     isMain_ = true;
     lastMain() = this;
     if (Sheet* sheet = theSheet()) sheet->doRecalc();
@@ -345,6 +346,7 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (performFormatCommand(name, sender)) return true;
     else if (performPanelCommand(name, sender)) return true;
     else if (performDataToolCommand(name, sender)) return true;
+    else if (performGraphCommand(name, sender)) return true;
     else return false;
     return true;
 }

@@ -57,6 +57,11 @@ public:
     virtual void selectRange(CellAddress, CellAddress) {}
     // The same with the current cell given, scrolled into view with jump.
     virtual void setRange(CellAddress start, CellAddress end, CellAddress, int) { selectRange(start, end); }
+    // The sheet view selects the graph of that number (-1 none).
+    virtual void selectGraph(int) {}
+    // The graph of that number left the sheet with that key: a view that
+    // has it selected lets go of it.
+    virtual void graphCleared(std::uint16_t, int) {}
     // The entry field shows the current cell's contents again.
     virtual void reloadCurrentCell() {}
     // Revert is about to free every sheet: the views let go of them.

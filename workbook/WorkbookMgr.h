@@ -25,6 +25,7 @@
 
 #include "document/SheetViewRecord.h"
 #include "engine/CellSearch.h"
+#include "engine/Geometry.h"
 #include "engine/TbColor.h"
 #include "workbook/FormatSnapshot.h"
 #include "workbook/CommandRecord.h"
@@ -44,7 +45,9 @@
 namespace vorn {
 
 class Cells;
+class Graph;
 class Label;
+class Pasteboard;
 class Sheet;
 class VornArchiver;
 class WorkbookListener;
@@ -393,6 +396,35 @@ public:
     // name it by its old path name the new one. A workbook's own save, from
     // any of its windows, is ignored.
     void changeLinked(const Notification& notification);
+
+    // ---- Graphs of the current sheet (WorkbookMgrGraphs.cpp) -------------
+    // A graph made with undo and selected in the view; its number, or -1
+    // when none is made (a one-cell range beeps).
+    int createGraphAt(const VRect& frame, int type, CellAddress start, CellAddress end);
+    // Removes the graph with undo; the undo brings the whole graph back from
+    // its record: names, titles, colours, fonts, a shape's or image's content.
+    // Nothing for a number the sheet has not.
+    void clearGraphNumber(int number, CellAddress start, CellAddress end);
+    // The chart tool: a chart of that type over the current range, in the
+    // visible area inset by 40 (all of it when that leaves less than 40).
+    // The new graph's number, or -1.
+    int createBarGraph(int type);
+    // The undo targets of the two, on the sheet with that key.
+    void clearGraphOnSheet(std::uint16_t key, int number, CellAddress start, CellAddress end);
+    int restoreGraph(std::uint16_t key, const ByteBuffer& record, CellAddress start, CellAddress end);
+    // The graph's frame redrawn at once in the view.
+    WorkbookMgr* displayGraph(int number);
+    // The graph table keyed by number (the wrappers never own their graph).
+    int numberOfGraphs() const;
+    Graph* findGraph(int number) const;
+    int getNumberOfGraph(int number) const;
+    VRect getRectForGraph(int number) const;
+    Graph* newGraphAt(const VPoint&, Sheet*) { return nullptr; }
+    void clearGraph(int number);
+    // Reading and writing the current range for other programs.
+    static bool validRequestorForTypes(const std::string& sendType, const std::string& returnType);
+    bool readSelectionFromPasteboard(Pasteboard& board);
+    bool writeSelectionToPasteboard(Pasteboard& board, const std::vector<std::string>& types);
 
 private:
     void show(int position);

@@ -17,7 +17,8 @@ namespace vorn {
 
 namespace {
 
-const auto* const environment = addQtTestApplication<QApplication>("test_charts_render");  // the program shows windows too
+// The same program shows document windows: its application must be a widget one.
+const auto* const environment = addQtTestApplication<QApplication>("test_charts_render");
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
