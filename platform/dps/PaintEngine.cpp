@@ -68,13 +68,9 @@ void PaintEngine::setBatching(bool on) {
 
 void PaintEngine::paintWaiting() {
     if (marks_.empty()) return;
-    painter_->setWorldTransform(QTransform::fromScale(1.0 / devicePixelRatio_, 1.0 / devicePixelRatio_));
-    if (hints_ != 0) {
-        painter_->setRenderHint(QPainter::Antialiasing, false);
-        hints_ = 0;
-    }
     // Straight into the image's pixels when nothing has copied it since
-    // the painter began and the clip is a known rectangle.
+    // the painter began and the clip is a known rectangle; the painter
+    // itself is left as it is.
     if (image_ && image_->constBits() == imageBits_ && deviceClipKnown_) {
         marks_.paint(*image_, deviceClip_);
         return;
