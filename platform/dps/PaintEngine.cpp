@@ -319,11 +319,22 @@ void PaintEngine::applyClip() {
 }
 
 void PaintEngine::fill() {
-    if (!state_.path.isEmpty()) {
+    if (!state_.path.isEmpty() && !stamped(nullptr)) {
         prepare(antialias_);
         painter_->fillPath(state_.path, currentBrush());
     }
     newPath();
+}
+
+bool PaintEngine::stamped(const QPen* pen) {
+    if (!batching_ || !batchable_ || !antialias_ || state_.pattern != 0 || !image_ ||
+        image_->constBits() != imageBits_ || painter_->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter_->opacity() != 1.0)
+        return false;
+    paintWaiting();
+    if (clipDirty_) applyClip();
+    if (!deviceClipKnown_) return false;
+    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen);
 }
 
 QPainterPath PaintEngine::strokeOutline() const {
@@ -357,7 +368,7 @@ void PaintEngine::stroke() {
             // Width scales with the matrix; the path is already in base space.
             pen.setWidthF(state_.lineWidth * ctmScale());
             if (state_.lineWidth == 0) pen.setWidthF(0);
-            painter_->strokePath(state_.path, pen);
+            if (!stamped(&pen)) painter_->strokePath(state_.path, pen);
         } else {
             bool invertible = false;
             const QTransform inverse = m.inverted(&invertible);

@@ -12,6 +12,7 @@
 
 #include "platform/dps/GraphicsState.h"
 #include "platform/dps/MarkBatch.h"
+#include "platform/dps/StampCache.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -123,8 +124,9 @@ public:
     // Pattern tiles made for a printed page.
     void setForPrinting(bool on) { forPrinting_ = on; }
     // Whether plain rectangles and their hairline outlines wait in a batch
-    // of device-pixel marks (on unless turned off); off paints each through
-    // the painter's own rectangle fill and stroker.
+    // of device-pixel marks, and small shapes that repeat are copied from
+    // pictures of them (on unless turned off); off paints each through the
+    // painter's own fills and stroker.
     void setBatching(bool on);
     // Paints whatever is waiting; done before anything else paints, at the
     // end of every sequence and before the painter changes.
@@ -144,6 +146,7 @@ private:
     void findImage();
     bool batchedRectFill(const double* rects, std::size_t count);
     bool batchedRectStroke(const double* rects, std::size_t count);
+    bool stamped(const QPen* pen);
 
     QPainter* painter_;
     QTransform base_;
@@ -174,6 +177,7 @@ private:
     bool deviceClipKnown_ = true;
     bool batchable_ = false;
     MarkBatch marks_;
+    StampCache stamps_;
 };
 
 }  // namespace vorn

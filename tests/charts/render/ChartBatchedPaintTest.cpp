@@ -83,7 +83,15 @@ TEST(ChartBatchedPaint, ChartsLookAsTheyDoPaintedOneMarkAtATime) {
          {}},
         {"X-Y with symbols", 11, 0, numbers(3, 300, [](int r, int c) { return r == 0 ? c : double((c * (r + 3)) % 50); }),
          {qRgb(0, 0, 255)}},
+        // Five series, one of each symbol.
+        {"X-Y with every kind of symbol", 11, 0,
+         numbers(6, 200, [](int r, int c) { return r == 0 ? c * 0.37 : double((c * (r + 2)) % 40 + r * 9); }),
+         {qRgb(255, 0, 0), qRgb(0, 0, 255)}},
         {"3D columns", 12, 1, numbers(4, 12, [](int r, int c) { return 1.0 + (r * 7 + c * 3) % 20; }),
+         {qRgb(255, 0, 0), qRgb(0, 0, 255)}},
+        {"a ribbon", 13, 1, numbers(4, 60, [](int r, int c) { return 1.0 + (r * 13 + c * 5) % 40; }),
+         {qRgb(255, 0, 0), qRgb(0, 0, 255)}},
+        {"a 3D area", 15, 1, numbers(4, 30, [](int r, int c) { return 1.0 + (r * 11 + c * 7) % 30; }),
          {qRgb(255, 0, 0), qRgb(0, 0, 255)}},
     };
     for (Case& t : cases) {
