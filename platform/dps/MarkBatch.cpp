@@ -31,6 +31,15 @@ Span spanOf(double from, double to) {
     return s;
 }
 
+// Each channel of a pixel as c * keep / 255, rounded, two channels at a
+// time: (v + (v >> 8)) >> 8 with v = c * keep + 128.
+inline QRgb timesKeep(QRgb pixel, uint keep) {
+    const uint low = (pixel & 0xff00ffu) * keep + 0x800080u;
+    const uint high = ((pixel >> 8) & 0xff00ffu) * keep + 0x800080u;
+    return (((low + ((low >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu) |
+           ((high + ((high >> 8) & 0xff00ffu)) & 0xff00ff00u);
+}
+
 }  // namespace
 
 void MarkBatch::add(const QRect& pixels, QColor color) {
@@ -124,7 +133,7 @@ void MarkBatch::paint(QPainter& painter) {
 
 void MarkBatch::paint(QImage& image, const QRect& clip) {
     const QRect area = clip.intersected(image.rect());
-    const bool opaqueImage = image.format() == QImage::Format_RGB32;
+    const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (const Mark& m : marks_) {
@@ -139,17 +148,7 @@ void MarkBatch::paint(QImage& image, const QRect& clip) {
                 continue;
             }
             const uint keep = 255 - a;
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QRgb d = line[x];
-                // Each channel as src + dst * (255 - alpha) / 255, rounded.
-                auto mix = [keep](uint s, uint t) {
-                    const uint v = t * keep + 128;
-                    return s + ((v + (v >> 8)) >> 8);
-                };
-                const uint alpha = opaqueImage ? 255u : mix(a, qAlpha(d));
-                line[x] = qRgba(static_cast<int>(mix(qRed(src), qRed(d))), static_cast<int>(mix(qGreen(src), qGreen(d))),
-                                static_cast<int>(mix(qBlue(src), qBlue(d))), static_cast<int>(alpha));
-            }
+            for (int x = r.left(); x <= r.right(); ++x) line[x] = (src + timesKeep(line[x], keep)) | opaque;
         }
     }
     clear();
