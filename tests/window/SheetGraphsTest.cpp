@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -141,6 +142,14 @@ protected:
         return all;
     }
 
+    // A part of the view as the window shows it now, not painted afresh.
+    QImage onScreen(const QRect& part) const {
+        const QPoint origin = view->mapTo(view->window(), part.topLeft());
+        const QPixmap all = view->screen()->grabWindow(view->window()->winId());
+        const qreal ratio = all.devicePixelRatio();
+        return all.copy(QRect(origin * ratio, part.size() * ratio)).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
     QImage shot() {
         view->repaint();
         return view->grab(QRect(0, 0, 600, 400)).toImage();
@@ -213,9 +222,24 @@ TEST_F(SheetGraphsTest, TheRubberBandFollowsThePointerAndTheFrameChangesOnlyAtTh
     // The band always starts again from the stored frame and the first point.
     QTest::mouseMove(view, {160, 125});
     EXPECT_EQ(view->graphDragFrame(), (VRect{110, 100, 100, 50}));
+    QApplication::processEvents();
+    // The release paints again what lies under the band and the oval's old
+    // and new places, not the whole sheet, and leaves the screen as a fresh
+    // paint would.
+    view->installEventFilter(&cells);
+    cells.painted = QRegion();
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, {160, 125});
+    QApplication::processEvents();
+    view->removeEventFilter(&cells);
     EXPECT_FALSE(view->isMovingGraph());
     EXPECT_EQ(frameOf(number), (VRect{110, 100, 100, 50}));
+    EXPECT_FALSE(cells.painted.isEmpty());
+    EXPECT_TRUE(QRect(94, 94, 130, 80).contains(cells.painted.boundingRect())) 
+        << cells.painted.boundingRect().x() << "," << cells.painted.boundingRect().y() << " "
+        << cells.painted.boundingRect().width() << "x" << cells.painted.boundingRect().height();
+    const QRect seen = view->visibleRegion().boundingRect();
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(onScreen(seen), view->grab(seen).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(SheetGraphsTest, AMovedChartKeepsItsPictureAndAResizedOneIsRenderedAgain) {
