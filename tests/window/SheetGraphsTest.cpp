@@ -13,6 +13,7 @@
 #include "panels/ColorDragData.h"
 #include "platform/foundation/Environment.h"
 #include "platform/kit/ClipboardPasteboard.h"
+#include "support/CommandRoutes.h"
 #include "support/VornCommandCell.h"
 #include "view/SheetPainter.h"
 #include "view/SheetView.h"
@@ -429,13 +430,41 @@ TEST_F(SheetGraphsTest, DroppedShapesUndoAndRedoToExactlyOneAndBadDataBeeps) {
 }
 
 TEST_F(SheetGraphsTest, ACommandNotInTheTableMakesAnInertButton) {
-    VornCommandCell command("Odd");
-    command.setType(0x01000001, "noSuchCommand:");
-    drop(*command.mimeData(), {200, 100});
-    ASSERT_EQ(graphCount(), 1u);
-    EXPECT_EQ(nth(0)->type, kGraphButton);
-    click({200, 100});
-    EXPECT_TRUE(alerts.alerts().empty());
+    // Both routes installed, as the application installs them: whatever
+    // would be sent is seen here.
+    std::vector<std::string> sent;
+    setCommandRoutes({[&sent](const std::string& name, QObject*) {
+                          sent.push_back(name);
+                          return true;
+                      },
+                      [&sent](const std::string& name, QObject*) {
+                          sent.push_back(name);
+                          return true;
+                      }});
+    const struct {
+        std::uint32_t tag;  // with and without the variable-target bit
+        const char* what;
+    } cases[] = {{0x01000001, "front workbook"}, {0x00000001, "first responder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t i = graphCount(); i > 0; --i) sheet->clearGraph(nth(i - 1)->graphNumber, 1);
+        VornCommandCell command("Odd");
+        command.setType(c.tag, "noSuchCommand:");
+        drop(*command.mimeData(), {200, 100});
+        ASSERT_EQ(graphCount(), 1u);
+        EXPECT_EQ(nth(0)->type, kGraphButton);
+        EXPECT_EQ(nth(0)->commandName, "noSuchCommand:");
+        click({200, 100});
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, {200, 100});
+        QApplication::processEvents();
+        EXPECT_TRUE(sent.empty()) << sent.front();
+        EXPECT_TRUE(alerts.alerts().empty());
+        // Not even when its command is sent for it by name.
+        EXPECT_FALSE(sendCommandToFrontWorkbook(nth(0)->commandName, view));
+        EXPECT_FALSE(sendCommandToFirstResponder(nth(0)->commandName, view));
+        EXPECT_TRUE(sent.empty());
+    }
+    setCommandRoutes({});
 }
 
 TEST_F(SheetGraphsTest, AColourDroppedOnABarRecoloursItsSeries) {
