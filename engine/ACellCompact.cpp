@@ -4,10 +4,24 @@
 
 #include "engine/ACell.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_POISON_FREE_PARTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_POISON_FREE_PARTS 1
+#endif
+#endif
+#if defined(VORN_POISON_FREE_PARTS)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace vorn {
 
@@ -34,28 +48,115 @@ const char* ringCopy(const char* text) {
     return out.c_str();
 }
 
-// One part kept back from the last cell made compact, so that entering
-// number after number does not allocate and free a part for each.
-thread_local CellPart* sparePart = nullptr;
+// The full parts come from slabs of exactly their size: a part from the
+// general heap would take a larger block with the heap's own bookkeeping,
+// and a sheet holds a part for each of its formulas. Each slab keeps its
+// own list of free parts (a free part's first word links it) and a count of
+// those in use. A slab with none in use goes back at once, but for one that
+// is kept: entering number after number makes and frees a part each time,
+// and fetching a slab for each was slow. So a closed sheet returns its room.
+constexpr std::size_t kPartsPerSlab = 4096;
 
-struct SpareRelease {
-    ~SpareRelease() { ::operator delete(sparePart); }
+union PartSlot {
+    PartSlot* next;
+    alignas(CellPart) unsigned char bytes[sizeof(CellPart)];
 };
-thread_local SpareRelease spareRelease;
+static_assert(sizeof(PartSlot) == sizeof(CellPart), "parts are packed in their slabs");
+
+constexpr std::size_t kNotOpen = ~std::size_t{0};
+
+struct PartSlab {
+    std::size_t used = 0;
+    std::size_t fresh = 0;  // slots from here on were never handed out
+    std::size_t openAt = kNotOpen;  // position among the open slabs
+    PartSlot* free = nullptr;
+    PartSlot slots[kPartsPerSlab];
+};
+
+// Never destroyed: a store that outlives the end of main still names its
+// parts, and the slab kept stays reachable.
+struct PartPool {
+    std::vector<PartSlab*> slabs;  // by address
+    std::vector<PartSlab*> open;   // with room
+    PartSlab* keptEmpty = nullptr;
+};
+PartPool& pool() {
+    static auto* const thePool = new PartPool;
+    return *thePool;
+}
+
+// Under the address sanitizer a free part is poisoned, so that a use after
+// free is still caught although the memory stays in the pool.
+#if defined(VORN_POISON_FREE_PARTS)
+void poisonSlot(PartSlot* slot) { __asan_poison_memory_region(slot, sizeof(PartSlot)); }
+void unpoisonSlot(PartSlot* slot) { __asan_unpoison_memory_region(slot, sizeof(PartSlot)); }
+#else
+void poisonSlot(PartSlot*) {}
+void unpoisonSlot(PartSlot*) {}
+#endif
+
+void openSlab(PartPool& p, PartSlab* slab) {
+    slab->openAt = p.open.size();
+    p.open.push_back(slab);
+}
+
+void closeSlab(PartPool& p, PartSlab* slab) {
+    PartSlab* last = p.open.back();
+    p.open[slab->openAt] = last;
+    last->openAt = slab->openAt;
+    p.open.pop_back();
+    slab->openAt = kNotOpen;
+}
+
+PartSlab* slabOf(PartPool& p, const void* part) {
+    const auto at = std::upper_bound(p.slabs.begin(), p.slabs.end(), part, [](const void* x, const PartSlab* s) {
+        return std::less<const void*>()(x, static_cast<const void*>(s));
+    });
+    return *(at - 1);
+}
 
 CellPart* newPart() {
-    (void)spareRelease;
-    void* memory = sparePart ? sparePart : ::operator new(sizeof(CellPart));
-    sparePart = nullptr;
-    return new (memory) CellPart;
+    PartPool& p = pool();
+    if (p.open.empty()) {
+        auto* slab = new PartSlab;
+        p.slabs.insert(std::upper_bound(p.slabs.begin(), p.slabs.end(), slab, std::less<PartSlab*>()), slab);
+        openSlab(p, slab);
+    }
+    PartSlab* slab = p.open.back();
+    PartSlot* slot;
+    if (slab->free) {
+        slot = slab->free;
+        unpoisonSlot(slot);
+        slab->free = slot->next;
+    } else {
+        slot = &slab->slots[slab->fresh++];
+    }
+    if (slab == p.keptEmpty) p.keptEmpty = nullptr;
+    if (++slab->used == kPartsPerSlab) closeSlab(p, slab);
+    return new (slot->bytes) CellPart;
 }
 
 void deletePart(CellPart* full) {
     full->~CellPart();
-    if (!sparePart)
-        sparePart = full;
-    else
-        ::operator delete(full);
+    PartPool& p = pool();
+    PartSlab* slab = slabOf(p, full);
+    auto* slot = reinterpret_cast<PartSlot*>(full);
+    // Cleared, so that what the part pointed to is not kept alive in the
+    // eyes of a leak checker.
+    std::memset(slot->bytes, 0, sizeof slot->bytes);
+    slot->next = slab->free;
+    slab->free = slot;
+    poisonSlot(slot);
+    if (slab->openAt == kNotOpen) openSlab(p, slab);
+    if (--slab->used != 0) return;
+    if (!p.keptEmpty) {
+        p.keptEmpty = slab;
+        return;
+    }
+    closeSlab(p, slab);
+    p.slabs.erase(std::lower_bound(p.slabs.begin(), p.slabs.end(), slab, std::less<PartSlab*>()));
+    for (PartSlot& s : slab->slots) unpoisonSlot(&s);
+    delete slab;
 }
 
 bool onlyTheText(const Input& in) {

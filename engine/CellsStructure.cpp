@@ -226,16 +226,13 @@ void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress 
         if (!cell || !cell->hasFormula()) continue;
         Input& input = cell->input();
         const auto length = static_cast<std::size_t>(input.formulaLen());
-        if (journal) {
-            // Tried on a copy first, so that the journal saves the input as
-            // it was.
-            trial.assign(input.rpnStack, input.rpnStack + length);
-            if (!loseReferencesIn(trial.data(), length, lost, lostEnd, source, sourceEnd)) continue;
-            journal->save(address, input);
-            std::copy(trial.begin(), trial.end(), input.rpnStack);
-        } else if (!loseReferencesIn(input.rpnStack, length, lost, lostEnd, source, sourceEnd)) {
-            continue;
-        }
+        // Tried on a copy first, so that the journal saves the input as it
+        // was and a program shared with other formulas changes for this one
+        // alone.
+        trial.assign(input.rpnStack, input.rpnStack + length);
+        if (!loseReferencesIn(trial.data(), length, lost, lostEnd, source, sourceEnd)) continue;
+        if (journal) journal->save(address, input);
+        std::copy(trial.begin(), trial.end(), input.writableProgram());
         input.setNeedsRedo(true);
         cell->setRecalc(kRecalcStale);
     }

@@ -195,8 +195,9 @@ bool DataFind::formulaHolds(FormulaCopy& copy) {
     ACell& cell = copy.cell;
     const std::size_t length = copy.program.size();
     if (!cell.input().rpnStack || length == 0) return false;
-    std::memcpy(cell.input().rpnStack, copy.program.data(), length);
-    offsetBy(cell.input().rpnStack, length, currentRecord - 1, 0, CellAddress::none(), CellAddress::none(), 0, 0);
+    std::uint8_t* const program = cell.input().writableProgram();
+    std::memcpy(program, copy.program.data(), length);
+    offsetBy(program, length, currentRecord - 1, 0, CellAddress::none(), CellAddress::none(), 0, 0);
     cell.setRecalc(kRecalcStale);
     cell.executeRpn(dbStore, 1);
     return cell.value().type == kValueNumber && cell.value().number != 0.0;

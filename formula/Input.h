@@ -5,11 +5,13 @@
 //
 // Input is a plain record, like Value: cells are moved bit for bit inside
 // their row arrays, so it has no destructor. Whoever holds an Input that owns
-// something ends it with free(). Each of the text and the program has one
-// owner at a time: this Input when its freeString or freeFormula flag is set,
-// someone else otherwise (a packed text block, a macro's program). A Value
-// that shares the text (a constant string cell) only borrows it and never
-// frees it.
+// something ends it with free(). The text and the program are held by this
+// Input when its freeString or freeFormula flag is set, and borrowed
+// otherwise (a packed text block, a macro's program). Held texts and
+// programs may be shared with other Inputs that hold the same
+// (formula/InputSharing.h): none is ever changed in place except through
+// writableProgram. A Value that shares the text (a constant string cell)
+// only borrows it and never frees it.
 //
 // The operations are spread over several files of this class, one concern
 // each: set-up and teardown, the text and the program and who owns them,
@@ -51,6 +53,10 @@ struct Input {
     // Set when a record's program was refused (see readInputRecord); the
     // cell compiles the text again. Cleared by parseRpn and free.
     bool programRejected = false;
+    // Where the held text and program were offered to equal ones entered
+    // later (formula/InputSharing.h); kept with the blocks they name.
+    std::uint8_t textTicket = 0;
+    std::uint16_t programTicket = 0;
     std::uint8_t* rpnStack = nullptr;  // the compiled program, or null
     // The entered text, or null. While the cell store keeps the text packed
     // in a shared block this holds the offset in that block instead (see
@@ -105,10 +111,16 @@ struct Input {
     // a rewrite that would not compile is dropped and the formula kept.
     int updateIfLinked(const char* oldName, const char* newName);
 
-    // Replaces this content by a copy of other's: the whole flags word, an
-    // owned copy of the text when other owns one, an owned copy of the
-    // program when there is one.
+    // Replaces this content by a copy of other's: the whole flags word, the
+    // text when other owns one, the program when there is one (held again
+    // when other holds it, else copied).
     void copyFrom(const Input* other);
+    // The program's bytes, for a change in place: a held program is copied
+    // first when another Input holds it too; a borrowed one is the lender's.
+    // Null without a program.
+    std::uint8_t* writableProgram();
+    // Whether another Input holds this one's program too.
+    bool programShared() const;
     // Takes over other's flags, text and program; other keeps its pointers
     // but no longer owns them. This Input's own content is not freed: grab
     // only into an empty Input.

@@ -1,6 +1,7 @@
 #include "formula/Input.h"
 
 #include "engine/StringCopies.h"
+#include "formula/InputSharing.h"
 #include "formula/ProgramValidator.h"
 #include "formula/RpnInstruction.h"
 #include "platform/foundation/ArchiveError.h"
@@ -105,12 +106,13 @@ void Input::readInputRecord(ByteView record) {
     }
 
     if (withText) {
-        theString = copyOfString(myZone(), text.c_str());
+        theString = inputsharing::internText(copyOfString(myZone(), text.c_str()), textTicket);
         setFlag(kFreeString, true);
     }
     if (!program.empty() && !rejected) {
-        rpnStack = static_cast<std::uint8_t*>(zoneCalloc(myZone(), program.size(), 1));
-        std::memcpy(rpnStack, program.data(), program.size());
+        auto* block = static_cast<std::uint8_t*>(zoneCalloc(myZone(), program.size(), 1));
+        std::memcpy(block, program.data(), program.size());
+        rpnStack = inputsharing::internProgram(block, program.size(), programTicket);
         setFlag(kFreeFormula, true);
         setFormulaLen(len);
         setNeedsRedo(redo);

@@ -1,12 +1,11 @@
 #include "charts/render/GraphImages.h"
 
 #include "charts/DrawChart.h"
+#include "charts/render/GraphBoxText.h"
 #include "charts/render/GraphCache.h"
-#include "engine/FontProvider.h"
 #include "engine/Graph.h"
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
-#include "view/TbMetrics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,18 +102,7 @@ void placeholderFrame(const Graph& graph) {
 }
 
 void placeholderTitle(const Graph& graph, const std::string& title) {
-    if (title.empty() || !dpm) return;
-    const FontHandle* font = FontProvider::current().userFont(9.0f);
-    if (!font) return;
-    dpsc->setcolor(0);
-    dpsc->setfont(font, 1);
-    dpm->setFont(font);
-    dpsc->gsave();
-    dpsc->translate(0, f(graph.bounds.height));
-    dpsc->scale(1, -1);
-    const QRectF inner(3.0, 3.0, graph.bounds.width - 6.0, graph.bounds.height - 6.0);
-    if (inner.width() > 0 && inner.height() > 0) dpm->spillTextInto(title.c_str(), &inner, 1, nullptr, 0);
-    dpsc->grestore();
+    drawBoxedText(graph, title);
 }
 
 }  // namespace

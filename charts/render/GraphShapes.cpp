@@ -1,13 +1,12 @@
+#include "charts/render/GraphBoxText.h"
 #include "charts/render/GraphCache.h"
 #include "charts/render/GraphDraw.h"
 #include "charts/render/GraphRichText.h"
 #include "charts/DrawChart.h"
-#include "engine/FontProvider.h"
 #include "engine/Graph.h"
 #include "platform/dps/DrawingContext.h"
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
-#include "view/TbMetrics.h"
 
 #include <cmath>
 
@@ -99,18 +98,7 @@ void textBox(const Graph& graph, float w, const VRect& r) {
 }
 
 void button(const Graph& graph) {
-    if (graph.text.empty() || !dpm) return;
-    const FontHandle* font = FontProvider::current().userFont(9.0f);
-    if (!font) return;
-    dpsc->setcolor(0);
-    dpsc->setfont(font, 1);
-    dpm->setFont(font);
-    dpsc->gsave();
-    dpsc->translate(0, f(graph.bounds.height));
-    dpsc->scale(1, -1);
-    const QRectF inner(3.0, 3.0, graph.bounds.width - 6.0, graph.bounds.height - 6.0);
-    if (inner.width() > 0 && inner.height() > 0) dpm->spillTextInto(graph.text.c_str(), &inner, 1, nullptr, 0);
-    dpsc->grestore();
+    drawBoxedText(graph, graph.text);
 }
 
 }  // namespace

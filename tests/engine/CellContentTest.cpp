@@ -23,7 +23,7 @@ TEST(CellContent, PackingMovesValueTextThenInputTextIntoOneBlock) {
     store->deleteCell(at(0, 0));
 }
 
-TEST(CellContent, CopiesAreDeepAndMovesHandOverOwnership) {
+TEST(CellContent, CopiesShareTheProgramAndMovesHandOverOwnership) {
     HeldStore store;
     store->setCellToColor(at(0, 0), 0x111111);
     store->setCellString(at(0, 0), "=2*3", 0, nullptr, nullptr, 0);
@@ -36,7 +36,9 @@ TEST(CellContent, CopiesAreDeepAndMovesHandOverOwnership) {
     EXPECT_EQ(copy->address, at(0, 0));
     EXPECT_EQ(copy->myCells(), &other.cells);
     EXPECT_EQ(copy->getFormat().textColor, 0x111111u);
-    EXPECT_NE(copy->input().rpnStack, source->input().rpnStack);
+    // The program is held again, not copied; a change to either copies it.
+    EXPECT_EQ(copy->input().rpnStack, source->input().rpnStack);
+    EXPECT_TRUE(copy->input().programShared());
     EXPECT_STREQ(copy->input().theString, "=2*3");
     copy->address = at(4, 4);
 

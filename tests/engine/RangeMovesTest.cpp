@@ -5,6 +5,7 @@
 #include "engine/LostReferences.h"
 #include "formula/FormulaErrorCode.h"
 #include "engine/StringCopies.h"
+#include "formula/InputSharing.h"
 #include "formula/RebuiltText.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,8 @@ TEST_F(RangeMovesTest, ARebuiltTextThatNoLongerCompilesTakesTheCellOffTheFormula
     ASSERT_TRUE(inFormulaList("C1"));
     // A damaged text under a sound program (as a file might hold).
     Input& input = cell("C1")->input();
-    zoneFree(input.myZone(), input.theString);
+    inputsharing::releaseText(input.theString, input.textTicket);
+    input.textTicket = 0;
     input.theString = copyOfString(input.myZone(), "=A1+)");
     cell("C1")->inputOffsetBy(1, 0, CellAddress::none(), CellAddress::none(), 0, 0);
     EXPECT_EQ(text("C1"), "=A2+)");

@@ -1,4 +1,5 @@
 #include "formula/Input.h"
+#include "formula/InputSharing.h"
 #include "formula/ProgramValidator.h"
 #include "formula/RpnInstruction.h"
 #include "platform/foundation/ArchiveError.h"
@@ -91,10 +92,12 @@ TEST(Input, CopyGrabAndBorrow) {
     ASSERT_EQ(source->parseRpn(nullptr, nullptr), 1);
     source->flags |= Input::kExternalRef;
 
+    // The copy holds the same text and program again.
     HeldInput copy;
     copy->copyFrom(&source.in);
-    EXPECT_NE(copy->theString, source->theString);
-    EXPECT_NE(copy->rpnStack, source->rpnStack);
+    EXPECT_EQ(copy->theString, source->theString);
+    EXPECT_EQ(copy->rpnStack, source->rpnStack);
+    EXPECT_TRUE(copy->programShared());
     EXPECT_EQ(copy->flags, source->flags);
     EXPECT_EQ(programOf(copy.in), programOf(source.in));
 
@@ -103,7 +106,7 @@ TEST(Input, CopyGrabAndBorrow) {
     HeldInput borrowed;
     borrowed->copyFrom(&source.in);
     Input& b = borrowed.in;
-    zoneFree(b.myZone(), b.theString);
+    inputsharing::releaseText(b.theString, b.textTicket);
     b.theString = shared;
     b.flags &= ~Input::kFreeString;
     b.setNeedsRedo(true);
