@@ -26,6 +26,7 @@
 #include "platform/kit/AlertPanel.h"
 #include "platform/kit/ResourceLocator.h"
 #include "platform/kit/ClipboardPasteboard.h"
+#include "reports/ui/ChartPagePrinting.h"
 #include "view/DrawingGlobals.h"
 #include "view/QtFontProvider.h"
 #include "window/ScriptStopWatch.h"
@@ -101,6 +102,7 @@ void AppDelegate::applicationWillFinishLaunching() {
     installChartServices();
     // The sheet painter draws graphs through the charts layer.
     installGraphDrawing();
+    installChartPagePrinting();
     // Sheet views read the data of the wells, shelves and tool bars dropped on them.
     installSheetDrops();
     // Made now, so that the first window already finds its icons and the

@@ -119,6 +119,8 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence) {
         }
     }
     sequence_ = nullptr;
+    // The caller may paint on the painter itself once the sequence is done.
+    engine_.paintWaiting();
     return lastError_.empty();
 }
 

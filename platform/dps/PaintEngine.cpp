@@ -4,6 +4,9 @@
 #include "platform/dps/PatternTiles.h"
 #include "platform/dps/PostScriptError.h"
 
+#include <QImage>
+#include <QPaintEngine>
+
 #include <cmath>
 
 namespace vorn {
@@ -37,10 +40,54 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     deviceScale_ = std::sqrt(std::fabs(device.determinant()));
     if (!isFiniteNumber(deviceScale_) || deviceScale_ <= 0) deviceScale_ = 1.0;
     deviceYDown_ = device.m22() >= 0;
+    devicePixelRatio_ = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (!isFiniteNumber(devicePixelRatio_) || devicePixelRatio_ <= 0) devicePixelRatio_ = 1.0;
+    toDevice_ = device * QTransform::fromScale(devicePixelRatio_, devicePixelRatio_);
+    batchable_ = toDevice_.m12() == 0 && toDevice_.m21() == 0 && toDevice_.type() <= QTransform::TxScale &&
+                 painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->opacity() == 1.0;
+    findImage();
+}
+
+void PaintEngine::findImage() {
+    image_ = nullptr;
+    imageBits_ = nullptr;
+    QPaintDevice* device = painter_->device();
+    if (!device || device->devType() != QInternal::Image || painter_->paintEngine() == nullptr ||
+        painter_->paintEngine()->type() != QPaintEngine::Raster)
+        return;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) return;
+    image_ = image;
+    imageBits_ = image->constBits();
+}
+
+void PaintEngine::setBatching(bool on) {
+    paintWaiting();
+    batching_ = on;
+}
+
+void PaintEngine::paintWaiting() {
+    if (marks_.empty()) return;
+    // Straight into the image's pixels when nothing has copied it since
+    // the painter began and the clip is a known rectangle; the painter
+    // itself is left as it is.
+    if (image_ && image_->constBits() == imageBits_ && deviceClipKnown_) {
+        marks_.paint(*image_, deviceClip_);
+        return;
+    }
+    painter_->setWorldTransform(QTransform::fromScale(1.0 / devicePixelRatio_, 1.0 / devicePixelRatio_));
+    if (hints_ != 0) {
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        hints_ = 0;
+    }
+    marks_.paint(*painter_);
+    painter_->setWorldTransform(base_);
 }
 
 void PaintEngine::setPainter(QPainter* painter) {
+    paintWaiting();
     painter_ = painter;
+    findImage();
     painter_->setWorldTransform(base_);
     hints_ = -1;
     clipDirty_ = true;
@@ -56,7 +103,13 @@ void PaintEngine::gsave() {
 void PaintEngine::grestore() {
     // A grestore without a gsave leaves the state as it is.
     if (stack_.empty()) return;
-    const bool clipChanged = stack_.back().clipped != state_.clipped || state_.clipped;
+    const GraphicsState& back = stack_.back();
+    // A clip saved and put back unchanged keeps what waits to be painted.
+    const bool sameClip = back.clipped == state_.clipped &&
+                          (!state_.clipped || (back.clipIsRect == state_.clipIsRect &&
+                                               (state_.clipIsRect ? back.clipRect == state_.clipRect
+                                                                  : back.clipPath == state_.clipPath)));
+    const bool clipChanged = !sameClip;
     state_ = std::move(stack_.back());
     stack_.pop_back();
     if (clipChanged) clipDirty_ = true;
@@ -206,6 +259,7 @@ QBrush PaintEngine::currentBrush() const {
 }
 
 void PaintEngine::prepare(bool antialias) {
+    paintWaiting();
     if (clipDirty_) applyClip();
     const int wanted = antialias ? 1 : 0;
     if (hints_ != wanted) {
@@ -218,8 +272,11 @@ void PaintEngine::applyClip() {
     clipDirty_ = false;
     painter_->setWorldTransform(base_);
     const bool any = baseClipped_ || state_.clipped || viewClipped_;
+    deviceClipKnown_ = false;
     if (!any) {
         painter_->setClipping(false);
+        deviceClip_ = QRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
+        deviceClipKnown_ = true;
         return;
     }
     // Rectangles alone stay a rectangle, the cheap case.
@@ -234,6 +291,11 @@ void PaintEngine::applyClip() {
         }
         if (viewClipped_) r = first ? viewClipRect_ : r.intersected(viewClipRect_);
         painter_->setClipRect(r);
+        // The painter keeps the pixels whose centres the rectangle holds.
+        const QRectF d = toDevice_.mapRect(r);
+        const int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
+        deviceClip_ = QRect(x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1));
+        deviceClipKnown_ = true;
         return;
     }
     QPainterPath area;
@@ -360,6 +422,7 @@ void PaintEngine::drawImage(const QRectF& rect, const QImage& image, QPainter::C
 
 void PaintEngine::rectFill(const double* rects, std::size_t count) {
     if (count == 0) return;
+    if (batchedRectFill(rects, count)) return;
     prepare(false);
     const QBrush brush = currentBrush();
     const bool solid = state_.pattern == 0;
@@ -389,7 +452,67 @@ void PaintEngine::rectFill(const double* rects, std::size_t count) {
     }
 }
 
+bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
+    const QTransform& m = state_.ctm;
+    if (!batching_ || !batchable_ || state_.pattern != 0 || m.m12() != 0 || m.m21() != 0 ||
+        painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
+        return false;
+    if (clipDirty_) {
+        paintWaiting();
+        applyClip();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const double* r = rects + 4 * i;
+        if (!isFiniteNumber(r[0]) || !isFiniteNumber(r[1]) || !isFiniteNumber(r[2]) || !isFiniteNumber(r[3]))
+            throw PostScriptError("undefinedresult");
+        QRectF box = QRectF(r[0] * m.m11() + m.dx(), r[1] * m.m22() + m.dy(), r[2] * m.m11(), r[3] * m.m22())
+                         .normalized();
+        // As the painter's aliased rectangle fill: a strip thinner than a
+        // pixel is widened to the pixel it starts in, then the edges round
+        // to the nearest pixel boundary.
+        if (box.width() > 0 && box.width() < 1) box = QRectF(std::floor(box.left()), box.top(), 1, box.height());
+        if (box.height() > 0 && box.height() < 1) box = QRectF(box.left(), std::floor(box.top()), box.width(), 1);
+        const QRectF d = toDevice_.mapRect(box);
+        const int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
+        if (x2 > x1 && y2 > y1) marks_.add(QRect(x1, y1, x2 - x1, y2 - y1), state_.color);
+    }
+    if (marks_.size() > MarkBatch::limit) paintWaiting();
+    return true;
+}
+
+bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
+    const QTransform& m = state_.ctm;
+    if (!batching_ || !batchable_ || !antialias_ || state_.pattern != 0 || m.m12() != 0 || m.m21() != 0 ||
+        painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
+        return false;
+    // Only the one-pixel hairline, which the painter draws as a line one
+    // device pixel wide whatever the matrix.
+    const bool uniform = std::fabs(m.m11() - m.m22()) < 1e-9 && std::fabs(m.m12() + m.m21()) < 1e-9;
+    if (!uniform) return false;
+    const double deviceWidth = state_.lineWidth * ctmScale() * std::sqrt(std::fabs(toDevice_.determinant()));
+    if (state_.lineWidth != 0 && std::fabs(deviceWidth - 1.0) > 1e-6) return false;
+    if (clipDirty_) {
+        paintWaiting();
+        applyClip();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const double* r = rects + 4 * i;
+        checkFinite({r[0], r[1], r[2], r[3]});
+        const QRectF d = toDevice_.mapRect(m.mapRect(QRectF(r[0], r[1], r[2], r[3]).normalized()));
+        const double l = d.left(), t = d.top(), rt = d.right(), b = d.bottom();
+        // The four sides as bands half a pixel either side of the edge,
+        // each laid down on its own as the stroker does.
+        marks_.addCoverage(QRectF(QPointF(l - 0.5, b - 0.5), QPointF(rt + 0.5, b + 0.5)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(rt - 0.5, t + 0.5), QPointF(rt + 0.5, b - 0.5)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(l - 0.5, t - 0.5), QPointF(rt + 0.5, t + 0.5)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(l - 0.5, t + 0.5), QPointF(l + 0.5, b - 0.5)), state_.color);
+    }
+    if (marks_.size() > MarkBatch::limit) paintWaiting();
+    return true;
+}
+
 void PaintEngine::rectStroke(const double* rects, std::size_t count) {
+    if (batchedRectStroke(rects, count)) return;
     GraphicsState saved = state_;
     newPath();
     for (std::size_t i = 0; i < count; ++i) {

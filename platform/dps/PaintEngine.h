@@ -11,6 +11,7 @@
 // (PaintEngineText.cpp).
 
 #include "platform/dps/GraphicsState.h"
+#include "platform/dps/MarkBatch.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -121,6 +122,13 @@ public:
     void setAntialiasing(bool on) { antialias_ = on; }
     // Pattern tiles made for a printed page.
     void setForPrinting(bool on) { forPrinting_ = on; }
+    // Whether plain rectangles and their hairline outlines wait in a batch
+    // of device-pixel marks (on unless turned off); off paints each through
+    // the painter's own rectangle fill and stroker.
+    void setBatching(bool on);
+    // Paints whatever is waiting; done before anything else paints, at the
+    // end of every sequence and before the painter changes.
+    void paintWaiting();
 
     static constexpr std::size_t maxSaveDepth = 256;
 
@@ -133,6 +141,9 @@ private:
     void drawGlyphs(const std::vector<std::uint32_t>& glyphs, const std::vector<QPointF>& userOrigins);
     bool ctmIsTranslation() const;
     double ctmScale() const;
+    void findImage();
+    bool batchedRectFill(const double* rects, std::size_t count);
+    bool batchedRectStroke(const double* rects, std::size_t count);
 
     QPainter* painter_;
     QTransform base_;
@@ -150,6 +161,19 @@ private:
     int hints_ = -1; // the antialiasing hint last set on the painter
     double deviceScale_ = 1.0;
     bool deviceYDown_ = true;
+    // Base space to device pixels, when it keeps rectangles axis-aligned.
+    QTransform toDevice_;
+    double devicePixelRatio_ = 1.0;
+    bool batching_ = true;
+    // The image the painter draws on, when marks can go straight into its
+    // pixels, and the device rectangle the clip leaves (deviceClipKnown_
+    // false when the clip is no plain rectangle).
+    QImage* image_ = nullptr;
+    const uchar* imageBits_ = nullptr;
+    QRect deviceClip_;
+    bool deviceClipKnown_ = true;
+    bool batchable_ = false;
+    MarkBatch marks_;
 };
 
 }  // namespace vorn

@@ -2,16 +2,21 @@
 // Reports tab.
 #include "tests/window/WindowTestSupport.h"
 
+#include "charts/ChartServices.h"
+#include "charts/render/GraphDraw.h"
+#include "engine/Graph.h"
 #include "engine/Sheet.h"
 #include "reports/ReportFormat.h"
 #include "reports/WorkbookMgrDoesPrint.h"
 #include "reports/render/PrintJob.h"
+#include "reports/ui/ChartPagePrinting.h"
 #include "reports/ui/ReportPrinting.h"
 #include "view/SheetView.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QAction>
+#include <QImage>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -21,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -151,6 +157,45 @@ TEST_F(PrintingTest, ReportTagsFillInTheirPageTexts) {
     EXPECT_EQ(findReport(mgr->document(), "Paged")->tagAtIndex(1).text, "&p/&n");
     // An unknown name prints the sheet.
     EXPECT_EQ(reportPrintJob(*mgr, *sheet, "/Nope", makeAddress(0, 0), makeAddress(0, 0), {}, {}).report, nullptr);
+}
+
+static int chartRenders = 0;
+static void countChartRender(const Graph&) { ++chartRenders; }
+
+TEST_F(PrintingTest, AReportsChartPagePrintsTheChartInItsColours) {
+    installChartServices();
+    installChartPagePrinting();
+    setChartRenderObserver(&countChartRender);
+    chartRenders = 0;
+    for (std::uint32_t row = 0; row < 3; ++row)
+        sheet->enterCellString(std::to_string(10 * (row + 1)).c_str(), makeAddress(row, 1), 0, nullptr, nullptr);
+    Graph* chart =
+        sheet->createGraphWithRect(VRect{20, 20, 300, 200}, kGraphColumn, makeAddress(0, 0), makeAddress(2, 1), 1);
+    ASSERT_NE(chart, nullptr);
+    chart->setName("Sales");
+    ReportFormat rf;
+    rf.setName("Charted");
+    rf.setRange(0, "g=Sales");
+    addReport(*mgr, rf);
+    const PrintJob job = reportPrintJob(*mgr, *sheet, "/Charted", CellAddress::none(), CellAddress::none(), {}, {});
+    ASSERT_EQ(job.pages.numPages(), 1);
+    const std::string file = path("chart.pdf");
+    ASSERT_TRUE(writePrintJob(job, file));
+    setChartRenderObserver(nullptr);
+    setChartPageDrawer({});
+    EXPECT_EQ(chartRenders, 1);
+    if (!run("pdftoppm", {"-png", "-r", "36", "-singlefile", QString::fromStdString(file),
+                          QString::fromStdString(path("chart"))}))
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const QImage page(QString::fromStdString(path("chart.png")));
+    ASSERT_FALSE(page.isNull());
+    int coloured = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 60) ++coloured;
+        }
+    EXPECT_GT(coloured, 50) << "the bars are not on the page";
 }
 
 TEST_F(PrintingTest, FilePrintShowsTheReportsTabListingTheWorkbooksReports) {
