@@ -33,9 +33,13 @@ private:
     std::uintptr_t bits_ = kDisguise;
 };
 
+// The hash is kept with the block, so that a fresh program unlike the one
+// offered is told apart without reading that block, which is rarely still
+// in the cache.
 struct ProgramSlot {
     WeakPointer<std::uint8_t> program;
     std::size_t length = 0;
+    std::uint64_t hash = 0;
 };
 ProgramSlot programSlots[kProgramSlots];
 WeakPointer<char> textSlots[kTextSlots];
@@ -71,12 +75,12 @@ std::uint64_t mix(std::uint64_t h, const std::uint8_t* bytes, std::size_t n) {
     return h ^ (h >> 29);
 }
 
-std::size_t programSlot(const std::uint8_t* program, std::size_t length) {
+std::uint64_t programHash(const std::uint8_t* program, std::size_t length) {
     std::uint64_t h = 0xcbf29ce484222325ull ^ length;
     forEachStretch(program, length, [&](std::size_t from, std::size_t to) {
         if (to > from) h = mix(h, program + from, to - from);
     });
-    return static_cast<std::size_t>(h % kProgramSlots);
+    return h;
 }
 
 bool samePrograms(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) {
@@ -109,17 +113,20 @@ bool dropHolder(const void* block) {
 std::uint8_t* internProgram(std::uint8_t* fresh, std::size_t length, std::uint16_t& ticket) {
     ticket = 0;
     if (!fresh || length == 0) return fresh;
-    const std::size_t at = programSlot(fresh, length);
+    const std::uint64_t hash = programHash(fresh, length);
+    const std::size_t at = static_cast<std::size_t>(hash % kProgramSlots);
     ProgramSlot& slot = programSlots[at];
     ticket = static_cast<std::uint16_t>(at + 1);
     std::uint8_t* const offered = slot.program.get();
-    if (offered && offered != fresh && slot.length == length && samePrograms(offered, fresh, length)) {
+    if (offered && offered != fresh && slot.length == length && slot.hash == hash &&
+        samePrograms(offered, fresh, length)) {
         zoneFree(defaultZone(), fresh);
         hold(offered);
         return offered;
     }
     slot.program.set(fresh);
     slot.length = length;
+    slot.hash = hash;
     return fresh;
 }
 

@@ -13,6 +13,7 @@ InstanceOverlay::InstanceOverlay(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     parent->installEventFilter(this);
+    setGeometry(QRect());
     fitParent();
     hide();
 }
@@ -22,13 +23,33 @@ void InstanceOverlay::begin() {
     fitParent();
     snapshot_ = parentWidget()->grab();
     active_ = true;
+    // Nothing is covered until something is shown.
+    setGeometry(QRect());
     raise();
     show();
 }
 
+void InstanceOverlay::cover(const QRect& rect) {
+    const QRect wanted = rect.intersected(parentWidget()->rect());
+    if (wanted.isEmpty()) return;
+    const QRect now = geometry();
+    // Growing only: a widget that shrinks or moves away paints again what
+    // it leaves.
+    if (now.contains(wanted)) return;
+    setGeometry(now.isEmpty() ? wanted : now.united(wanted));
+}
+
+void InstanceOverlay::showDrawn(const QRect& rect) {
+    if (!active_) return;
+    cover(rect);
+    update(rect.translated(-pos()));
+}
+
+void InstanceOverlay::showAll() { showDrawn(parentWidget()->rect()); }
+
 void InstanceOverlay::fitParent() {
     const QSize size = parentWidget()->size();
-    setGeometry(0, 0, size.width(), size.height());
+    if (active_) setGeometry(geometry().intersected(QRect(QPoint(0, 0), size)));
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size) * ratio).toSize().expandedTo(QSize(1, 1));
     if (layer_.size() != pixels) {
@@ -43,6 +64,7 @@ void InstanceOverlay::clear() {
     active_ = false;
     snapshot_ = QPixmap();
     hide();
+    setGeometry(QRect());
 }
 
 bool InstanceOverlay::hasDrawing() const {
@@ -66,19 +88,20 @@ bool InstanceOverlay::eventFilter(QObject* watched, QEvent* event) {
 void InstanceOverlay::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
+    // The pictures span the parent; the widget shows the part it covers.
+    painter.translate(-pos());
     painter.drawPixmap(QPointF(0, 0), snapshot_);
     painter.drawImage(QPointF(0, 0), layer_);
 }
 
 namespace {
 
-// The view's origin in the layer's coordinates, and what of the view is
-// visible there, in the view's coordinates.
+// The view's origin in the layer's coordinates (the parent's).
 QPoint originIn(QWidget* view, InstanceOverlay* overlay) {
     QWidget* host = overlay->parentWidget();
-    if (view == host) return -overlay->pos();
-    if (host->isAncestorOf(view)) return view->mapTo(host, QPoint(0, 0)) - overlay->pos();
-    return overlay->mapFromGlobal(view->mapToGlobal(QPoint(0, 0)));
+    if (view == host) return QPoint(0, 0);
+    if (host->isAncestorOf(view)) return view->mapTo(host, QPoint(0, 0));
+    return host->mapFromGlobal(view->mapToGlobal(QPoint(0, 0)));
 }
 
 // The part of the view inside all its ancestors up to the host, in the
@@ -119,7 +142,8 @@ InstanceFocus::InstanceFocus(QWidget* view, InstanceOverlay* overlay)
 InstanceFocus::~InstanceFocus() {
     if (dpsc) dpsc->flush();
     context_.setInstance(false);
-    overlay_->update();
+    // What was drawn is not known here: the layer covers everything.
+    overlay_->showAll();
 }
 
 }  // namespace vorn

@@ -12,7 +12,13 @@
 // unless it is opaque. So while feedback is shown the layer is opaque: it
 // shows a picture of the views taken when the feedback began, with the
 // feedback over it, and the views under it are left alone until clear()
-// takes the layer away.
+// takes the layer away. Taking an opaque widget away paints again all it
+// covered, so the widget covers only what feedback has been shown in since
+// begin() (it grows, never shrinks, until clear()): a rubber band moved a
+// little repaints the views under the band's old and new places alone.
+//
+// The layer image spans the whole parent, in the parent's coordinates,
+// wherever the widget is.
 
 #include "platform/dps/PainterContext.h"
 
@@ -32,7 +38,13 @@ public:
     // when it is shown already.
     void begin();
     bool isActive() const { return active_; }
-    // Everything drawn taken away, and the layer hidden.
+    // Feedback drawn into the layer within rect (parent coordinates) shown;
+    // the widget grows to cover it.
+    void showDrawn(const QRect& rect);
+    // As showDrawn for everything.
+    void showAll();
+    // Everything drawn taken away, and the layer hidden; what it covered is
+    // painted again.
     void clear();
     // True when any pixel of the layer is drawn.
     bool hasDrawing() const;
@@ -43,6 +55,7 @@ protected:
 
 private:
     void fitParent();
+    void cover(const QRect& rect);
 
     QImage layer_;
     QPixmap snapshot_;

@@ -232,7 +232,7 @@ void SheetView::drawDragImage() {
     theSheet->getRectForRange(&r, tmpUl, tmpLr);
     overlay->begin();
     QPainter painter(&overlay->layer());
-    painter.translate(mapTo(overlay->parentWidget(), QPoint(0, 0)) - overlay->pos());
+    painter.translate(mapTo(overlay->parentWidget(), QPoint(0, 0)));
     const VRect visible = visibleRect();
     painter.setClipRect(QRectF(visible.x, visible.y, visible.width, visible.height));
     painter.setOpacity(kDissolve);
@@ -242,7 +242,7 @@ void SheetView::drawDragImage() {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(r.x, r.y, std::min(r.width, kMaxFrame), std::min(r.height, kMaxFrame)));
     painter.end();
-    overlay->update();
+    overlay->showAll();
 }
 
 void SheetView::hideDragImage() {

@@ -187,7 +187,7 @@ void SheetView::drawRubberBand() {
     InstanceOverlay* overlay = dragOverlay();
     if (!overlay || !dGraph) return;
     overlay->begin();
-    const QPoint offset = mapTo(overlay->parentWidget(), QPoint(0, 0)) - overlay->pos();
+    const QPoint offset = mapTo(overlay->parentWidget(), QPoint(0, 0));
     const QRect before = bandShown_;
     QPainter painter(&overlay->layer());
     // Only what the last band covered is taken away.
@@ -212,7 +212,7 @@ void SheetView::drawRubberBand() {
     }
     painter.end();
     bandShown_ = covered.adjusted(-2, -2, 2, 2).toAlignedRect().translated(offset);
-    overlay->update(before.united(bandShown_));
+    overlay->showDrawn(before.united(bandShown_));
 }
 
 void SheetView::eraseRubberBand() {

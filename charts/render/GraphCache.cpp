@@ -3,6 +3,8 @@
 #include "charts/DrawChart.h"
 #include "charts/render/GraphDraw.h"
 #include "platform/dps/PainterContext.h"
+#include "platform/dps/PostScriptFileContext.h"
+#include "platform/dps/PostScriptImage.h"
 #include "platform/foundation/Log.h"
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
@@ -103,13 +105,23 @@ GraphCache* paintIntoCache(Graph& graph, double scale, const std::function<void(
     return cache;
 }
 
-bool contextPaintsImages() { return dynamic_cast<PainterContext*>(DrawingContext::current()) != nullptr; }
+bool contextPaintsImages() {
+    DrawingContext* context = DrawingContext::current();
+    return dynamic_cast<PainterContext*>(context) != nullptr || dynamic_cast<PostScriptFileContext*>(context) != nullptr;
+}
 
 void paintImage(const QImage& image, const VRect& rect, QPainter::CompositionMode mode) {
-    auto* context = dynamic_cast<PainterContext*>(DrawingContext::current());
-    if (!context || image.isNull()) return;
+    DrawingContext* current = DrawingContext::current();
+    if (image.isNull() || !current) return;
+    // What was sent before goes first, so the picture lands in its place.
     if (dpsc) dpsc->flush();
-    context->engine().drawImage(QRectF(rect.x, rect.y, rect.width, rect.height), image, mode);
+    const QRectF place(rect.x, rect.y, rect.width, rect.height);
+    if (auto* context = dynamic_cast<PainterContext*>(current)) {
+        context->engine().drawImage(place, image, mode);
+    } else if (auto* file = dynamic_cast<PostScriptFileContext*>(current)) {
+        const std::string text = postScriptImage(image, place);
+        if (!text.empty()) file->writePostScript(text);
+    }
 }
 
 }  // namespace vorn

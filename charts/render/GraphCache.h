@@ -35,10 +35,11 @@ GraphCache* paintIntoCache(Graph& graph, double scale, const std::function<void(
 // The graph's cache when it holds the current picture, else one rendered
 // now; null when the graph cannot have one.
 const GraphCache* currentCache(Graph& graph);
-// Whether the current context takes pictures (it draws through a painter).
+// Whether the current context takes pictures: it draws through a painter,
+// or writes a PostScript file (which gets the picture's pixels as an image).
 bool contextPaintsImages();
 // Paints the image over rect (object coordinates, y up), its top row at the
-// top of rect.
+// top of rect. A PostScript file lays transparent parts on white.
 void paintImage(const QImage& image, const VRect& rect, QPainter::CompositionMode mode);
 
 }  // namespace vorn

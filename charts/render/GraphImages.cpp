@@ -165,7 +165,8 @@ EpsHeader readEpsHeader(ByteView eps) {
 
 void drawBitmapImage(Graph& graph) {
     DecodedPicture* picture = decoded(graph);
-    // A context without a painter (a PostScript file) gets the frame.
+    // A picture that cannot be decoded, or a context that takes none, gets
+    // the frame.
     if (!picture || picture->image.isNull() || !contextPaintsImages()) {
         placeholderFrame(graph);
         return;

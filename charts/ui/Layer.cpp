@@ -1,7 +1,6 @@
 #include "charts/ui/Layer.h"
 
-#include "charts/DrawChart.h"
-#include "charts/render/ChartRender.h"
+#include "charts/render/GraphDraw.h"
 #include "engine/Cells.h"
 #include "engine/Graph.h"
 #include "engine/Sheet.h"
@@ -55,12 +54,9 @@ void LayerView::paintEvent(QPaintEvent* event) {
         // The graph draws in its own coordinates, y up.
         dpsc->translate(0.0f, float(height()));
         dpsc->scale(float(sx), float(-sy));
-        if (DrawChart* chart = drawChartOf(*g)) {
-            drawChartContent(*chart, g->bounds, false);
-        } else {
-            dpsc->setcolor(g->borderColor);
-            dpsc->rectstroke(0.0f, 0.0f, float(g->frame.width), float(g->frame.height));
-        }
+        // As the sheet draws it, without its cached picture, which is made
+        // for the sheet's scale.
+        drawRaw(*g);
         dpsc->grestore();
         dpsc->flush();
     });

@@ -13,6 +13,7 @@
 #include "panels/ColorDragData.h"
 #include "platform/foundation/Environment.h"
 #include "platform/kit/ClipboardPasteboard.h"
+#include "support/CommandRoutes.h"
 #include "support/VornCommandCell.h"
 #include "view/SheetPainter.h"
 #include "view/SheetView.h"
@@ -28,6 +29,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -141,6 +143,14 @@ protected:
         return all;
     }
 
+    // A part of the view as the window shows it now, not painted afresh.
+    QImage onScreen(const QRect& part) const {
+        const QPoint origin = view->mapTo(view->window(), part.topLeft());
+        const QPixmap all = view->screen()->grabWindow(view->window()->winId());
+        const qreal ratio = all.devicePixelRatio();
+        return all.copy(QRect(origin * ratio, part.size() * ratio)).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
     QImage shot() {
         view->repaint();
         return view->grab(QRect(0, 0, 600, 400)).toImage();
@@ -213,9 +223,24 @@ TEST_F(SheetGraphsTest, TheRubberBandFollowsThePointerAndTheFrameChangesOnlyAtTh
     // The band always starts again from the stored frame and the first point.
     QTest::mouseMove(view, {160, 125});
     EXPECT_EQ(view->graphDragFrame(), (VRect{110, 100, 100, 50}));
+    QApplication::processEvents();
+    // The release paints again what lies under the band and the oval's old
+    // and new places, not the whole sheet, and leaves the screen as a fresh
+    // paint would.
+    view->installEventFilter(&cells);
+    cells.painted = QRegion();
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, {160, 125});
+    QApplication::processEvents();
+    view->removeEventFilter(&cells);
     EXPECT_FALSE(view->isMovingGraph());
     EXPECT_EQ(frameOf(number), (VRect{110, 100, 100, 50}));
+    EXPECT_FALSE(cells.painted.isEmpty());
+    EXPECT_TRUE(QRect(94, 94, 130, 80).contains(cells.painted.boundingRect())) 
+        << cells.painted.boundingRect().x() << "," << cells.painted.boundingRect().y() << " "
+        << cells.painted.boundingRect().width() << "x" << cells.painted.boundingRect().height();
+    const QRect seen = view->visibleRegion().boundingRect();
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(onScreen(seen), view->grab(seen).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(SheetGraphsTest, AMovedChartKeepsItsPictureAndAResizedOneIsRenderedAgain) {
@@ -405,13 +430,41 @@ TEST_F(SheetGraphsTest, DroppedShapesUndoAndRedoToExactlyOneAndBadDataBeeps) {
 }
 
 TEST_F(SheetGraphsTest, ACommandNotInTheTableMakesAnInertButton) {
-    VornCommandCell command("Odd");
-    command.setType(0x01000001, "noSuchCommand:");
-    drop(*command.mimeData(), {200, 100});
-    ASSERT_EQ(graphCount(), 1u);
-    EXPECT_EQ(nth(0)->type, kGraphButton);
-    click({200, 100});
-    EXPECT_TRUE(alerts.alerts().empty());
+    // Both routes installed, as the application installs them: whatever
+    // would be sent is seen here.
+    std::vector<std::string> sent;
+    setCommandRoutes({[&sent](const std::string& name, QObject*) {
+                          sent.push_back(name);
+                          return true;
+                      },
+                      [&sent](const std::string& name, QObject*) {
+                          sent.push_back(name);
+                          return true;
+                      }});
+    const struct {
+        std::uint32_t tag;  // with and without the variable-target bit
+        const char* what;
+    } cases[] = {{0x01000001, "front workbook"}, {0x00000001, "first responder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t i = graphCount(); i > 0; --i) sheet->clearGraph(nth(i - 1)->graphNumber, 1);
+        VornCommandCell command("Odd");
+        command.setType(c.tag, "noSuchCommand:");
+        drop(*command.mimeData(), {200, 100});
+        ASSERT_EQ(graphCount(), 1u);
+        EXPECT_EQ(nth(0)->type, kGraphButton);
+        EXPECT_EQ(nth(0)->commandName, "noSuchCommand:");
+        click({200, 100});
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, {200, 100});
+        QApplication::processEvents();
+        EXPECT_TRUE(sent.empty()) << sent.front();
+        EXPECT_TRUE(alerts.alerts().empty());
+        // Not even when its command is sent for it by name.
+        EXPECT_FALSE(sendCommandToFrontWorkbook(nth(0)->commandName, view));
+        EXPECT_FALSE(sendCommandToFirstResponder(nth(0)->commandName, view));
+        EXPECT_TRUE(sent.empty());
+    }
+    setCommandRoutes({});
 }
 
 TEST_F(SheetGraphsTest, AColourDroppedOnABarRecoloursItsSeries) {

@@ -11,13 +11,18 @@
 #include "charts/render/GraphDraw.h"
 #include "engine/Graph.h"
 #include "view/SheetPainter.h"
+#include "platform/dps/PostScriptFileContext.h"
 #include "platform/foundation/Log.h"
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,6 +231,43 @@ TEST_F(GraphDrawTest, AnEpsPictureWithoutPreviewShowsAFramedPlaceholderWithItsTi
     const std::string text = drawn(eps);
     EXPECT_TRUE(has(text, "0.5 0.5 99 39 rectstroke")) << text;
     EXPECT_TRUE(has(text, "(Plan)")) << text;
+}
+
+TEST_F(GraphDrawTest, APrintedPictureGoesIntoAPostScriptFileAsItsPixels) {
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixel(0, 0, qRgb(255, 0, 0));
+    halves.setPixel(1, 0, qRgb(0, 255, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(halves.save(&buffer, "PNG"));
+    Graph& picture = add(kGraphRectangle, {0, 0, 40, 20});
+    picture.setGraphToImage(ByteBuffer(png.begin(), png.end()), kGraphImageBitmap);
+    const std::string junk = "not a picture";
+    Graph& broken = add(kGraphRectangle, {0, 0, 40, 20});
+    broken.setGraphToImage(ByteBuffer(junk.begin(), junk.end()), kGraphImageBitmap);
+    dpsc->flush();
+    const auto printed = [](Graph& g) {
+        std::ostringstream out;
+        {
+            PostScriptFileContext file(out, {"Picture", 200, 100, true});
+            CurrentContextScope scope(&file);
+            dpsc->startPrinting();
+            dpsc->setcolor(0x0000ff);
+            draw(g, g.bounds);
+            EXPECT_TRUE(file.errors().empty());
+        }
+        return out.str();
+    };
+    // The colour set before comes first; the pixels follow the operator.
+    const std::string pixels = printed(picture);
+    const std::size_t colour = pixels.find("setrgbcolor"), image = pixels.find("colorimage\nFF000000FF00\n");
+    ASSERT_NE(image, std::string::npos) << pixels;
+    EXPECT_LT(colour, image);
+    EXPECT_FALSE(has(pixels, "0.5 0.5 39 19 rectstroke"));
+    const std::string placeholder = printed(broken);
+    EXPECT_TRUE(has(placeholder, "0.5 0.5 39 19 rectstroke")) << placeholder;
+    EXPECT_FALSE(has(placeholder, "colorimage"));
 }
 
 TEST_F(GraphDrawTest, FramesWithoutAreaOrNotNumbersDrawNothing) {

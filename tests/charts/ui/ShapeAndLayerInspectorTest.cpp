@@ -19,6 +19,7 @@
 #include "workbook/WorkbookMgr.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QListWidget>
@@ -186,6 +187,49 @@ TEST_F(ChartInspectorTest, TheLayerInspectorListsTheGraphsAndMovesThemBetweenLay
     // A sheet added and shown: its graphs are listed (none).
     ASSERT_TRUE(window->performSelector("addSheet:", nullptr));
     EXPECT_EQ(layer.scroller->count(), 0);
+}
+
+TEST_F(ChartInspectorTest, TheLayerPreviewDrawsShapesAndPicturesAsTheSheetDoes) {
+    WorkbookWindow* window = windowWithData();
+    Sheet& sheet = *window->theSheet();
+    const ColorWord blue = TbColorConvertFrom(RGBAColor{0.0f, 0.0f, 1.0f, 1.0f, true});
+    Graph* oval = addShape(sheet, kGraphOval, "Oval");
+    oval->hasClearBkg = 1;
+    oval->colors[0] = blue;
+    // A picture red on its left half, green on its right.
+    QImage halves(8, 4, QImage::Format_RGB32);
+    halves.fill(Qt::green);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) halves.setPixel(x, y, qRgb(255, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(halves.save(&buffer, "PNG"));
+    Graph* picture = sheet.cells.pasteImageAt(ByteBuffer(png.begin(), png.end()), VRect{40, 40, 80, 40},
+                                               kGraphImageBitmap);
+    ASSERT_NE(picture, nullptr);
+    picture->setName("Picture");
+
+    ASSERT_TRUE(window->performSelector("layerInspector:", nullptr));
+    Layer& layer = Layer::shared();
+    layer.view->resize(160, 120);
+    const auto preview = [&](const char* name) {
+        const QList<QListWidgetItem*> found = layer.scroller->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1);
+        if (found.isEmpty()) return QImage();
+        layer.scroller->setCurrentItem(found.front());
+        emit layer.scroller->itemClicked(found.front());
+        layer.view->repaint();
+        return layer.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage ovalShown = preview("Oval");
+    ASSERT_FALSE(ovalShown.isNull());
+    EXPECT_EQ(ovalShown.pixel(80, 60) & 0xffffff, 0x0000ffu) << "the oval is filled";
+    EXPECT_EQ(ovalShown.pixel(3, 3) & 0xffffff, 0xffffffu) << "outside the oval";
+    const QImage pictureShown = preview("Picture");
+    ASSERT_FALSE(pictureShown.isNull());
+    EXPECT_EQ(pictureShown.pixel(30, 60) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(pictureShown.pixel(130, 60) & 0xffffff, 0x00ff00u);
 }
 
 TEST_F(ChartInspectorTest, TheInspectorRowsChartAndLayerButtonsShowTheirPanels) {
