@@ -103,9 +103,12 @@ void ACell::makeDisplayText(int code, bool settle, bool build, Show show) {
     switch (v.type) {
     case kValueNumber:
     case kValueDate: {
+        // Without a text to build, only a date formatter has work to do.
+        const bool dates = formatter && formatter->isDateFormatter();
+        if (!build && !dates) return;
         double x = v.number;
         if (x == 0.0 && getFormat().otherInfo2.hideZero()) return show(nullptr, 0);
-        if (formatter && formatter->isDateFormatter()) {
+        if (dates) {
             if (settle && v.type != kValueDate) {
                 val().type = kValueDate;
                 noteValueChanged();

@@ -121,6 +121,11 @@ ACell* Cells::findCellInRow(_rowHeader* header, CellAddress address) {
 
 ACell* Cells::findCell(CellAddress address) {
     if (address.isNone()) return nullptr;
+    // Cells move only when cells are created or deleted, which moves the
+    // stamp; the record still names its own address.
+    if (recent_ && recentStamp_ == stamp_ && rowOfAddress(recent_->address) == rowOfAddress(address) &&
+        colOfAddress(recent_->address) == colOfAddress(address))
+        return recent_;
     return findCellInRow(findRow(static_cast<int>(rowOfAddress(address))), address);
 }
 

@@ -120,6 +120,13 @@ public:
     _rowHeader* findRow(int row);
     // The cell at the address (absolute marks ignored), or null.
     ACell* findCell(CellAddress address);
+    // The cell a recalculation has just evaluated, found again without a
+    // search while no cell is created or deleted: in a column of formulas
+    // the next one usually reads it.
+    void rememberCell(ACell* cell) {
+        recent_ = cell;
+        recentStamp_ = stamp_;
+    }
     ACell* findCellInRow(_rowHeader* header, CellAddress address);
     // The cell at the address, created empty with format 0 when missing.
     // Null for the no-cell address.
@@ -621,6 +628,8 @@ private:
     PageSetup pageSetup_;
     WorkbookMgr* workbook_ = nullptr;
     std::uint64_t stamp_ = 0;
+    ACell* recent_ = nullptr;
+    std::uint64_t recentStamp_ = 0;
     bool displayDeferred_ = false;
     std::uint64_t edits_ = 0;
     ColumnStamps columnStamps_;

@@ -197,7 +197,9 @@ public:
         const CellAddress address = cell->address;
         const std::uint64_t stamp = store_.structureStamp();
         cell->executeRpn(&store_, 1);
-        return store_.structureStamp() == stamp ? cell : store_.findCell(address);
+        if (store_.structureStamp() != stamp) return store_.findCell(address);
+        store_.rememberCell(cell);
+        return cell;
     }
 
     // Visits positions from..count-1 (re-reading the count, which evaluation
