@@ -124,24 +124,28 @@ void ChartPainter::columns(bool horizontal, int hitMode, const VPoint* p, int& h
             const double length = v > 0 ? map(v) - base : base - map(v);
             const double x = horizontal ? start : across, y = horizontal ? across : start;
             const double w = horizontal ? length : thick, h = horizontal ? thick : length;
-            if (hitMode) {
-                if (p && pointInRect(*p, x, y, w, h)) {
-                    read.cell(k, s, hitRow, hitColumn);
-                    return;
-                }
-            } else {
-                drawSeriesRect(x, y, w, h, seriesColor(s));
+            if (barRect(hitMode, p, x, y, w, h, s)) {
+                read.cell(k, s, hitRow, hitColumn);
+                return;
             }
         }
         if (!hitMode) categoryLabelsAt(k, slot, horizontal);
     }
-    if (overlayLine(horizontal, categories, hitMode, p)) {
-        hitRow = hitColumn = 0;
-        return;
-    }
+    if (finishBars(horizontal, categories, hitMode, p)) hitRow = hitColumn = 0;
+}
+
+bool ChartPainter::barRect(int hitMode, const VPoint* p, double x, double y, double w, double h, int series) {
+    if (hitMode) return p && pointInRect(*p, x, y, w, h);
+    drawSeriesRect(x, y, w, h, seriesColor(series));
+    return false;
+}
+
+bool ChartPainter::finishBars(bool horizontal, int categories, int hitMode, const VPoint* p) {
+    if (overlayLine(horizontal, categories, hitMode, p)) return true;
     if (!hitMode) {
         if (horizontal) doBorder(0, 1); else doBorder(1, 0);
     }
+    return false;
 }
 
 void ChartPainter::stackedColumns(bool horizontal, int hitMode, const VPoint* p, int& hitRow, int& hitColumn) {
@@ -177,24 +181,14 @@ void ChartPainter::stackedColumns(bool horizontal, int hitMode, const VPoint* p,
             const double a = origin + k * slot + across;
             const double x = horizontal ? from : a, y = horizontal ? a : from;
             const double w = horizontal ? length : thick, h = horizontal ? thick : length;
-            if (hitMode) {
-                if (p && pointInRect(*p, x, y, w, h)) {
-                    read.cell(k, s, hitRow, hitColumn);
-                    return;
-                }
-            } else {
-                drawSeriesRect(x, y, w, h, seriesColor(s));
+            if (barRect(hitMode, p, x, y, w, h, s)) {
+                read.cell(k, s, hitRow, hitColumn);
+                return;
             }
         }
         if (!hitMode) categoryLabelsAt(k, slot, horizontal);
     }
-    if (overlayLine(horizontal, categories, hitMode, p)) {
-        hitRow = hitColumn = 0;
-        return;
-    }
-    if (!hitMode) {
-        if (horizontal) doBorder(0, 1); else doBorder(1, 0);
-    }
+    if (finishBars(horizontal, categories, hitMode, p)) hitRow = hitColumn = 0;
 }
 
 }  // namespace vorn

@@ -116,6 +116,10 @@ private:
     // Columns and bars share one routine each, turned by horizontal.
     void columns(bool horizontal, int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
     void stackedColumns(bool horizontal, int hitMode, const VPoint* p, int& hitRow, int& hitColumn);
+    // One bar drawn, or in hit mode whether p is in it.
+    bool barRect(int hitMode, const VPoint* p, double x, double y, double w, double h, int series);
+    // The overlay line and the border after the bars; true when p hits the line.
+    bool finishBars(bool horizontal, int categories, int hitMode, const VPoint* p);
     bool overlayLine(bool horizontal, int categories, int hitMode, const VPoint* p);
     // The label of category k under its slot (columns) or left of it (bars).
     void categoryLabelsAt(int k, double slot, bool horizontal);
