@@ -4,15 +4,13 @@
 // is drawn without a picture when a side would pass 8,192 device pixels;
 // bitmap and EPS pictures show their pixels, or a frame when unreadable.
 
-#include "CellDrawingSupport.h"
+#include "GraphFixture.h"
 
-#include "charts/ChartServices.h"
 #include "charts/DrawChart.h"
 #include "charts/render/GraphCache.h"
 #include "charts/render/GraphDraw.h"
 #include "charts/render/GraphImages.h"
 #include "engine/Graph.h"
-#include "view/SheetPainter.h"
 #include "platform/dps/PainterContext.h"
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
@@ -28,9 +26,6 @@ namespace vorn {
 
 namespace {
 
-std::vector<int> renders;
-void countRender(const Graph& graph) { renders.push_back(graph.graphNumber); }
-
 ByteBuffer pngOf(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -43,30 +38,8 @@ ByteBuffer bytesOf(const std::string& text) { return ByteBuffer(text.begin(), te
 
 }  // namespace
 
-class GraphCacheTest : public CellDrawingFixture {
+class GraphCacheTest : public GraphFixture {
 protected:
-    GraphCacheTest() {
-        installChartServices();
-        installGraphDrawing();
-        renders.clear();
-        setChartRenderObserver(&countRender);
-        cells.graphs().reserve(16);  // graphs stay where they are
-    }
-    ~GraphCacheTest() override {
-        setChartRenderObserver(nullptr);
-        setGraphDrawRoutines({});
-        for (Graph& g : cells.graphs()) g.free();
-        cells.graphs().clear();
-    }
-
-    Graph& add(int type, const VRect& frame) {
-        Graph& g = cells.graphs().emplace_back();
-        g.init(&cells, frame);
-        g.graphNumber = static_cast<int>(cells.graphs().size());
-        g.setType(type);
-        return g;
-    }
-
     // The sheet's way: object coordinates from the frame's lower-left corner.
     QImage paint(Graph& g, QSize size = {200, 120}, double ratio = 1.0) {
         QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);

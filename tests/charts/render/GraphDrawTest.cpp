@@ -3,14 +3,12 @@
 // when printing, rich text from its runs, an EPS placeholder, and frames
 // that draw nothing. Fixed metrics: a character is 0.625 em wide.
 
-#include "CellDrawingSupport.h"
+#include "GraphFixture.h"
 
-#include "charts/ChartServices.h"
 #include "charts/DrawChart.h"
 #include "charts/RichText.h"
 #include "charts/render/GraphDraw.h"
 #include "engine/Graph.h"
-#include "view/SheetPainter.h"
 #include "platform/dps/PostScriptFileContext.h"
 #include "platform/foundation/Log.h"
 #include "view/DPSChat.h"
@@ -30,9 +28,6 @@ namespace vorn {
 
 namespace {
 
-std::vector<int> renders;
-void countRender(const Graph& graph) { renders.push_back(graph.graphNumber); }
-
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -43,31 +38,15 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-class GraphDrawTest : public CellDrawingFixture {
+class GraphDrawTest : public GraphFixture {
 protected:
     GraphDrawTest() {
-        installChartServices();
-        installGraphDrawing();
-        renders.clear();
-        setChartRenderObserver(&countRender);
-        cells.graphs().reserve(64);  // graphs stay where they are
         previousSink_ = setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
     ~GraphDrawTest() override {
         setLogSink(previousSink_);
-        setChartRenderObserver(nullptr);
-        setGraphDrawRoutines({});
-        for (Graph& g : cells.graphs()) g.free();
-        cells.graphs().clear();
     }
 
-    Graph& add(int type, const VRect& frame) {
-        Graph& g = cells.graphs().emplace_back();
-        g.init(&cells, frame);
-        g.graphNumber = static_cast<int>(cells.graphs().size());
-        g.setType(type);
-        return g;
-    }
     std::string drawn(Graph& g) {
         draw(g, g.bounds);
         return flushed();
