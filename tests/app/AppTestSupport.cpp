@@ -7,8 +7,11 @@
 #include "platform/kit/VornDefaults.h"
 #include "window/WorkbookWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace vorn {
 
@@ -58,6 +61,15 @@ WorkbookWindow* AppFixture::newWorkbook() {
 
 void AppFixture::editA1(WorkbookWindow* window, const char* text) {
     window->theSheet()->enterCellString(text, makeAddress(0, 0), 0, nullptr, nullptr);
+}
+
+QAction* AppFixture::menuItem(WorkbookWindow* window, const QString& menuTitle, const QString& itemTitle) {
+    for (QAction* top : window->menuBar()->actions()) {
+        if (top->text() != menuTitle || !top->menu()) continue;
+        for (QAction* entry : top->menu()->actions())
+            if (entry->text() == itemTitle) return entry;
+    }
+    return nullptr;
 }
 
 }  // namespace vorn

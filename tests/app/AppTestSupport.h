@@ -9,12 +9,15 @@
 #include "platform/kit/TestAlertResponder.h"
 #include "tests/common/SettingsGlobalsGuard.h"
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+class QAction;
 
 namespace vorn {
 
@@ -37,6 +40,9 @@ protected:
     WorkbookWindow* newWorkbook();
     // Enters text into A1 of the window's sheet, as a user's entry would.
     static void editA1(WorkbookWindow* window, const char* text);
+    // The item of the window's menu bar under the menu title, by their
+    // texts as shown ("&Edit", "&Find..."); null when there is none.
+    static QAction* menuItem(WorkbookWindow* window, const QString& menuTitle, const QString& itemTitle);
 
     QTemporaryDir folder;
     QString iniPath;

@@ -15,8 +15,6 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -29,15 +27,6 @@ namespace {
 class CellFormatMenuTest : public AppFixture {
 protected:
     ~CellFormatMenuTest() override { InspectorController::destroyShared(); }
-
-    QAction* item(WorkbookWindow* window, const QString& menuTitle, const QString& itemTitle) {
-        for (QAction* top : window->menuBar()->actions()) {
-            if (top->text() != menuTitle || !top->menu()) continue;
-            for (QAction* entry : top->menu()->actions())
-                if (entry->text() == itemTitle) return entry;
-        }
-        return nullptr;
-    }
 };
 
 }  // namespace
@@ -47,11 +36,11 @@ TEST_F(CellFormatMenuTest, FormatMenuOpensTheStyleAndBorderViews) {
     ASSERT_NE(window, nullptr);
     window->show();
     delegate->setTopManager(window);
-    QAction* style = item(window, QStringLiteral("F&ormat"), QStringLiteral("Cell Format &Inspector"));
-    QAction* border = item(window, QStringLiteral("F&ormat"), QStringLiteral("Border Ins&pector"));
+    QAction* style = menuItem(window, QStringLiteral("F&ormat"), QStringLiteral("Cell Format &Inspector"));
+    QAction* border = menuItem(window, QStringLiteral("F&ormat"), QStringLiteral("Border Ins&pector"));
     ASSERT_NE(style, nullptr);
     ASSERT_NE(border, nullptr);
-    ASSERT_NE(item(window, QStringLiteral("&Data"), QStringLiteral("S&ort...")), nullptr);
+    ASSERT_NE(menuItem(window, QStringLiteral("&Data"), QStringLiteral("S&ort...")), nullptr);
     style->trigger();
     settle();
     CellFormatPanel* panel = CellFormatPanel::existing();
@@ -103,7 +92,7 @@ TEST_F(CellFormatMenuTest, SortAsksThePanelForItsChoices) {
         panel.sortByGroup()->button(1)->setChecked(true);
         panel.sortOk();
     });
-    QAction* sort = item(window, QStringLiteral("&Data"), QStringLiteral("S&ort..."));
+    QAction* sort = menuItem(window, QStringLiteral("&Data"), QStringLiteral("S&ort..."));
     ASSERT_NE(sort, nullptr);
     sort->trigger();
     settle();

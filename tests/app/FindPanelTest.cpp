@@ -12,8 +12,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -44,11 +42,7 @@ protected:
     }
 
     static QAction* editItem(WorkbookWindow* window, const QString& title) {
-        for (QAction* top : window->menuBar()->actions())
-            if (top->text() == QLatin1String("&Edit") && top->menu())
-                for (QAction* entry : top->menu()->actions())
-                    if (entry->text() == title) return entry;
-        return nullptr;
+        return menuItem(window, QStringLiteral("&Edit"), title);
     }
 
     int beeps = 0;

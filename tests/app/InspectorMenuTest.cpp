@@ -10,8 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -23,15 +21,6 @@ namespace {
 class InspectorMenuTest : public AppFixture {
 protected:
     ~InspectorMenuTest() override { InspectorController::destroyShared(); }
-
-    QAction* item(WorkbookWindow* window, const QString& menuTitle, const QString& itemTitle) {
-        for (QAction* top : window->menuBar()->actions()) {
-            if (top->text() != menuTitle || !top->menu()) continue;
-            for (QAction* entry : top->menu()->actions())
-                if (entry->text() == itemTitle) return entry;
-        }
-        return nullptr;
-    }
 };
 
 int inspectorWindowCount() {
@@ -45,7 +34,7 @@ TEST_F(InspectorMenuTest, OpenInspectorsTwiceGivesOneWindow) {
     InspectorController::destroyShared();
     WorkbookWindow* window = newWorkbook();
     ASSERT_NE(window, nullptr);
-    QAction* open = item(window, QStringLiteral("&Tools"), QStringLiteral("Open &Inspectors"));
+    QAction* open = menuItem(window, QStringLiteral("&Tools"), QStringLiteral("Open &Inspectors"));
     ASSERT_NE(open, nullptr);
     open->trigger();
     settle();
@@ -94,7 +83,7 @@ TEST_F(InspectorMenuTest, ScriptInspectorOpensNothingAndFontOpensTheSharedPanel)
     delegate->setTopManager(window);
     EXPECT_TRUE(delegate->sendMenuCommand("scriptInspector:", nullptr));
     EXPECT_EQ(InspectorController::existing(), nullptr);
-    QAction* font = item(window, QStringLiteral("F&ormat"), QStringLiteral("&Font..."));
+    QAction* font = menuItem(window, QStringLiteral("F&ormat"), QStringLiteral("&Font..."));
     ASSERT_NE(font, nullptr);
     font->trigger();
     settle();

@@ -13,29 +13,9 @@
 #include "platform/foundation/Environment.h"
 #include "workbook/WorkbookAlerts.h"
 
-#include <sqlite3.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace vorn {
-
-std::string fixturePath(const std::string& name) { return std::string(VORN_SOURCE_DIR) + "/tests/fixtures/db/" + name; }
-
-void buildSqliteDatabase(const std::string& file, const std::string& scriptPath) {
-    std::ifstream in(scriptPath);
-    std::stringstream script;
-    script << in.rdbuf();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, script.str().c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 std::string describeCell(Sheet& sheet, std::uint32_t row, std::uint32_t column) {
     ACell* cell = sheet.cells.findCell(makeAddress(row, column));
@@ -76,13 +56,7 @@ QueryTest::~QueryTest() {
 
 Sheet& QueryTest::sheet() const { return *book->theSheet(); }
 
-std::string QueryTest::makeShop(const std::string& subfolder) {
-    const std::filesystem::path at = folder.path() / subfolder;
-    std::filesystem::create_directories(at);
-    std::filesystem::copy(fixturePath("Shop.eomodeld"), at / "Shop.eomodeld", std::filesystem::copy_options::recursive);
-    buildSqliteDatabase((at / "shop.db").string(), fixturePath("shop-sqlite.sql"));
-    return (at / "Shop.eomodeld").string();
-}
+std::string QueryTest::makeShop(const std::string& subfolder) { return makeShopIn(folder.path() / subfolder); }
 
 void QueryTest::addQuery(const std::string& name, int type, const std::string& modelPath, const std::string& range,
                          const std::string& sqlOrQualifier, const std::vector<std::string>& attributes,

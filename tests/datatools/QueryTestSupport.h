@@ -5,6 +5,7 @@
 
 #include "datatools/AQuery.h"
 #include "tests/common/ScratchFiles.h"
+#include "tests/common/ShopDatabase.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,6 @@ class Sheet;
 // "-" for no cell or an empty one, "s:text", "n:number", "d:seconds" for a
 // date (with a date display format).
 std::string describeCell(Sheet& sheet, std::uint32_t row, std::uint32_t column);
-
-// Runs a SQL script on a new SQLite file.
-void buildSqliteDatabase(const std::string& file, const std::string& scriptPath);
-std::string fixturePath(const std::string& name);
 
 class QueryTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
 #include "workbook/WorkbookDocument.h"
+#include "tests/common/ShopDatabase.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QApplication>
@@ -32,12 +33,9 @@
 #include <QTest>
 #include <QUrl>
 
-#include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace vorn {
 
@@ -58,19 +56,7 @@ protected:
         forgetQueryDataSources();
     }
 
-    std::string makeShop() {
-        const std::string fixtures = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/db/";
-        std::filesystem::copy(fixtures + "Shop.eomodeld", path("Shop.eomodeld"),
-                              std::filesystem::copy_options::recursive);
-        std::ifstream in(fixtures + "shop-sqlite.sql");
-        std::stringstream script;
-        script << in.rdbuf();
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(path("shop.db").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, script.str().c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-        return path("Shop.eomodeld");
-    }
+    std::string makeShop() { return makeShopIn(dir.path().toStdString()); }
     static void addStoredQuery(WorkbookMgr& book, const std::string& name, const std::string& sql = {},
                                const std::string& model = {}, const std::string& range = {}) {
         AQuery q;

@@ -9,6 +9,7 @@
 #include "datatools/ui/LoginPanel.h"
 #include "engine/ACell.h"
 #include "engine/Sheet.h"
+#include "tests/common/ShopDatabase.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QApplication>
@@ -16,11 +17,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <sqlite3.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace vorn {
 
@@ -31,19 +28,7 @@ protected:
     QueryWindowTest() { installDataTools(); }
     ~QueryWindowTest() override { forgetQueryDataSources(); }
 
-    std::string makeShop() {
-        const std::string fixtures = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/db/";
-        std::filesystem::copy(fixtures + "Shop.eomodeld", path("Shop.eomodeld"),
-                              std::filesystem::copy_options::recursive);
-        std::ifstream in(fixtures + "shop-sqlite.sql");
-        std::stringstream script;
-        script << in.rdbuf();
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(path("shop.db").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, script.str().c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-        return path("Shop.eomodeld");
-    }
+    std::string makeShop() { return makeShopIn(dir.path().toStdString()); }
 };
 
 TEST_F(QueryWindowTest, TheQueryCommandFillsTheRangeAndUndoQueryPutsItBack) {
