@@ -10,6 +10,27 @@
 
 namespace vorn {
 
+namespace {
+
+// Every chart of the stores, with the interface of the window it shows in.
+template <class Visit>
+void forEachChart(const Sheet& sheet, const std::vector<Cells*>& stores, Visit visit) {
+    for (Cells* store : stores) {
+        CellsInterface* to = store == &sheet.cells ? sheet.bridge : store->bridge();
+        for (Graph& graph : store->graphs())
+            if (graph.isChart()) visit(graph, to);
+    }
+}
+
+// The chart drops its picture and its frame is redrawn; reading is the
+// digest of what it reads now.
+void redrawChart(Graph& graph, CellsInterface* to, std::uint64_t reading) {
+    graph.cellsReading = reading;
+    graph.uncache();
+    if (to) to->updateRect(graph.frame);
+}
+
+}  // namespace
 
 void Sheet::redrawGraphsOver(CellAddress start, CellAddress end) {
     if (start.isNone() || end.isNone()) return;
@@ -20,33 +41,18 @@ void Sheet::redrawGraphsOver(CellAddress start, CellAddress end) {
 // what it reads now, so that the next full recalculation leaves it alone.
 void Sheet::redrawGraphsReading(const std::vector<ChangedCells>& changes, const std::vector<Cells*>& stores) {
     if (changes.empty()) return;
-    for (Cells* store : stores) {
-        CellsInterface* to = store == &cells ? bridge : store->bridge();
-        for (Graph& graph : store->graphs()) {
-            if (!graph.isChart()) continue;
-            bool reads = false;
-            for (const ChangedCells& change : changes)
-                if ((reads = graph.readsCellsIn(change.key, change.start, change.end))) break;
-            if (!reads) continue;
-            graph.cellsReading = graph.cellsDigest();
-            graph.uncache();
-            if (to) to->updateRect(graph.frame);
-        }
-    }
+    forEachChart(*this, stores, [&](Graph& graph, CellsInterface* to) {
+        for (const ChangedCells& change : changes)
+            if (graph.readsCellsIn(change.key, change.start, change.end))
+                return redrawChart(graph, to, graph.cellsDigest());
+    });
 }
 
 void Sheet::redrawChangedCharts(const std::vector<Cells*>& stores) {
-    for (Cells* store : stores) {
-        CellsInterface* to = store == &cells ? bridge : store->bridge();
-        for (Graph& graph : store->graphs()) {
-            if (!graph.isChart()) continue;
-            const std::uint64_t reading = graph.cellsDigest();
-            if (reading == graph.cellsReading) continue;
-            graph.cellsReading = reading;
-            graph.uncache();
-            if (to) to->updateRect(graph.frame);
-        }
-    }
+    forEachChart(*this, stores, [](Graph& graph, CellsInterface* to) {
+        const std::uint64_t reading = graph.cellsDigest();
+        if (reading != graph.cellsReading) redrawChart(graph, to, reading);
+    });
 }
 
 }  // namespace vorn
