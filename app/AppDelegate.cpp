@@ -224,8 +224,8 @@ bool AppDelegate::sendMenuCommand(const std::string& name, QObject* sender) {
         return true;
     WorkbookWindow* front = dynamic_cast<WorkbookWindow*>(QApplication::activeWindow());
     if (!front || std::find(openSheets_.begin(), openSheets_.end(), front) == openSheets_.end()) front = topManager_;
-    // A panel in front has made the workbook window resign main; what the
-    // panel sends is still meant for that window.
+    // With no main workbook window (one that asked to close and was kept),
+    // what a panel sends is still meant for the last one.
     if (!front) front = WorkbookWindow::frontWorkbook();
     if (front) return front->performSelector(name, sender);
     const std::array<CommandResponder*, 1> chain{this};
