@@ -11,13 +11,6 @@ namespace vorn {
 
 namespace {
 
-template <class T>
-void append(std::string& key, T value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    key.append(bytes, sizeof(T));
-}
-
 // Each channel of a premultiplied pixel times a / 255, rounded, two at once.
 inline QRgb timesAlpha(QRgb x, uint a) {
     uint t = (x & 0xff00ffu) * a;
@@ -27,7 +20,26 @@ inline QRgb timesAlpha(QRgb x, uint a) {
     return u | t;
 }
 
-std::int32_t fixed(double v, double unit) { return static_cast<std::int32_t>(std::lround(v * unit)); }
+// Half away from zero, without a library call; callers keep v well inside
+// the range of the result.
+inline std::int64_t nearest(double v) { return static_cast<std::int64_t>(v + (v >= 0 ? 0.5 : -0.5)); }
+
+// A value in fixed point for the key, held to a range any real shape keeps.
+inline std::int32_t fixed(double v, double unit) {
+    return static_cast<std::int32_t>(nearest(std::clamp(v * unit, -1.0e9, 1.0e9)));
+}
+
+inline std::uint64_t mixed(std::uint64_t h, std::int32_t word) {
+    return (h ^ static_cast<std::uint32_t>(word)) * 0x100000001b3ull;
+}
+
+inline std::uint64_t finished(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+}
 
 // The whole pixels a stamp spans on one axis, from the path's anchor pixel.
 struct Reach {
@@ -45,64 +57,76 @@ Reach reachOf(double anchor, double low, double high, double spill) {
 bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
                        QColor color, const QPen* pen) {
     const int count = path.elementCount();
-    if (count == 0 || count > maxElements) return false;
-    const QPointF first = toDevice.map(QPointF(path.elementAt(0).x, path.elementAt(0).y));
-    if (!std::isfinite(first.x()) || !std::isfinite(first.y())) return false;
+    if (count == 0 || count > maxElements || toDevice.type() == QTransform::TxProject) return false;
+    // Points are mapped by the affine part alone, which is all there is.
+    const double m11 = toDevice.m11(), m12 = toDevice.m12(), m21 = toDevice.m21(), m22 = toDevice.m22();
+    const double dx = toDevice.dx(), dy = toDevice.dy();
+    const QPainterPath::Element& e0 = path.elementAt(0);
+    const double fx = m11 * e0.x + m21 * e0.y + dx, fy = m12 * e0.x + m22 * e0.y + dy;
+    if (!(std::fabs(fx) < (1 << 28)) || !(std::fabs(fy) < (1 << 28))) return false;
     // The anchor: the first point moved to the nearest quarter pixel.
-    const double qx = std::round(first.x() * 4) / 4, qy = std::round(first.y() * 4) / 4;
-    const double ax = std::floor(qx), ay = std::floor(qy);
-    if (std::fabs(ax) > (1 << 28) || std::fabs(ay) > (1 << 28)) return false;
+    const std::int64_t quarterX = nearest(fx * 4), quarterY = nearest(fy * 4);
+    const double qx = static_cast<double>(quarterX) / 4, qy = static_cast<double>(quarterY) / 4;
+    const std::int64_t ax = quarterX >> 2, ay = quarterY >> 2;  // floor of the quarter point
 
     key_.clear();
-    append(key_, static_cast<std::int32_t>(pen ? 1 : 0));
-    append(key_, color.rgba());
-    append(key_, static_cast<std::int32_t>((qx - ax) * 4));
-    append(key_, static_cast<std::int32_t>((qy - ay) * 4));
+    key_.push_back(pen ? 1 : 0);
+    key_.push_back(static_cast<std::int32_t>(color.rgba()));
+    key_.push_back(static_cast<std::int32_t>(quarterX & 3));
+    key_.push_back(static_cast<std::int32_t>(quarterY & 3));
     double spill = 1;
     if (pen) {
         // The pen's width is in the space toDevice maps, which scales it.
-        const double scale = std::sqrt(std::fabs(toDevice.determinant()));
+        const double scale = std::sqrt(std::fabs(m11 * m22 - m12 * m21));
         const double width = pen->widthF() == 0 || pen->isCosmetic() ? 1 : pen->widthF() * scale;
+        if (!std::isfinite(width) || width > maxExtent) return false;
         spill = width * (pen->joinStyle() == Qt::MiterJoin ? 1 + pen->miterLimit() : 1) + 2;
-        append(key_, fixed(width, 1024));
-        append(key_, fixed(pen->miterLimit(), 1024));
-        append(key_, static_cast<std::int32_t>(pen->capStyle()));
-        append(key_, static_cast<std::int32_t>(pen->joinStyle()));
-        append(key_, static_cast<std::int32_t>(pen->isCosmetic()));
+        if (!std::isfinite(spill) || spill > 4 * maxExtent) return false;
+        key_.push_back(fixed(width, 1024));
+        key_.push_back(fixed(pen->miterLimit(), 1024));
+        key_.push_back(static_cast<std::int32_t>(pen->capStyle()));
+        key_.push_back(static_cast<std::int32_t>(pen->joinStyle()));
+        key_.push_back(static_cast<std::int32_t>(pen->isCosmetic()));
     } else {
-        append(key_, static_cast<std::int32_t>(path.fillRule()));
+        key_.push_back(static_cast<std::int32_t>(path.fillRule()));
     }
-    double left = first.x(), right = left, top = first.y(), bottom = top;
+    double left = fx, right = fx, top = fy, bottom = fy;
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
-        const QPointF d = toDevice.map(QPointF(e.x, e.y));
-        if (!std::isfinite(d.x()) || !std::isfinite(d.y())) return false;
-        left = std::min(left, d.x());
-        right = std::max(right, d.x());
-        top = std::min(top, d.y());
-        bottom = std::max(bottom, d.y());
+        const double x = m11 * e.x + m21 * e.y + dx, y = m12 * e.x + m22 * e.y + dy;
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
         if (right - left > maxExtent || bottom - top > maxExtent) return false;
-        append(key_, static_cast<std::int32_t>(e.type));
-        append(key_, fixed(d.x() - first.x(), 256));
-        append(key_, fixed(d.y() - first.y(), 256));
+        key_.push_back(static_cast<std::int32_t>(e.type));
+        key_.push_back(fixed(x - fx, 256));
+        key_.push_back(fixed(y - fy, 256));
     }
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const std::int32_t word : key_) hash = mixed(hash, word);
+    hash = finished(hash);
     const QPoint anchor(static_cast<int>(ax), static_cast<int>(ay));
 
-    auto found = stamps_.find(key_);
+    auto found = stamps_.find(hash);
     if (found == stamps_.end()) {
         // A shape seen once is left to the rasteriser; one seen again is
         // likely to come many times more.
         if (seen_.size() > 4 * limit) seen_.clear();
-        if (seen_.insert(key_).second) return false;
+        if (seen_.insert(hash).second) return false;
         if (stamps_.size() > limit) stamps_.clear();
-        const Reach xs = reachOf(qx, left - first.x() + qx, right - first.x() + qx, spill);
-        const Reach ys = reachOf(qy, top - first.y() + qy, bottom - first.y() + qy, spill);
+        const Reach xs = reachOf(qx, left - fx + qx, right - fx + qx, spill);
+        const Reach ys = reachOf(qy, top - fy + qy, bottom - fy + qy, spill);
         // Device point d lands at d - first + (q - anchor) + before in the stamp.
-        const QTransform toStamp =
-            toDevice * QTransform::fromTranslate(qx - first.x() - ax + xs.before, qy - first.y() - ay + ys.before);
+        const QTransform toStamp = toDevice * QTransform::fromTranslate(qx - fx - static_cast<double>(ax) + xs.before,
+                                                                        qy - fy - static_cast<double>(ay) + ys.before);
         Stamp stamp = render(path, toStamp, QSize(xs.size, ys.size), color, pen);
         stamp.offset += QPoint(-xs.before, -ys.before);
-        found = stamps_.emplace(key_, std::move(stamp)).first;
+        stamp.key = key_;
+        found = stamps_.emplace(hash, std::move(stamp)).first;
+    } else if (found->second.key != key_) {
+        return false;
     }
     blend(image, clip, found->second, anchor + found->second.offset);
     return true;
@@ -136,14 +160,29 @@ StampCache::Stamp StampCache::render(const QPainterPath& path, const QTransform&
     }
     Stamp stamp;
     if (x2 < 0) return stamp;
-    stamp.pixels = canvas.copy(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+    stamp.width = x2 - x1 + 1;
+    stamp.height = y2 - y1 + 1;
     stamp.offset = QPoint(x1, y1);
+    stamp.pixels.resize(static_cast<std::size_t>(stamp.width) * static_cast<std::size_t>(stamp.height));
+    stamp.rows.resize(static_cast<std::size_t>(stamp.height));
+    for (int y = 0; y < stamp.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y1 + y)) + x1;
+        QRgb* to = stamp.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stamp.width);
+        std::memcpy(to, line, sizeof(QRgb) * static_cast<std::size_t>(stamp.width));
+        int first = 0, end = stamp.width;
+        while (first < end && qAlpha(to[first]) == 0) ++first;
+        while (end > first && qAlpha(to[end - 1]) == 0) --end;
+        bool opaque = true;
+        for (int x = first; x < end; ++x) opaque = opaque && qAlpha(to[x]) == 255;
+        stamp.rows[static_cast<std::size_t>(y)] =
+            Span{static_cast<std::int16_t>(first), static_cast<std::int16_t>(end), opaque};
+    }
     return stamp;
 }
 
 void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at) {
-    if (stamp.pixels.isNull()) return;
-    const QRect area = QRect(at, stamp.pixels.size()).intersected(clip).intersected(image.rect());
+    if (stamp.pixels.empty()) return;
+    const QRect area = QRect(at, QSize(stamp.width, stamp.height)).intersected(clip).intersected(image.rect());
     if (area.isEmpty()) return;
     // An image without alpha keeps every pixel opaque.
     const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
@@ -151,10 +190,19 @@ void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPo
     // leave the painter on the old ones.
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
+    const int left = area.left() - at.x(), right = area.right() + 1 - at.x();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-        const auto* from = reinterpret_cast<const QRgb*>(stamp.pixels.constScanLine(y - at.y())) - at.x();
-        for (int x = area.left(); x <= area.right(); ++x) {
+        const int row = y - at.y();
+        const Span span = stamp.rows[static_cast<std::size_t>(row)];
+        const int first = std::max<int>(span.first, left), end = std::min<int>(span.end, right);
+        if (first >= end) continue;
+        const QRgb* from = stamp.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(stamp.width);
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + at.x();
+        if (span.opaque) {
+            std::memcpy(line + first, from + first, sizeof(QRgb) * static_cast<std::size_t>(end - first));
+            continue;
+        }
+        for (int x = first; x < end; ++x) {
             const QRgb s = from[x];
             const uint a = qAlpha(s);
             if (a == 0) continue;

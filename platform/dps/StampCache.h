@@ -13,9 +13,9 @@
 #include <QTransform>
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class QPainterPath;
 
@@ -37,16 +37,27 @@ public:
     static constexpr std::size_t limit = 2048;
 
 private:
+    // The covered columns of one row of a picture, and whether all of them
+    // are opaque (then they are copied as they are).
+    struct Span {
+        std::int16_t first = 0, end = 0;
+        bool opaque = false;
+    };
     struct Stamp {
-        QImage pixels;  // premultiplied, only the part with any coverage
-        QPoint offset;  // of pixels from the path's whole-pixel anchor
+        std::vector<std::int32_t> key;  // the whole key, to tell shapes of one hash apart
+        std::vector<QRgb> pixels;       // premultiplied, only the part with any coverage
+        std::vector<Span> rows;
+        int width = 0, height = 0;
+        QPoint offset;                  // of pixels from the path's whole-pixel anchor
     };
     static Stamp render(const QPainterPath& path, const QTransform& toStamp, QSize size, QColor color, const QPen* pen);
     static void blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at);
 
-    std::unordered_map<std::string, Stamp> stamps_;
-    std::unordered_set<std::string> seen_;
-    std::string key_;
+    // Keyed by a hash of the key words; the words themselves are kept in
+    // the stamp, and a shape whose hash another holds is left to the caller.
+    std::unordered_map<std::uint64_t, Stamp> stamps_;
+    std::unordered_set<std::uint64_t> seen_;
+    std::vector<std::int32_t> key_;
 };
 
 }  // namespace vorn
