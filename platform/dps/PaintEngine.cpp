@@ -35,7 +35,8 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     base_ = painter->worldTransform();
     baseClipped_ = painter->hasClipping();
     if (baseClipped_) baseClip_ = painter->clipPath();
-    state_.path = emptyPath();
+    empty_ = emptyPath();
+    state_.path = empty_;
     const QTransform device = painter->combinedTransform();
     deviceScale_ = std::sqrt(std::fabs(device.determinant()));
     if (!isFiniteNumber(deviceScale_) || deviceScale_ <= 0) deviceScale_ = 1.0;
@@ -136,8 +137,14 @@ void PaintEngine::setMiterLimit(double limit) {
 }
 
 void PaintEngine::setRgbColor(double r, double g, double b) {
-    state_.color = QColor::fromRgbF(static_cast<float>(channel(r)), static_cast<float>(channel(g)),
-                                    static_cast<float>(channel(b)));
+    const std::array<float, 3> rgb{static_cast<float>(channel(r)), static_cast<float>(channel(g)),
+                                   static_cast<float>(channel(b))};
+    // Charts set one series colour over and over.
+    if (rgb != lastRgb_) {
+        lastRgb_ = rgb;
+        lastColor_ = QColor::fromRgbF(rgb[0], rgb[1], rgb[2]);
+    }
+    state_.color = lastColor_;
     state_.pattern = 0;
 }
 
@@ -185,16 +192,23 @@ double PaintEngine::ctmScale() const { return std::sqrt(std::fabs(state_.ctm.det
 // ---- paths
 
 void PaintEngine::newPath() {
-    state_.path = emptyPath();
+    // One shared empty path: a new one for every path would cost an
+    // allocation each, and most paths end in a fill or stroke that starts
+    // another.
+    state_.path = empty_;
     state_.hasCurrentPoint = false;
 }
 
 QPointF PaintEngine::currentPointInUserSpace() const {
     if (!state_.hasCurrentPoint) throw PostScriptError("nocurrentpoint");
-    bool invertible = false;
-    const QTransform inverse = state_.ctm.inverted(&invertible);
-    if (!invertible) throw PostScriptError("undefinedresult");
-    return inverse.map(state_.currentPoint);
+    // Relative moves and lines come in runs under one matrix.
+    if (!(inverseOf_ == state_.ctm) || !inverseKnown_) {
+        inverse_ = state_.ctm.inverted(&invertible_);
+        inverseOf_ = state_.ctm;
+        inverseKnown_ = true;
+    }
+    if (!invertible_) throw PostScriptError("undefinedresult");
+    return inverse_.map(state_.currentPoint);
 }
 
 void PaintEngine::moveTo(double x, double y) {

@@ -178,6 +178,15 @@ private:
     bool batchable_ = false;
     MarkBatch marks_;
     StampCache stamps_;
+    // The colour last made from its channels, and the inverse of the
+    // matrix last inverted.
+    std::array<float, 3> lastRgb_{0, 0, 0};
+    QColor lastColor_ = QColor::fromRgbF(0.0f, 0.0f, 0.0f);
+    mutable QTransform inverseOf_;
+    mutable QTransform inverse_;
+    mutable bool invertible_ = true;
+    mutable bool inverseKnown_ = false;
+    QPainterPath empty_;
 };
 
 }  // namespace vorn
