@@ -69,11 +69,12 @@ bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& pat
     const double qx = static_cast<double>(quarterX) / 4, qy = static_cast<double>(quarterY) / 4;
     const std::int64_t ax = quarterX >> 2, ay = quarterY >> 2;  // floor of the quarter point
 
-    key_.clear();
-    key_.push_back(pen ? 1 : 0);
-    key_.push_back(static_cast<std::int32_t>(color.rgba()));
-    key_.push_back(static_cast<std::int32_t>(quarterX & 3));
-    key_.push_back(static_cast<std::int32_t>(quarterY & 3));
+    keyWords_ = 0;
+    auto push = [this](std::int32_t word) { key_[keyWords_++] = word; };
+    push(pen ? 1 : 0);
+    push(static_cast<std::int32_t>(color.rgba()));
+    push(static_cast<std::int32_t>(quarterX & 3));
+    push(static_cast<std::int32_t>(quarterY & 3));
     double spill = 1;
     if (pen) {
         // The pen's width is in the space toDevice maps, which scales it.
@@ -82,13 +83,13 @@ bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& pat
         if (!std::isfinite(width) || width > maxExtent) return false;
         spill = width * (pen->joinStyle() == Qt::MiterJoin ? 1 + pen->miterLimit() : 1) + 2;
         if (!std::isfinite(spill) || spill > 4 * maxExtent) return false;
-        key_.push_back(fixed(width, 1024));
-        key_.push_back(fixed(pen->miterLimit(), 1024));
-        key_.push_back(static_cast<std::int32_t>(pen->capStyle()));
-        key_.push_back(static_cast<std::int32_t>(pen->joinStyle()));
-        key_.push_back(static_cast<std::int32_t>(pen->isCosmetic()));
+        push(fixed(width, 1024));
+        push(fixed(pen->miterLimit(), 1024));
+        push(static_cast<std::int32_t>(pen->capStyle()));
+        push(static_cast<std::int32_t>(pen->joinStyle()));
+        push(static_cast<std::int32_t>(pen->isCosmetic()));
     } else {
-        key_.push_back(static_cast<std::int32_t>(path.fillRule()));
+        push(static_cast<std::int32_t>(path.fillRule()));
     }
     double left = fx, right = fx, top = fy, bottom = fy;
     for (int i = 0; i < count; ++i) {
@@ -100,12 +101,12 @@ bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& pat
         top = std::min(top, y);
         bottom = std::max(bottom, y);
         if (right - left > maxExtent || bottom - top > maxExtent) return false;
-        key_.push_back(static_cast<std::int32_t>(e.type));
-        key_.push_back(fixed(x - fx, 256));
-        key_.push_back(fixed(y - fy, 256));
+        push(static_cast<std::int32_t>(e.type));
+        push(fixed(x - fx, 256));
+        push(fixed(y - fy, 256));
     }
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const std::int32_t word : key_) hash = mixed(hash, word);
+    for (int i = 0; i < keyWords_; ++i) hash = mixed(hash, key_[i]);
     hash = finished(hash);
     const QPoint anchor(static_cast<int>(ax), static_cast<int>(ay));
 
@@ -123,9 +124,10 @@ bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& pat
                                                                         qy - fy - static_cast<double>(ay) + ys.before);
         Stamp stamp = render(path, toStamp, QSize(xs.size, ys.size), color, pen);
         stamp.offset += QPoint(-xs.before, -ys.before);
-        stamp.key = key_;
+        stamp.key.assign(key_, key_ + keyWords_);
         found = stamps_.emplace(hash, std::move(stamp)).first;
-    } else if (found->second.key != key_) {
+    } else if (found->second.key.size() != static_cast<std::size_t>(keyWords_) ||
+               std::memcmp(found->second.key.data(), key_, sizeof(std::int32_t) * found->second.key.size()) != 0) {
         return false;
     }
     blend(image, clip, found->second, anchor + found->second.offset);
@@ -163,19 +165,22 @@ StampCache::Stamp StampCache::render(const QPainterPath& path, const QTransform&
     stamp.width = x2 - x1 + 1;
     stamp.height = y2 - y1 + 1;
     stamp.offset = QPoint(x1, y1);
-    stamp.pixels.resize(static_cast<std::size_t>(stamp.width) * static_cast<std::size_t>(stamp.height));
-    stamp.rows.resize(static_cast<std::size_t>(stamp.height));
     for (int y = 0; y < stamp.height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y1 + y)) + x1;
-        QRgb* to = stamp.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stamp.width);
-        std::memcpy(to, line, sizeof(QRgb) * static_cast<std::size_t>(stamp.width));
-        int first = 0, end = stamp.width;
-        while (first < end && qAlpha(to[first]) == 0) ++first;
-        while (end > first && qAlpha(to[end - 1]) == 0) --end;
-        bool opaque = true;
-        for (int x = first; x < end; ++x) opaque = opaque && qAlpha(to[x]) == 255;
-        stamp.rows[static_cast<std::size_t>(y)] =
-            Span{static_cast<std::int16_t>(first), static_cast<std::int16_t>(end), opaque};
+        for (int x = 0; x < stamp.width;) {
+            const uint a = qAlpha(line[x]);
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            const bool opaque = a == 255;
+            int end = x + 1;
+            while (end < stamp.width && qAlpha(line[end]) != 0 && (qAlpha(line[end]) == 255) == opaque) ++end;
+            stamp.runs.push_back(Run{static_cast<std::int32_t>(stamp.pixels.size()), static_cast<std::int16_t>(y),
+                                     static_cast<std::int16_t>(x), static_cast<std::int16_t>(end), opaque});
+            stamp.pixels.insert(stamp.pixels.end(), line + x, line + end);
+            x = end;
+        }
     }
     return stamp;
 }
@@ -190,23 +195,33 @@ void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPo
     // leave the painter on the old ones.
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
-    const int left = area.left() - at.x(), right = area.right() + 1 - at.x();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const int row = y - at.y();
-        const Span span = stamp.rows[static_cast<std::size_t>(row)];
-        const int first = std::max<int>(span.first, left), end = std::min<int>(span.end, right);
-        if (first >= end) continue;
-        const QRgb* from = stamp.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(stamp.width);
-        QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + at.x();
-        if (span.opaque) {
-            std::memcpy(line + first, from + first, sizeof(QRgb) * static_cast<std::size_t>(end - first));
-            continue;
+    const QRgb* pixels = stamp.pixels.data();
+    if (area.width() == stamp.width && area.height() == stamp.height) {
+        // Wholly inside, as nearly every marker is: no run needs cutting.
+        uchar* origin = bits + at.y() * stride + at.x() * qsizetype(sizeof(QRgb));
+        for (const Run& run : stamp.runs) {
+            QRgb* to = reinterpret_cast<QRgb*>(origin + run.row * stride) + run.first;
+            const QRgb* from = pixels + run.pixel;
+            const int n = run.end - run.first;
+            if (run.opaque) {
+                for (int i = 0; i < n; ++i) to[i] = from[i];
+            } else {
+                for (int i = 0; i < n; ++i) to[i] = (from[i] + timesAlpha(to[i], 255 - qAlpha(from[i]))) | opaque;
+            }
         }
-        for (int x = first; x < end; ++x) {
-            const QRgb s = from[x];
-            const uint a = qAlpha(s);
-            if (a == 0) continue;
-            line[x] = a == 255 ? s : (s + timesAlpha(line[x], 255 - a)) | opaque;
+        return;
+    }
+    const int left = area.left() - at.x(), right = area.right() + 1 - at.x();
+    const int topRow = area.top() - at.y(), bottomRow = area.bottom() - at.y();
+    for (const Run& run : stamp.runs) {
+        if (run.row < topRow || run.row > bottomRow) continue;
+        const int first = std::max<int>(run.first, left), end = std::min<int>(run.end, right);
+        if (first >= end) continue;
+        const QRgb* from = pixels + run.pixel + (first - run.first);
+        QRgb* to = reinterpret_cast<QRgb*>(bits + (at.y() + run.row) * stride) + (at.x() + first);
+        for (int i = 0; i < end - first; ++i) {
+            const QRgb s = from[i];
+            to[i] = run.opaque ? s : (s + timesAlpha(to[i], 255 - qAlpha(s))) | opaque;
         }
     }
 }

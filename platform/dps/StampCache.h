@@ -37,16 +37,17 @@ public:
     static constexpr std::size_t limit = 2048;
 
 private:
-    // The covered columns of one row of a picture, and whether all of them
-    // are opaque (then they are copied as they are).
-    struct Span {
-        std::int16_t first = 0, end = 0;
+    // A run of covered pixels along one row of a picture, either all opaque
+    // (copied as they are) or all partly covered (blended), in row order.
+    struct Run {
+        std::int32_t pixel = 0;  // where the run's pixels start in pixels
+        std::int16_t row = 0, first = 0, end = 0;
         bool opaque = false;
     };
     struct Stamp {
         std::vector<std::int32_t> key;  // the whole key, to tell shapes of one hash apart
-        std::vector<QRgb> pixels;       // premultiplied, only the part with any coverage
-        std::vector<Span> rows;
+        std::vector<QRgb> pixels;       // premultiplied, the runs' pixels one after another
+        std::vector<Run> runs;
         int width = 0, height = 0;
         QPoint offset;                  // of pixels from the path's whole-pixel anchor
     };
@@ -57,7 +58,11 @@ private:
     // the stamp, and a shape whose hash another holds is left to the caller.
     std::unordered_map<std::uint64_t, Stamp> stamps_;
     std::unordered_set<std::uint64_t> seen_;
-    std::vector<std::int32_t> key_;
+    // The key of the path in hand: a few words of colour and pen, then
+    // three for each element.
+    static constexpr int maxKeyWords = 16 + 3 * maxElements;
+    std::int32_t key_[maxKeyWords];
+    int keyWords_ = 0;
 };
 
 }  // namespace vorn
