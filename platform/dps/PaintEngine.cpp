@@ -372,7 +372,15 @@ QPainterPath PaintEngine::strokeOutline() const {
 void PaintEngine::stroke() {
     if (!state_.path.isEmpty()) {
         prepare(antialias_);
-        QPen pen(currentBrush(), state_.lineWidth);
+        // One pen kept for every stroke: a brush is made only when the
+        // colour changes, not for each of a chart's thousand outlines.
+        QPen& pen = strokePen_;
+        if (state_.pattern != 0 || strokePenPattern_ != 0 || !(strokePenColor_ == state_.color)) {
+            pen.setBrush(currentBrush());
+            strokePenColor_ = state_.color;
+            strokePenPattern_ = state_.pattern;
+        }
+        pen.setWidthF(state_.lineWidth);
         pen.setCapStyle(state_.lineCap == 1 ? Qt::RoundCap : state_.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
         pen.setJoinStyle(state_.lineJoin == 1 ? Qt::RoundJoin : state_.lineJoin == 2 ? Qt::BevelJoin : Qt::MiterJoin);
         pen.setMiterLimit(state_.miterLimit / 2.0);

@@ -187,6 +187,11 @@ private:
     mutable bool invertible_ = true;
     mutable bool inverseKnown_ = false;
     QPainterPath empty_;
+    // The pen of the last stroke and the colour and pattern its brush has
+    // (pattern -1 before the first).
+    QPen strokePen_{QBrush(Qt::black), 1.0};
+    QColor strokePenColor_;
+    int strokePenPattern_ = -1;
 };
 
 }  // namespace vorn
