@@ -47,6 +47,7 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     batchable_ = toDevice_.m12() == 0 && toDevice_.m21() == 0 && toDevice_.type() <= QTransform::TxScale &&
                  painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->opacity() == 1.0;
     findImage();
+    stamps_.setPairing(true);
 }
 
 void PaintEngine::findImage() {
@@ -68,6 +69,11 @@ void PaintEngine::setBatching(bool on) {
 }
 
 void PaintEngine::paintWaiting() {
+    stamps_.flush();
+    paintMarks();
+}
+
+void PaintEngine::paintMarks() {
     if (marks_.empty()) return;
     // Straight into the image's pixels when nothing has copied it since
     // the painter began and the clip is a known rectangle; the painter
@@ -345,9 +351,14 @@ bool PaintEngine::stamped(const QPen* pen) {
         image_->constBits() != imageBits_ || painter_->compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter_->opacity() != 1.0)
         return false;
-    paintWaiting();
+    // A picture waiting may pair with this one; marks go first, as they
+    // came before it.
+    paintMarks();
     if (clipDirty_) applyClip();
-    if (!deviceClipKnown_) return false;
+    if (!deviceClipKnown_) {
+        stamps_.flush();
+        return false;
+    }
     return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen);
 }
 
@@ -371,7 +382,6 @@ QPainterPath PaintEngine::strokeOutline() const {
 
 void PaintEngine::stroke() {
     if (!state_.path.isEmpty()) {
-        prepare(antialias_);
         // One pen kept for every stroke: a brush is made only when the
         // colour changes, not for each of a chart's thousand outlines.
         QPen& pen = strokePen_;
@@ -390,8 +400,12 @@ void PaintEngine::stroke() {
             // Width scales with the matrix; the path is already in base space.
             pen.setWidthF(state_.lineWidth * ctmScale());
             if (state_.lineWidth == 0) pen.setWidthF(0);
-            if (!stamped(&pen)) painter_->strokePath(state_.path, pen);
+            if (!stamped(&pen)) {
+                prepare(antialias_);
+                painter_->strokePath(state_.path, pen);
+            }
         } else {
+            prepare(antialias_);
             bool invertible = false;
             const QTransform inverse = m.inverted(&invertible);
             if (invertible) {
@@ -490,6 +504,8 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
     if (!batching_ || !batchable_ || state_.pattern != 0 || m.m12() != 0 || m.m21() != 0 ||
         painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
         return false;
+    // Pictures waiting came before these marks.
+    stamps_.flush();
     if (clipDirty_) {
         paintWaiting();
         applyClip();
@@ -524,6 +540,7 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
     if (!uniform) return false;
     const double deviceWidth = state_.lineWidth * ctmScale() * std::sqrt(std::fabs(toDevice_.determinant()));
     if (state_.lineWidth != 0 && std::fabs(deviceWidth - 1.0) > 1e-6) return false;
+    stamps_.flush();
     if (clipDirty_) {
         paintWaiting();
         applyClip();

@@ -147,6 +147,8 @@ private:
     bool batchedRectFill(const double* rects, std::size_t count);
     bool batchedRectStroke(const double* rects, std::size_t count);
     bool stamped(const QPen* pen);
+    // Paints the marks waiting, leaving a picture that waits to pair.
+    void paintMarks();
 
     QPainter* painter_;
     QTransform base_;

@@ -54,8 +54,71 @@ Reach reachOf(double anchor, double low, double high, double spill) {
 
 }  // namespace
 
+void StampCache::setPairing(bool on) {
+    flush();
+    pairing_ = on;
+}
+
+void StampCache::flush() {
+    if (!waiting_.stamp) return;
+    const Waiting w = waiting_;
+    waiting_ = Waiting{};
+    blend(*w.image, w.clip, *w.stamp, w.at);
+}
+
 bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
                        QColor color, const QPen* pen) {
+    const Stamp* stamp = nullptr;
+    QPoint at;
+    std::uint64_t hash = 0;
+    if (!lookup(path, toDevice, color, pen, stamp, at, hash)) {
+        // The caller paints this one itself, after what waits.
+        flush();
+        return false;
+    }
+    lay(image, clip, *stamp, at, hash);
+    return true;
+}
+
+void StampCache::lay(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at, std::uint64_t hash) {
+    if (!pairing_) {
+        blend(image, clip, stamp, at);
+        return;
+    }
+    if (!waiting_.stamp) {
+        waiting_ = Waiting{&stamp, &image, clip, at, hash};
+        return;
+    }
+    const QPoint apart = at - waiting_.at;
+    if (waiting_.image != &image || waiting_.clip != clip || std::abs(apart.x()) > 64 || std::abs(apart.y()) > 64) {
+        flush();
+        waiting_ = Waiting{&stamp, &image, clip, at, hash};
+        return;
+    }
+    const std::int32_t words[6] = {static_cast<std::int32_t>(waiting_.hash), static_cast<std::int32_t>(waiting_.hash >> 32),
+                                   static_cast<std::int32_t>(hash), static_cast<std::int32_t>(hash >> 32), apart.x(),
+                                   apart.y()};
+    std::uint64_t pairHash = 0xcbf29ce484222325ull;
+    for (const std::int32_t word : words) pairHash = mixed(pairHash, word);
+    pairHash = finished(pairHash);
+    auto found = pairs_.find(pairHash);
+    if (found == pairs_.end()) {
+        if (pairs_.size() > limit) pairs_.clear();
+        Stamp both = pairOf(*waiting_.stamp, stamp, apart);
+        both.key.assign(words, words + 6);
+        found = pairs_.emplace(pairHash, std::move(both)).first;
+    } else if (std::memcmp(found->second.key.data(), words, sizeof(words)) != 0) {
+        flush();
+        waiting_ = Waiting{&stamp, &image, clip, at, hash};
+        return;
+    }
+    const QPoint first = waiting_.at;
+    waiting_ = Waiting{};
+    blend(image, clip, found->second, first + found->second.offset);
+}
+
+bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen,
+                        const Stamp*& result, QPoint& at, std::uint64_t& hashOut) {
     const int count = path.elementCount();
     if (count == 0 || count > maxElements || toDevice.type() == QTransform::TxProject) return false;
     // Points are mapped by the affine part alone, which is all there is.
@@ -116,7 +179,10 @@ bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& pat
         // likely to come many times more.
         if (seen_.size() > 4 * limit) seen_.clear();
         if (seen_.insert(hash).second) return false;
-        if (stamps_.size() > limit) stamps_.clear();
+        if (stamps_.size() > limit) {
+            flush();
+            stamps_.clear();
+        }
         const Reach xs = reachOf(qx, left - fx + qx, right - fx + qx, spill);
         const Reach ys = reachOf(qy, top - fy + qy, bottom - fy + qy, spill);
         // Device point d lands at d - first + (q - anchor) + before in the stamp.
@@ -130,7 +196,9 @@ bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& pat
                std::memcmp(found->second.key.data(), key_, sizeof(std::int32_t) * found->second.key.size()) != 0) {
         return false;
     }
-    blend(image, clip, found->second, anchor + found->second.offset);
+    result = &found->second;
+    at = anchor + found->second.offset;
+    hashOut = hash;
     return true;
 }
 
@@ -148,6 +216,27 @@ StampCache::Stamp StampCache::render(const QPainterPath& path, const QTransform&
             painter.fillPath(path, QBrush(color));
         }
     }
+    return fromCanvas(canvas);
+}
+
+StampCache::Stamp StampCache::pairOf(const Stamp& first, const Stamp& second, QPoint secondAt) {
+    // Both laid on a clear canvas in their order, which comes to the same
+    // as laying them on the image one after the other. Places are from
+    // where the first is laid.
+    const QRect a(QPoint(0, 0), QSize(first.width, first.height));
+    const QRect placeB(secondAt, QSize(second.width, second.height));
+    const QRect all = a.united(placeB);
+    QImage canvas(all.size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(0);
+    blend(canvas, canvas.rect(), first, a.topLeft() - all.topLeft());
+    blend(canvas, canvas.rect(), second, placeB.topLeft() - all.topLeft());
+    Stamp both = fromCanvas(canvas);
+    both.offset += all.topLeft();
+    return both;
+}
+
+StampCache::Stamp StampCache::fromCanvas(const QImage& canvas) {
+    const QSize size = canvas.size();
     // Keep only the pixels with any coverage.
     int x1 = size.width(), x2 = -1, y1 = size.height(), y2 = -1;
     for (int y = 0; y < canvas.height(); ++y) {
