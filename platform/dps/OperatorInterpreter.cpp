@@ -46,7 +46,7 @@ const std::unordered_map<std::string_view, Op>& opsByName() {
 // the name lookup showed up as a good share of drawing a long stream.
 constexpr int systemIndexLimit = 256;
 
-Op opForSystemIndex(int index) {
+const std::array<Op, systemIndexLimit>& opsBySystemIndex() {
     static const std::array<Op, systemIndexLimit> byIndex = [] {
         std::array<Op, systemIndexLimit> ops{};
         const auto& table = opsByName();
@@ -58,8 +58,12 @@ Op opForSystemIndex(int index) {
         }
         return ops;
     }();
+    return byIndex;
+}
+
+Op opForSystemIndex(int index) {
     if (index < 0 || index >= systemIndexLimit) return opUnknown;
-    return byIndex[static_cast<std::size_t>(index)];
+    return opsBySystemIndex()[static_cast<std::size_t>(index)];
 }
 
 using Kind = OperatorInterpreter::Operand::Kind;
@@ -80,6 +84,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence) {
     std::string_view whereText;
     try {
         const bool little = !sequence.bigEndian();
+        const std::array<Op, systemIndexLimit>& ops = opsBySystemIndex();
         for (std::size_t i = 0; i < sequence.size(); ++i) {
             if (little) {
                 // Numbers and operators by index, nearly all of a drawing
@@ -90,7 +95,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence) {
                 if (p[0] == 0x83 && p[2] == 0xFF && p[3] == 0xFF) {
                     whereIndex = static_cast<int>(value & 0xFFFF);
                     whereText = {};
-                    const Op op = opForSystemIndex(whereIndex);
+                    const Op op = whereIndex < systemIndexLimit ? ops[static_cast<std::size_t>(whereIndex)] : opUnknown;
                     if (op == opUnknown) throw PostScriptError("undefined");
                     dispatch(op);
                     continue;

@@ -217,9 +217,19 @@ QPointF PaintEngine::currentPointInUserSpace() const {
     return inverse_.map(state_.currentPoint);
 }
 
+QPointF PaintEngine::toBase(double x, double y) const {
+    // Mapped here rather than through a call for each point when the
+    // matrix is affine, as the operators keep it.
+    const QTransform& m = state_.ctm;
+    if (m.m13() != 0 || m.m23() != 0 || m.m33() != 1) return m.map(QPointF(x, y));
+    return {m.m11() * x + m.m21() * y + m.dx(), m.m12() * x + m.m22() * y + m.dy()};
+}
+
 void PaintEngine::moveTo(double x, double y) {
     checkFinite({x, y});
-    PathBuilder{state_.path, state_.ctm, state_.hasCurrentPoint, state_.currentPoint}.moveTo({x, y});
+    state_.currentPoint = toBase(x, y);
+    state_.path.moveTo(state_.currentPoint);
+    state_.hasCurrentPoint = true;
 }
 
 void PaintEngine::rMoveTo(double dx, double dy) {
@@ -230,7 +240,8 @@ void PaintEngine::rMoveTo(double dx, double dy) {
 void PaintEngine::lineTo(double x, double y) {
     checkFinite({x, y});
     if (!state_.hasCurrentPoint) throw PostScriptError("nocurrentpoint");
-    PathBuilder{state_.path, state_.ctm, state_.hasCurrentPoint, state_.currentPoint}.lineTo({x, y});
+    state_.currentPoint = toBase(x, y);
+    state_.path.lineTo(state_.currentPoint);
 }
 
 void PaintEngine::rLineTo(double dx, double dy) {

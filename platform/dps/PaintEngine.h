@@ -142,6 +142,7 @@ private:
     void clipWith(const QPainterPath& area, bool isRect, const QRectF& rect);
     void drawGlyphs(const std::vector<std::uint32_t>& glyphs, const std::vector<QPointF>& userOrigins);
     bool ctmIsTranslation() const;
+    QPointF toBase(double x, double y) const;
     double ctmScale() const;
     void findImage();
     bool batchedRectFill(const double* rects, std::size_t count);
