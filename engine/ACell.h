@@ -314,6 +314,8 @@ public:
     // Rebuilds the display string for a display-format code (callers pass
     // the cell's own).
     void setDisplayString(int code);
+    // The same in the cell's own display format, looked up once.
+    void setDisplayStringInOwnFormat();
     // The same with a given formatter (null: none) in place of the
     // workbook's, for the preview of a display format not yet in the table.
     void setDisplayStringWithPattern(const DisplayFormatter* formatter);
@@ -394,6 +396,7 @@ private:
     void keepShownText();
     template <class Show>
     void makeDisplayText(int code, bool settle, bool build, Show show);
+    void showOnDemand(int code);
     void leaveFormulaList();
     void evaluateIfStale(Cells* store, int& err, bool& circular);
     void compileAndEvaluate(int* errStart, int* errEnd, Cells* store, int& result);

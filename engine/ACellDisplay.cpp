@@ -169,18 +169,25 @@ struct ShownRing {
 
 }  // namespace
 
-void ACell::setDisplayString(int code) {
-    if (code == getFormat().displayFormat) {
-        // Settles the value's type as building the text would.
+// The cell's own display format: the text is made as it is read.
+void ACell::showOnDemand(int code) {
+    // Settles the value's type as building the text would. General without
+    // a typed style has no formatter, so nothing to settle: every formula
+    // of a plain sheet is spared the look-ups.
+    if (code != kDisplayGeneral || theFlags.dfType() != 0)
         makeDisplayText(code, true, false, [](const char*, std::size_t) {});
-        if (char* held = heldDisplay()) {
-            zoneFree(myZone(), held);
-            fullPart()->display = nullptr;
-        }
-        theFlags.setShownOnDemand(1);
-        settle();
-        return;
+    if (char* held = heldDisplay()) {
+        zoneFree(myZone(), held);
+        fullPart()->display = nullptr;
     }
+    theFlags.setShownOnDemand(1);
+    settle();
+}
+
+void ACell::setDisplayStringInOwnFormat() { showOnDemand(getFormat().displayFormat); }
+
+void ACell::setDisplayString(int code) {
+    if (code == getFormat().displayFormat) return showOnDemand(code);
     theFlags.setShownOnDemand(0);
     makeDisplayText(code, true, true, [this](const char* text, std::size_t length) { showDisplayText(text, length); });
 }

@@ -143,7 +143,7 @@ int ACell::setString(const char* text, int, int* errStart, int* errEnd, Cells* s
         break;
     }
     }
-    setDisplayString(getFormat().displayFormat);
+    setDisplayStringInOwnFormat();
     return result;
 }
 
@@ -156,7 +156,7 @@ void ACell::setString(const char* text) {
     else
         val().free();
     resetBleed();
-    setDisplayString(getFormat().displayFormat);
+    setDisplayStringInOwnFormat();
 }
 
 void ACell::setNumber(double number) {
@@ -165,7 +165,7 @@ void ACell::setNumber(double number) {
     in().setString(Tbftoa(number).c_str());
     val().setNumber(number);
     resetBleed();
-    setDisplayString(getFormat().displayFormat);
+    setDisplayStringInOwnFormat();
 }
 
 void ACell::setError(int code) {
@@ -174,7 +174,7 @@ void ACell::setError(int code) {
     in().setString("");
     val().setError(code);
     resetBleed();
-    setDisplayString(getFormat().displayFormat);
+    setDisplayStringInOwnFormat();
 }
 
 void ACell::setValue(const Value* v) {
@@ -219,7 +219,7 @@ void ACell::setValue(const Value* v) {
         break;
     }
     resetBleed();
-    setDisplayString(getFormat().displayFormat);
+    setDisplayStringInOwnFormat();
 }
 
 void ACell::setFormula(const char* text) {
@@ -248,7 +248,7 @@ void ACell::setToDateFormat(Cells* store) {
     changeFormat([](Format& f) { f.setToDateFormat(); });
     // Only a number becomes a date; a date carries no string.
     if (val().type == kValueNumber) val().type = kValueDate;
-    setDisplayString(getFormat().displayFormat);
+    setDisplayStringInOwnFormat();
 }
 
 void ACell::setNumber(double number, char lotus) {
@@ -269,7 +269,7 @@ void ACell::setString(const char* text, char lotus) {
     in().setString(text[0] ? text + 1 : text);
     val().setStringWithCopy(in().theString);
     resetBleed();
-    setDisplayString(getFormat().displayFormat);
+    setDisplayStringInOwnFormat();
 }
 
 int ACell::setFormula(const char* text, char lotus, Cells*, double number) {
@@ -284,7 +284,7 @@ int ACell::setFormula(const char* text, char lotus, Cells*, double number) {
     else
         val().setError(kErrFormula);
     resetBleed();
-    setDisplayString(getFormat().displayFormat);
+    setDisplayStringInOwnFormat();
     return compiled ? 0 : 1;
 }
 

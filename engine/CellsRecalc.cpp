@@ -225,7 +225,7 @@ public:
     void evaluate(ACell* cell, bool freshSpill) {
         if (freshSpill) cell->resetBleed();
         cell = evaluated(cell);
-        if (cell) cell->setDisplayString(cell->getFormat().displayFormat);
+        if (cell) cell->setDisplayStringInOwnFormat();
     }
 
     ACell* evaluated(ACell* cell) {

@@ -139,7 +139,7 @@ void Sheet::recalcAfterEntry(CellAddress address) {
         if (store->structureStamp() != stamp) cell = store->findCell(at);
         if (refOverflow) break;
         if (!cell) continue;
-        cell->setDisplayString(cell->getFormat().displayFormat);
+        cell->setDisplayStringInOwnFormat();
         records.noteValue(store, *cell);
         recalculated.push_back(ChangedCells{store->sheetKey(), at, at});
         if (rows.back() != std::make_pair(store, rowOfAddress(at))) rows.emplace_back(store, rowOfAddress(at));
