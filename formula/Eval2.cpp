@@ -64,6 +64,14 @@ public:
     std::string linkOldName, linkNewName;
 
 private:
+    bool runShort(bool& finished);
+    void pushAddress(std::uint8_t* instruction);
+    void pushOperand(std::uint8_t* instruction) {
+        if (readRpnHeader(instruction).opcode == kOpAddress)
+            pushAddress(instruction);
+        else
+            stack_.pushNumber(readRpnNumber(instruction));
+    }
     bool dispatch(const RpnInstruction& header);
     void doSame(const RpnInstruction& header);
     void endSameCall();
@@ -88,6 +96,8 @@ bool ProgramRun::run(std::uint8_t* program, std::size_t length) {
     length_ = length;
     pos_ = 0;
     level_ = 1;
+    bool finished = true;
+    if (runShort(finished)) return finished;
     // The reading position lives in a local between instructions; it goes
     // back to pos_ wherever another part of the run reads or moves it.
     std::size_t pos = 0;
@@ -100,29 +110,11 @@ bool ProgramRun::run(std::uint8_t* program, std::size_t length) {
         const std::size_t room = length_ - pos;
 
         switch (opcode) {
-        case kOpAddress: {
+        case kOpAddress:
             if (room < kRpnAddressSize - kRpnHeaderSize) return fail(kErrFormula);
-            RpnAddressOperand a = readRpnAddress(instruction);
-            if (a.address.isNone()) {
-                // A reference whose cells a move destroyed.
-                stack_.pushError(kErrAddress);
-                pos += kRpnAddressSize - kRpnHeaderSize;
-                break;
-            }
-            const CellAddress at = withoutMarks(a.address);
-            ACell* found = cells_ && !at.isNone() ? cells_->findCell(at) : nullptr;
-            const int cache = found ? kCacheLookUp : kCacheNoCell;
-            if (found) stack_.lastFound = {cells_, at, found, cells_->structureStamp()};
-            // Written only when it changes: a recalculation would otherwise
-            // dirty every program it runs, and write each back to memory.
-            if (a.cache != static_cast<std::uint32_t>(cache)) {
-                a.cache = static_cast<std::uint32_t>(cache);
-                writeRpnAddress(instruction, a);
-            }
-            stack_.pushAddress(at, cache, cells_);
+            pushAddress(instruction);
             pos += kRpnAddressSize - kRpnHeaderSize;
             break;
-        }
 
         case kOpNumber:
             if (room < kRpnNumberSize - kRpnHeaderSize) return fail(kErrFormula);
@@ -207,6 +199,61 @@ bool ProgramRun::run(std::uint8_t* program, std::size_t length) {
         if (stack_.overflowed) return fail(kErrStack);
     }
     return true;
+}
+
+// The size of a reference or number instruction that fits in room bytes
+// (0: another instruction, or one cut short).
+std::size_t operandSize(const std::uint8_t* instruction, std::size_t room) {
+    if (room < kRpnHeaderSize) return 0;
+    const int opcode = readRpnHeader(instruction).opcode;
+    const std::size_t size = opcode == kOpAddress ? kRpnAddressSize : opcode == kOpNumber ? kRpnNumberSize : 0;
+    return size <= room ? size : 0;
+}
+
+bool isArithmetic(int opcode) {
+    return opcode == kOpAdd || opcode == kOpSubtract || opcode == kOpMultiply || opcode == kOpDivide;
+}
+
+// Most formulas of a large sheet are two operands, each a reference or a
+// number, joined by one arithmetic operator (=A1+1): such a program runs in
+// a straight line, step for step what the loop does, without its decoding.
+// False, having done nothing, for any other program; finished is false
+// when the run was cut short, as run() reports it.
+bool ProgramRun::runShort(bool& finished) {
+    const std::size_t first = operandSize(program_, length_);
+    if (first == 0) return false;
+    const std::size_t second = operandSize(program_ + first, length_ - first);
+    if (second == 0) return false;
+    const std::size_t at = first + second;
+    if (length_ - at < 2 * kRpnHeaderSize) return false;
+    const int opcode = readRpnHeader(program_ + at).opcode;
+    if (!isArithmetic(opcode) || readRpnHeader(program_ + at + kRpnHeaderSize).opcode != kOpEnd) return false;
+    const auto step = [&](auto instruction) {
+        instruction();
+        if (stack_.overflowed) finished = fail(kErrStack);
+        return finished;
+    };
+    if (step([&] { pushOperand(program_); }) && step([&] { pushOperand(program_ + first); }) &&
+        step([&] { stack_.doMathOp(opcode); }))
+        level_ = 0;
+    return true;
+}
+
+void ProgramRun::pushAddress(std::uint8_t* instruction) {
+    RpnAddressOperand a = readRpnAddress(instruction);
+    // A reference whose cells a move destroyed.
+    if (a.address.isNone()) return stack_.pushError(kErrAddress);
+    const CellAddress at = withoutMarks(a.address);
+    ACell* found = cells_ && !at.isNone() ? cells_->findCell(at) : nullptr;
+    const int cache = found ? kCacheLookUp : kCacheNoCell;
+    if (found) stack_.lastFound = {cells_, at, found, cells_->structureStamp()};
+    // Written only when it changes: a recalculation would otherwise dirty
+    // every program it runs, and write each back to memory.
+    if (a.cache != static_cast<std::uint32_t>(cache)) {
+        a.cache = static_cast<std::uint32_t>(cache);
+        writeRpnAddress(instruction, a);
+    }
+    stack_.pushAddress(at, cache, cells_);
 }
 
 // An instruction of the dispatch table, with its argument count checked.

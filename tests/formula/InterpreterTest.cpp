@@ -113,6 +113,56 @@ TEST_F(SheetFixture, TwoCellsReadingEachOtherAreCircular) {
     }
 }
 
+// Two operands joined by one arithmetic operator run without the general
+// loop; the same formula with its first operand in parentheses takes the
+// loop, and both must give the same value, whatever the operands hold: a
+// number, nothing, a text, an error, the cell itself, a constant, a zero.
+TEST_F(SheetFixture, ShortArithmeticGivesWhatTheGeneralLoopGives) {
+    enter("A1", "5");
+    enter("A3", "x");
+    enter("A4", "=1/0");
+    enter("A5", "'7");
+    const std::vector<std::string> operands = {"A1", "A2", "A3", "A4", "A5", "SELF", "2", "0", "1e300"};
+    int row = 0;
+    for (const std::string& left : operands)
+        for (const std::string& right : operands)
+            for (const char* op : {"+", "-", "*", "/"}) {
+                const CellAddress shortCell = makeAddress(static_cast<std::uint32_t>(row), 2);
+                const CellAddress loopCell = makeAddress(static_cast<std::uint32_t>(row), 3);
+                ++row;
+                const auto formula = [&](CellAddress self, bool parenthesised) {
+                    std::string name;
+                    adToStr(self, name);
+                    const std::string l = left == "SELF" ? name : left;
+                    const std::string r = right == "SELF" ? name : right;
+                    return "=" + (parenthesised ? "(" + l + ")" : l) + op + r;
+                };
+                const std::string shortText = formula(shortCell, false);
+                cells.setCellString(shortCell, shortText.c_str(), 0, nullptr, nullptr, 0);
+                cells.setCellString(loopCell, formula(loopCell, true).c_str(), 0, nullptr, nullptr, 0);
+                const ACell* viaShort = cells.findCell(shortCell);
+                const ACell* viaLoop = cells.findCell(loopCell);
+                ASSERT_TRUE(viaShort && viaLoop) << shortText;
+                ASSERT_GT(viaLoop->programLength(), viaShort->programLength()) << shortText;
+                EXPECT_EQ(viaShort->getValueType(), viaLoop->getValueType()) << shortText;
+                EXPECT_EQ(viaShort->valueError(), viaLoop->valueError()) << shortText;
+                EXPECT_EQ(viaShort->valueNumber(), viaLoop->valueNumber()) << shortText;
+                EXPECT_EQ(viaShort->recalc(), viaLoop->recalc()) << shortText;
+            }
+    // A full recalculation runs them all again, stale first.
+    cells.recalcRange(makeAddress(0, 0), makeAddress(maxCoord, maxCoord), 2);
+    for (int r = 0; r < row; ++r) {
+        const ACell* viaShort = cells.findCell(makeAddress(static_cast<std::uint32_t>(r), 2));
+        const ACell* viaLoop = cells.findCell(makeAddress(static_cast<std::uint32_t>(r), 3));
+        EXPECT_EQ(viaShort->getValueType(), viaLoop->getValueType()) << r;
+        EXPECT_EQ(viaShort->valueError(), viaLoop->valueError()) << r;
+        EXPECT_EQ(viaShort->valueNumber(), viaLoop->valueNumber()) << r;
+    }
+    // Spot checks that the table means something.
+    EXPECT_EQ(cells.findCell(makeAddress(0, 2))->valueNumber(), 10);  // A1+A1
+    EXPECT_EQ(cells.findCell(makeAddress(5 * 9 * 4, 2))->valueError(), kErrCircular);  // SELF+A1
+}
+
 TEST_F(SheetFixture, AStaleCellIsEvaluatedOnceWhenRead) {
     ACell* source = stale(at("A5"), "=2*3");
     ACell* reader = enter("A1", "=A5+A5");
