@@ -496,27 +496,40 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
     if (!batching_ || !batchable_ || !antialias_ || state_.pattern != 0 || m.m12() != 0 || m.m21() != 0 ||
         painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
         return false;
-    // Only the one-pixel hairline, which the painter draws as a line one
-    // device pixel wide whatever the matrix.
-    const bool uniform = std::fabs(m.m11() - m.m22()) < 1e-9 && std::fabs(m.m12() + m.m21()) < 1e-9;
-    if (!uniform) return false;
+    // The same scale both ways, either way up: a picture drawn with y up
+    // over a y-down image is the common case.
+    if (std::fabs(std::fabs(m.m11()) - std::fabs(m.m22())) > 1e-9 * std::fabs(m.m11())) return false;
     const double deviceWidth = state_.lineWidth * ctmScale() * std::sqrt(std::fabs(toDevice_.determinant()));
-    if (state_.lineWidth != 0 && std::fabs(deviceWidth - 1.0) > 1e-6) return false;
+    // The painter draws a line no wider than a device pixel as a one-pixel
+    // line, each side on its own, and scales the shade of a thinner one,
+    // which is left to it. A wider one is the outline of the rectangle's
+    // stroke filled once, its corners mitred (a right angle always is,
+    // within the limit PostScript allows).
+    const bool hairline = state_.lineWidth == 0 || std::fabs(deviceWidth - 1.0) <= 1e-6;
+    if (!hairline && (deviceWidth < 1.0 || state_.lineJoin != 0 || state_.miterLimit < 1.5 ||
+                      !isFiniteNumber(deviceWidth)))
+        return false;
     if (clipDirty_) {
         paintWaiting();
         applyClip();
     }
+    const double h = hairline ? 0.5 : deviceWidth / 2;
     for (std::size_t i = 0; i < count; ++i) {
         const double* r = rects + 4 * i;
         checkFinite({r[0], r[1], r[2], r[3]});
         const QRectF d = toDevice_.mapRect(m.mapRect(QRectF(r[0], r[1], r[2], r[3]).normalized()));
         const double l = d.left(), t = d.top(), rt = d.right(), b = d.bottom();
-        // The four sides as bands half a pixel either side of the edge,
-        // each laid down on its own as the stroker does.
-        marks_.addCoverage(QRectF(QPointF(l - 0.5, b - 0.5), QPointF(rt + 0.5, b + 0.5)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(rt - 0.5, t + 0.5), QPointF(rt + 0.5, b - 0.5)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(l - 0.5, t - 0.5), QPointF(rt + 0.5, t + 0.5)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(l - 0.5, t + 0.5), QPointF(l + 0.5, b - 0.5)), state_.color);
+        if (!hairline && (rt - l <= 2 * h || b - t <= 2 * h)) {
+            // No hole inside: the stroke covers the grown rectangle once.
+            marks_.addCoverage(QRectF(QPointF(l - h, t - h), QPointF(rt + h, b + h)), state_.color);
+            continue;
+        }
+        // The four sides as bands h either side of the edge; the long ones
+        // own the corners.
+        marks_.addCoverage(QRectF(QPointF(l - h, b - h), QPointF(rt + h, b + h)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(rt - h, t + h), QPointF(rt + h, b - h)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(l - h, t - h), QPointF(rt + h, t + h)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h)), state_.color);
     }
     if (marks_.size() > MarkBatch::limit) paintWaiting();
     return true;
