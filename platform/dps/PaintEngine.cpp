@@ -42,7 +42,8 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     deviceYDown_ = device.m22() >= 0;
     devicePixelRatio_ = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     if (!isFiniteNumber(devicePixelRatio_) || devicePixelRatio_ <= 0) devicePixelRatio_ = 1.0;
-    toDevice_ = device * QTransform::fromScale(devicePixelRatio_, devicePixelRatio_);
+    // The painter's combined matrix already holds the device pixel ratio.
+    toDevice_ = device;
     batchable_ = toDevice_.m12() == 0 && toDevice_.m21() == 0 && toDevice_.type() <= QTransform::TxScale &&
                  painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->opacity() == 1.0;
     findImage();
@@ -509,26 +510,34 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
     if (!hairline && (deviceWidth < 1.0 || state_.lineJoin != 0 || state_.miterLimit < 1.5 ||
                       !isFiniteNumber(deviceWidth)))
         return false;
+    const double h = hairline ? 0.5 : deviceWidth / 2;
+    auto inDevice = [&](const double* r) {
+        checkFinite({r[0], r[1], r[2], r[3]});
+        return toDevice_.mapRect(m.mapRect(QRectF(r[0], r[1], r[2], r[3]).normalized()));
+    };
+    if (!hairline) {
+        // A wide line round a rectangle narrower than itself leaves no hole,
+        // and the painter's stroker then bulges past the grown rectangle at
+        // the corners; that stays the stroker's.
+        for (std::size_t i = 0; i < count; ++i) {
+            const QRectF d = inDevice(rects + 4 * i);
+            if (d.width() <= 2 * h || d.height() <= 2 * h) return false;
+        }
+    }
     if (clipDirty_) {
         paintWaiting();
         applyClip();
     }
-    const double h = hairline ? 0.5 : deviceWidth / 2;
     for (std::size_t i = 0; i < count; ++i) {
-        const double* r = rects + 4 * i;
-        checkFinite({r[0], r[1], r[2], r[3]});
-        const QRectF d = toDevice_.mapRect(m.mapRect(QRectF(r[0], r[1], r[2], r[3]).normalized()));
+        const QRectF d = inDevice(rects + 4 * i);
         const double l = d.left(), t = d.top(), rt = d.right(), b = d.bottom();
-        if (!hairline && (rt - l <= 2 * h || b - t <= 2 * h)) {
-            // No hole inside: the stroke covers the grown rectangle once.
-            marks_.addCoverage(QRectF(QPointF(l - h, t - h), QPointF(rt + h, b + h)), state_.color);
-            continue;
-        }
         // The four sides as bands h either side of the edge; the long ones
-        // own the corners.
+        // own the corners. Marks of one colour may go down in any order, so
+        // the upright sides come together, where the batch joins them when
+        // they share pixels.
         marks_.addCoverage(QRectF(QPointF(l - h, b - h), QPointF(rt + h, b + h)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(rt - h, t + h), QPointF(rt + h, b - h)), state_.color);
         marks_.addCoverage(QRectF(QPointF(l - h, t - h), QPointF(rt + h, t + h)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(rt - h, t + h), QPointF(rt + h, b - h)), state_.color);
         marks_.addCoverage(QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h)), state_.color);
     }
     if (marks_.size() > MarkBatch::limit) paintWaiting();
