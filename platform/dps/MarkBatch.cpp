@@ -49,6 +49,12 @@ inline bool overlap(const QRect& a, const QRect& b) {
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
+// QRect::contains of a rectangle, inline; a null inner one is never held.
+inline bool holds(const QRect& outer, const QRect& inner) {
+    return !inner.isNull() && outer.left() <= inner.left() && inner.right() <= outer.right() &&
+           outer.top() <= inner.top() && inner.bottom() <= outer.bottom();
+}
+
 }  // namespace
 
 void MarkBatch::push(const QRect& pixels, QRgb color) {
@@ -132,7 +138,7 @@ void MarkBatch::dropHidden() {
                     for (std::size_t i = 0; i < column.size(); ++i) {
                         Mark& m = marks_[column[i]];
                         if (m.pixels.isNull()) continue;
-                        if (i >= from && pixels.contains(m.pixels)) {
+                        if (i >= from && holds(pixels, m.pixels)) {
                             m.pixels = QRect();
                             continue;
                         }
@@ -143,7 +149,7 @@ void MarkBatch::dropHidden() {
             } else {
                 const std::uint32_t stop = index > coverWindow ? index - static_cast<std::uint32_t>(coverWindow) : 0;
                 for (std::uint32_t i = index; i-- > stop;) {
-                    if (pixels.contains(marks_[i].pixels)) marks_[i].pixels = QRect();
+                    if (holds(pixels, marks_[i].pixels)) marks_[i].pixels = QRect();
                 }
             }
         }
@@ -231,6 +237,8 @@ void MarkBatch::addToColumn(std::vector<Run>& runs, int top, int bottom, QRgb co
 }
 
 void MarkBatch::paint(QImage& image, const QRect& clip) {
+    // Marks under a later opaque one would cost blends for nothing.
+    dropHidden();
     const QRect area = clip.intersected(image.rect());
     const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
     uchar* bits = image.bits();
@@ -250,6 +258,7 @@ void MarkBatch::paint(QImage& image, const QRect& clip) {
         column.clear();
     };
     for (const Mark& m : marks_) {
+        if (m.pixels.isNull()) continue;
         const QRect r(QPoint(std::max(m.pixels.left(), area.left()), std::max(m.pixels.top(), area.top())),
                       QPoint(std::min(m.pixels.right(), area.right()), std::min(m.pixels.bottom(), area.bottom())));
         if (r.isEmpty()) continue;

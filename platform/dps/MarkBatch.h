@@ -9,9 +9,9 @@
 // vertical runs: each run holds what the marks over it laid down (source
 // over, premultiplied) and so how much of the backdrop still shows, and is
 // written into the image once. Ten marks over a pixel then cost ten blends
-// of one run, not of every pixel under it. Painted through a painter, a mark
-// that a later opaque one covers wholly is dropped, which leaves every pixel
-// exactly as painting both would.
+// of one run, not of every pixel under it. Either way, a mark that a later
+// opaque one covers wholly is dropped, which leaves every pixel exactly as
+// painting both would.
 
 #include <QColor>
 #include <QRect>
@@ -47,8 +47,7 @@ public:
     // rectangles to worker threads, which costs more than a thin mark.
     void paint(QImage& image, const QRect& clip);
 
-    // How far back an opaque mark looks for marks it hides, on the way to a
-    // painter: among the marks starting in each pixel column it spans when
+    // How far back an opaque mark looks for marks it hides: among the marks starting in each pixel column it spans when
     // it is narrow, else among the latest marks.
     static constexpr std::size_t coverWindow = 96;
     static constexpr int narrow = 32;
