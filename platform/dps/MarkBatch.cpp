@@ -10,6 +10,8 @@ namespace vorn {
 
 namespace {
 
+constexpr double maxCoordinate = 1 << 28;
+
 // The coverage of the pixels a span [from, to] touches: the first and last
 // partly, those between wholly.
 struct Span {
@@ -17,11 +19,28 @@ struct Span {
     double firstCover = 0, lastCover = 0;
 };
 
+// std::floor and std::ceil are library calls without SSE4.1; the bands
+// come by the hundred thousand. Device coordinates fit an int.
+inline int floorOf(double v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+}
+inline int ceilOf(double v) {
+    const int i = static_cast<int>(v);
+    return i < v ? i + 1 : i;
+}
+
 Span spanOf(double from, double to) {
     Span s;
     if (!(to > from)) return s;
-    s.first = static_cast<int>(std::floor(from));
-    s.last = static_cast<int>(std::ceil(to)) - 1;
+    // Far outside any image: nothing to paint, and no int to overflow.
+    if (!(from > -maxCoordinate && to < maxCoordinate)) {
+        if (to <= -maxCoordinate || from >= maxCoordinate || !(to > from)) return s;
+        from = std::max(from, -maxCoordinate);
+        to = std::min(to, maxCoordinate);
+    }
+    s.first = floorOf(from);
+    s.last = ceilOf(to) - 1;
     if (s.first == s.last) {
         s.firstCover = s.lastCover = to - from;
     } else {

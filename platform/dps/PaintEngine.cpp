@@ -484,7 +484,11 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
         // to the nearest pixel boundary.
         if (box.width() > 0 && box.width() < 1) box = QRectF(std::floor(box.left()), box.top(), 1, box.height());
         if (box.height() > 0 && box.height() < 1) box = QRectF(box.left(), std::floor(box.top()), box.width(), 1);
-        const QRectF d = toDevice_.mapRect(box);
+        // Far past any image the rectangle is cut back, so its edges round
+        // to ints.
+        constexpr double far = 1 << 28;
+        const QRectF d = toDevice_.mapRect(box).intersected(QRectF(-far, -far, 2 * far, 2 * far));
+        if (d.isEmpty()) continue;
         const int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
         if (x2 > x1 && y2 > y1) marks_.add(QRect(x1, y1, x2 - x1, y2 - y1), state_.color);
     }

@@ -3,12 +3,17 @@
 
 #include "platform/dps/MarkBatch.h"
 
+#include "platform/dps/BosBuilder.h"
+#include "platform/dps/PainterContext.h"
+#include "platform/dps/SystemNames.h"
+
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -118,6 +123,40 @@ TEST(MarkBatch, CompositesAsThePainterDoesMarkByMark) {
             EXPECT_LE(mostDiffering(want, got), 2) << t.what << ", format " << format;
         }
     }
+}
+
+TEST(MarkBatch, BandsFarPastTheImageAreCutToIt) {
+    QImage image(16, 8, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xffffffff);
+    MarkBatch batch;
+    batch.addCoverage(QRectF(QPointF(-1e12, 3), QPointF(1e12, 4)), QColor(0, 0, 0));
+    batch.addCoverage(QRectF(QPointF(2, -1e15), QPointF(3, -1e14)), QColor(0, 0, 0));
+    batch.addCoverage(QRectF(QPointF(std::nan(""), 0), QPointF(4, 4)), QColor(0, 0, 0));
+    batch.paint(image, image.rect());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            EXPECT_EQ(image.pixel(x, y), y == 3 ? 0xff000000u : 0xffffffffu) << x << "," << y;
+}
+
+TEST(MarkBatch, RectanglesFarPastTheImageFillAndOutlineWhatOfThemShows) {
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xffffffff);
+    {
+        ImageContext context(&image);
+        const float fills[] = {-1e12f, 40, 2e12f, 10, 30, -1e13f, 10, 2e13f};
+        BosBuilder b;
+        b.real(0).real(0).real(1).systemName(nameSetrgbcolor).numbers(fills, 8).systemName(nameRectfill);
+        b.real(1).real(0).real(0).systemName(nameSetrgbcolor);
+        b.real(-1e12f).real(70.5f).real(2e12f).real(10).systemName(nameRectstroke);
+        const auto bytes = b.bytes();
+        context.writeBinaryObjectSequence(bytes.data(), bytes.size());
+    }
+    EXPECT_EQ(image.pixel(80, 45), 0xff0000ffu);
+    EXPECT_EQ(image.pixel(35, 90), 0xff0000ffu);
+    EXPECT_EQ(image.pixel(80, 55), 0xffffffffu);
+    EXPECT_EQ(image.pixel(50, 70), 0xffff0000u);
+    EXPECT_EQ(image.pixel(50, 80), 0xffff0000u);
+    EXPECT_EQ(image.pixel(50, 75), 0xffffffffu);
 }
 
 TEST(MarkBatch, PaintsThroughAPainterAsIntoAnImage) {
