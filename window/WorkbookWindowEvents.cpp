@@ -112,7 +112,9 @@ bool WorkbookWindow::windowShouldClose() {
             break;
         }
     }
-    if (isMain_) {
+    // A close the user called off leaves the window main: it is still in
+    // front, and the menus must go on acting on it.
+    if (answer && isMain_) {
         NotificationCenter::defaultCenter().post("WindowDidResignMain", mgr_.get());
         windowDidResignMain();
     }

@@ -104,9 +104,11 @@ TEST_F(WorkbookWindowEventsTest, ClosingAnEditedWindowAsksAndOnlyCloseAnywayOrAS
     WorkbookWindow* window = newWindow();
     window->theSheet()->enterCellString("12", makeAddress(0, 0), 0, nullptr, nullptr);
     ASSERT_FALSE(window->bookCanClose());
+    window->windowDidBecomeMain();
 
     alerts.setAnswer(AlertAlternateReturn);  // Cancel
     EXPECT_FALSE(window->close());
+    EXPECT_EQ(host.top, window) << "a cancelled close keeps the window main";
     ASSERT_EQ(alerts.alerts().size(), 1u);
     const AlertRequest& asked = alerts.alerts()[0];
     EXPECT_EQ(asked.title, "");
