@@ -76,14 +76,13 @@ inline bool holds(const QRect& outer, const QRect& inner) {
 
 }  // namespace
 
-void MarkBatch::push(const QRect& pixels, QRgb color) {
+void MarkBatch::push(const QRect& pixels, QRgb color, bool join) {
     if (pixels.isEmpty() || qAlpha(color) == 0) return;
     // A partial mark laid over an earlier one of the same colour on the
     // same pixels, with nothing between them touching those pixels, is one
     // mark of the two alphas joined: c*a + (1 - a)*c*b = c*(a + b - a*b).
-    // The two sides of an outline thinner than a pixel meet so.
     const uint a = qAlpha(color);
-    if (a < 255) {
+    if (join && a < 255) {
         const std::size_t n = marks_.size();
         const std::size_t stop = n > mergeWindow ? n - mergeWindow : 0;
         for (std::size_t i = n; i-- > stop;) {
@@ -101,9 +100,9 @@ void MarkBatch::push(const QRect& pixels, QRgb color) {
     marks_.push_back({pixels, color});
 }
 
-void MarkBatch::add(const QRect& pixels, QColor color) { push(pixels, color.rgba()); }
+void MarkBatch::add(const QRect& pixels, QColor color) { push(pixels, color.rgba(), false); }
 
-void MarkBatch::addCoverage(const QRectF& band, QColor color) {
+void MarkBatch::addCoverage(const QRectF& band, QColor color, bool join) {
     const Span xs = spanOf(band.left(), band.right());
     const Span ys = spanOf(band.top(), band.bottom());
     if (xs.last < xs.first || ys.last < ys.first) return;
@@ -138,7 +137,7 @@ void MarkBatch::addCoverage(const QRectF& band, QColor color) {
             const int a = static_cast<int>(alpha * columns[c].cover * rows[r].cover * 255.0 + 0.5);
             if (a <= 0) continue;
             push(QRect(QPoint(columns[c].from, rows[r].from), QPoint(columns[c].to, rows[r].to)),
-                 rgb | (static_cast<QRgb>(std::min(a, 255)) << 24));
+                 rgb | (static_cast<QRgb>(std::min(a, 255)) << 24), join);
         }
     }
 }

@@ -34,7 +34,10 @@ public:
     // The band [left, right] x [top, bottom] in device space, each pixel at
     // the share of it the band covers (a box filter), times the colour's
     // alpha; what a one-pixel antialiased line along the band lays down.
-    void addCoverage(const QRectF& band, QColor color);
+    // With join, a partial mark over an earlier one of its colour on the
+    // same pixels, nothing between touching them, becomes one mark of both
+    // alphas: the second upright side of an outline thinner than a pixel.
+    void addCoverage(const QRectF& band, QColor color, bool join = false);
 
     bool empty() const { return marks_.empty(); }
     std::size_t size() const { return marks_.size(); }
@@ -55,7 +58,7 @@ public:
     // Marks at most this many pixels wide go into an image as column runs;
     // wider ones are blended pixel by pixel.
     static constexpr int runWidth = 8;
-    // How far back a partial mark looks for one of its colour on its pixels.
+    // How far back a joining mark looks for one of its colour on its pixels.
     static constexpr std::size_t mergeWindow = 8;
     // Past this many waiting marks the batch is painted anyway.
     static constexpr std::size_t limit = 1 << 16;
@@ -71,7 +74,7 @@ private:
         int top, bottom;
         QRgb color;
     };
-    void push(const QRect& pixels, QRgb color);
+    void push(const QRect& pixels, QRgb color, bool join);
     void dropHidden();
     void addToColumn(std::vector<Run>& runs, int top, int bottom, QRgb color);
     static std::size_t splitAt(std::vector<Run>& runs, std::size_t from, int y);

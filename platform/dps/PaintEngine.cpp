@@ -537,12 +537,12 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
         const double l = d.left(), t = d.top(), rt = d.right(), b = d.bottom();
         // The four sides as bands h either side of the edge; the long ones
         // own the corners. Marks of one colour may go down in any order, so
-        // the upright sides come together, where the batch joins them when
-        // they share pixels.
+        // the upright sides come together, and the second joins the first
+        // where they share pixels.
         marks_.addCoverage(QRectF(QPointF(l - h, b - h), QPointF(rt + h, b + h)), state_.color);
         marks_.addCoverage(QRectF(QPointF(l - h, t - h), QPointF(rt + h, t + h)), state_.color);
         marks_.addCoverage(QRectF(QPointF(rt - h, t + h), QPointF(rt + h, b - h)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h)), state_.color, true);
     }
     if (marks_.size() > MarkBatch::limit) paintWaiting();
     return true;

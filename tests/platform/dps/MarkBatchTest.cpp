@@ -24,6 +24,7 @@ namespace {
 struct Mark {
     QRect pixels;
     QColor color;
+    bool join = false;  // laid down as the second side of a thin outline
 };
 
 // A backdrop that differs from pixel to pixel, partly transparent where the
@@ -46,7 +47,12 @@ QImage byPainter(QImage image, const std::vector<Mark>& marks, const QRect& clip
 
 QImage byBatch(QImage image, const std::vector<Mark>& marks, const QRect& clip) {
     MarkBatch batch;
-    for (const Mark& m : marks) batch.add(m.pixels, m.color);
+    for (const Mark& m : marks) {
+        if (m.join)
+            batch.addCoverage(QRectF(m.pixels), m.color, true);
+        else
+            batch.add(m.pixels, m.color);
+    }
     batch.paint(image, clip);
     EXPECT_TRUE(batch.empty());
     return image;
@@ -108,8 +114,8 @@ TEST(MarkBatch, CompositesAsThePainterDoesMarkByMark) {
         // Joined where nothing between touches their pixels, kept apart
         // where something does.
         {"partial marks of one colour on the same pixels",
-         {{QRect(6, 4, 1, 20), faint}, {QRect(7, 4, 1, 20), half}, {QRect(6, 4, 1, 20), QColor(10, 180, 90, 200)},
-          {QRect(6, 10, 1, 3), half}, {QRect(6, 4, 1, 20), faint}},
+         {{QRect(6, 4, 1, 20), faint}, {QRect(7, 4, 1, 20), half}, {QRect(6, 4, 1, 20), QColor(10, 180, 90, 200), true},
+          {QRect(6, 10, 1, 3), half}, {QRect(6, 4, 1, 20), faint, true}},
          QRect(0, 0, 48, 40)},
         {"columns thinner than a pixel", denseColumns(), QRect(0, 0, 48, 40)},
     };
