@@ -142,11 +142,14 @@ private:
     void clipWith(const QPainterPath& area, bool isRect, const QRectF& rect);
     void drawGlyphs(const std::vector<std::uint32_t>& glyphs, const std::vector<QPointF>& userOrigins);
     bool ctmIsTranslation() const;
+    QPointF toBase(double x, double y) const;
     double ctmScale() const;
     void findImage();
     bool batchedRectFill(const double* rects, std::size_t count);
     bool batchedRectStroke(const double* rects, std::size_t count);
     bool stamped(const QPen* pen);
+    // Paints the marks waiting, leaving a picture that waits to pair.
+    void paintMarks();
 
     QPainter* painter_;
     QTransform base_;
@@ -178,6 +181,20 @@ private:
     bool batchable_ = false;
     MarkBatch marks_;
     StampCache stamps_;
+    // The colour last made from its channels, and the inverse of the
+    // matrix last inverted.
+    std::array<float, 3> lastRgb_{0, 0, 0};
+    QColor lastColor_ = QColor::fromRgbF(0.0f, 0.0f, 0.0f);
+    mutable QTransform inverseOf_;
+    mutable QTransform inverse_;
+    mutable bool invertible_ = true;
+    mutable bool inverseKnown_ = false;
+    QPainterPath empty_;
+    // The pen of the last stroke and the colour and pattern its brush has
+    // (pattern -1 before the first).
+    QPen strokePen_{QBrush(Qt::black), 1.0};
+    QColor strokePenColor_;
+    int strokePenPattern_ = -1;
 };
 
 }  // namespace vorn
