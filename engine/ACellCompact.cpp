@@ -222,7 +222,9 @@ void ACell::placeInStore(Cells* cells) {
 void ACell::settle() {
     if (!isFull()) return;
     CellPart& full = *fullPart();
-    if (full.display) return;
+    // Every compact form is of a cell without a program, so a formula, the
+    // cell a recalculation settles, is told at once.
+    if (full.display || full.input.rpnStack) return;
     const Input& in = full.input;
     const Value& v = full.value;
     std::uintptr_t compact = kLinkFull;
