@@ -113,10 +113,14 @@ _rowHeader* Cells::findRow(int row) {
 ACell* Cells::findCellInRow(_rowHeader* header, CellAddress address) {
     if (!header || header->cells.empty()) return nullptr;
     const std::uint32_t column = colOfAddress(address);
-    auto& cells = header->cells;
-    const auto at = std::lower_bound(cells.begin(), cells.end(), column, cellColumnBefore);
-    if (at == cells.end() || colOfAddress(at->address) != column) return nullptr;
-    return &*at;
+    // The block is found once, not at each end; and most rows of a large
+    // sheet hold the cell asked for first (one cell, or column A).
+    ACell* const first = header->cells.data();
+    if (colOfAddress(first->address) == column) return first;
+    ACell* const last = first + header->cells.size();
+    ACell* const at = std::lower_bound(first, last, column, cellColumnBefore);
+    if (at == last || colOfAddress(at->address) != column) return nullptr;
+    return at;
 }
 
 ACell* Cells::findCell(CellAddress address) {
