@@ -67,6 +67,25 @@ void PaintEngine::setBatching(bool on) {
 }
 
 void PaintEngine::paintWaiting() {
+    paintPaths();
+    paintMarks();
+}
+
+void PaintEngine::paintPaths() {
+    if (paths_.empty()) return;
+    if (image_ && image_->constBits() == imageBits_) {
+        paths_.paint(*image_);
+        return;
+    }
+    // Something copied the image since the painter began: the painter
+    // itself paints what waits, one shape after another.
+    paths_.paint(*painter_, QTransform::fromScale(1.0 / devicePixelRatio_, 1.0 / devicePixelRatio_));
+    painter_->setWorldTransform(base_);
+    hints_ = -1;
+    clipDirty_ = true;
+}
+
+void PaintEngine::paintMarks() {
     if (marks_.empty()) return;
     // Straight into the image's pixels when nothing has copied it since
     // the painter began and the clip is a known rectangle; the painter
@@ -319,7 +338,7 @@ void PaintEngine::applyClip() {
 }
 
 void PaintEngine::fill() {
-    if (!state_.path.isEmpty() && !stamped(nullptr)) {
+    if (!state_.path.isEmpty() && !stamped(nullptr) && !queued(state_.path, nullptr, toDevice_)) {
         prepare(antialias_);
         painter_->fillPath(state_.path, currentBrush());
     }
@@ -329,12 +348,33 @@ void PaintEngine::fill() {
 bool PaintEngine::stamped(const QPen* pen) {
     if (!batching_ || !batchable_ || !antialias_ || state_.pattern != 0 || !image_ ||
         image_->constBits() != imageBits_ || painter_->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        painter_->opacity() != 1.0)
+        painter_->opacity() != 1.0 || !paths_.empty())
         return false;
     paintWaiting();
     if (clipDirty_) applyClip();
     if (!deviceClipKnown_) return false;
     return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen);
+}
+
+bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {
+    if (!batching_ || !batchable_ || !image_ || image_->constBits() != imageBits_ || state_.pattern != 0 ||
+        painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
+        return false;
+    // Each waiting shape keeps its own clip; the marks are painted within
+    // the clip of the moment.
+    if (clipDirty_) {
+        paintMarks();
+        applyClip();
+    }
+    if (!deviceClipKnown_) return false;
+    paintMarks();
+    if (pen) {
+        paths_.addStroke(path, toDevice, *pen, antialias_, deviceClip_);
+    } else {
+        paths_.addFill(path, toDevice, QBrush(state_.color), antialias_, deviceClip_);
+    }
+    if (paths_.size() >= BandedPaths::limit) paintPaths();
+    return true;
 }
 
 QPainterPath PaintEngine::strokeOutline() const {
@@ -357,7 +397,6 @@ QPainterPath PaintEngine::strokeOutline() const {
 
 void PaintEngine::stroke() {
     if (!state_.path.isEmpty()) {
-        prepare(antialias_);
         QPen pen(currentBrush(), state_.lineWidth);
         pen.setCapStyle(state_.lineCap == 1 ? Qt::RoundCap : state_.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
         pen.setJoinStyle(state_.lineJoin == 1 ? Qt::RoundJoin : state_.lineJoin == 2 ? Qt::BevelJoin : Qt::MiterJoin);
@@ -368,14 +407,23 @@ void PaintEngine::stroke() {
             // Width scales with the matrix; the path is already in base space.
             pen.setWidthF(state_.lineWidth * ctmScale());
             if (state_.lineWidth == 0) pen.setWidthF(0);
-            if (!stamped(&pen)) painter_->strokePath(state_.path, pen);
+            if (!stamped(&pen) && !queued(state_.path, &pen, toDevice_)) {
+                prepare(antialias_);
+                painter_->strokePath(state_.path, pen);
+            }
         } else {
             bool invertible = false;
             const QTransform inverse = m.inverted(&invertible);
+            // The pen's width is in user space, which this matrix does not
+            // scale evenly: the path is stroked there.
             if (invertible) {
-                painter_->setWorldTransform(m * base_);
-                painter_->strokePath(inverse.map(state_.path), pen);
-                painter_->setWorldTransform(base_);
+                const QPainterPath user = inverse.map(state_.path);
+                if (!queued(user, &pen, m * toDevice_)) {
+                    prepare(antialias_);
+                    painter_->setWorldTransform(m * base_);
+                    painter_->strokePath(user, pen);
+                    painter_->setWorldTransform(base_);
+                }
             }
         }
     }
@@ -472,6 +520,7 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
         paintWaiting();
         applyClip();
     }
+    paintPaths();
     for (std::size_t i = 0; i < count; ++i) {
         const double* r = rects + 4 * i;
         if (!isFiniteNumber(r[0]) || !isFiniteNumber(r[1]) || !isFiniteNumber(r[2]) || !isFiniteNumber(r[3]))
@@ -506,6 +555,7 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
         paintWaiting();
         applyClip();
     }
+    paintPaths();
     for (std::size_t i = 0; i < count; ++i) {
         const double* r = rects + 4 * i;
         checkFinite({r[0], r[1], r[2], r[3]});

@@ -10,6 +10,7 @@
 // strokes, rectangles and hit tests (PaintEngine.cpp), fonts and text
 // (PaintEngineText.cpp).
 
+#include "platform/dps/BandedPaths.h"
 #include "platform/dps/GraphicsState.h"
 #include "platform/dps/MarkBatch.h"
 #include "platform/dps/StampCache.h"
@@ -147,6 +148,10 @@ private:
     bool batchedRectFill(const double* rects, std::size_t count);
     bool batchedRectStroke(const double* rects, std::size_t count);
     bool stamped(const QPen* pen);
+    // Leaves path to be painted in bands; false when it must be painted now.
+    bool queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice);
+    void paintMarks();
+    void paintPaths();
 
     QPainter* painter_;
     QTransform base_;
@@ -177,6 +182,9 @@ private:
     bool deviceClipKnown_ = true;
     bool batchable_ = false;
     MarkBatch marks_;
+    // Paths waiting to be painted in bands; marks and paths never wait
+    // together, so each keeps its place in the order of painting.
+    BandedPaths paths_;
     StampCache stamps_;
 };
 

@@ -1,0 +1,116 @@
+#include "platform/dps/BandedPaths.h"
+
+#include "platform/dps/PaintWorkers.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vorn {
+
+void BandedPaths::addFill(const QPainterPath& path, const QTransform& transform, const QBrush& brush, bool antialias,
+                          const QRect& clip) {
+    add({path, transform, brush, QPen(), clip, QRect(), false, antialias}, 0);
+}
+
+void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transform, const QPen& pen, bool antialias,
+                            const QRect& clip) {
+    // How far the ink may reach past the path's points: half the width,
+    // times the miter limit at a sharp join, and a pixel for a hairline.
+    double width = pen.widthF();
+    if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(transform.determinant()));
+    const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
+    add({path, transform, QBrush(), pen, clip, QRect(), true, antialias}, std::max(width, 1.0) * join / 2 + 1);
+}
+
+void BandedPaths::add(Shape shape, double reach) {
+    const QRectF box = shape.transform.mapRect(shape.path.controlPointRect());
+    if (!std::isfinite(box.left()) || !std::isfinite(box.right()) || !std::isfinite(box.top()) ||
+        !std::isfinite(box.bottom()) || !std::isfinite(reach))
+        return;
+    const double spill = reach + 2;
+    const QRectF clamp(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
+    const QRect touched =
+        box.adjusted(-spill, -spill, spill, spill).intersected(clamp).toAlignedRect().intersected(shape.clip);
+    if (touched.isEmpty()) return;
+    shape.bounds = touched;
+    shapes_.push_back(std::move(shape));
+}
+
+void BandedPaths::paintBand(QImage& image, int top, int bottom) const {
+    uchar* bits = image.bits() + static_cast<qsizetype>(top) * image.bytesPerLine();
+    QImage band(bits, image.width(), bottom - top, image.bytesPerLine(), image.format());
+    QPainter painter(&band);
+    paintShapes(painter, top, bottom, QTransform::fromTranslate(0, -top), true);
+}
+
+void BandedPaths::paintShapes(QPainter& painter, int top, int bottom, const QTransform& toLogical,
+                              bool ownCopies) const {
+    const QRect mine(std::numeric_limits<int>::min() / 2, top, std::numeric_limits<int>::max(), bottom - top);
+    QRect clip;
+    bool clipped = false;
+    int hint = -1;
+    for (const Shape& s : shapes_) {
+        if (!s.bounds.intersects(mine)) continue;
+        if (!clipped || s.clip != clip) {
+            painter.setWorldTransform(toLogical);
+            painter.setClipRect(s.clip.intersected(mine));
+            clip = s.clip;
+            clipped = true;
+        }
+        if (hint != int(s.antialias)) {
+            painter.setRenderHint(QPainter::Antialiasing, s.antialias);
+            hint = int(s.antialias);
+        }
+        painter.setWorldTransform(s.transform * toLogical);
+        QPainterPath own = s.path;
+        if (ownCopies && own.elementCount() > 0) {
+            // Each band reads the path through its own copy: the painter
+            // keeps a converted form inside the path's shared data, which
+            // two threads must not build at once.
+            const QPainterPath::Element e = own.elementAt(0);
+            own.setElementPositionAt(0, e.x, e.y);
+        }
+        if (s.stroke) {
+            painter.strokePath(own, s.pen);
+        } else {
+            painter.fillPath(own, s.brush);
+        }
+    }
+}
+
+void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
+    paintShapes(painter, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, toLogical, false);
+    shapes_.clear();
+}
+
+void BandedPaths::paint(QImage& image) {
+    if (shapes_.empty()) return;
+    const int height = image.height();
+    PaintWorkers& workers = PaintWorkers::shared();
+    std::size_t bands = shapes_.size() < fewest ? 1 : std::min<std::size_t>(workers.width() * 2, height / lowestBand);
+    bands = std::max<std::size_t>(bands, 1);
+    // Bands over the rows the shapes touch, not the whole image.
+    int from = height, to = 0;
+    for (const Shape& s : shapes_) {
+        from = std::min(from, s.bounds.top());
+        to = std::max(to, s.bounds.bottom() + 1);
+    }
+    from = std::max(from, 0);
+    to = std::min(to, height);
+    if (to > from) {
+        const int rows = to - from;
+        bands = std::max<std::size_t>(1, std::min<std::size_t>(bands, static_cast<std::size_t>(rows / lowestBand)));
+        workers.run(bands, [&](std::size_t i) {
+            const int top = from + static_cast<int>(rows * i / bands);
+            const int bottom = from + static_cast<int>(rows * (i + 1) / bands);
+            if (bottom > top) paintBand(image, top, bottom);
+        });
+    }
+    shapes_.clear();
+}
+
+}  // namespace vorn
