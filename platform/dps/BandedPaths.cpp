@@ -40,20 +40,13 @@ void BandedPaths::add(Shape shape, double reach) {
     shapes_.push_back(std::move(shape));
 }
 
-void BandedPaths::paintBand(QImage& image, int top, int bottom) const {
-    uchar* bits = image.bits() + static_cast<qsizetype>(top) * image.bytesPerLine();
-    QImage band(bits, image.width(), bottom - top, image.bytesPerLine(), image.format());
-    QPainter painter(&band);
-    paintShapes(painter, top, bottom, QTransform::fromTranslate(0, -top), true);
-}
-
-void BandedPaths::paintShapes(QPainter& painter, int top, int bottom, const QTransform& toLogical,
-                              bool ownCopies) const {
+void BandedPaths::paintShapes(QPainter& painter, int top, int bottom, const QTransform& toLogical, bool ownCopies,
+                              const std::vector<Shape>& shapes) const {
     const QRect mine(std::numeric_limits<int>::min() / 2, top, std::numeric_limits<int>::max(), bottom - top);
     QRect clip;
     bool clipped = false;
     int hint = -1;
-    for (const Shape& s : shapes_) {
+    for (const Shape& s : shapes) {
         if (!s.bounds.intersects(mine)) continue;
         if (!clipped || s.clip != clip) {
             painter.setWorldTransform(toLogical);
@@ -83,34 +76,63 @@ void BandedPaths::paintShapes(QPainter& painter, int top, int bottom, const QTra
 }
 
 void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
-    paintShapes(painter, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, toLogical, false);
+    finish();
+    paintShapes(painter, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, toLogical, false,
+                shapes_);
     shapes_.clear();
 }
 
 void BandedPaths::paint(QImage& image) {
+    start(image);
+    finish();
+}
+
+void BandedPaths::start(QImage& image) {
+    finish();
     if (shapes_.empty()) return;
+    painting_.swap(shapes_);
     const int height = image.height();
     PaintWorkers& workers = PaintWorkers::shared();
-    std::size_t bands = shapes_.size() < fewest ? 1 : std::min<std::size_t>(workers.width() * 2, height / lowestBand);
-    bands = std::max<std::size_t>(bands, 1);
-    // Bands over the rows the shapes touch, not the whole image.
+    // Bands over the rows the shapes touch, not the whole image; twice as
+    // many as there are threads, so that a band crowded with shapes does
+    // not hold up the rest.
     int from = height, to = 0;
-    for (const Shape& s : shapes_) {
+    for (const Shape& s : painting_) {
         from = std::min(from, s.bounds.top());
         to = std::max(to, s.bounds.bottom() + 1);
     }
     from = std::max(from, 0);
     to = std::min(to, height);
-    if (to > from) {
-        const int rows = to - from;
-        bands = std::max<std::size_t>(1, std::min<std::size_t>(bands, static_cast<std::size_t>(rows / lowestBand)));
-        workers.run(bands, [&](std::size_t i) {
-            const int top = from + static_cast<int>(rows * i / bands);
-            const int bottom = from + static_cast<int>(rows * (i + 1) / bands);
-            if (bottom > top) paintBand(image, top, bottom);
-        });
+    if (to <= from) {
+        painting_.clear();
+        return;
     }
-    shapes_.clear();
+    const int rows = to - from;
+    const std::size_t bands =
+        painting_.size() < fewest
+            ? 1
+            : std::clamp<std::size_t>(static_cast<std::size_t>(rows / lowestBand), 1, workers.width() * 2);
+    // The pixels are read through the image's own pointer once, here: the
+    // bands write through it without touching the image object.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width();
+    const QImage::Format format = image.format();
+    run_ = workers.start(bands, [this, bits, stride, width, format, from, rows, bands](std::size_t i) {
+        const int top = from + static_cast<int>(rows * i / bands);
+        const int bottom = from + static_cast<int>(rows * (i + 1) / bands);
+        if (bottom <= top) return;
+        QImage band(bits + static_cast<qsizetype>(top) * stride, width, bottom - top, stride, format);
+        QPainter painter(&band);
+        paintShapes(painter, top, bottom, QTransform::fromTranslate(0, -top), true, painting_);
+    });
+}
+
+void BandedPaths::finish() {
+    if (!run_) return;
+    PaintWorkers::shared().wait(run_);
+    run_.reset();
+    painting_.clear();
 }
 
 }  // namespace vorn

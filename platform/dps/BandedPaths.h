@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QTransform>
 
+#include "platform/dps/PaintWorkers.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -30,11 +32,22 @@ public:
     void addStroke(const QPainterPath& path, const QTransform& transform, const QPen& pen, bool antialias,
                    const QRect& clip);
 
+    BandedPaths() = default;
+    ~BandedPaths() { finish(); }
+    BandedPaths(const BandedPaths&) = delete;
+    BandedPaths& operator=(const BandedPaths&) = delete;
+
     bool empty() const { return shapes_.empty(); }
     std::size_t size() const { return shapes_.size(); }
-    // Paints what is waiting into image (premultiplied ARGB or RGB, painted
-    // on by nothing else meanwhile) and empties the batch.
+    // Paints what is waiting into image (premultiplied ARGB or RGB) and
+    // empties the batch; returns when the pixels are there.
     void paint(QImage& image);
+    // Starts painting what is waiting into image and returns at once, the
+    // batch empty for more shapes. Until finish, nothing else may touch the
+    // image's pixels, and the image must stay.
+    void start(QImage& image);
+    // Returns when what start began is painted.
+    void finish();
     // Paints what is waiting on painter, one shape after another, and
     // empties the batch; toLogical maps device pixels to the painter's
     // logical space. The painter's transform, clip and hints are left
@@ -42,7 +55,7 @@ public:
     void paint(QPainter& painter, const QTransform& toLogical);
 
     // Past this many waiting shapes the batch is painted anyway.
-    static constexpr std::size_t limit = 4096;
+    static constexpr std::size_t limit = 1024;
     // Fewer shapes than this are painted on the calling thread alone.
     static constexpr std::size_t fewest = 32;
     // No band is made lower than this many rows.
@@ -60,12 +73,15 @@ private:
         bool antialias;
     };
     void add(Shape shape, double reach);
-    void paintBand(QImage& image, int top, int bottom) const;
-    // Paints the shapes crossing rows [top, bottom) on painter, whose
+    // Paints those of shapes crossing rows [top, bottom) on painter, whose
     // device pixels are the image's shifted up by top.
-    void paintShapes(QPainter& painter, int top, int bottom, const QTransform& toLogical, bool ownCopies) const;
+    void paintShapes(QPainter& painter, int top, int bottom, const QTransform& toLogical, bool ownCopies,
+                     const std::vector<Shape>& shapes) const;
 
     std::vector<Shape> shapes_;
+    // What start is painting, and the run painting it.
+    std::vector<Shape> painting_;
+    PaintWorkers::Ticket run_;
 };
 
 }  // namespace vorn

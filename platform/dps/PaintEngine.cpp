@@ -87,6 +87,7 @@ void PaintEngine::paintPaths() {
 
 void PaintEngine::paintMarks() {
     if (marks_.empty()) return;
+    paths_.finish();
     // Straight into the image's pixels when nothing has copied it since
     // the painter began and the clip is a known rectangle; the painter
     // itself is left as it is.
@@ -371,9 +372,12 @@ bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTrans
     if (pen) {
         paths_.addStroke(path, toDevice, *pen, antialias_, deviceClip_);
     } else {
-        paths_.addFill(path, toDevice, QBrush(state_.color), antialias_, deviceClip_);
+        // A brush is made only when the colour changes: shapes share it.
+        if (fillBrush_.color() != state_.color) fillBrush_ = QBrush(state_.color);
+        paths_.addFill(path, toDevice, fillBrush_, antialias_, deviceClip_);
     }
-    if (paths_.size() >= BandedPaths::limit) paintPaths();
+    // A full batch is painted while the next one is gathered.
+    if (paths_.size() >= BandedPaths::limit) paths_.start(*image_);
     return true;
 }
 

@@ -185,6 +185,7 @@ private:
     // Paths waiting to be painted in bands; marks and paths never wait
     // together, so each keeps its place in the order of painting.
     BandedPaths paths_;
+    QBrush fillBrush_{Qt::black};
     StampCache stamps_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <pthread.h>
+
 namespace vorn {
 
 PaintWorkers& PaintWorkers::shared() {
@@ -26,43 +28,55 @@ PaintWorkers::~PaintWorkers() {
 }
 
 bool PaintWorkers::doOne(std::unique_lock<std::mutex>& lock) {
-    if (!job_ || next_ >= count_) return false;
-    const std::size_t index = next_++;
-    const std::function<void(std::size_t)>& job = *job_;
+    if (queued_.empty()) return false;
+    const Ticket run = queued_.front();
+    const std::size_t index = run->next++;
+    if (run->next == run->count) queued_.pop_front();
     lock.unlock();
-    job(index);
+    try {
+        run->job(index);
+    } catch (...) {
+        // A band left unpainted is better than a painter thread gone.
+    }
     lock.lock();
-    if (++finished_ == count_) done_.notify_all();
+    if (++run->finished == run->count) done_.notify_all();
     return true;
 }
 
 void PaintWorkers::work() {
+    // Named so that a profile or a debugger tells them from the main thread.
+    pthread_setname_np(pthread_self(), "vorn-paint");
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || (job_ && next_ < count_); });
+        wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
         if (stopping_) return;
         doOne(lock);
     }
 }
 
-void PaintWorkers::run(std::size_t count, const std::function<void(std::size_t)>& job) {
-    if (count == 0) return;
-    if (threads_.empty() || count == 1) {
-        for (std::size_t i = 0; i < count; ++i) job(i);
-        return;
+PaintWorkers::Ticket PaintWorkers::start(std::size_t count, std::function<void(std::size_t)> job) {
+    auto run = std::make_shared<Run>();
+    run->job = std::move(job);
+    run->count = count;
+    if (count == 0) return run;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        queued_.push_back(run);
     }
-    std::lock_guard<std::mutex> one(runLock_);
+    if (count == 1) {
+        wake_.notify_one();
+    } else {
+        wake_.notify_all();
+    }
+    return run;
+}
+
+void PaintWorkers::wait(const Ticket& run) {
+    if (!run) return;
     std::unique_lock<std::mutex> lock(lock_);
-    job_ = &job;
-    count_ = count;
-    next_ = 0;
-    finished_ = 0;
-    wake_.notify_all();
-    while (doOne(lock)) {
+    while (run->finished < run->count) {
+        if (!doOne(lock)) done_.wait(lock, [&] { return run->finished == run->count || !queued_.empty(); });
     }
-    done_.wait(lock, [this] { return finished_ == count_; });
-    job_ = nullptr;
-    count_ = 0;
 }
 
 }  // namespace vorn

@@ -1,11 +1,15 @@
 #pragma once
 // A few threads kept for painting one picture in horizontal bands side by
 // side. Starting threads for every flush would cost more than the bands
-// save, so they wait between jobs; the calling thread paints a band too.
+// save, so they wait between jobs. A caller may start a run and go on with
+// its own work, and whoever waits for a run helps with whatever is queued,
+// so runs started from several places never wait on each other in a circle.
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,6 +18,11 @@ namespace vorn {
 
 class PaintWorkers {
 public:
+    // A started run: job(0) .. job(count - 1), in any order and on any
+    // thread of the pool or of a waiter.
+    class Run;
+    using Ticket = std::shared_ptr<Run>;
+
     // The process's pool, made when first asked for.
     static PaintWorkers& shared();
 
@@ -22,29 +31,37 @@ public:
     PaintWorkers(const PaintWorkers&) = delete;
     PaintWorkers& operator=(const PaintWorkers&) = delete;
 
-    // How many jobs can run at once, the caller's thread counted.
+    // How many jobs can run at once, a waiting caller counted.
     std::size_t width() const { return threads_.size() + 1; }
-    // Runs job(0) .. job(count - 1), spread over the pool and the calling
-    // thread, and returns when all are done. One run at a time: a second
-    // caller waits for the first.
-    void run(std::size_t count, const std::function<void(std::size_t)>& job);
+    // Queues the jobs and returns at once; job must stay callable until
+    // wait returns. A job that throws counts as done.
+    Ticket start(std::size_t count, std::function<void(std::size_t)> job);
+    // Returns when every job of the run is done, doing queued jobs itself
+    // meanwhile.
+    void wait(const Ticket& run);
+    // start, then wait.
+    void run(std::size_t count, std::function<void(std::size_t)> job) { wait(start(count, std::move(job))); }
 
 private:
     void work();
-    // Takes the next job of the current run and does it; false when none
-    // is left.
+    // Takes the next queued job and does it (lock held on entry and exit);
+    // false when none is queued.
     bool doOne(std::unique_lock<std::mutex>& lock);
 
     std::vector<std::thread> threads_;
-    std::mutex runLock_;  // one run at a time
     std::mutex lock_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const std::function<void(std::size_t)>* job_ = nullptr;
-    std::size_t count_ = 0;
-    std::size_t next_ = 0;
-    std::size_t finished_ = 0;
+    std::deque<Ticket> queued_;  // runs with jobs not yet taken
     bool stopping_ = false;
+};
+
+class PaintWorkers::Run {
+    friend class PaintWorkers;
+    std::function<void(std::size_t)> job;
+    std::size_t count = 0;
+    std::size_t next = 0;      // the next job to hand out
+    std::size_t finished = 0;  // jobs done
 };
 
 }  // namespace vorn

@@ -88,8 +88,9 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
             }
         }
         BandedPaths batch;
-        auto queue = [&] {
-            for (const Face& f : shapes) {
+        auto queue = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                const Face& f = shapes[i];
                 if (f.stroke) {
                     batch.addStroke(f.path, flip, QPen(f.colour, 1.5), f.antialias, f.clip);
                 } else {
@@ -97,8 +98,12 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
                 }
             }
         };
-        queue();
+        // The first half is painted while the second is gathered.
+        queue(0, shapes.size() / 2);
         ASSERT_GE(batch.size(), BandedPaths::fewest);
+        batch.start(banded);
+        EXPECT_TRUE(batch.empty());
+        queue(shapes.size() / 2, shapes.size());
         batch.paint(banded);
         EXPECT_TRUE(batch.empty());
         // Integer shifts leave the rasteriser's coverage as it was, up to
@@ -109,7 +114,7 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
         // written directly.
         QImage onPainter(400, 300, format);
         onPainter.fill(0x00000000);
-        queue();
+        queue(0, shapes.size());
         {
             QPainter painter(&onPainter);
             batch.paint(painter, QTransform());
