@@ -112,12 +112,21 @@ void BandedPaths::start(QImage& image) {
         painting_.size() < fewest
             ? 1
             : std::clamp<std::size_t>(static_cast<std::size_t>(rows / lowestBand), 1, workers.width() * 2);
-    // The pixels are read through the image's own pointer once, here: the
-    // bands write through it without touching the image object.
+    // The pixels are reached through the image's own pointer once, here:
+    // the bands write through it without touching the image object (whose
+    // painter is still active on it).
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const int width = image.width();
     const QImage::Format format = image.format();
+    if (bands == 1) {
+        // Too few shapes to be worth handing to another thread.
+        QImage rowsOf(bits + static_cast<qsizetype>(from) * stride, width, rows, stride, format);
+        QPainter painter(&rowsOf);
+        paintShapes(painter, from, to, QTransform::fromTranslate(0, -from), false, painting_);
+        painting_.clear();
+        return;
+    }
     run_ = workers.start(bands, [this, bits, stride, width, format, from, rows, bands](std::size_t i) {
         const int top = from + static_cast<int>(rows * i / bands);
         const int bottom = from + static_cast<int>(rows * (i + 1) / bands);
