@@ -24,6 +24,41 @@ struct ReferenceLink {
 
 bool isReference(const Value& v) { return v.type == kValueAddress || v.type == kValueRange; }
 
+void readValue(const Value& v, Value& out, int& err, Cells* on) {
+    switch (v.type) {
+    case kValueNumber:
+        out.setNumber(v.number);
+        break;
+    case kValueDate:
+        out.setDate(v.number);
+        break;
+    case kValueString:
+        out.setStringWithSame(v.string);
+        break;
+    default: {
+        const ReferenceLink link;
+        if (isReference(v) && !link.allowed) {
+            err = kErrCircular;
+            out.setError(kErrCircular);
+            return;
+        }
+        v._getValue(out, err, on);
+        break;
+    }
+    }
+}
+
+template <class Number>
+void readNumber(const Value& v, Number& n, int& err, Cells* on) {
+    const ReferenceLink link;
+    if (isReference(v) && !link.allowed) {
+        n = 0;
+        err = kErrCircular;
+        return;
+    }
+    v.getNumber(n, err, on);
+}
+
 }  // namespace
 
 // A formula not yet evaluated in this recalculation is evaluated first; one
@@ -49,29 +84,11 @@ void ACell::getValue(Value& out, int& err, Cells* store) {
     evaluateIfStale(store, err, circular);
     if (circular) return;
     Cells* on = store ? store : myCells();
-    Value compact;
-    const Value& v = isFull() ? fullPart()->value : (compact = value(), compact);
-    switch (v.type) {
-    case kValueNumber:
-        out.setNumber(v.number);
-        break;
-    case kValueDate:
-        out.setDate(v.number);
-        break;
-    case kValueString:
-        out.setStringWithSame(v.string);
-        break;
-    default: {
-        const ReferenceLink link;
-        if (isReference(v) && !link.allowed) {
-            err = kErrCircular;
-            out.setError(kErrCircular);
-            return;
-        }
-        v._getValue(out, err, on);
-        break;
-    }
-    }
+    // A compact cell's value is made only for it: a formula cell, the usual
+    // case here, reads its own.
+    if (isFull()) return readValue(fullPart()->value, out, err, on);
+    const Value compact = value();
+    readValue(compact, out, err, on);
 }
 
 void ACell::getNumber(double& n, int& err, Cells* store) {
@@ -84,30 +101,18 @@ void ACell::getNumber(double& n, int& err, Cells* store) {
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;
-    Value compact;
-    const Value& v = isFull() ? fullPart()->value : (compact = value(), compact);
-    const ReferenceLink link;
-    if (isReference(v) && !link.allowed) {
-        n = 0.0;
-        err = kErrCircular;
-        return;
-    }
-    v.getNumber(n, err, store ? store : myCells());
+    if (isFull()) return readNumber(fullPart()->value, n, err, store ? store : myCells());
+    const Value compact = value();
+    readNumber(compact, n, err, store ? store : myCells());
 }
 
 void ACell::getNumber(int& n, int& err, Cells* store) {
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;
-    Value compact;
-    const Value& v = isFull() ? fullPart()->value : (compact = value(), compact);
-    const ReferenceLink link;
-    if (isReference(v) && !link.allowed) {
-        n = 0;
-        err = kErrCircular;
-        return;
-    }
-    v.getNumber(n, err, store ? store : myCells());
+    if (isFull()) return readNumber(fullPart()->value, n, err, store ? store : myCells());
+    const Value compact = value();
+    readNumber(compact, n, err, store ? store : myCells());
 }
 
 void ACell::forceCalc(Cells* store) {

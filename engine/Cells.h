@@ -462,7 +462,10 @@ public:
     // visits the formula list instead of every cell. With spillToo, also
     // resetBleedOfFormulaRows in the same walk: nothing works out spill
     // while a recalculation runs, so it may as well be reset before it.
-    void resetFormulaCalcTime(bool spillToo = false);
+    // With found, a walk of the list also leaves there the cell at each of
+    // its positions (null where there is none), and leaves it empty when it
+    // walked the rows instead.
+    void resetFormulaCalcTime(bool spillToo = false, std::vector<ACell*>* found = nullptr);
     // Every cell's spill to be worked out again.
     void resetBleed();
     // The spill of every cell in a row that holds a formula: after a

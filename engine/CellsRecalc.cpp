@@ -153,17 +153,52 @@ private:
     std::vector<std::uint32_t> touched_;
 };
 
+// The cells at the positions of the formula list, as the walk that made
+// them stale found them: the passes that follow read them from here rather
+// than searching the rows again, for as long as no cell was created or
+// deleted and the list did not change.
+class FoundCells {
+public:
+    explicit FoundCells(const Cells& store) : store_(store) {}
+
+    std::vector<ACell*>& toFill() {
+        structure_ = store_.structureStamp();
+        list_ = store_.formulaList().version();
+        return cells_;
+    }
+
+    // Whether position i can be read from here.
+    bool holds(int i) const {
+        return static_cast<std::size_t>(i) < cells_.size() && store_.structureStamp() == structure_ &&
+               store_.formulaList().version() == list_;
+    }
+    ACell* at(int i) const { return cells_[static_cast<std::size_t>(i)]; }
+
+private:
+    const Cells& store_;
+    std::vector<ACell*> cells_;
+    std::uint64_t structure_ = 0;
+    std::uint64_t list_ = 0;
+};
+
 class RecalcPass {
 public:
-    RecalcPass(Cells& store, CellAddress start, CellAddress end)
-        : store_(store), start_(start), end_(end), cursor_(store) {}
+    RecalcPass(Cells& store, CellAddress start, CellAddress end, const FoundCells& found)
+        : store_(store), start_(start), end_(end), cursor_(store), found_(found) {}
 
     // The cell at position i of the formula list when it is to be evaluated
     // now: in the range, existing, stale and compiled.
     ACell* due(int i) {
-        const CellAddress address = store_.formulaList().at(i);
-        if (!cellInRange(address, start_, end_)) return nullptr;
-        ACell* cell = cursor_.find(address);
+        ACell* cell;
+        if (found_.holds(i)) {
+            // A cell found at a listed address has its row and column.
+            cell = found_.at(i);
+            if (!cell || !cellInRange(cell->address, start_, end_)) return nullptr;
+        } else {
+            const CellAddress address = store_.formulaList().at(i);
+            if (!cellInRange(address, start_, end_)) return nullptr;
+            cell = cursor_.find(address);
+        }
         if (!cell || cell->recalc() != kRecalcStale || !cell->hasFormula()) return nullptr;
         return cell;
     }
@@ -252,6 +287,7 @@ private:
     CellAddress start_;
     CellAddress end_;
     RowCursor cursor_;
+    const FoundCells& found_;
 };
 
 // Walks the formulas one by one and stops at the first that gives an error
@@ -287,8 +323,9 @@ void Cells::resetCalcTime() {
         for (auto& cell : header.cells) cell.setRecalc(kRecalcStale);
 }
 
-void Cells::resetFormulaCalcTime(bool spillToo) {
+void Cells::resetFormulaCalcTime(bool spillToo, std::vector<ACell*>* found) {
     StaleColumns stale(*this);
+    if (found) found->clear();
     if (!fewFormulas(*this)) {
         for (auto& header : rows_)
             for (auto& cell : header.cells) {
@@ -299,15 +336,20 @@ void Cells::resetFormulaCalcTime(bool spillToo) {
     }
     RowCursor cursor(*this);
     const _rowHeader* spillDone = nullptr;
+    if (found) found->reserve(static_cast<std::size_t>(formulas_.count()));
     for (int i = 0; i < formulas_.count(); ++i) {
         const CellAddress address = formulas_.at(i);
         _rowHeader* header = cursor.rowOf(address);
-        if (!header) continue;
-        if (spillToo && header != spillDone) {
-            spillDone = header;
-            for (ACell& cell : header->cells) cell.resetBleed();
+        ACell* cell = nullptr;
+        if (header) {
+            if (spillToo && header != spillDone) {
+                spillDone = header;
+                for (ACell& each : header->cells) each.resetBleed();
+            }
+            cell = findCellInRow(header, address);
+            if (cell) stale.make(*cell, true);
         }
-        if (ACell* cell = findCellInRow(header, address)) stale.make(*cell, true);
+        if (found) found->push_back(cell);
     }
 }
 
@@ -335,8 +377,9 @@ void Cells::recalcRange(CellAddress start, CellAddress end, int reset) {
     }
     refOverflow = 0;
     freeResultCache();
-    if (reset) resetFormulaCalcTime(reset == 2);
-    RecalcPass pass(*this, start, end);
+    FoundCells found(*this);
+    if (reset) resetFormulaCalcTime(reset == 2, &found.toFill());
+    RecalcPass pass(*this, start, end, found);
     if (sheetDefaults_._debugOn) {
         pass.debugging(sheetDefaults_._debugOn);
         return;

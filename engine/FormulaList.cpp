@@ -1,6 +1,7 @@
 #include "engine/FormulaList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace vorn {
@@ -13,7 +14,13 @@ int cellComp(CellAddress a, CellAddress b) {
     return 0;
 }
 
+void FormulaList::changed() {
+    static std::atomic<std::uint64_t> versions{0};
+    version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void FormulaList::init() {
+    changed();
     addresses_.clear();
     capacity_ = kGrowth;
 }
@@ -29,12 +36,14 @@ void FormulaList::add(CellAddress address) {
     if (!addresses_.isEnd(at) && cellComp(addresses_.at(at), address) == 0) return;
     if (count() >= capacity_) capacity_ += kGrowth;
     addresses_.insert(at, address);
+    changed();
 }
 
 void FormulaList::remove(CellAddress address) {
     const auto at = addresses_.lowerBound(FormulaOrderKey{}(address));
     if (addresses_.isEnd(at) || cellComp(addresses_.at(at), address) != 0) return;
     addresses_.erase(at);
+    changed();
     if (capacity_ > kGrowth && count() <= capacity_ / 2) capacity_ /= 2;
 }
 
@@ -46,6 +55,7 @@ void FormulaList::removeInRange(CellAddress first, CellAddress second) {
         return rowOfAddress(a) >= rowOfAddress(first) && rowOfAddress(a) <= rowOfAddress(second) &&
                colOfAddress(a) >= colOfAddress(first) && colOfAddress(a) <= colOfAddress(second);
     };
+    changed();
     std::vector<CellAddress> all = addresses_.release();
     // Only the rows of the range can hold such addresses.
     const auto begin = std::lower_bound(all.begin(), all.end(), makeAddress(rowOfAddress(first), 0),
@@ -61,6 +71,7 @@ void FormulaList::addAll(const std::vector<CellAddress>& more) {
     if (more.empty()) return;
     const auto before = [](CellAddress a, CellAddress b) { return cellComp(a, b) < 0; };
     const auto same = [](CellAddress a, CellAddress b) { return cellComp(a, b) == 0; };
+    changed();
     std::vector<CellAddress> all = addresses_.release();
     const auto middle = static_cast<std::ptrdiff_t>(all.size());
     all.insert(all.end(), more.begin(), more.end());
@@ -72,6 +83,7 @@ void FormulaList::addAll(const std::vector<CellAddress>& more) {
 }
 
 void FormulaList::shiftRowsFrom(std::uint32_t top, int dr) {
+    changed();
     std::vector<CellAddress> all = addresses_.release();
     const auto begin = std::lower_bound(all.begin(), all.end(), makeAddress(top, 0),
                                         [](CellAddress a, CellAddress b) { return cellComp(a, b) < 0; });

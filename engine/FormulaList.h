@@ -56,12 +56,17 @@ public:
     CellAddress at(int index) const { return addresses_[static_cast<std::size_t>(index)]; }
     // Every address, in order, as one vector made for the asking.
     std::vector<CellAddress> addresses() const { return std::vector<CellAddress>(addresses_.begin(), addresses_.end()); }
+    // Moves with every change to the list, to a value no other list has
+    // had: what remembers positions of the list checks it before trusting them.
+    std::uint64_t version() const { return version_; }
 
 private:
+    void changed();
     // 2 KB a chunk: an insertion shifts about as little memory as a row
     // header insertion does.
     SortedChunks<CellAddress, FormulaOrderKey, 256> addresses_;
     int capacity_ = kGrowth;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace vorn

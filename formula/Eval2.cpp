@@ -113,8 +113,12 @@ bool ProgramRun::run(std::uint8_t* program, std::size_t length) {
             ACell* found = cells_ && !at.isNone() ? cells_->findCell(at) : nullptr;
             const int cache = found ? kCacheLookUp : kCacheNoCell;
             if (found) stack_.lastFound = {cells_, at, found, cells_->structureStamp()};
-            a.cache = static_cast<std::uint32_t>(cache);
-            writeRpnAddress(instruction, a);
+            // Written only when it changes: a recalculation would otherwise
+            // dirty every program it runs, and write each back to memory.
+            if (a.cache != static_cast<std::uint32_t>(cache)) {
+                a.cache = static_cast<std::uint32_t>(cache);
+                writeRpnAddress(instruction, a);
+            }
             stack_.pushAddress(at, cache, cells_);
             pos += kRpnAddressSize - kRpnHeaderSize;
             break;

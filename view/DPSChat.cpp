@@ -60,11 +60,11 @@ void DPSChat::free() {
     stringArea = nullptr;
 }
 
-// ---- appending objects
+// ---- appending objects, inline here: every operator is a few of them
 
-std::uint8_t* DPSChat::nextObject() { return sequence + 8 + 8 * objectsUsed++; }
+inline std::uint8_t* DPSChat::nextObject() { return sequence + 8 + 8 * objectsUsed++; }
 
-void DPSChat::appendObject(std::uint8_t type, std::uint16_t length, std::uint32_t value) {
+inline void DPSChat::appendObject(std::uint8_t type, std::uint16_t length, std::uint32_t value) {
     std::uint8_t* o = nextObject();
     o[0] = type;
     o[1] = 0;
@@ -72,11 +72,11 @@ void DPSChat::appendObject(std::uint8_t type, std::uint16_t length, std::uint32_
     put32(o + 4, value);
 }
 
-void DPSChat::appendInteger(int value) { appendObject(1, 0, static_cast<std::uint32_t>(value)); }
+inline void DPSChat::appendInteger(int value) { appendObject(1, 0, static_cast<std::uint32_t>(value)); }
 
-void DPSChat::appendReal(float value) { appendObject(2, 0, std::bit_cast<std::uint32_t>(value)); }
+inline void DPSChat::appendReal(float value) { appendObject(2, 0, std::bit_cast<std::uint32_t>(value)); }
 
-void DPSChat::appendOperator(int index) { appendObject(0x83, 0xFFFF, static_cast<std::uint32_t>(index)); }
+inline void DPSChat::appendOperator(int index) { appendObject(0x83, 0xFFFF, static_cast<std::uint32_t>(index)); }
 
 void DPSChat::appendTextName(const char* text, int length) {
     appendObject(0x83, static_cast<std::uint16_t>(length), static_cast<std::uint32_t>(stringBytes));

@@ -38,6 +38,8 @@ public:
     BandedPaths& operator=(const BandedPaths&) = delete;
 
     bool empty() const { return shapes_.empty(); }
+    // Nothing waits and nothing is being painted.
+    bool idle() const { return shapes_.empty() && !run_; }
     std::size_t size() const { return shapes_.size(); }
     // Paints what is waiting into image (premultiplied ARGB or RGB) and
     // empties the batch; returns when the pixels are there.

@@ -77,8 +77,17 @@ BinaryObjectSequence BinaryObjectSequence::parse(const std::uint8_t* data, std::
     seq.error_.clear();
     std::size_t visited = 0;
     for (std::size_t i = 0; i < seq.count_; ++i) {
+        // Numbers and operators by index, most of any stream, hold nothing
+        // to check.
+        const std::uint8_t* p = seq.body_ + i * 8;
+        const int type = p[0] & 0x7F;
+        if (type == 1 || (type == 2 && p[2] == 0 && p[3] == 0) || (type == 3 && p[2] == 0xFF && p[3] == 0xFF)) {
+            ++visited;
+            continue;
+        }
         if (!seq.check(i * 8, 0, visited)) return seq;
     }
+    if (visited > maxVisited) seq.error_ = "sequence too large to check";
     return seq;
 }
 

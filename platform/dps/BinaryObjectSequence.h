@@ -57,6 +57,10 @@ public:
 
     std::size_t size() const { return count_; }
     BosValue object(std::size_t index) const;
+    // The 8 bytes of a top-level object as they are, and their byte order,
+    // for readers that take the common objects without decoding them whole.
+    const std::uint8_t* rawObject(std::size_t index) const { return body_ + index * 8; }
+    bool bigEndian() const { return bigEndian_; }
     BosValue element(const BosValue& array, std::size_t index) const;
     // The elements of an array of numbers; false when one is not a number.
     bool numbers(const BosValue& array, std::vector<double>& out) const;

@@ -4,6 +4,7 @@
 #include "platform/dps/SystemNames.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -45,7 +46,7 @@ const std::unordered_map<std::string_view, Op>& opsByName() {
 // the name lookup showed up as a good share of drawing a long stream.
 constexpr int systemIndexLimit = 256;
 
-Op opForSystemIndex(int index) {
+const std::array<Op, systemIndexLimit>& opsBySystemIndex() {
     static const std::array<Op, systemIndexLimit> byIndex = [] {
         std::array<Op, systemIndexLimit> ops{};
         const auto& table = opsByName();
@@ -57,8 +58,12 @@ Op opForSystemIndex(int index) {
         }
         return ops;
     }();
+    return byIndex;
+}
+
+Op opForSystemIndex(int index) {
     if (index < 0 || index >= systemIndexLimit) return opUnknown;
-    return byIndex[static_cast<std::size_t>(index)];
+    return opsBySystemIndex()[static_cast<std::size_t>(index)];
 }
 
 using Kind = OperatorInterpreter::Operand::Kind;
@@ -78,7 +83,40 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence) {
     int whereIndex = -1;
     std::string_view whereText;
     try {
+        const bool little = !sequence.bigEndian();
+        const std::array<Op, systemIndexLimit>& ops = opsBySystemIndex();
         for (std::size_t i = 0; i < sequence.size(); ++i) {
+            if (little) {
+                // Numbers and operators by index, nearly all of a drawing
+                // stream, straight from their bytes.
+                const std::uint8_t* p = sequence.rawObject(i);
+                const std::uint32_t value =
+                    std::uint32_t(p[4]) | std::uint32_t(p[5]) << 8 | std::uint32_t(p[6]) << 16 | std::uint32_t(p[7]) << 24;
+                if (p[0] == 0x83 && p[2] == 0xFF && p[3] == 0xFF) {
+                    whereIndex = static_cast<int>(value & 0xFFFF);
+                    whereText = {};
+                    const Op op = whereIndex < systemIndexLimit ? ops[static_cast<std::size_t>(whereIndex)] : opUnknown;
+                    if (op == opUnknown) throw PostScriptError("undefined");
+                    dispatch(op);
+                    continue;
+                }
+                if ((p[0] == 2 && p[2] == 0 && p[3] == 0) || p[0] == 1) {
+                    if (stack_.size() >= maxStack) throw PostScriptError("stackoverflow");
+                    Operand& o = stack_.emplace_back();
+                    if (p[0] == 2) {
+                        o.kind = Kind::Real;
+                        o.number = std::bit_cast<float>(value);
+                        o.value.type = BosType::Real;
+                        o.value.real = std::bit_cast<float>(value);
+                    } else {
+                        o.kind = Kind::Integer;
+                        o.number = static_cast<std::int32_t>(value);
+                        o.value.type = BosType::Integer;
+                        o.value.integer = static_cast<std::int32_t>(value);
+                    }
+                    continue;
+                }
+            }
             const BosValue v = sequence.object(i);
             if (v.type == BosType::Name && v.executable) {
                 whereIndex = v.systemIndex;
@@ -144,15 +182,23 @@ OperatorInterpreter::Operand OperatorInterpreter::pop() {
 }
 
 double OperatorInterpreter::popNumber() {
-    const Operand o = pop();
-    if (o.kind != Kind::Integer && o.kind != Kind::Real) throw PostScriptError("typecheck");
-    return o.number;
+    if (stack_.empty()) throw PostScriptError("stackunderflow");
+    const Operand& o = stack_.back();
+    const bool number = o.kind == Kind::Integer || o.kind == Kind::Real;
+    const double value = o.number;
+    stack_.pop_back();
+    if (!number) throw PostScriptError("typecheck");
+    return value;
 }
 
 int OperatorInterpreter::popInteger() {
-    const Operand o = pop();
-    if (o.kind != Kind::Integer) throw PostScriptError("typecheck");
-    return static_cast<int>(o.number);
+    if (stack_.empty()) throw PostScriptError("stackunderflow");
+    const Operand& o = stack_.back();
+    const bool integer = o.kind == Kind::Integer;
+    const double value = o.number;
+    stack_.pop_back();
+    if (!integer) throw PostScriptError("typecheck");
+    return static_cast<int>(value);
 }
 
 std::vector<double> OperatorInterpreter::numbersOf(const Operand& array) {

@@ -35,7 +35,8 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     base_ = painter->worldTransform();
     baseClipped_ = painter->hasClipping();
     if (baseClipped_) baseClip_ = painter->clipPath();
-    state_.path = emptyPath();
+    empty_ = emptyPath();
+    state_.path = empty_;
     const QTransform device = painter->combinedTransform();
     deviceScale_ = std::sqrt(std::fabs(device.determinant()));
     if (!isFiniteNumber(deviceScale_) || deviceScale_ <= 0) deviceScale_ = 1.0;
@@ -46,6 +47,7 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     batchable_ = toDevice_.m12() == 0 && toDevice_.m21() == 0 && toDevice_.type() <= QTransform::TxScale &&
                  painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->opacity() == 1.0;
     findImage();
+    stamps_.setPairing(true);
 }
 
 void PaintEngine::findImage() {
@@ -68,11 +70,15 @@ void PaintEngine::setBatching(bool on) {
 
 void PaintEngine::paintWaiting() {
     paintPaths();
+    stamps_.flush();
     paintMarks();
 }
 
 void PaintEngine::paintPaths() {
-    if (paths_.empty()) return;
+    if (paths_.empty()) {
+        paths_.finish();
+        return;
+    }
     if (image_ && image_->constBits() == imageBits_) {
         paths_.paint(*image_);
         return;
@@ -156,8 +162,14 @@ void PaintEngine::setMiterLimit(double limit) {
 }
 
 void PaintEngine::setRgbColor(double r, double g, double b) {
-    state_.color = QColor::fromRgbF(static_cast<float>(channel(r)), static_cast<float>(channel(g)),
-                                    static_cast<float>(channel(b)));
+    const std::array<float, 3> rgb{static_cast<float>(channel(r)), static_cast<float>(channel(g)),
+                                   static_cast<float>(channel(b))};
+    // Charts set one series colour over and over.
+    if (rgb != lastRgb_) {
+        lastRgb_ = rgb;
+        lastColor_ = QColor::fromRgbF(rgb[0], rgb[1], rgb[2]);
+    }
+    state_.color = lastColor_;
     state_.pattern = 0;
 }
 
@@ -205,21 +217,38 @@ double PaintEngine::ctmScale() const { return std::sqrt(std::fabs(state_.ctm.det
 // ---- paths
 
 void PaintEngine::newPath() {
-    state_.path = emptyPath();
+    // One shared empty path: a new one for every path would cost an
+    // allocation each, and most paths end in a fill or stroke that starts
+    // another.
+    state_.path = empty_;
     state_.hasCurrentPoint = false;
 }
 
 QPointF PaintEngine::currentPointInUserSpace() const {
     if (!state_.hasCurrentPoint) throw PostScriptError("nocurrentpoint");
-    bool invertible = false;
-    const QTransform inverse = state_.ctm.inverted(&invertible);
-    if (!invertible) throw PostScriptError("undefinedresult");
-    return inverse.map(state_.currentPoint);
+    // Relative moves and lines come in runs under one matrix.
+    if (!(inverseOf_ == state_.ctm) || !inverseKnown_) {
+        inverse_ = state_.ctm.inverted(&invertible_);
+        inverseOf_ = state_.ctm;
+        inverseKnown_ = true;
+    }
+    if (!invertible_) throw PostScriptError("undefinedresult");
+    return inverse_.map(state_.currentPoint);
+}
+
+QPointF PaintEngine::toBase(double x, double y) const {
+    // Mapped here rather than through a call for each point when the
+    // matrix is affine, as the operators keep it.
+    const QTransform& m = state_.ctm;
+    if (m.m13() != 0 || m.m23() != 0 || m.m33() != 1) return m.map(QPointF(x, y));
+    return {m.m11() * x + m.m21() * y + m.dx(), m.m12() * x + m.m22() * y + m.dy()};
 }
 
 void PaintEngine::moveTo(double x, double y) {
     checkFinite({x, y});
-    PathBuilder{state_.path, state_.ctm, state_.hasCurrentPoint, state_.currentPoint}.moveTo({x, y});
+    state_.currentPoint = toBase(x, y);
+    state_.path.moveTo(state_.currentPoint);
+    state_.hasCurrentPoint = true;
 }
 
 void PaintEngine::rMoveTo(double dx, double dy) {
@@ -230,7 +259,8 @@ void PaintEngine::rMoveTo(double dx, double dy) {
 void PaintEngine::lineTo(double x, double y) {
     checkFinite({x, y});
     if (!state_.hasCurrentPoint) throw PostScriptError("nocurrentpoint");
-    PathBuilder{state_.path, state_.ctm, state_.hasCurrentPoint, state_.currentPoint}.lineTo({x, y});
+    state_.currentPoint = toBase(x, y);
+    state_.path.lineTo(state_.currentPoint);
 }
 
 void PaintEngine::rLineTo(double dx, double dy) {
@@ -349,12 +379,20 @@ void PaintEngine::fill() {
 bool PaintEngine::stamped(const QPen* pen) {
     if (!batching_ || !batchable_ || !antialias_ || state_.pattern != 0 || !image_ ||
         image_->constBits() != imageBits_ || painter_->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        painter_->opacity() != 1.0 || !paths_.empty())
+        painter_->opacity() != 1.0)
         return false;
-    paintWaiting();
+    // A picture waiting may pair with this one; marks go first, as they
+    // came before it.
+    paintMarks();
     if (clipDirty_) applyClip();
-    if (!deviceClipKnown_) return false;
-    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen);
+    if (!deviceClipKnown_) {
+        stamps_.flush();
+        return false;
+    }
+    // Shapes waiting in bands came before this picture; a shape the cache
+    // leaves to the caller joins them instead.
+    if (paths_.idle()) return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen);
+    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen, [this] { paintPaths(); });
 }
 
 bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {
@@ -368,6 +406,8 @@ bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTrans
         applyClip();
     }
     if (!deviceClipKnown_) return false;
+    // What waits elsewhere came before this shape.
+    stamps_.flush();
     paintMarks();
     if (pen) {
         paths_.addStroke(path, toDevice, *pen, antialias_, deviceClip_);
@@ -401,7 +441,15 @@ QPainterPath PaintEngine::strokeOutline() const {
 
 void PaintEngine::stroke() {
     if (!state_.path.isEmpty()) {
-        QPen pen(currentBrush(), state_.lineWidth);
+        // One pen kept for every stroke: a brush is made only when the
+        // colour changes, not for each of a chart's thousand outlines.
+        QPen& pen = strokePen_;
+        if (state_.pattern != 0 || strokePenPattern_ != 0 || !(strokePenColor_ == state_.color)) {
+            pen.setBrush(currentBrush());
+            strokePenColor_ = state_.color;
+            strokePenPattern_ = state_.pattern;
+        }
+        pen.setWidthF(state_.lineWidth);
         pen.setCapStyle(state_.lineCap == 1 ? Qt::RoundCap : state_.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
         pen.setJoinStyle(state_.lineJoin == 1 ? Qt::RoundJoin : state_.lineJoin == 2 ? Qt::BevelJoin : Qt::MiterJoin);
         pen.setMiterLimit(state_.miterLimit / 2.0);
@@ -416,6 +464,7 @@ void PaintEngine::stroke() {
                 painter_->strokePath(state_.path, pen);
             }
         } else {
+            prepare(antialias_);
             bool invertible = false;
             const QTransform inverse = m.inverted(&invertible);
             // The pen's width is in user space, which this matrix does not
@@ -520,6 +569,8 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
     if (!batching_ || !batchable_ || state_.pattern != 0 || m.m12() != 0 || m.m21() != 0 ||
         painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
         return false;
+    // Pictures waiting came before these marks.
+    stamps_.flush();
     if (clipDirty_) {
         paintWaiting();
         applyClip();
@@ -555,6 +606,7 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
     if (!uniform) return false;
     const double deviceWidth = state_.lineWidth * ctmScale() * std::sqrt(std::fabs(toDevice_.determinant()));
     if (state_.lineWidth != 0 && std::fabs(deviceWidth - 1.0) > 1e-6) return false;
+    stamps_.flush();
     if (clipDirty_) {
         paintWaiting();
         applyClip();

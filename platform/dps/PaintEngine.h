@@ -143,6 +143,7 @@ private:
     void clipWith(const QPainterPath& area, bool isRect, const QRectF& rect);
     void drawGlyphs(const std::vector<std::uint32_t>& glyphs, const std::vector<QPointF>& userOrigins);
     bool ctmIsTranslation() const;
+    QPointF toBase(double x, double y) const;
     double ctmScale() const;
     void findImage();
     bool batchedRectFill(const double* rects, std::size_t count);
@@ -150,6 +151,7 @@ private:
     bool stamped(const QPen* pen);
     // Leaves path to be painted in bands; false when it must be painted now.
     bool queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice);
+    // Paints the marks waiting, leaving a picture that waits to pair.
     void paintMarks();
     void paintPaths();
 
@@ -187,6 +189,20 @@ private:
     BandedPaths paths_;
     QBrush fillBrush_{Qt::black};
     StampCache stamps_;
+    // The colour last made from its channels, and the inverse of the
+    // matrix last inverted.
+    std::array<float, 3> lastRgb_{0, 0, 0};
+    QColor lastColor_ = QColor::fromRgbF(0.0f, 0.0f, 0.0f);
+    mutable QTransform inverseOf_;
+    mutable QTransform inverse_;
+    mutable bool invertible_ = true;
+    mutable bool inverseKnown_ = false;
+    QPainterPath empty_;
+    // The pen of the last stroke and the colour and pattern its brush has
+    // (pattern -1 before the first).
+    QPen strokePen_{QBrush(Qt::black), 1.0};
+    QColor strokePenColor_;
+    int strokePenPattern_ = -1;
 };
 
 }  // namespace vorn

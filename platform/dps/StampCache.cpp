@@ -11,13 +11,6 @@ namespace vorn {
 
 namespace {
 
-template <class T>
-void append(std::string& key, T value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    key.append(bytes, sizeof(T));
-}
-
 // Each channel of a premultiplied pixel times a / 255, rounded, two at once.
 inline QRgb timesAlpha(QRgb x, uint a) {
     uint t = (x & 0xff00ffu) * a;
@@ -27,7 +20,26 @@ inline QRgb timesAlpha(QRgb x, uint a) {
     return u | t;
 }
 
-std::int32_t fixed(double v, double unit) { return static_cast<std::int32_t>(std::lround(v * unit)); }
+// Half away from zero, without a library call; callers keep v well inside
+// the range of the result.
+inline std::int64_t nearest(double v) { return static_cast<std::int64_t>(v + (v >= 0 ? 0.5 : -0.5)); }
+
+// A value in fixed point for the key, held to a range any real shape keeps.
+inline std::int32_t fixed(double v, double unit) {
+    return static_cast<std::int32_t>(nearest(std::clamp(v * unit, -1.0e9, 1.0e9)));
+}
+
+inline std::uint64_t mixed(std::uint64_t h, std::int32_t word) {
+    return (h ^ static_cast<std::uint32_t>(word)) * 0x100000001b3ull;
+}
+
+inline std::uint64_t finished(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+}
 
 // The whole pixels a stamp spans on one axis, from the path's anchor pixel.
 struct Reach {
@@ -42,69 +54,152 @@ Reach reachOf(double anchor, double low, double high, double spill) {
 
 }  // namespace
 
-bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
-                       QColor color, const QPen* pen) {
-    const int count = path.elementCount();
-    if (count == 0 || count > maxElements) return false;
-    const QPointF first = toDevice.map(QPointF(path.elementAt(0).x, path.elementAt(0).y));
-    if (!std::isfinite(first.x()) || !std::isfinite(first.y())) return false;
-    // The anchor: the first point moved to the nearest quarter pixel.
-    const double qx = std::round(first.x() * 4) / 4, qy = std::round(first.y() * 4) / 4;
-    const double ax = std::floor(qx), ay = std::floor(qy);
-    if (std::fabs(ax) > (1 << 28) || std::fabs(ay) > (1 << 28)) return false;
+void StampCache::setPairing(bool on) {
+    flush();
+    pairing_ = on;
+}
 
-    key_.clear();
-    append(key_, static_cast<std::int32_t>(pen ? 1 : 0));
-    append(key_, color.rgba());
-    append(key_, static_cast<std::int32_t>((qx - ax) * 4));
-    append(key_, static_cast<std::int32_t>((qy - ay) * 4));
+void StampCache::flush() {
+    if (!waiting_.stamp) return;
+    const Waiting w = waiting_;
+    waiting_ = Waiting{};
+    blend(*w.image, w.clip, *w.stamp, w.at);
+}
+
+bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
+                       QColor color, const QPen* pen, const std::function<void()>& beforeLaying) {
+    const Stamp* stamp = nullptr;
+    QPoint at;
+    std::uint64_t hash = 0;
+    if (!lookup(path, toDevice, color, pen, stamp, at, hash)) {
+        // The caller paints this one itself, after what waits.
+        flush();
+        return false;
+    }
+    if (beforeLaying) beforeLaying();
+    lay(image, clip, *stamp, at, hash);
+    return true;
+}
+
+void StampCache::lay(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at, std::uint64_t hash) {
+    if (!pairing_) {
+        blend(image, clip, stamp, at);
+        return;
+    }
+    if (!waiting_.stamp) {
+        waiting_ = Waiting{&stamp, &image, clip, at, hash};
+        return;
+    }
+    const QPoint apart = at - waiting_.at;
+    if (waiting_.image != &image || waiting_.clip != clip || std::abs(apart.x()) > 64 || std::abs(apart.y()) > 64) {
+        flush();
+        waiting_ = Waiting{&stamp, &image, clip, at, hash};
+        return;
+    }
+    const std::int32_t words[6] = {static_cast<std::int32_t>(waiting_.hash), static_cast<std::int32_t>(waiting_.hash >> 32),
+                                   static_cast<std::int32_t>(hash), static_cast<std::int32_t>(hash >> 32), apart.x(),
+                                   apart.y()};
+    std::uint64_t pairHash = 0xcbf29ce484222325ull;
+    for (const std::int32_t word : words) pairHash = mixed(pairHash, word);
+    pairHash = finished(pairHash);
+    auto found = pairs_.find(pairHash);
+    if (found == pairs_.end()) {
+        if (pairs_.size() > limit) pairs_.clear();
+        Stamp both = pairOf(*waiting_.stamp, stamp, apart);
+        both.key.assign(words, words + 6);
+        found = pairs_.emplace(pairHash, std::move(both)).first;
+    } else if (std::memcmp(found->second.key.data(), words, sizeof(words)) != 0) {
+        flush();
+        waiting_ = Waiting{&stamp, &image, clip, at, hash};
+        return;
+    }
+    const QPoint first = waiting_.at;
+    waiting_ = Waiting{};
+    blend(image, clip, found->second, first + found->second.offset);
+}
+
+bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen,
+                        const Stamp*& result, QPoint& at, std::uint64_t& hashOut) {
+    const int count = path.elementCount();
+    if (count == 0 || count > maxElements || toDevice.type() == QTransform::TxProject) return false;
+    // Points are mapped by the affine part alone, which is all there is.
+    const double m11 = toDevice.m11(), m12 = toDevice.m12(), m21 = toDevice.m21(), m22 = toDevice.m22();
+    const double dx = toDevice.dx(), dy = toDevice.dy();
+    const QPainterPath::Element& e0 = path.elementAt(0);
+    const double fx = m11 * e0.x + m21 * e0.y + dx, fy = m12 * e0.x + m22 * e0.y + dy;
+    if (!(std::fabs(fx) < (1 << 28)) || !(std::fabs(fy) < (1 << 28))) return false;
+    // The anchor: the first point moved to the nearest quarter pixel.
+    const std::int64_t quarterX = nearest(fx * 4), quarterY = nearest(fy * 4);
+    const double qx = static_cast<double>(quarterX) / 4, qy = static_cast<double>(quarterY) / 4;
+    const std::int64_t ax = quarterX >> 2, ay = quarterY >> 2;  // floor of the quarter point
+
+    keyWords_ = 0;
+    auto push = [this](std::int32_t word) { key_[keyWords_++] = word; };
+    push(pen ? 1 : 0);
+    push(static_cast<std::int32_t>(color.rgba()));
+    push(static_cast<std::int32_t>(quarterX & 3));
+    push(static_cast<std::int32_t>(quarterY & 3));
     double spill = 1;
     if (pen) {
         // The pen's width is in the space toDevice maps, which scales it.
-        const double scale = std::sqrt(std::fabs(toDevice.determinant()));
+        const double scale = std::sqrt(std::fabs(m11 * m22 - m12 * m21));
         const double width = pen->widthF() == 0 || pen->isCosmetic() ? 1 : pen->widthF() * scale;
+        if (!std::isfinite(width) || width > maxExtent) return false;
         spill = width * (pen->joinStyle() == Qt::MiterJoin ? 1 + pen->miterLimit() : 1) + 2;
-        append(key_, fixed(width, 1024));
-        append(key_, fixed(pen->miterLimit(), 1024));
-        append(key_, static_cast<std::int32_t>(pen->capStyle()));
-        append(key_, static_cast<std::int32_t>(pen->joinStyle()));
-        append(key_, static_cast<std::int32_t>(pen->isCosmetic()));
+        if (!std::isfinite(spill) || spill > 4 * maxExtent) return false;
+        push(fixed(width, 1024));
+        push(fixed(pen->miterLimit(), 1024));
+        push(static_cast<std::int32_t>(pen->capStyle()));
+        push(static_cast<std::int32_t>(pen->joinStyle()));
+        push(static_cast<std::int32_t>(pen->isCosmetic()));
     } else {
-        append(key_, static_cast<std::int32_t>(path.fillRule()));
+        push(static_cast<std::int32_t>(path.fillRule()));
     }
-    double left = first.x(), right = left, top = first.y(), bottom = top;
+    double left = fx, right = fx, top = fy, bottom = fy;
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
-        const QPointF d = toDevice.map(QPointF(e.x, e.y));
-        if (!std::isfinite(d.x()) || !std::isfinite(d.y())) return false;
-        left = std::min(left, d.x());
-        right = std::max(right, d.x());
-        top = std::min(top, d.y());
-        bottom = std::max(bottom, d.y());
+        const double x = m11 * e.x + m21 * e.y + dx, y = m12 * e.x + m22 * e.y + dy;
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
         if (right - left > maxExtent || bottom - top > maxExtent) return false;
-        append(key_, static_cast<std::int32_t>(e.type));
-        append(key_, fixed(d.x() - first.x(), 256));
-        append(key_, fixed(d.y() - first.y(), 256));
+        push(static_cast<std::int32_t>(e.type));
+        push(fixed(x - fx, 256));
+        push(fixed(y - fy, 256));
     }
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (int i = 0; i < keyWords_; ++i) hash = mixed(hash, key_[i]);
+    hash = finished(hash);
     const QPoint anchor(static_cast<int>(ax), static_cast<int>(ay));
 
-    auto found = stamps_.find(key_);
+    auto found = stamps_.find(hash);
     if (found == stamps_.end()) {
         // A shape seen once is left to the rasteriser; one seen again is
         // likely to come many times more.
         if (seen_.size() > 4 * limit) seen_.clear();
-        if (seen_.insert(key_).second) return false;
-        if (stamps_.size() > limit) stamps_.clear();
-        const Reach xs = reachOf(qx, left - first.x() + qx, right - first.x() + qx, spill);
-        const Reach ys = reachOf(qy, top - first.y() + qy, bottom - first.y() + qy, spill);
+        if (seen_.insert(hash).second) return false;
+        if (stamps_.size() > limit) {
+            flush();
+            stamps_.clear();
+        }
+        const Reach xs = reachOf(qx, left - fx + qx, right - fx + qx, spill);
+        const Reach ys = reachOf(qy, top - fy + qy, bottom - fy + qy, spill);
         // Device point d lands at d - first + (q - anchor) + before in the stamp.
-        const QTransform toStamp =
-            toDevice * QTransform::fromTranslate(qx - first.x() - ax + xs.before, qy - first.y() - ay + ys.before);
+        const QTransform toStamp = toDevice * QTransform::fromTranslate(qx - fx - static_cast<double>(ax) + xs.before,
+                                                                        qy - fy - static_cast<double>(ay) + ys.before);
         Stamp stamp = render(path, toStamp, QSize(xs.size, ys.size), color, pen);
         stamp.offset += QPoint(-xs.before, -ys.before);
-        found = stamps_.emplace(key_, std::move(stamp)).first;
+        stamp.key.assign(key_, key_ + keyWords_);
+        found = stamps_.emplace(hash, std::move(stamp)).first;
+    } else if (found->second.key.size() != static_cast<std::size_t>(keyWords_) ||
+               std::memcmp(found->second.key.data(), key_, sizeof(std::int32_t) * found->second.key.size()) != 0) {
+        return false;
     }
-    blend(image, clip, found->second, anchor + found->second.offset);
+    result = &found->second;
+    at = anchor + found->second.offset;
+    hashOut = hash;
     return true;
 }
 
@@ -122,6 +217,27 @@ StampCache::Stamp StampCache::render(const QPainterPath& path, const QTransform&
             painter.fillPath(path, QBrush(color));
         }
     }
+    return fromCanvas(canvas);
+}
+
+StampCache::Stamp StampCache::pairOf(const Stamp& first, const Stamp& second, QPoint secondAt) {
+    // Both laid on a clear canvas in their order, which comes to the same
+    // as laying them on the image one after the other. Places are from
+    // where the first is laid.
+    const QRect a(QPoint(0, 0), QSize(first.width, first.height));
+    const QRect placeB(secondAt, QSize(second.width, second.height));
+    const QRect all = a.united(placeB);
+    QImage canvas(all.size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(0);
+    blend(canvas, canvas.rect(), first, a.topLeft() - all.topLeft());
+    blend(canvas, canvas.rect(), second, placeB.topLeft() - all.topLeft());
+    Stamp both = fromCanvas(canvas);
+    both.offset += all.topLeft();
+    return both;
+}
+
+StampCache::Stamp StampCache::fromCanvas(const QImage& canvas) {
+    const QSize size = canvas.size();
     // Keep only the pixels with any coverage.
     int x1 = size.width(), x2 = -1, y1 = size.height(), y2 = -1;
     for (int y = 0; y < canvas.height(); ++y) {
@@ -136,14 +252,32 @@ StampCache::Stamp StampCache::render(const QPainterPath& path, const QTransform&
     }
     Stamp stamp;
     if (x2 < 0) return stamp;
-    stamp.pixels = canvas.copy(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+    stamp.width = x2 - x1 + 1;
+    stamp.height = y2 - y1 + 1;
     stamp.offset = QPoint(x1, y1);
+    for (int y = 0; y < stamp.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y1 + y)) + x1;
+        for (int x = 0; x < stamp.width;) {
+            const uint a = qAlpha(line[x]);
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            const bool opaque = a == 255;
+            int end = x + 1;
+            while (end < stamp.width && qAlpha(line[end]) != 0 && (qAlpha(line[end]) == 255) == opaque) ++end;
+            stamp.runs.push_back(Run{static_cast<std::int32_t>(stamp.pixels.size()), static_cast<std::int16_t>(y),
+                                     static_cast<std::int16_t>(x), static_cast<std::int16_t>(end), opaque});
+            stamp.pixels.insert(stamp.pixels.end(), line + x, line + end);
+            x = end;
+        }
+    }
     return stamp;
 }
 
 void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at) {
-    if (stamp.pixels.isNull()) return;
-    const QRect area = QRect(at, stamp.pixels.size()).intersected(clip).intersected(image.rect());
+    if (stamp.pixels.empty()) return;
+    const QRect area = QRect(at, QSize(stamp.width, stamp.height)).intersected(clip).intersected(image.rect());
     if (area.isEmpty()) return;
     // An image without alpha keeps every pixel opaque.
     const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
@@ -151,14 +285,33 @@ void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPo
     // leave the painter on the old ones.
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-        const auto* from = reinterpret_cast<const QRgb*>(stamp.pixels.constScanLine(y - at.y())) - at.x();
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb s = from[x];
-            const uint a = qAlpha(s);
-            if (a == 0) continue;
-            line[x] = a == 255 ? s : (s + timesAlpha(line[x], 255 - a)) | opaque;
+    const QRgb* pixels = stamp.pixels.data();
+    if (area.width() == stamp.width && area.height() == stamp.height) {
+        // Wholly inside, as nearly every marker is: no run needs cutting.
+        uchar* origin = bits + at.y() * stride + at.x() * qsizetype(sizeof(QRgb));
+        for (const Run& run : stamp.runs) {
+            QRgb* to = reinterpret_cast<QRgb*>(origin + run.row * stride) + run.first;
+            const QRgb* from = pixels + run.pixel;
+            const int n = run.end - run.first;
+            if (run.opaque) {
+                for (int i = 0; i < n; ++i) to[i] = from[i];
+            } else {
+                for (int i = 0; i < n; ++i) to[i] = (from[i] + timesAlpha(to[i], 255 - qAlpha(from[i]))) | opaque;
+            }
+        }
+        return;
+    }
+    const int left = area.left() - at.x(), right = area.right() + 1 - at.x();
+    const int topRow = area.top() - at.y(), bottomRow = area.bottom() - at.y();
+    for (const Run& run : stamp.runs) {
+        if (run.row < topRow || run.row > bottomRow) continue;
+        const int first = std::max<int>(run.first, left), end = std::min<int>(run.end, right);
+        if (first >= end) continue;
+        const QRgb* from = pixels + run.pixel + (first - run.first);
+        QRgb* to = reinterpret_cast<QRgb*>(bits + (at.y() + run.row) * stride) + (at.x() + first);
+        for (int i = 0; i < end - first; ++i) {
+            const QRgb s = from[i];
+            to[i] = run.opaque ? s : (s + timesAlpha(to[i], 255 - qAlpha(s))) | opaque;
         }
     }
 }

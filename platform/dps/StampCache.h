@@ -13,9 +13,10 @@
 #include <QTransform>
 
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class QPainterPath;
 
@@ -27,8 +28,18 @@ public:
     // colour when pen is null, else stroked with pen, into image inside
     // clip. False, with nothing painted, when the path is too large or not
     // seen before: the caller paints it itself.
+    // beforeLaying, when given, is called once a picture is found, before
+    // any of its pixels are laid down.
     bool paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice, QColor color,
-               const QPen* pen);
+               const QPen* pen, const std::function<void()>& beforeLaying = {});
+
+    // With pairing on, a copied picture may wait for the next: two that
+    // come one after the other on the same image and clip (a marker's fill
+    // and its outline) are laid down as one picture of both, made once.
+    // flush lays down what waits; the owner calls it before anything else
+    // paints. Off (the default), every picture is laid down at once.
+    void setPairing(bool on);
+    void flush();
 
     // Larger paths are left to the caller.
     static constexpr double maxExtent = 48;
@@ -37,16 +48,49 @@ public:
     static constexpr std::size_t limit = 2048;
 
 private:
+    // A run of covered pixels along one row of a picture, either all opaque
+    // (copied as they are) or all partly covered (blended), in row order.
+    struct Run {
+        std::int32_t pixel = 0;  // where the run's pixels start in pixels
+        std::int16_t row = 0, first = 0, end = 0;
+        bool opaque = false;
+    };
     struct Stamp {
-        QImage pixels;  // premultiplied, only the part with any coverage
-        QPoint offset;  // of pixels from the path's whole-pixel anchor
+        std::vector<std::int32_t> key;  // the whole key, to tell shapes of one hash apart
+        std::vector<QRgb> pixels;       // premultiplied, the runs' pixels one after another
+        std::vector<Run> runs;
+        int width = 0, height = 0;
+        QPoint offset;                  // of pixels from the path's whole-pixel anchor
     };
     static Stamp render(const QPainterPath& path, const QTransform& toStamp, QSize size, QColor color, const QPen* pen);
+    // The covered part of a premultiplied canvas as a stamp.
+    static Stamp fromCanvas(const QImage& canvas);
+    static Stamp pairOf(const Stamp& first, const Stamp& second, QPoint secondAt);
+    bool lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen,
+                const Stamp*& stamp, QPoint& at, std::uint64_t& hash);
+    void lay(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at, std::uint64_t hash);
     static void blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at);
 
-    std::unordered_map<std::string, Stamp> stamps_;
-    std::unordered_set<std::string> seen_;
-    std::string key_;
+    // Keyed by a hash of the key words; the words themselves are kept in
+    // the stamp, and a shape whose hash another holds is left to the caller.
+    std::unordered_map<std::uint64_t, Stamp> stamps_;
+    // Pictures of two, by a hash of both hashes and where the second lies.
+    std::unordered_map<std::uint64_t, Stamp> pairs_;
+    struct Waiting {
+        const Stamp* stamp = nullptr;
+        QImage* image = nullptr;
+        QRect clip;
+        QPoint at;
+        std::uint64_t hash = 0;
+    };
+    Waiting waiting_;
+    bool pairing_ = false;
+    std::unordered_set<std::uint64_t> seen_;
+    // The key of the path in hand: a few words of colour and pen, then
+    // three for each element.
+    static constexpr int maxKeyWords = 16 + 3 * maxElements;
+    std::int32_t key_[maxKeyWords];
+    int keyWords_ = 0;
 };
 
 }  // namespace vorn

@@ -75,6 +75,7 @@ TEST(ChartBatchedPaint, ChartsLookAsTheyDoPaintedOneMarkAtATime) {
         int orientation;
         ChartData data;
         std::vector<QRgb> colours;
+        std::vector<unsigned> seriesColours = {0xff0000, 0x0000ff, 0xff0000, 0x0000ff};
     } cases[] = {
         {"a few wide columns", 3, 0, numbers(6, 2, [](int r, int c) { return 2.0 + r * 3 + c; }),
          {qRgb(255, 0, 0), qRgb(0, 0, 255)}},
@@ -87,6 +88,12 @@ TEST(ChartBatchedPaint, ChartsLookAsTheyDoPaintedOneMarkAtATime) {
         {"X-Y with every kind of symbol", 11, 0,
          numbers(6, 200, [](int r, int c) { return r == 0 ? c * 0.37 : double((c * (r + 2)) % 40 + r * 9); }),
          {qRgb(255, 0, 0), qRgb(0, 0, 255)}},
+        // Plain markers between patterned ones, which the painter paints:
+        // the copied ones must land in their turn among them.
+        {"X-Y with patterned and plain series", 11, 0,
+         numbers(5, 150, [](int r, int c) { return r == 0 ? c * 0.5 : double((c * (r + 2)) % 30 + r * 4); }),
+         {qRgb(0, 0, 255)},
+         {0x03ff0000, 0x0000ff, 0x05ff0000, 0x0000ff}},
         {"3D columns", 12, 1, numbers(4, 12, [](int r, int c) { return 1.0 + (r * 7 + c * 3) % 20; }),
          {qRgb(255, 0, 0), qRgb(0, 0, 255)}},
         {"a ribbon", 13, 1, numbers(4, 60, [](int r, int c) { return 1.0 + (r * 13 + c * 5) % 40; }),
@@ -100,7 +107,7 @@ TEST(ChartBatchedPaint, ChartsLookAsTheyDoPaintedOneMarkAtATime) {
         chart.chartType = t.type;
         chart.orientation_ = t.orientation;
         if (t.type == 11) chart.scatterGraphType = 1;
-        chart.colors = {0xff0000, 0x0000ff, 0xff0000, 0x0000ff};
+        chart.colors = t.seriesColours;
         const QImage before = painted(chart, t.data, false);
         const QImage after = painted(chart, t.data, true);
         EXPECT_LE(differing(before, after), before.width() * before.height() / 100) << t.what;

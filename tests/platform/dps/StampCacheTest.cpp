@@ -3,6 +3,8 @@
 
 #include "platform/dps/StampCache.h"
 
+#include "platform/dps/PaintEngine.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -96,6 +98,67 @@ TEST(StampCache, RepeatedShapesLookAsThePainterPaintsThem) {
     }
 }
 
+// With pairing on, a fill and its outline are laid down together as one
+// picture: they look as the two painted in turn, nothing shows before the
+// flush that the caller has not painted, and a shape the cache leaves to
+// the caller first lays down what waits, so the order holds.
+TEST(StampCache, PairedPicturesLookAsTheTwoPaintedInTurn) {
+    const QColor fillColour(30, 160, 60);
+    QPen pen(QBrush(Qt::black), 1);
+    pen.setJoinStyle(Qt::MiterJoin);
+    const QTransform flip(1, 0, 0, -1, 0, 60);
+    QImage direct = white(), stamped = white();
+    StampCache cache;
+    cache.setPairing(true);
+    int copies = 0;
+    {
+        QPainter painter(&direct);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setWorldTransform(flip);
+        QPainter other(&stamped);
+        other.setRenderHint(QPainter::Antialiasing);
+        other.setWorldTransform(flip);
+        for (int i = 0; i < 40; ++i) {
+            // Markers overlap their neighbours, so the order shows.
+            const QPainterPath shape = triangle(QPointF(6 + (i % 10) * 7.25, 8 + (i / 10) * 12.5), 8);
+            painter.fillPath(shape, fillColour);
+            painter.strokePath(shape, pen);
+            if (!cache.paint(stamped, stamped.rect(), shape, flip, fillColour, nullptr)) {
+                other.fillPath(shape, fillColour);
+            } else {
+                ++copies;
+            }
+            if (!cache.paint(stamped, stamped.rect(), shape, flip, Qt::black, &pen)) {
+                other.strokePath(shape, pen);
+            } else {
+                ++copies;
+            }
+        }
+    }
+    cache.flush();
+    EXPECT_LE(mostDiffering(direct, stamped), 72);
+    EXPECT_GE(copies, 40);
+
+    // One picture alone waits until the flush, or until a shape left to
+    // the caller, which paints over it.
+    const QPainterPath shape = triangle(QPointF(20, 30), 8);
+    const QPainterPath large = triangle(QPointF(40, 30), StampCache::maxExtent + 2);
+    for (const bool byFlush : {true, false}) {
+        QImage image = white();
+        StampCache waiting;
+        waiting.setPairing(true);
+        EXPECT_FALSE(waiting.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr));
+        EXPECT_TRUE(waiting.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr));
+        EXPECT_EQ(mostDiffering(white(), image), 0);
+        if (byFlush) {
+            waiting.flush();
+        } else {
+            EXPECT_FALSE(waiting.paint(image, image.rect(), large, QTransform(), Qt::blue, nullptr));
+        }
+        EXPECT_GT(mostDiffering(white(), image), 200) << (byFlush ? "flushed" : "left to the caller");
+    }
+}
+
 TEST(StampCache, CopiesStayInsideTheClipAndLargeShapesAreLeftToThePainter) {
     QImage image = white();
     StampCache cache;
@@ -118,6 +181,46 @@ TEST(StampCache, CopiesStayInsideTheClipAndLargeShapesAreLeftToThePainter) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.paint(image, image.rect(), large, QTransform(), Qt::blue, nullptr));
     QPainterPath empty;
     EXPECT_FALSE(cache.paint(image, image.rect(), empty, QTransform(), Qt::blue, nullptr));
+}
+
+// Through the paint engine, a copied marker that waits to pair is laid
+// down before anything the painter paints after it, and by the end of the
+// drawing at the latest.
+TEST(StampCache, TheEngineLaysDownWaitingPicturesInTheirTurn) {
+    QImage image = white();
+    {
+        QPainter painter(&image);
+        PaintEngine engine(&painter);
+        auto marker = [&engine](double x, double y) {
+            engine.newPath();
+            engine.moveTo(x - 3, y - 3);
+            engine.lineTo(x + 3, y - 3);
+            engine.lineTo(x, y + 3);
+            engine.closePath();
+            engine.fill();
+        };
+        engine.setRgbColor(0, 0, 1);
+        marker(10.25, 10);
+        marker(20.25, 10);  // copied: waits
+        // A red square over the second marker, which the painter paints.
+        engine.setAntialiasing(false);
+        engine.setRgbColor(1, 0, 0);
+        engine.newPath();
+        engine.moveTo(14, 4);
+        engine.lineTo(14 + StampCache::maxExtent + 4, 4);
+        engine.lineTo(14 + StampCache::maxExtent + 4, 16);
+        engine.lineTo(14, 16);
+        engine.closePath();
+        engine.fill();
+        engine.setAntialiasing(true);
+        engine.setRgbColor(0, 0, 1);
+        marker(10.25, 40);
+        marker(20.25, 40);
+        marker(30.25, 40);  // copied: waits for the end
+        engine.paintWaiting();
+    }
+    EXPECT_EQ(image.pixel(20, 10), qRgb(255, 0, 0)) << "the square is painted over the marker";
+    EXPECT_EQ(image.pixel(30, 40), qRgb(0, 0, 255)) << "the last marker is laid down";
 }
 
 }  // namespace vorn
