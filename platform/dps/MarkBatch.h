@@ -3,13 +3,20 @@
 // waiting to be painted in the order they came. Rectangle fills and hairline
 // rectangle outlines arrive by the thousand in a chart whose columns are
 // thinner than a pixel; painting them one by one through the path
-// rasteriser costs far more than the few pixels that stay visible. Source-over
-// painting lets a mark be dropped when a later opaque one covers it wholly,
-// which leaves every pixel exactly as painting both would.
+// rasteriser costs far more than the few pixels that stay visible.
+//
+// Painted into an image, narrow marks are composited per pixel column as
+// vertical runs: each run holds what the marks over it laid down (source
+// over, premultiplied) and so how much of the backdrop still shows, and is
+// written into the image once. Ten marks over a pixel then cost ten blends
+// of one run, not of every pixel under it. Either way, a mark that a later
+// opaque one covers wholly is dropped, which leaves every pixel exactly as
+// painting both would.
 
 #include <QColor>
 #include <QRect>
 #include <QRectF>
+#include <QRgb>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +34,10 @@ public:
     // The band [left, right] x [top, bottom] in device space, each pixel at
     // the share of it the band covers (a box filter), times the colour's
     // alpha; what a one-pixel antialiased line along the band lays down.
-    void addCoverage(const QRectF& band, QColor color);
+    // With join, a partial mark over an earlier one of its colour on the
+    // same pixels, nothing between touching them, becomes one mark of both
+    // alphas: the second upright side of an outline thinner than a pixel.
+    void addCoverage(const QRectF& band, QColor color, bool join = false);
 
     bool empty() const { return marks_.empty(); }
     std::size_t size() const { return marks_.size(); }
@@ -40,27 +50,45 @@ public:
     // rectangles to worker threads, which costs more than a thin mark.
     void paint(QImage& image, const QRect& clip);
 
-    // How far back a new opaque mark looks for marks it hides: among the
-    // marks starting in each pixel column it spans when it is narrow, else
-    // among the latest marks.
+    // How far back an opaque mark looks for marks it hides: among the marks starting in each pixel column it spans when
+    // it is narrow, else among the latest marks.
     static constexpr std::size_t coverWindow = 96;
     static constexpr int narrow = 32;
     static constexpr int maxColumn = 1 << 15;
+    // Marks at most this many pixels wide go into an image as column runs;
+    // wider ones are blended pixel by pixel.
+    static constexpr int runWidth = 8;
+    // How far back a joining mark looks for one of its colour on its pixels.
+    static constexpr std::size_t mergeWindow = 8;
     // Past this many waiting marks the batch is painted anyway.
-    static constexpr std::size_t limit = 8192;
+    static constexpr std::size_t limit = 1 << 16;
 
 private:
     struct Mark {
         QRect pixels;
-        QColor color;
+        QRgb color;  // not premultiplied
     };
-    void clear();
+    // Rows [top, bottom) of one pixel column and what the marks laid down
+    // over them, premultiplied.
+    struct Run {
+        int top, bottom;
+        QRgb color;
+    };
+    void push(const QRect& pixels, QRgb color, bool join);
+    void dropHidden();
+    void addToColumn(std::vector<Run>& runs, int top, int bottom, QRgb color);
+    static std::size_t splitAt(std::vector<Run>& runs, std::size_t from, int y);
 
     std::vector<Mark> marks_;
-    // For each device column, the marks whose left edge is in it, oldest
-    // first, and the columns that hold any.
+    // For dropping hidden marks: per device column, the marks whose left
+    // edge is in it, oldest first, and the columns that hold any.
     std::vector<std::vector<std::uint32_t>> columns_;
     std::vector<int> touched_;
+    // Per pixel column of the image being painted, its runs, and the
+    // columns that hold any.
+    std::vector<std::vector<Run>> runs_;
+    std::vector<int> pending_;
+    std::vector<Run> scratch_;
 };
 
 }  // namespace vorn

@@ -43,7 +43,8 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     deviceYDown_ = device.m22() >= 0;
     devicePixelRatio_ = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     if (!isFiniteNumber(devicePixelRatio_) || devicePixelRatio_ <= 0) devicePixelRatio_ = 1.0;
-    toDevice_ = device * QTransform::fromScale(devicePixelRatio_, devicePixelRatio_);
+    // The painter's combined matrix already holds the device pixel ratio.
+    toDevice_ = device;
     batchable_ = toDevice_.m12() == 0 && toDevice_.m21() == 0 && toDevice_.type() <= QTransform::TxScale &&
                  painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->opacity() == 1.0;
     findImage();
@@ -587,7 +588,11 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
         // to the nearest pixel boundary.
         if (box.width() > 0 && box.width() < 1) box = QRectF(std::floor(box.left()), box.top(), 1, box.height());
         if (box.height() > 0 && box.height() < 1) box = QRectF(box.left(), std::floor(box.top()), box.width(), 1);
-        const QRectF d = toDevice_.mapRect(box);
+        // Far past any image the rectangle is cut back, so its edges round
+        // to ints.
+        constexpr double far = 1 << 28;
+        const QRectF d = toDevice_.mapRect(box).intersected(QRectF(-far, -far, 2 * far, 2 * far));
+        if (d.isEmpty()) continue;
         const int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
         if (x2 > x1 && y2 > y1) marks_.add(QRect(x1, y1, x2 - x1, y2 - y1), state_.color);
     }
@@ -600,12 +605,33 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
     if (!batching_ || !batchable_ || !antialias_ || state_.pattern != 0 || m.m12() != 0 || m.m21() != 0 ||
         painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
         return false;
-    // Only the one-pixel hairline, which the painter draws as a line one
-    // device pixel wide whatever the matrix.
-    const bool uniform = std::fabs(m.m11() - m.m22()) < 1e-9 && std::fabs(m.m12() + m.m21()) < 1e-9;
-    if (!uniform) return false;
+    // The same scale both ways, either way up: a picture drawn with y up
+    // over a y-down image is the common case.
+    if (std::fabs(std::fabs(m.m11()) - std::fabs(m.m22())) > 1e-9 * std::fabs(m.m11())) return false;
     const double deviceWidth = state_.lineWidth * ctmScale() * std::sqrt(std::fabs(toDevice_.determinant()));
-    if (state_.lineWidth != 0 && std::fabs(deviceWidth - 1.0) > 1e-6) return false;
+    // The painter draws a line no wider than a device pixel as a one-pixel
+    // line, each side on its own, and scales the shade of a thinner one,
+    // which is left to it. A wider one is the outline of the rectangle's
+    // stroke filled once, its corners mitred (a right angle always is,
+    // within the limit PostScript allows).
+    const bool hairline = state_.lineWidth == 0 || std::fabs(deviceWidth - 1.0) <= 1e-6;
+    if (!hairline && (deviceWidth < 1.0 || state_.lineJoin != 0 || state_.miterLimit < 1.5 ||
+                      !isFiniteNumber(deviceWidth)))
+        return false;
+    const double h = hairline ? 0.5 : deviceWidth / 2;
+    auto inDevice = [&](const double* r) {
+        checkFinite({r[0], r[1], r[2], r[3]});
+        return toDevice_.mapRect(m.mapRect(QRectF(r[0], r[1], r[2], r[3]).normalized()));
+    };
+    if (!hairline) {
+        // A wide line round a rectangle narrower than itself leaves no hole,
+        // and the painter's stroker then bulges past the grown rectangle at
+        // the corners; that stays the stroker's.
+        for (std::size_t i = 0; i < count; ++i) {
+            const QRectF d = inDevice(rects + 4 * i);
+            if (d.width() <= 2 * h || d.height() <= 2 * h) return false;
+        }
+    }
     stamps_.flush();
     if (clipDirty_) {
         paintWaiting();
@@ -613,16 +639,16 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
     }
     paintPaths();
     for (std::size_t i = 0; i < count; ++i) {
-        const double* r = rects + 4 * i;
-        checkFinite({r[0], r[1], r[2], r[3]});
-        const QRectF d = toDevice_.mapRect(m.mapRect(QRectF(r[0], r[1], r[2], r[3]).normalized()));
+        const QRectF d = inDevice(rects + 4 * i);
         const double l = d.left(), t = d.top(), rt = d.right(), b = d.bottom();
-        // The four sides as bands half a pixel either side of the edge,
-        // each laid down on its own as the stroker does.
-        marks_.addCoverage(QRectF(QPointF(l - 0.5, b - 0.5), QPointF(rt + 0.5, b + 0.5)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(rt - 0.5, t + 0.5), QPointF(rt + 0.5, b - 0.5)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(l - 0.5, t - 0.5), QPointF(rt + 0.5, t + 0.5)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(l - 0.5, t + 0.5), QPointF(l + 0.5, b - 0.5)), state_.color);
+        // The four sides as bands h either side of the edge; the long ones
+        // own the corners. Marks of one colour may go down in any order, so
+        // the upright sides come together, and the second joins the first
+        // where they share pixels.
+        marks_.addCoverage(QRectF(QPointF(l - h, b - h), QPointF(rt + h, b + h)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(l - h, t - h), QPointF(rt + h, t + h)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(rt - h, t + h), QPointF(rt + h, b - h)), state_.color);
+        marks_.addCoverage(QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h)), state_.color, true);
     }
     if (marks_.size() > MarkBatch::limit) paintWaiting();
     return true;

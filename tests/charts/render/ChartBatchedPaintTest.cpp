@@ -57,7 +57,64 @@ int showing(const QImage& image, QRgb colour) {
     return count;
 }
 
+// As a chart's cached picture is painted: an image of scale device pixels a
+// point, and user space turned y up by the drawing itself.
+QImage pictured(DrawChart& chart, const ChartData& data, double scale, bool batching) {
+    const int width = 400, height = 300;
+    QImage image(static_cast<int>(width * scale), static_cast<int>(height * scale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    // White, as the picture is compared where it lands on the sheet.
+    image.fill(0xffffffff);
+    QPainter painter(&image);
+    PainterContext context(&painter, true);
+    context.engine().setBatching(batching);
+    DrawingContext::setCurrent(&context);
+    dpsc->gsave();
+    dpsc->translate(0.0f, static_cast<float>(height));
+    dpsc->scale(1.0f, -1.0f);
+    ChartPainter(chart, data, false).draw(width, height);
+    dpsc->grestore();
+    dpsc->flush();
+    DrawingContext::setCurrent(nullptr);
+    return image;
+}
+
+ChartData numbers(int rows, int cols, double (*f)(int, int)) {
+    std::vector<double> v;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) v.push_back(f(r, c));
+    return ChartDrawing::matrix(rows, cols, v);
+}
+
 }  // namespace
+
+TEST(ChartBatchedPaint, ChartPicturesLookAsTheyDoPaintedOneMarkAtATime) {
+    FixedFontProvider fonts;
+    FontProvider::setCurrent(&fonts);
+    createDrawingObjects();
+    const ChartData wide = numbers(6, 2, [](int r, int c) { return 2.0 + r * 3 + c; });
+    const ChartData dense = numbers(4000, 1, [](int r, int) { return 1.0 + (r * 7) % 90; });
+    // At scale 1 outlines are one-pixel lines; above it, bands of the
+    // line's width, a whole or a fractional number of pixels.
+    for (double scale : {1.0, 1.5, 2.0}) {
+        for (const ChartData* data : {&wide, &dense}) {
+            DrawChart chart;
+            chart.init(10, 10, nullptr, nullptr);
+            chart.chartType = 3;
+            chart.colors = {0xff0000, 0x0000ff};
+            const QImage before = pictured(chart, *data, scale, false);
+            const QImage after = pictured(chart, *data, scale, true);
+            EXPECT_LE(differing(before, after), before.width() * before.height() / 100)
+                << "scale " << scale << ", " << data->rows << " categories";
+            if (data == &wide) {
+                EXPECT_GT(showing(after, qRgb(255, 0, 0)), 20) << "scale " << scale;
+                EXPECT_GT(showing(after, qRgb(0, 0, 255)), 20) << "scale " << scale;
+            }
+        }
+    }
+    destroyDrawingObjects();
+    FontProvider::setCurrent(nullptr);
+}
 
 TEST(ChartBatchedPaint, ChartsLookAsTheyDoPaintedOneMarkAtATime) {
     FixedFontProvider fonts;
@@ -82,6 +139,7 @@ TEST(ChartBatchedPaint, ChartsLookAsTheyDoPaintedOneMarkAtATime) {
         // Outlines hide these columns' colour; only the difference counts.
         {"columns thinner than a pixel", 3, 0, numbers(3000, 2, [](int r, int c) { return 1.0 + (r * 7 + c * 13) % 90; }),
          {}},
+        {"twenty columns a pixel", 3, 0, numbers(8000, 1, [](int r, int) { return 1.0 + (r * 37) % 100; }), {}},
         {"X-Y with symbols", 11, 0, numbers(3, 300, [](int r, int c) { return r == 0 ? c : double((c * (r + 3)) % 50); }),
          {qRgb(0, 0, 255)}},
         // Five series, one of each symbol.
