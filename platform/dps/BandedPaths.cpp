@@ -13,7 +13,21 @@ namespace vorn {
 
 void BandedPaths::addFill(const QPainterPath& path, const QTransform& transform, const QBrush& brush, bool antialias,
                           const QRect& clip) {
-    add({path, transform, brush, QPen(), clip, QRect(), false, antialias}, 0);
+    add({path, transform, brush, QPen(), clip, QRect(), Kind::fill, antialias, {}, {}}, 0);
+}
+
+void BandedPaths::addPicture(const StampCache::Picture& picture, QPoint at, const QRect& clip) {
+    if (!picture || picture->pixels.empty()) return;
+    const QRect touched = QRect(at, QSize(picture->width, picture->height)).intersected(clip);
+    if (touched.isEmpty()) return;
+    Shape shape;
+    shape.clip = clip;
+    shape.bounds = touched;
+    shape.kind = Kind::picture;
+    shape.picture = picture;
+    shape.at = at;
+    shapes_.push_back(std::move(shape));
+    work_ += pictureWork + static_cast<double>(touched.width()) * touched.height();
 }
 
 void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transform, const QPen& pen, bool antialias,
@@ -23,7 +37,8 @@ void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transfor
     double width = pen.widthF();
     if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(transform.determinant()));
     const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
-    add({path, transform, QBrush(), pen, clip, QRect(), true, antialias}, std::max(width, 1.0) * join / 2 + 1);
+    add({path, transform, QBrush(), pen, clip, QRect(), Kind::stroke, antialias, {}, {}},
+        std::max(width, 1.0) * join / 2 + 1);
 }
 
 void BandedPaths::add(Shape shape, double reach) {
@@ -38,16 +53,34 @@ void BandedPaths::add(Shape shape, double reach) {
     if (touched.isEmpty()) return;
     shape.bounds = touched;
     shapes_.push_back(std::move(shape));
+    work_ += pathWork + static_cast<double>(touched.width()) * touched.height();
 }
 
-void BandedPaths::paintShapes(QPainter& painter, int top, int bottom, const QTransform& toLogical, bool ownCopies,
-                              const std::vector<Shape>& shapes) const {
+void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bottom, const QTransform& toLogical,
+                              bool ownCopies, const std::vector<Shape>& shapes) const {
     const QRect mine(std::numeric_limits<int>::min() / 2, top, std::numeric_limits<int>::max(), bottom - top);
     QRect clip;
     bool clipped = false;
     int hint = -1;
     for (const Shape& s : shapes) {
         if (!s.bounds.intersects(mine)) continue;
+        if (s.kind == Kind::picture) {
+            const QRect within = s.clip.intersected(mine).translated(0, -top);
+            if (pixels) {
+                // The painter writes straight into these pixels too, so
+                // blending beside it keeps the order.
+                StampCache::blend(*pixels, within, *s.picture, s.at - QPoint(0, top));
+            } else {
+                QImage canvas(s.picture->width, s.picture->height, QImage::Format_ARGB32_Premultiplied);
+                canvas.fill(0);
+                StampCache::blend(canvas, canvas.rect(), *s.picture, QPoint(0, 0));
+                painter.setWorldTransform(toLogical);
+                painter.setClipRect(s.clip.intersected(mine));
+                painter.drawImage(s.at, canvas);
+                clipped = false;
+            }
+            continue;
+        }
         if (!clipped || s.clip != clip) {
             painter.setWorldTransform(toLogical);
             painter.setClipRect(s.clip.intersected(mine));
@@ -67,7 +100,7 @@ void BandedPaths::paintShapes(QPainter& painter, int top, int bottom, const QTra
             const QPainterPath::Element e = own.elementAt(0);
             own.setElementPositionAt(0, e.x, e.y);
         }
-        if (s.stroke) {
+        if (s.kind == Kind::stroke) {
             painter.strokePath(own, s.pen);
         } else {
             painter.fillPath(own, s.brush);
@@ -77,8 +110,8 @@ void BandedPaths::paintShapes(QPainter& painter, int top, int bottom, const QTra
 
 void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
     finish();
-    paintShapes(painter, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, toLogical, false,
-                shapes_);
+    paintShapes(painter, nullptr, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, toLogical,
+                false, shapes_);
     shapes_.clear();
 }
 
@@ -108,10 +141,12 @@ void BandedPaths::start(QImage& image) {
         return;
     }
     const int rows = to - from;
-    const std::size_t bands =
-        painting_.size() < fewest
-            ? 1
-            : std::clamp<std::size_t>(static_cast<std::size_t>(rows / lowestBand), 1, workers.width() * 2);
+    // A band is worth a thread only with enough work in it to outweigh
+    // waking one.
+    const std::size_t bands = std::clamp<std::size_t>(
+        std::min(static_cast<std::size_t>(rows / lowestBand), static_cast<std::size_t>(work_ / bandWork)), 1,
+        workers.width() * 2);
+    work_ = 0;
     // The pixels are reached through the image's own pointer once, here:
     // the bands write through it without touching the image object (whose
     // painter is still active on it).
@@ -123,7 +158,7 @@ void BandedPaths::start(QImage& image) {
         // Too few shapes to be worth handing to another thread.
         QImage rowsOf(bits + static_cast<qsizetype>(from) * stride, width, rows, stride, format);
         QPainter painter(&rowsOf);
-        paintShapes(painter, from, to, QTransform::fromTranslate(0, -from), false, painting_);
+        paintShapes(painter, &rowsOf, from, to, QTransform::fromTranslate(0, -from), false, painting_);
         painting_.clear();
         return;
     }
@@ -133,7 +168,7 @@ void BandedPaths::start(QImage& image) {
         if (bottom <= top) return;
         QImage band(bits + static_cast<qsizetype>(top) * stride, width, bottom - top, stride, format);
         QPainter painter(&band);
-        paintShapes(painter, top, bottom, QTransform::fromTranslate(0, -top), true, painting_);
+        paintShapes(painter, &band, top, bottom, QTransform::fromTranslate(0, -top), true, painting_);
     });
 }
 

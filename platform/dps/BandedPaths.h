@@ -1,7 +1,7 @@
 #pragma once
-// Filled and stroked paths waiting to be painted into an image, in the
-// order they came, and painted at once in horizontal bands on several
-// threads. A 3-D chart sends thousands of small antialiased faces, each
+// Filled and stroked paths, and pictures of repeated shapes, waiting to be
+// painted into an image in the order they came, and painted at once in
+// horizontal bands on several threads. A 3-D chart sends thousands of small antialiased faces, each
 // filled and outlined, and the rasteriser's time grows with the pixels each
 // touches; bands split those pixels between cores, while each band paints
 // every shape crossing it in the original order, so each pixel sees the
@@ -14,6 +14,7 @@
 #include <QTransform>
 
 #include "platform/dps/PaintWorkers.h"
+#include "platform/dps/StampCache.h"
 
 #include <cstddef>
 #include <vector>
@@ -31,6 +32,8 @@ public:
                  const QRect& clip);
     void addStroke(const QPainterPath& path, const QTransform& transform, const QPen& pen, bool antialias,
                    const QRect& clip);
+    // A picture from the stamp cache with its top left at at.
+    void addPicture(const StampCache::Picture& picture, QPoint at, const QRect& clip);
 
     BandedPaths() = default;
     ~BandedPaths() { finish(); }
@@ -58,12 +61,19 @@ public:
 
     // Past this many waiting shapes the batch is painted anyway.
     static constexpr std::size_t limit = 1024;
-    // Fewer shapes than this are painted on the calling thread alone.
-    static constexpr std::size_t fewest = 32;
+    // The work a shape costs, in pixels of its bounds plus what the
+    // rasteriser spends on any path or the copy on any picture whatever its
+    // size, and the least work a band is given: about what waking a thread
+    // costs several times over. Less in all is painted on the calling
+    // thread alone.
+    static constexpr double pathWork = 1500;
+    static constexpr double pictureWork = 40;
+    static constexpr double bandWork = 150000;
     // No band is made lower than this many rows.
     static constexpr int lowestBand = 32;
 
 private:
+    enum class Kind : unsigned char { fill, stroke, picture };
     struct Shape {
         QPainterPath path;
         QTransform transform;
@@ -71,16 +81,20 @@ private:
         QPen pen;
         QRect clip;    // device pixels
         QRect bounds;  // device pixels the shape may touch, inside clip
-        bool stroke;
-        bool antialias;
+        Kind kind = Kind::fill;
+        bool antialias = true;
+        StampCache::Picture picture;
+        QPoint at;
     };
     void add(Shape shape, double reach);
     // Paints those of shapes crossing rows [top, bottom) on painter, whose
-    // device pixels are the image's shifted up by top.
-    void paintShapes(QPainter& painter, int top, int bottom, const QTransform& toLogical, bool ownCopies,
-                     const std::vector<Shape>& shapes) const;
+    // device pixels are the image's shifted up by top; pixels, when given,
+    // is the image painter paints on, for pictures to be blended into.
+    void paintShapes(QPainter& painter, QImage* pixels, int top, int bottom, const QTransform& toLogical,
+                     bool ownCopies, const std::vector<Shape>& shapes) const;
 
     std::vector<Shape> shapes_;
+    double work_ = 0;  // of the shapes waiting
     // What start is painting, and the run painting it.
     std::vector<Shape> painting_;
     PaintWorkers::Ticket run_;

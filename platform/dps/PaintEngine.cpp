@@ -49,6 +49,17 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
                  painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->opacity() == 1.0;
     findImage();
     stamps_.setPairing(true);
+    // With shapes waiting in bands, pictures join them, so that each keeps
+    // its place among them; else a picture is blended at once, which costs
+    // less than keeping it.
+    stamps_.setSink([this](const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at) {
+        if (paths_.idle()) {
+            StampCache::blend(image, clip, *picture, at);
+            return;
+        }
+        paths_.addPicture(picture, at, clip);
+        if (paths_.size() >= BandedPaths::limit) startPaths();
+    });
 }
 
 void PaintEngine::findImage() {
@@ -70,9 +81,17 @@ void PaintEngine::setBatching(bool on) {
 }
 
 void PaintEngine::paintWaiting() {
-    paintPaths();
     stamps_.flush();
+    paintPaths();
     paintMarks();
+}
+
+void PaintEngine::startPaths() {
+    if (image_ && image_->constBits() == imageBits_) {
+        paths_.start(*image_);
+    } else {
+        paintPaths();
+    }
 }
 
 void PaintEngine::paintPaths() {
@@ -390,10 +409,7 @@ bool PaintEngine::stamped(const QPen* pen) {
         stamps_.flush();
         return false;
     }
-    // Shapes waiting in bands came before this picture; a shape the cache
-    // leaves to the caller joins them instead.
-    if (paths_.idle()) return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen);
-    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen, [this] { paintPaths(); });
+    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen);
 }
 
 bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {
@@ -418,7 +434,7 @@ bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTrans
         paths_.addFill(path, toDevice, fillBrush_, antialias_, deviceClip_);
     }
     // A full batch is painted while the next one is gathered.
-    if (paths_.size() >= BandedPaths::limit) paths_.start(*image_);
+    if (paths_.size() >= BandedPaths::limit) startPaths();
     return true;
 }
 

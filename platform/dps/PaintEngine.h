@@ -154,6 +154,8 @@ private:
     // Paints the marks waiting, leaving a picture that waits to pair.
     void paintMarks();
     void paintPaths();
+    // Starts painting the shapes waiting, going on meanwhile.
+    void startPaths();
 
     QPainter* painter_;
     QTransform base_;

@@ -63,11 +63,9 @@ PaintWorkers::Ticket PaintWorkers::start(std::size_t count, std::function<void(s
         std::lock_guard<std::mutex> guard(lock_);
         queued_.push_back(run);
     }
-    if (count == 1) {
-        wake_.notify_one();
-    } else {
-        wake_.notify_all();
-    }
+    // Only as many threads as there are jobs beyond the waiter's own.
+    for (std::size_t i = 1; i < std::min(count, width()); ++i) wake_.notify_one();
+    if (count == 1) wake_.notify_one();
     return run;
 }
 

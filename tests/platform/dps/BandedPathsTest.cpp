@@ -4,6 +4,7 @@
 
 #include "platform/dps/BandedPaths.h"
 #include "platform/dps/PaintWorkers.h"
+#include "platform/dps/StampCache.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -100,7 +103,6 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
         };
         // The first half is painted while the second is gathered.
         queue(0, shapes.size() / 2);
-        ASSERT_GE(batch.size(), BandedPaths::fewest);
         batch.start(banded);
         EXPECT_TRUE(batch.empty());
         queue(shapes.size() / 2, shapes.size());
@@ -151,6 +153,59 @@ TEST(BandedPaths, ShapesAreKeptOnlyWhereTheirInkCanReachTheClip) {
     batch.paint(image);
     EXPECT_NE(image.pixel(99, 50), 0xffffffffu) << "the wide line's ink inside the clip";
     EXPECT_EQ(image.pixel(104, 50), 0xffffffffu) << "nothing outside the clip";
+}
+
+// A picture of a shape laid down between two fills stays between them,
+// on a band boundary too, and through a painter.
+TEST(BandedPaths, PicturesKeepTheirPlaceAmongShapes) {
+    auto picture = std::make_shared<StampCache::Stamp>();
+    picture->width = 40;
+    picture->height = 40;
+    for (int row = 0; row < 40; ++row) {
+        // Left half opaque blue, right half half-covered blue.
+        StampCache::Run opaque{static_cast<std::int32_t>(picture->pixels.size()), static_cast<std::int16_t>(row), 0, 20,
+                               true};
+        picture->pixels.insert(picture->pixels.end(), 20, 0xff0000ffu);
+        StampCache::Run half{static_cast<std::int32_t>(picture->pixels.size()), static_cast<std::int16_t>(row), 20, 40,
+                             false};
+        picture->pixels.insert(picture->pixels.end(), 20, 0x80000080u);
+        picture->runs.push_back(opaque);
+        picture->runs.push_back(half);
+    }
+    const QRect clip(0, 0, 400, 300);
+    QPainterPath under, over;
+    under.addRect(0, 0, 400, 300);
+    over.addRect(50, 20, 300, 260);
+    const QColor red(230, 20, 20), green(20, 200, 40, 100);
+    for (const QPoint at : {QPoint(100, 130), QPoint(100, 3), QPoint(380, 290)}) {
+        QImage direct(400, 300, QImage::Format_ARGB32_Premultiplied);
+        direct.fill(0xffffffff);
+        {
+            QPainter painter(&direct);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(under, red);
+            StampCache::blend(direct, clip, *picture, at);
+            painter.fillPath(over, green);
+        }
+        QImage banded(400, 300, QImage::Format_ARGB32_Premultiplied), onPainter = banded;
+        banded.fill(0xffffffff);
+        onPainter.fill(0xffffffff);
+        BandedPaths batch;
+        auto queue = [&] {
+            batch.addFill(under, QTransform(), QBrush(red), true, clip);
+            batch.addPicture(picture, at, clip);
+            batch.addFill(over, QTransform(), QBrush(green), true, clip);
+        };
+        queue();
+        batch.paint(banded);
+        EXPECT_LE(mostDiffering(direct, banded), 1) << at.x() << "," << at.y();
+        queue();
+        {
+            QPainter painter(&onPainter);
+            batch.paint(painter, QTransform());
+        }
+        EXPECT_LE(mostDiffering(direct, onPainter), 1) << at.x() << "," << at.y();
+    }
 }
 
 TEST(PaintWorkers, RunsEveryJobOnceFromSeveralCallers) {
