@@ -409,7 +409,9 @@ bool PaintEngine::stamped(const QPen* pen) {
         stamps_.flush();
         return false;
     }
-    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen);
+    // While shapes wait in bands, a new picture would cost this thread more
+    // than the bands spend painting the shape beside the rest.
+    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen, paths_.idle());
 }
 
 bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {

@@ -75,11 +75,11 @@ void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPo
 }
 
 bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
-                       QColor color, const QPen* pen) {
+                       QColor color, const QPen* pen, bool make) {
     Picture stamp;
     QPoint at;
     std::uint64_t hash = 0;
-    if (!lookup(path, toDevice, color, pen, stamp, at, hash)) {
+    if (!lookup(path, toDevice, color, pen, make, stamp, at, hash)) {
         // The caller paints this one itself, after what waits.
         flush();
         return false;
@@ -125,7 +125,7 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     put(image, clip, found->second, first + found->second->offset);
 }
 
-bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen,
+bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, bool make,
                         Picture& result, QPoint& at, std::uint64_t& hashOut) {
     const int count = path.elementCount();
     if (count == 0 || count > maxElements || toDevice.type() == QTransform::TxProject) return false;
@@ -186,7 +186,7 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
         // A shape seen once is left to the rasteriser; one seen again is
         // likely to come many times more.
         if (seen_.size() > 4 * limit) seen_.clear();
-        if (seen_.insert(hash).second) return false;
+        if (seen_.insert(hash).second || !make) return false;
         if (stamps_.size() > limit) {
             flush();
             stamps_.clear();

@@ -29,8 +29,10 @@ public:
     // colour when pen is null, else stroked with pen, into image inside
     // clip. False, with nothing painted, when the path is too large or not
     // seen before: the caller paints it itself.
+    // With make false, only a picture already made is used: a shape seen
+    // again is not made into one now.
     bool paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice, QColor color,
-               const QPen* pen);
+               const QPen* pen, bool make = true);
 
     // With pairing on, a copied picture may wait for the next: two that
     // come one after the other on the same image and clip (a marker's fill
@@ -76,7 +78,7 @@ private:
     // The covered part of a premultiplied canvas as a stamp.
     static Stamp fromCanvas(const QImage& canvas);
     static Stamp pairOf(const Stamp& first, const Stamp& second, QPoint secondAt);
-    bool lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen,
+    bool lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, bool make,
                 Picture& stamp, QPoint& at, std::uint64_t& hash);
     void lay(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, std::uint64_t hash);
     void put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at);
