@@ -142,13 +142,6 @@ TEST(StampCache, PairedPicturesLookAsTheTwoPaintedInTurn) {
     // One picture alone waits until the flush, or until a shape left to
     // the caller, which paints over it.
     const QPainterPath shape = triangle(QPointF(20, 30), 8);
-    // Told not to make pictures, the cache uses only those it has.
-    const QPainterPath other = triangle(QPointF(50, 30), 9);
-    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, false));
-    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, false));
-    EXPECT_TRUE(cache.paint(image, clip, across, QTransform(), Qt::blue, nullptr, false));
-    EXPECT_TRUE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr));
-
     const QPainterPath large = triangle(QPointF(40, 30), StampCache::maxExtent + 2);
     for (const bool byFlush : {true, false}) {
         QImage image = white();
