@@ -49,6 +49,17 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
                  painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->opacity() == 1.0;
     findImage();
     stamps_.setPairing(true);
+    // With shapes waiting in bands, pictures join them, so that each keeps
+    // its place among them; else a picture is blended at once, which costs
+    // less than keeping it.
+    stamps_.setSink([this](const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at) {
+        if (paths_.idle()) {
+            StampCache::blend(image, clip, *picture, at);
+            return;
+        }
+        paths_.addPicture(picture, at, clip);
+        if (paths_.size() >= BandedPaths::limit) startPaths();
+    });
 }
 
 void PaintEngine::findImage() {
@@ -71,11 +82,38 @@ void PaintEngine::setBatching(bool on) {
 
 void PaintEngine::paintWaiting() {
     stamps_.flush();
+    paintPaths();
     paintMarks();
+}
+
+void PaintEngine::startPaths() {
+    if (image_ && image_->constBits() == imageBits_) {
+        paths_.start(*image_);
+    } else {
+        paintPaths();
+    }
+}
+
+void PaintEngine::paintPaths() {
+    if (paths_.empty()) {
+        paths_.finish();
+        return;
+    }
+    if (image_ && image_->constBits() == imageBits_) {
+        paths_.paint(*image_);
+        return;
+    }
+    // Something copied the image since the painter began: the painter
+    // itself paints what waits, one shape after another.
+    paths_.paint(*painter_, QTransform::fromScale(1.0 / devicePixelRatio_, 1.0 / devicePixelRatio_));
+    painter_->setWorldTransform(base_);
+    hints_ = -1;
+    clipDirty_ = true;
 }
 
 void PaintEngine::paintMarks() {
     if (marks_.empty()) return;
+    paths_.finish();
     // Straight into the image's pixels when nothing has copied it since
     // the painter began and the clip is a known rectangle; the painter
     // itself is left as it is.
@@ -351,7 +389,7 @@ void PaintEngine::applyClip() {
 }
 
 void PaintEngine::fill() {
-    if (!state_.path.isEmpty() && !stamped(nullptr)) {
+    if (!state_.path.isEmpty() && !stamped(nullptr) && !queued(state_.path, nullptr, toDevice_)) {
         prepare(antialias_);
         painter_->fillPath(state_.path, currentBrush());
     }
@@ -371,7 +409,35 @@ bool PaintEngine::stamped(const QPen* pen) {
         stamps_.flush();
         return false;
     }
-    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen);
+    // While shapes wait in bands, a new picture would cost this thread more
+    // than the bands spend painting the shape beside the rest.
+    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen, paths_.idle());
+}
+
+bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {
+    if (!batching_ || !batchable_ || !image_ || image_->constBits() != imageBits_ || state_.pattern != 0 ||
+        painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
+        return false;
+    // Each waiting shape keeps its own clip; the marks are painted within
+    // the clip of the moment.
+    if (clipDirty_) {
+        paintMarks();
+        applyClip();
+    }
+    if (!deviceClipKnown_) return false;
+    // What waits elsewhere came before this shape.
+    stamps_.flush();
+    paintMarks();
+    if (pen) {
+        paths_.addStroke(path, toDevice, *pen, antialias_, deviceClip_);
+    } else {
+        // A brush is made only when the colour changes: shapes share it.
+        if (fillBrush_.color() != state_.color) fillBrush_ = QBrush(state_.color);
+        paths_.addFill(path, toDevice, fillBrush_, antialias_, deviceClip_);
+    }
+    // A full batch is painted while the next one is gathered.
+    if (paths_.size() >= BandedPaths::limit) startPaths();
+    return true;
 }
 
 QPainterPath PaintEngine::strokeOutline() const {
@@ -412,7 +478,7 @@ void PaintEngine::stroke() {
             // Width scales with the matrix; the path is already in base space.
             pen.setWidthF(state_.lineWidth * ctmScale());
             if (state_.lineWidth == 0) pen.setWidthF(0);
-            if (!stamped(&pen)) {
+            if (!stamped(&pen) && !queued(state_.path, &pen, toDevice_)) {
                 prepare(antialias_);
                 painter_->strokePath(state_.path, pen);
             }
@@ -420,10 +486,16 @@ void PaintEngine::stroke() {
             prepare(antialias_);
             bool invertible = false;
             const QTransform inverse = m.inverted(&invertible);
+            // The pen's width is in user space, which this matrix does not
+            // scale evenly: the path is stroked there.
             if (invertible) {
-                painter_->setWorldTransform(m * base_);
-                painter_->strokePath(inverse.map(state_.path), pen);
-                painter_->setWorldTransform(base_);
+                const QPainterPath user = inverse.map(state_.path);
+                if (!queued(user, &pen, m * toDevice_)) {
+                    prepare(antialias_);
+                    painter_->setWorldTransform(m * base_);
+                    painter_->strokePath(user, pen);
+                    painter_->setWorldTransform(base_);
+                }
             }
         }
     }
@@ -522,6 +594,7 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
         paintWaiting();
         applyClip();
     }
+    paintPaths();
     for (std::size_t i = 0; i < count; ++i) {
         const double* r = rects + 4 * i;
         if (!isFiniteNumber(r[0]) || !isFiniteNumber(r[1]) || !isFiniteNumber(r[2]) || !isFiniteNumber(r[3]))
@@ -582,6 +655,7 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
         paintWaiting();
         applyClip();
     }
+    paintPaths();
     for (std::size_t i = 0; i < count; ++i) {
         const QRectF d = inDevice(rects + 4 * i);
         const double l = d.left(), t = d.top(), rt = d.right(), b = d.bottom();

@@ -10,6 +10,7 @@
 // strokes, rectangles and hit tests (PaintEngine.cpp), fonts and text
 // (PaintEngineText.cpp).
 
+#include "platform/dps/BandedPaths.h"
 #include "platform/dps/GraphicsState.h"
 #include "platform/dps/MarkBatch.h"
 #include "platform/dps/StampCache.h"
@@ -148,8 +149,13 @@ private:
     bool batchedRectFill(const double* rects, std::size_t count);
     bool batchedRectStroke(const double* rects, std::size_t count);
     bool stamped(const QPen* pen);
+    // Leaves path to be painted in bands; false when it must be painted now.
+    bool queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice);
     // Paints the marks waiting, leaving a picture that waits to pair.
     void paintMarks();
+    void paintPaths();
+    // Starts painting the shapes waiting, going on meanwhile.
+    void startPaths();
 
     QPainter* painter_;
     QTransform base_;
@@ -180,6 +186,10 @@ private:
     bool deviceClipKnown_ = true;
     bool batchable_ = false;
     MarkBatch marks_;
+    // Paths waiting to be painted in bands; marks and paths never wait
+    // together, so each keeps its place in the order of painting.
+    BandedPaths paths_;
+    QBrush fillBrush_{Qt::black};
     StampCache stamps_;
     // The colour last made from its channels, and the inverse of the
     // matrix last inverted.

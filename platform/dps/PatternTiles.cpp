@@ -107,6 +107,8 @@ Tile makeTile(int number, QColor color, double scale, bool yDown, bool forPrinti
                 engine.grestore();
             }
         }
+        // The engine may still hold shapes waiting to be painted together.
+        engine.paintWaiting();
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.resetTransform();
         painter.setClipping(false);

@@ -63,36 +63,44 @@ void StampCache::flush() {
     if (!waiting_.stamp) return;
     const Waiting w = waiting_;
     waiting_ = Waiting{};
-    blend(*w.image, w.clip, *w.stamp, w.at);
+    put(*w.image, w.clip, w.stamp, w.at);
+}
+
+void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at) {
+    if (sink_) {
+        sink_(stamp, image, clip, at);
+    } else {
+        blend(image, clip, *stamp, at);
+    }
 }
 
 bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
-                       QColor color, const QPen* pen) {
-    const Stamp* stamp = nullptr;
+                       QColor color, const QPen* pen, bool make) {
+    Picture stamp;
     QPoint at;
     std::uint64_t hash = 0;
-    if (!lookup(path, toDevice, color, pen, stamp, at, hash)) {
+    if (!lookup(path, toDevice, color, pen, make, stamp, at, hash)) {
         // The caller paints this one itself, after what waits.
         flush();
         return false;
     }
-    lay(image, clip, *stamp, at, hash);
+    lay(image, clip, stamp, at, hash);
     return true;
 }
 
-void StampCache::lay(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at, std::uint64_t hash) {
+void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, std::uint64_t hash) {
     if (!pairing_) {
-        blend(image, clip, stamp, at);
+        put(image, clip, stamp, at);
         return;
     }
     if (!waiting_.stamp) {
-        waiting_ = Waiting{&stamp, &image, clip, at, hash};
+        waiting_ = Waiting{stamp, &image, clip, at, hash};
         return;
     }
     const QPoint apart = at - waiting_.at;
     if (waiting_.image != &image || waiting_.clip != clip || std::abs(apart.x()) > 64 || std::abs(apart.y()) > 64) {
         flush();
-        waiting_ = Waiting{&stamp, &image, clip, at, hash};
+        waiting_ = Waiting{stamp, &image, clip, at, hash};
         return;
     }
     const std::int32_t words[6] = {static_cast<std::int32_t>(waiting_.hash), static_cast<std::int32_t>(waiting_.hash >> 32),
@@ -104,21 +112,21 @@ void StampCache::lay(QImage& image, const QRect& clip, const Stamp& stamp, QPoin
     auto found = pairs_.find(pairHash);
     if (found == pairs_.end()) {
         if (pairs_.size() > limit) pairs_.clear();
-        Stamp both = pairOf(*waiting_.stamp, stamp, apart);
+        Stamp both = pairOf(*waiting_.stamp, *stamp, apart);
         both.key.assign(words, words + 6);
-        found = pairs_.emplace(pairHash, std::move(both)).first;
-    } else if (std::memcmp(found->second.key.data(), words, sizeof(words)) != 0) {
+        found = pairs_.emplace(pairHash, std::make_shared<const Stamp>(std::move(both))).first;
+    } else if (std::memcmp(found->second->key.data(), words, sizeof(words)) != 0) {
         flush();
-        waiting_ = Waiting{&stamp, &image, clip, at, hash};
+        waiting_ = Waiting{stamp, &image, clip, at, hash};
         return;
     }
     const QPoint first = waiting_.at;
     waiting_ = Waiting{};
-    blend(image, clip, found->second, first + found->second.offset);
+    put(image, clip, found->second, first + found->second->offset);
 }
 
-bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen,
-                        const Stamp*& result, QPoint& at, std::uint64_t& hashOut) {
+bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, bool make,
+                        Picture& result, QPoint& at, std::uint64_t& hashOut) {
     const int count = path.elementCount();
     if (count == 0 || count > maxElements || toDevice.type() == QTransform::TxProject) return false;
     // Points are mapped by the affine part alone, which is all there is.
@@ -178,7 +186,7 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
         // A shape seen once is left to the rasteriser; one seen again is
         // likely to come many times more.
         if (seen_.size() > 4 * limit) seen_.clear();
-        if (seen_.insert(hash).second) return false;
+        if (seen_.insert(hash).second || !make) return false;
         if (stamps_.size() > limit) {
             flush();
             stamps_.clear();
@@ -191,13 +199,13 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
         Stamp stamp = render(path, toStamp, QSize(xs.size, ys.size), color, pen);
         stamp.offset += QPoint(-xs.before, -ys.before);
         stamp.key.assign(key_, key_ + keyWords_);
-        found = stamps_.emplace(hash, std::move(stamp)).first;
-    } else if (found->second.key.size() != static_cast<std::size_t>(keyWords_) ||
-               std::memcmp(found->second.key.data(), key_, sizeof(std::int32_t) * found->second.key.size()) != 0) {
+        found = stamps_.emplace(hash, std::make_shared<const Stamp>(std::move(stamp))).first;
+    } else if (found->second->key.size() != static_cast<std::size_t>(keyWords_) ||
+               std::memcmp(found->second->key.data(), key_, sizeof(std::int32_t) * found->second->key.size()) != 0) {
         return false;
     }
-    result = &found->second;
-    at = anchor + found->second.offset;
+    result = found->second;
+    at = anchor + found->second->offset;
     hashOut = hash;
     return true;
 }

@@ -13,6 +13,8 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -27,8 +29,10 @@ public:
     // colour when pen is null, else stroked with pen, into image inside
     // clip. False, with nothing painted, when the path is too large or not
     // seen before: the caller paints it itself.
+    // With make false, only a picture already made is used: a shape seen
+    // again is not made into one now.
     bool paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice, QColor color,
-               const QPen* pen);
+               const QPen* pen, bool make = true);
 
     // With pairing on, a copied picture may wait for the next: two that
     // come one after the other on the same image and clip (a marker's fill
@@ -44,7 +48,6 @@ public:
     // Past this many pictures (or shapes seen once) the cache starts anew.
     static constexpr std::size_t limit = 2048;
 
-private:
     // A run of covered pixels along one row of a picture, either all opaque
     // (copied as they are) or all partly covered (blended), in row order.
     struct Run {
@@ -59,22 +62,34 @@ private:
         int width = 0, height = 0;
         QPoint offset;                  // of pixels from the path's whole-pixel anchor
     };
+    using Picture = std::shared_ptr<const Stamp>;
+    // Blends stamp into image with its top left at at, inside clip.
+    static void blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at);
+
+    // Where pictures go to be laid down, in their order: by default blended
+    // into the image at once. A sink may keep the picture (it stays whole
+    // though the cache starts anew) and blend it later, after whatever it
+    // holds from before.
+    using Sink = std::function<void(const Picture& picture, QImage& image, const QRect& clip, QPoint at)>;
+    void setSink(Sink sink) { sink_ = std::move(sink); }
+
+private:
     static Stamp render(const QPainterPath& path, const QTransform& toStamp, QSize size, QColor color, const QPen* pen);
     // The covered part of a premultiplied canvas as a stamp.
     static Stamp fromCanvas(const QImage& canvas);
     static Stamp pairOf(const Stamp& first, const Stamp& second, QPoint secondAt);
-    bool lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen,
-                const Stamp*& stamp, QPoint& at, std::uint64_t& hash);
-    void lay(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at, std::uint64_t hash);
-    static void blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at);
+    bool lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, bool make,
+                Picture& stamp, QPoint& at, std::uint64_t& hash);
+    void lay(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, std::uint64_t hash);
+    void put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at);
 
     // Keyed by a hash of the key words; the words themselves are kept in
     // the stamp, and a shape whose hash another holds is left to the caller.
-    std::unordered_map<std::uint64_t, Stamp> stamps_;
+    std::unordered_map<std::uint64_t, Picture> stamps_;
     // Pictures of two, by a hash of both hashes and where the second lies.
-    std::unordered_map<std::uint64_t, Stamp> pairs_;
+    std::unordered_map<std::uint64_t, Picture> pairs_;
     struct Waiting {
-        const Stamp* stamp = nullptr;
+        Picture stamp;
         QImage* image = nullptr;
         QRect clip;
         QPoint at;
@@ -82,6 +97,7 @@ private:
     };
     Waiting waiting_;
     bool pairing_ = false;
+    Sink sink_;
     std::unordered_set<std::uint64_t> seen_;
     // The key of the path in hand: a few words of colour and pen, then
     // three for each element.

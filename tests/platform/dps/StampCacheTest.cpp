@@ -177,6 +177,13 @@ TEST(StampCache, CopiesStayInsideTheClipAndLargeShapesAreLeftToThePainter) {
         }
     EXPECT_TRUE(inside);
 
+    // Told not to make pictures, the cache uses only those it has.
+    const QPainterPath other = triangle(QPointF(50, 30), 9);
+    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, false));
+    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, false));
+    EXPECT_TRUE(cache.paint(image, clip, across, QTransform(), Qt::blue, nullptr, false));
+    EXPECT_TRUE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr));
+
     const QPainterPath large = triangle(QPointF(40, 30), StampCache::maxExtent + 2);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.paint(image, image.rect(), large, QTransform(), Qt::blue, nullptr));
     QPainterPath empty;

@@ -1,0 +1,182 @@
+#include "platform/dps/BandedPaths.h"
+
+#include "platform/dps/PaintWorkers.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vorn {
+
+void BandedPaths::addFill(const QPainterPath& path, const QTransform& transform, const QBrush& brush, bool antialias,
+                          const QRect& clip) {
+    add({path, transform, brush, QPen(), clip, QRect(), Kind::fill, antialias, {}, {}}, 0);
+}
+
+void BandedPaths::addPicture(const StampCache::Picture& picture, QPoint at, const QRect& clip) {
+    if (!picture || picture->pixels.empty()) return;
+    const QRect touched = QRect(at, QSize(picture->width, picture->height)).intersected(clip);
+    if (touched.isEmpty()) return;
+    Shape shape;
+    shape.clip = clip;
+    shape.bounds = touched;
+    shape.kind = Kind::picture;
+    shape.picture = picture;
+    shape.at = at;
+    shapes_.push_back(std::move(shape));
+    work_ += pictureWork + static_cast<double>(touched.width()) * touched.height();
+}
+
+void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transform, const QPen& pen, bool antialias,
+                            const QRect& clip) {
+    // How far the ink may reach past the path's points: half the width,
+    // times the miter limit at a sharp join, and a pixel for a hairline.
+    double width = pen.widthF();
+    if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(transform.determinant()));
+    const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
+    add({path, transform, QBrush(), pen, clip, QRect(), Kind::stroke, antialias, {}, {}},
+        std::max(width, 1.0) * join / 2 + 1);
+}
+
+void BandedPaths::add(Shape shape, double reach) {
+    const QRectF box = shape.transform.mapRect(shape.path.controlPointRect());
+    if (!std::isfinite(box.left()) || !std::isfinite(box.right()) || !std::isfinite(box.top()) ||
+        !std::isfinite(box.bottom()) || !std::isfinite(reach))
+        return;
+    const double spill = reach + 2;
+    const QRectF clamp(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
+    const QRect touched =
+        box.adjusted(-spill, -spill, spill, spill).intersected(clamp).toAlignedRect().intersected(shape.clip);
+    if (touched.isEmpty()) return;
+    shape.bounds = touched;
+    shapes_.push_back(std::move(shape));
+    work_ += pathWork + static_cast<double>(touched.width()) * touched.height();
+}
+
+void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bottom, const QTransform& toLogical,
+                              bool ownCopies, const std::vector<Shape>& shapes) const {
+    const QRect mine(std::numeric_limits<int>::min() / 2, top, std::numeric_limits<int>::max(), bottom - top);
+    QRect clip;
+    bool clipped = false;
+    int hint = -1;
+    for (const Shape& s : shapes) {
+        if (!s.bounds.intersects(mine)) continue;
+        if (s.kind == Kind::picture) {
+            const QRect within = s.clip.intersected(mine).translated(0, -top);
+            if (pixels) {
+                // The painter writes straight into these pixels too, so
+                // blending beside it keeps the order.
+                StampCache::blend(*pixels, within, *s.picture, s.at - QPoint(0, top));
+            } else {
+                QImage canvas(s.picture->width, s.picture->height, QImage::Format_ARGB32_Premultiplied);
+                canvas.fill(0);
+                StampCache::blend(canvas, canvas.rect(), *s.picture, QPoint(0, 0));
+                painter.setWorldTransform(toLogical);
+                painter.setClipRect(s.clip.intersected(mine));
+                painter.drawImage(s.at, canvas);
+                clipped = false;
+            }
+            continue;
+        }
+        if (!clipped || s.clip != clip) {
+            painter.setWorldTransform(toLogical);
+            painter.setClipRect(s.clip.intersected(mine));
+            clip = s.clip;
+            clipped = true;
+        }
+        if (hint != int(s.antialias)) {
+            painter.setRenderHint(QPainter::Antialiasing, s.antialias);
+            hint = int(s.antialias);
+        }
+        painter.setWorldTransform(s.transform * toLogical);
+        QPainterPath own = s.path;
+        if (ownCopies && own.elementCount() > 0) {
+            // Each band reads the path through its own copy: the painter
+            // keeps a converted form inside the path's shared data, which
+            // two threads must not build at once.
+            const QPainterPath::Element e = own.elementAt(0);
+            own.setElementPositionAt(0, e.x, e.y);
+        }
+        if (s.kind == Kind::stroke) {
+            painter.strokePath(own, s.pen);
+        } else {
+            painter.fillPath(own, s.brush);
+        }
+    }
+}
+
+void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
+    finish();
+    paintShapes(painter, nullptr, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, toLogical,
+                false, shapes_);
+    shapes_.clear();
+}
+
+void BandedPaths::paint(QImage& image) {
+    start(image);
+    finish();
+}
+
+void BandedPaths::start(QImage& image) {
+    finish();
+    if (shapes_.empty()) return;
+    painting_.swap(shapes_);
+    const int height = image.height();
+    PaintWorkers& workers = PaintWorkers::shared();
+    // Bands over the rows the shapes touch, not the whole image; twice as
+    // many as there are threads, so that a band crowded with shapes does
+    // not hold up the rest.
+    int from = height, to = 0;
+    for (const Shape& s : painting_) {
+        from = std::min(from, s.bounds.top());
+        to = std::max(to, s.bounds.bottom() + 1);
+    }
+    from = std::max(from, 0);
+    to = std::min(to, height);
+    if (to <= from) {
+        painting_.clear();
+        return;
+    }
+    const int rows = to - from;
+    // A band is worth a thread only with enough work in it to outweigh
+    // waking one.
+    const std::size_t bands = std::clamp<std::size_t>(
+        std::min(static_cast<std::size_t>(rows / lowestBand), static_cast<std::size_t>(work_ / bandWork)), 1,
+        workers.width() * 2);
+    work_ = 0;
+    // The pixels are reached through the image's own pointer once, here:
+    // the bands write through it without touching the image object (whose
+    // painter is still active on it).
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width();
+    const QImage::Format format = image.format();
+    if (bands == 1) {
+        // Too few shapes to be worth handing to another thread.
+        QImage rowsOf(bits + static_cast<qsizetype>(from) * stride, width, rows, stride, format);
+        QPainter painter(&rowsOf);
+        paintShapes(painter, &rowsOf, from, to, QTransform::fromTranslate(0, -from), false, painting_);
+        painting_.clear();
+        return;
+    }
+    run_ = workers.start(bands, [this, bits, stride, width, format, from, rows, bands](std::size_t i) {
+        const int top = from + static_cast<int>(rows * i / bands);
+        const int bottom = from + static_cast<int>(rows * (i + 1) / bands);
+        if (bottom <= top) return;
+        QImage band(bits + static_cast<qsizetype>(top) * stride, width, bottom - top, stride, format);
+        QPainter painter(&band);
+        paintShapes(painter, &band, top, bottom, QTransform::fromTranslate(0, -top), true, painting_);
+    });
+}
+
+void BandedPaths::finish() {
+    if (!run_) return;
+    PaintWorkers::shared().wait(run_);
+    run_.reset();
+    painting_.clear();
+}
+
+}  // namespace vorn

@@ -1,0 +1,103 @@
+#pragma once
+// Filled and stroked paths, and pictures of repeated shapes, waiting to be
+// painted into an image in the order they came, and painted at once in
+// horizontal bands on several threads. A 3-D chart sends thousands of small antialiased faces, each
+// filled and outlined, and the rasteriser's time grows with the pixels each
+// touches; bands split those pixels between cores, while each band paints
+// every shape crossing it in the original order, so each pixel sees the
+// same sequence of paints as on one painter.
+
+#include <QBrush>
+#include <QPainterPath>
+#include <QPen>
+#include <QRect>
+#include <QTransform>
+
+#include "platform/dps/PaintWorkers.h"
+#include "platform/dps/StampCache.h"
+
+#include <cstddef>
+#include <vector>
+
+class QImage;
+class QPainter;
+
+namespace vorn {
+
+class BandedPaths {
+public:
+    // path under transform (to the image's pixels), filled with brush or
+    // stroked with pen, inside the device rectangle clip.
+    void addFill(const QPainterPath& path, const QTransform& transform, const QBrush& brush, bool antialias,
+                 const QRect& clip);
+    void addStroke(const QPainterPath& path, const QTransform& transform, const QPen& pen, bool antialias,
+                   const QRect& clip);
+    // A picture from the stamp cache with its top left at at.
+    void addPicture(const StampCache::Picture& picture, QPoint at, const QRect& clip);
+
+    BandedPaths() = default;
+    ~BandedPaths() { finish(); }
+    BandedPaths(const BandedPaths&) = delete;
+    BandedPaths& operator=(const BandedPaths&) = delete;
+
+    bool empty() const { return shapes_.empty(); }
+    // Nothing waits and nothing is being painted.
+    bool idle() const { return shapes_.empty() && !run_; }
+    std::size_t size() const { return shapes_.size(); }
+    // Paints what is waiting into image (premultiplied ARGB or RGB) and
+    // empties the batch; returns when the pixels are there.
+    void paint(QImage& image);
+    // Starts painting what is waiting into image and returns at once, the
+    // batch empty for more shapes. Until finish, nothing else may touch the
+    // image's pixels, and the image must stay.
+    void start(QImage& image);
+    // Returns when what start began is painted.
+    void finish();
+    // Paints what is waiting on painter, one shape after another, and
+    // empties the batch; toLogical maps device pixels to the painter's
+    // logical space. The painter's transform, clip and hints are left
+    // changed.
+    void paint(QPainter& painter, const QTransform& toLogical);
+
+    // Past this many waiting shapes the batch is painted anyway.
+    static constexpr std::size_t limit = 1024;
+    // The work a shape costs, in pixels of its bounds plus what the
+    // rasteriser spends on any path or the copy on any picture whatever its
+    // size, and the least work a band is given: about what waking a thread
+    // costs several times over. Less in all is painted on the calling
+    // thread alone.
+    static constexpr double pathWork = 1500;
+    static constexpr double pictureWork = 40;
+    static constexpr double bandWork = 150000;
+    // No band is made lower than this many rows.
+    static constexpr int lowestBand = 32;
+
+private:
+    enum class Kind : unsigned char { fill, stroke, picture };
+    struct Shape {
+        QPainterPath path;
+        QTransform transform;
+        QBrush brush;
+        QPen pen;
+        QRect clip;    // device pixels
+        QRect bounds;  // device pixels the shape may touch, inside clip
+        Kind kind = Kind::fill;
+        bool antialias = true;
+        StampCache::Picture picture;
+        QPoint at;
+    };
+    void add(Shape shape, double reach);
+    // Paints those of shapes crossing rows [top, bottom) on painter, whose
+    // device pixels are the image's shifted up by top; pixels, when given,
+    // is the image painter paints on, for pictures to be blended into.
+    void paintShapes(QPainter& painter, QImage* pixels, int top, int bottom, const QTransform& toLogical,
+                     bool ownCopies, const std::vector<Shape>& shapes) const;
+
+    std::vector<Shape> shapes_;
+    double work_ = 0;  // of the shapes waiting
+    // What start is painting, and the run painting it.
+    std::vector<Shape> painting_;
+    PaintWorkers::Ticket run_;
+};
+
+}  // namespace vorn

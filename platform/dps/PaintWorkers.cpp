@@ -1,0 +1,80 @@
+#include "platform/dps/PaintWorkers.h"
+
+#include <algorithm>
+
+#include <pthread.h>
+
+namespace vorn {
+
+PaintWorkers& PaintWorkers::shared() {
+    // Past eight threads a chart's picture is split finer than its shapes
+    // are tall, and each band pays again for every shape crossing it.
+    static PaintWorkers workers(std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1);
+    return workers;
+}
+
+PaintWorkers::PaintWorkers(std::size_t threads) {
+    threads_.reserve(threads);
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+}
+
+PaintWorkers::~PaintWorkers() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+bool PaintWorkers::doOne(std::unique_lock<std::mutex>& lock) {
+    if (queued_.empty()) return false;
+    const Ticket run = queued_.front();
+    const std::size_t index = run->next++;
+    if (run->next == run->count) queued_.pop_front();
+    lock.unlock();
+    try {
+        run->job(index);
+    } catch (...) {
+        // A band left unpainted is better than a painter thread gone.
+    }
+    lock.lock();
+    if (++run->finished == run->count) done_.notify_all();
+    return true;
+}
+
+void PaintWorkers::work() {
+    // Named so that a profile or a debugger tells them from the main thread.
+    pthread_setname_np(pthread_self(), "vorn-paint");
+    std::unique_lock<std::mutex> lock(lock_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        if (stopping_) return;
+        doOne(lock);
+    }
+}
+
+PaintWorkers::Ticket PaintWorkers::start(std::size_t count, std::function<void(std::size_t)> job) {
+    auto run = std::make_shared<Run>();
+    run->job = std::move(job);
+    run->count = count;
+    if (count == 0) return run;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        queued_.push_back(run);
+    }
+    // Only as many threads as there are jobs beyond the waiter's own.
+    for (std::size_t i = 1; i < std::min(count, width()); ++i) wake_.notify_one();
+    if (count == 1) wake_.notify_one();
+    return run;
+}
+
+void PaintWorkers::wait(const Ticket& run) {
+    if (!run) return;
+    std::unique_lock<std::mutex> lock(lock_);
+    while (run->finished < run->count) {
+        if (!doOne(lock)) done_.wait(lock, [&] { return run->finished == run->count || !queued_.empty(); });
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,67 @@
+#pragma once
+// A few threads kept for painting one picture in horizontal bands side by
+// side. Starting threads for every flush would cost more than the bands
+// save, so they wait between jobs. A caller may start a run and go on with
+// its own work, and whoever waits for a run helps with whatever is queued,
+// so runs started from several places never wait on each other in a circle.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vorn {
+
+class PaintWorkers {
+public:
+    // A started run: job(0) .. job(count - 1), in any order and on any
+    // thread of the pool or of a waiter.
+    class Run;
+    using Ticket = std::shared_ptr<Run>;
+
+    // The process's pool, made when first asked for.
+    static PaintWorkers& shared();
+
+    explicit PaintWorkers(std::size_t threads);
+    ~PaintWorkers();
+    PaintWorkers(const PaintWorkers&) = delete;
+    PaintWorkers& operator=(const PaintWorkers&) = delete;
+
+    // How many jobs can run at once, a waiting caller counted.
+    std::size_t width() const { return threads_.size() + 1; }
+    // Queues the jobs and returns at once; job must stay callable until
+    // wait returns. A job that throws counts as done.
+    Ticket start(std::size_t count, std::function<void(std::size_t)> job);
+    // Returns when every job of the run is done, doing queued jobs itself
+    // meanwhile.
+    void wait(const Ticket& run);
+    // start, then wait.
+    void run(std::size_t count, std::function<void(std::size_t)> job) { wait(start(count, std::move(job))); }
+
+private:
+    void work();
+    // Takes the next queued job and does it (lock held on entry and exit);
+    // false when none is queued.
+    bool doOne(std::unique_lock<std::mutex>& lock);
+
+    std::vector<std::thread> threads_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<Ticket> queued_;  // runs with jobs not yet taken
+    bool stopping_ = false;
+};
+
+class PaintWorkers::Run {
+    friend class PaintWorkers;
+    std::function<void(std::size_t)> job;
+    std::size_t count = 0;
+    std::size_t next = 0;      // the next job to hand out
+    std::size_t finished = 0;  // jobs done
+};
+
+}  // namespace vorn
