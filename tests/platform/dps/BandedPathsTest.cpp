@@ -5,6 +5,7 @@
 #include "platform/dps/BandedPaths.h"
 #include "platform/dps/PaintWorkers.h"
 #include "platform/dps/StampCache.h"
+#include "tests/platform/dps/ImageDifference.h"
 
 #include <QImage>
 #include <QPainter>
@@ -24,18 +25,6 @@
 namespace vorn {
 
 namespace {
-
-// The largest difference of any channel over the image.
-int mostDiffering(const QImage& a, const QImage& b) {
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return most;
-}
 
 struct Face {
     QPainterPath path;

@@ -6,6 +6,7 @@
 #include "platform/dps/BosBuilder.h"
 #include "platform/dps/PainterContext.h"
 #include "platform/dps/SystemNames.h"
+#include "tests/platform/dps/ImageDifference.h"
 
 #include <QImage>
 #include <QPainter>
@@ -56,17 +57,6 @@ QImage byBatch(QImage image, const std::vector<Mark>& marks, const QRect& clip) 
     batch.paint(image, clip);
     EXPECT_TRUE(batch.empty());
     return image;
-}
-
-int mostDiffering(const QImage& a, const QImage& b) {
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return most;
 }
 
 // Many thin marks per column, as a chart of columns thinner than a pixel

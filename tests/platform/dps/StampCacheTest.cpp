@@ -4,6 +4,7 @@
 #include "platform/dps/StampCache.h"
 
 #include "platform/dps/PaintEngine.h"
+#include "tests/platform/dps/ImageDifference.h"
 
 #include <QImage>
 #include <QPainter>
@@ -31,18 +32,6 @@ QImage white(QImage::Format format = QImage::Format_ARGB32_Premultiplied) {
     QImage image(80, 60, format);
     image.fill(0xffffffff);
     return image;
-}
-
-// The largest difference of any channel over the image.
-int mostDiffering(const QImage& a, const QImage& b) {
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
-        }
-    return most;
 }
 
 }  // namespace
