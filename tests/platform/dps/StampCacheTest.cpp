@@ -28,6 +28,11 @@ QPainterPath triangle(QPointF at, double size) {
     return p;
 }
 
+void antialiasedUnder(QPainter& painter, const QTransform& matrix) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setWorldTransform(matrix);
+}
+
 QImage white(QImage::Format format = QImage::Format_ARGB32_Premultiplied) {
     QImage image(80, 60, format);
     image.fill(0xffffffff);
@@ -50,11 +55,9 @@ TEST(StampCache, RepeatedShapesLookAsThePainterPaintsThem) {
             int copies = 0;
             {
                 QPainter painter(&direct);
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.setWorldTransform(flip);
+                antialiasedUnder(painter, flip);
                 QPainter other(&stamped);
-                other.setRenderHint(QPainter::Antialiasing);
-                other.setWorldTransform(flip);
+                antialiasedUnder(other, flip);
                 for (int i = 0; i < 40; ++i) {
                     const QPainterPath shape = triangle(QPointF(6 + (i % 8) * 9.25, 8 + (i / 8) * 10.5), 6);
                     const QColor ink = withPen ? Qt::black : colour;
@@ -102,11 +105,9 @@ TEST(StampCache, PairedPicturesLookAsTheTwoPaintedInTurn) {
     int copies = 0;
     {
         QPainter painter(&direct);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setWorldTransform(flip);
+        antialiasedUnder(painter, flip);
         QPainter other(&stamped);
-        other.setRenderHint(QPainter::Antialiasing);
-        other.setWorldTransform(flip);
+        antialiasedUnder(other, flip);
         for (int i = 0; i < 40; ++i) {
             // Markers overlap their neighbours, so the order shows.
             const QPainterPath shape = triangle(QPointF(6 + (i % 10) * 7.25, 8 + (i / 10) * 12.5), 8);
