@@ -19,15 +19,12 @@ void BandedPaths::addFill(const QPainterPath& path, const QTransform& transform,
 void BandedPaths::addPicture(const StampCache::Picture& picture, QPoint at, const QRect& clip) {
     if (!picture || picture->pixels.empty()) return;
     const QRect touched = QRect(at, QSize(picture->width, picture->height)).intersected(clip);
-    if (touched.isEmpty()) return;
     Shape shape;
     shape.clip = clip;
-    shape.bounds = touched;
     shape.kind = Kind::picture;
     shape.picture = picture;
     shape.at = at;
-    shapes_.push_back(std::move(shape));
-    work_ += pictureWork + static_cast<double>(touched.width()) * touched.height();
+    keep(std::move(shape), touched, pictureWork);
 }
 
 void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transform, const QPen& pen, bool antialias,
@@ -50,10 +47,14 @@ void BandedPaths::add(Shape shape, double reach) {
     const QRectF clamp(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
     const QRect touched =
         box.adjusted(-spill, -spill, spill, spill).intersected(clamp).toAlignedRect().intersected(shape.clip);
+    keep(std::move(shape), touched, pathWork);
+}
+
+void BandedPaths::keep(Shape shape, const QRect& touched, double fixedWork) {
     if (touched.isEmpty()) return;
     shape.bounds = touched;
     shapes_.push_back(std::move(shape));
-    work_ += pathWork + static_cast<double>(touched.width()) * touched.height();
+    work_ += fixedWork + static_cast<double>(touched.width()) * touched.height();
 }
 
 void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bottom, const QTransform& toLogical,
@@ -113,6 +114,7 @@ void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
     paintShapes(painter, nullptr, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, toLogical,
                 false, shapes_);
     shapes_.clear();
+    work_ = 0;
 }
 
 void BandedPaths::paint(QImage& image) {
@@ -124,6 +126,8 @@ void BandedPaths::start(QImage& image) {
     finish();
     if (shapes_.empty()) return;
     painting_.swap(shapes_);
+    const double work = work_;
+    work_ = 0;
     const int height = image.height();
     PaintWorkers& workers = PaintWorkers::shared();
     // Bands over the rows the shapes touch, not the whole image; twice as
@@ -144,9 +148,8 @@ void BandedPaths::start(QImage& image) {
     // A band is worth a thread only with enough work in it to outweigh
     // waking one.
     const std::size_t bands = std::clamp<std::size_t>(
-        std::min(static_cast<std::size_t>(rows / lowestBand), static_cast<std::size_t>(work_ / bandWork)), 1,
+        std::min(static_cast<std::size_t>(rows / lowestBand), static_cast<std::size_t>(work / bandWork)), 1,
         workers.width() * 2);
-    work_ = 0;
     // The pixels are reached through the image's own pointer once, here:
     // the bands write through it without touching the image object (whose
     // painter is still active on it).

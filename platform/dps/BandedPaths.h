@@ -87,6 +87,9 @@ private:
         QPoint at;
     };
     void add(Shape shape, double reach);
+    // Keeps shape, touching touched (nothing when empty), and counts its
+    // work: fixedWork and its pixels.
+    void keep(Shape shape, const QRect& touched, double fixedWork);
     // Paints those of shapes crossing rows [top, bottom) on painter, whose
     // device pixels are the image's shifted up by top; pixels, when given,
     // is the image painter paints on, for pictures to be blended into.

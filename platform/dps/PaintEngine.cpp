@@ -86,8 +86,15 @@ void PaintEngine::paintWaiting() {
     paintMarks();
 }
 
+bool PaintEngine::imageReachable() const { return image_ && image_->constBits() == imageBits_; }
+
+bool PaintEngine::mayWait() const {
+    return batching_ && batchable_ && state_.pattern == 0 &&
+           painter_->compositionMode() == QPainter::CompositionMode_SourceOver && painter_->opacity() == 1.0;
+}
+
 void PaintEngine::startPaths() {
-    if (image_ && image_->constBits() == imageBits_) {
+    if (imageReachable()) {
         paths_.start(*image_);
     } else {
         paintPaths();
@@ -99,7 +106,7 @@ void PaintEngine::paintPaths() {
         paths_.finish();
         return;
     }
-    if (image_ && image_->constBits() == imageBits_) {
+    if (imageReachable()) {
         paths_.paint(*image_);
         return;
     }
@@ -117,7 +124,7 @@ void PaintEngine::paintMarks() {
     // Straight into the image's pixels when nothing has copied it since
     // the painter began and the clip is a known rectangle; the painter
     // itself is left as it is.
-    if (image_ && image_->constBits() == imageBits_ && deviceClipKnown_) {
+    if (imageReachable() && deviceClipKnown_) {
         marks_.paint(*image_, deviceClip_);
         return;
     }
@@ -397,10 +404,7 @@ void PaintEngine::fill() {
 }
 
 bool PaintEngine::stamped(const QPen* pen) {
-    if (!batching_ || !batchable_ || !antialias_ || state_.pattern != 0 || !image_ ||
-        image_->constBits() != imageBits_ || painter_->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        painter_->opacity() != 1.0)
-        return false;
+    if (!mayWait() || !antialias_ || !imageReachable()) return false;
     // A picture waiting may pair with this one; marks go first, as they
     // came before it.
     paintMarks();
@@ -415,9 +419,7 @@ bool PaintEngine::stamped(const QPen* pen) {
 }
 
 bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {
-    if (!batching_ || !batchable_ || !image_ || image_->constBits() != imageBits_ || state_.pattern != 0 ||
-        painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
-        return false;
+    if (!mayWait() || !imageReachable()) return false;
     // Each waiting shape keeps its own clip; the marks are painted within
     // the clip of the moment.
     if (clipDirty_) {
@@ -483,7 +485,6 @@ void PaintEngine::stroke() {
                 painter_->strokePath(state_.path, pen);
             }
         } else {
-            prepare(antialias_);
             bool invertible = false;
             const QTransform inverse = m.inverted(&invertible);
             // The pen's width is in user space, which this matrix does not
@@ -585,9 +586,7 @@ void PaintEngine::rectFill(const double* rects, std::size_t count) {
 
 bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
     const QTransform& m = state_.ctm;
-    if (!batching_ || !batchable_ || state_.pattern != 0 || m.m12() != 0 || m.m21() != 0 ||
-        painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
-        return false;
+    if (!mayWait() || m.m12() != 0 || m.m21() != 0) return false;
     // Pictures waiting came before these marks.
     stamps_.flush();
     if (clipDirty_) {
@@ -620,9 +619,7 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
 
 bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
     const QTransform& m = state_.ctm;
-    if (!batching_ || !batchable_ || !antialias_ || state_.pattern != 0 || m.m12() != 0 || m.m21() != 0 ||
-        painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0)
-        return false;
+    if (!mayWait() || !antialias_ || m.m12() != 0 || m.m21() != 0) return false;
     // The same scale both ways, either way up: a picture drawn with y up
     // over a y-down image is the common case.
     if (std::fabs(std::fabs(m.m11()) - std::fabs(m.m22())) > 1e-9 * std::fabs(m.m11())) return false;

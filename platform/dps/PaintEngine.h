@@ -146,6 +146,11 @@ private:
     QPointF toBase(double x, double y) const;
     double ctmScale() const;
     void findImage();
+    // The image found is still the painter's, its pixels where they were.
+    bool imageReachable() const;
+    // What is painted now may wait in a batch: batching is on, and it is a
+    // plain colour painted source over at full opacity.
+    bool mayWait() const;
     bool batchedRectFill(const double* rects, std::size_t count);
     bool batchedRectStroke(const double* rects, std::size_t count);
     bool stamped(const QPen* pen);
