@@ -173,6 +173,11 @@ void installGraphDrawing() {
     routines.drawSelectedDots = [](Graph* graph, const VRect&) {
         if (graph) drawSelectedDots(*graph);
     };
+    // A chart on an opaque ground fills its whole frame first, from its
+    // picture or drawn straight, before anything else.
+    routines.coversFrame = [](const Graph* graph) {
+        return graph && graph->isChart() && drawable(*graph) && !graph->hasClearBkg && opaqueColor(graph->bkgColor);
+    };
     setGraphDrawRoutines(routines);
     setChartHitRoutine(&hitChartContent);
 }
