@@ -145,6 +145,42 @@ int joinShares(const Share* a, int na, const Share* b, int nb, Share* out) {
     return n;
 }
 
+// joinShares for the lists an outline makes: one after the other, meeting
+// at most on one row, or on the same rows.
+int chainShares(const Share* a, int na, const Share* b, int nb, Share* out) {
+    auto joined = [](uint sa, uint sb) { return std::min(sa + sb - (sa * sb + 127) / 255, 255u); };
+    if (na == 0 || nb == 0 || a[na - 1].to <= b[0].from) {
+        int n = 0;
+        for (int i = 0; i < na; ++i) out[n++] = a[i];
+        for (int j = 0; j < nb; ++j) {
+            if (n > 0 && out[n - 1].to == b[j].from && out[n - 1].a == b[j].a) {
+                out[n - 1].to = b[j].to;
+            } else {
+                out[n++] = b[j];
+            }
+        }
+        return n;
+    }
+    if (na == nb) {
+        // The two upright sides of an outline in one column: the same rows.
+        bool same = true;
+        for (int i = 0; i < na && same; ++i) same = a[i].from == b[i].from && a[i].to == b[i].to;
+        if (same) {
+            for (int i = 0; i < na; ++i) out[i] = {a[i].from, a[i].to, joined(a[i].a, b[i].a)};
+            return na;
+        }
+    }
+    const Share& last = a[na - 1];
+    const bool oneRow = last.from == b[0].from && last.to == b[0].to && (na < 2 || a[na - 2].to <= last.from) &&
+                        (nb < 2 || b[1].from >= last.to);
+    if (!oneRow) return joinShares(a, na, b, nb, out);
+    int n = 0;
+    for (int i = 0; i + 1 < na; ++i) out[n++] = a[i];
+    out[n++] = {last.from, last.to, joined(last.a, b[0].a)};
+    for (int j = 1; j < nb; ++j) out[n++] = b[j];
+    return n;
+}
+
 }  // namespace
 
 void MarkBatch::push(const QRect& pixels, QRgb color, bool join) {
@@ -284,9 +320,9 @@ void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
         const int nt = shares(1, cover(xs[1], x), topSide);
         const int nr = shares(2, cover(xs[2], x), rightSide);
         const int nl = shares(3, cover(xs[3], x), leftSide);
-        const int nu = joinShares(rightSide, nr, leftSide, nl, upright);
-        const int nUpper = joinShares(topSide, nt, upright, nu, upper);
-        const int n = joinShares(upper, nUpper, bottomSide, nb, all);
+        const int nu = chainShares(rightSide, nr, leftSide, nl, upright);
+        const int nUpper = chainShares(topSide, nt, upright, nu, upper);
+        const int n = chainShares(upper, nUpper, bottomSide, nb, all);
         if (n == 0) continue;
         Run laid[72];
         for (int p = 0; p < n; ++p) laid[p] = {all[p].from, all[p].to, qPremultiply(rgb | (all[p].a << 24))};
