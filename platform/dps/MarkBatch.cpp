@@ -406,53 +406,62 @@ void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count
     // The runs the pieces reach: columns hold tens of runs, sorted.
     const auto first = std::partition_point(runs.begin(), runs.end(), [from](const Run& r) { return r.bottom <= from; });
     const auto last = std::partition_point(first, runs.end(), [to](const Run& r) { return r.top < to; });
-    if (first == last && count == 1) {
-        runs.insert(first, pieces[0]);
-        return;
-    }
-    // One sweep down both lists: a piece over a run composites onto it, a
-    // piece over nothing is a run of its own, a run under nothing stays.
-    scratch_.clear();
-    auto put = [this](int top, int bottom, QRgb color) {
-        if (!scratch_.empty() && scratch_.back().bottom == top && scratch_.back().color == color) {
-            scratch_.back().bottom = bottom;
-        } else {
-            scratch_.push_back({top, bottom, color});
-        }
-    };
-    constexpr int end = std::numeric_limits<int>::max();
-    auto k = first;
-    std::size_t p = 0;
-    int y = std::min(first != last ? first->top : end, pieces[0].top);
-    while (k != last || p < count) {
-        const bool inRun = k != last && k->top <= y;
-        const bool inPiece = p < count && pieces[p].top <= y;
-        const int runNext = k == last ? end : (inRun ? k->bottom : k->top);
-        const int pieceNext = p == count ? end : (inPiece ? pieces[p].bottom : pieces[p].top);
-        const int next = std::min(runNext, pieceNext);
-        if (inRun && inPiece) {
-            put(y, next, over(pieces[p].color, k->color));
-        } else if (inRun) {
-            put(y, next, k->color);
-        } else if (inPiece) {
-            put(y, next, pieces[p].color);
-        }
-        y = next;
-        if (k != last && k->bottom <= y) ++k;
-        if (p < count && pieces[p].bottom <= y) ++p;
-    }
-    // The swept runs give way to what the sweep made.
     const auto at = static_cast<std::size_t>(first - runs.begin());
     const auto had = static_cast<std::size_t>(last - first);
-    const std::size_t made = scratch_.size();
+    if (had == 0) {
+        runs.insert(first, pieces, pieces + count);
+        return;
+    }
+    // Each piece and each run is cut at most once at either end.
+    if (scratch_.size() < 2 * (had + count) + 2) scratch_.resize(2 * (had + count) + 2);
+    Run* out = scratch_.data();
+    std::size_t made = 0;
+    if (count == 1 && qAlpha(pieces[0].color) == 255) {
+        // An opaque piece hides what it covers; what of the runs reaches
+        // past it stays.
+        if (first->top < from) out[made++] = {first->top, from, first->color};
+        out[made++] = pieces[0];
+        if ((last - 1)->bottom > to) out[made++] = {to, (last - 1)->bottom, (last - 1)->color};
+    } else {
+        // One sweep down both lists: a piece over a run composites onto it,
+        // a piece over nothing is a run of its own, a run under nothing
+        // stays.
+        auto put = [out, &made](int top, int bottom, QRgb color) {
+            if (made > 0 && out[made - 1].bottom == top && out[made - 1].color == color) {
+                out[made - 1].bottom = bottom;
+            } else {
+                out[made++] = {top, bottom, color};
+            }
+        };
+        constexpr int end = std::numeric_limits<int>::max();
+        auto k = first;
+        std::size_t p = 0;
+        int y = std::min(first->top, pieces[0].top);
+        while (k != last || p < count) {
+            const bool inRun = k != last && k->top <= y;
+            const bool inPiece = p < count && pieces[p].top <= y;
+            const int runNext = k == last ? end : (inRun ? k->bottom : k->top);
+            const int pieceNext = p == count ? end : (inPiece ? pieces[p].bottom : pieces[p].top);
+            const int next = std::min(runNext, pieceNext);
+            if (inRun && inPiece) {
+                put(y, next, over(pieces[p].color, k->color));
+            } else if (inRun) {
+                put(y, next, k->color);
+            } else if (inPiece) {
+                put(y, next, pieces[p].color);
+            }
+            y = next;
+            if (k != last && k->bottom <= y) ++k;
+            if (p < count && pieces[p].bottom <= y) ++p;
+        }
+    }
+    // The runs reached give way to what was made of them.
     const std::size_t same = std::min(had, made);
-    std::copy(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(same),
-              runs.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy(out, out + same, runs.begin() + static_cast<std::ptrdiff_t>(at));
     if (made < had) {
         runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(at + made), runs.begin() + static_cast<std::ptrdiff_t>(at + had));
     } else if (made > had) {
-        runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(at + had),
-                    scratch_.begin() + static_cast<std::ptrdiff_t>(same), scratch_.end());
+        runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(at + had), out + same, out + made);
     }
 }
 
