@@ -290,10 +290,15 @@ void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
     Span xs[4];
     Part rows[4][3];
     int nRows[4];
-    for (int k = 0; k < 4; ++k) {
-        xs[k] = spanOf(bands[k].left(), bands[k].right());
-        nRows[k] = rowParts(spanOf(bands[k].top(), bands[k].bottom()), rows[k], top, bottom);
-    }
+    // The long sides span the same columns, the upright ones the same rows.
+    xs[0] = xs[1] = across;
+    xs[2] = spanOf(bands[2].left(), bands[2].right());
+    xs[3] = spanOf(bands[3].left(), bands[3].right());
+    nRows[0] = rowParts(spanOf(bands[0].top(), bands[0].bottom()), rows[0], top, bottom);
+    nRows[1] = rowParts(spanOf(bands[1].top(), bands[1].bottom()), rows[1], top, bottom);
+    nRows[2] = rowParts(spanOf(bands[2].top(), bands[2].bottom()), rows[2], top, bottom);
+    nRows[3] = nRows[2];
+    std::copy(rows[2], rows[2] + nRows[2], rows[3]);
     auto cover = [](const Span& s, int i) {
         if (i < s.first || i > s.last) return 0.0;
         if (i == s.first) return s.firstCover;

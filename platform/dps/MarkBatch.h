@@ -62,7 +62,8 @@ public:
     bool empty() const { return count_ == 0; }
     std::size_t size() const { return count_; }
     // Paints what is waiting on painter, whose transform must map device
-    // pixels to device pixels, and empties the batch.
+    // pixels to device pixels, and empties the batch; what went into runs
+    // for an image goes down as those runs.
     void paint(QPainter& painter);
     // Paints what is waiting straight into the pixels of a 32-bit image
     // (premultiplied ARGB or RGB) inside clip, blending as the painter does,
