@@ -230,7 +230,10 @@ bool ProgramRun::runShort(bool& finished) {
     const int opcode = readRpnHeader(program_ + at).opcode;
     if (!isArithmetic(opcode) || readRpnHeader(program_ + at + kRpnHeaderSize).opcode != kOpEnd) return false;
     if (runCellAndNumber(first, opcode)) {
-        level_ = 0;
+        if (stack_.overflowed)
+            finished = fail(kErrStack);
+        else
+            level_ = 0;
         return true;
     }
     const auto step = [&](auto instruction) {
