@@ -160,6 +160,15 @@ void Perspective::sortForFlush(int hitMode) {
     }
 }
 
+void Perspective::hideUnder(int index, std::initializer_list<int> covering) {
+    if (index < 0 || index >= count_) return;
+    Surface& under = surface(index);
+    for (int other : covering) {
+        if (other < 0 || other >= count_ || !comesFirst(surface(other), under)) return;
+    }
+    under.hidden = 1;
+}
+
 void Perspective::endFlush() {
     count_ = 0;
     bkgRed = bkgGreen = bkgBlue = 1;

@@ -9,6 +9,7 @@
 #include "charts/Surface.h"
 #include "engine/TbColor.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace vorn {
@@ -48,6 +49,11 @@ public:
     // The order a flush paints in: a Shell sort by comesFirst, except in draw
     // mode with wire frame set, where the recording order stands.
     void sortForFlush(int hitMode);
+    // Leaves surface index unpainted (still sorted and hit tested) when each
+    // of covering, seen flat, covers it together and sorts strictly after
+    // it: the painting order is then the same with or without it. A tie
+    // would leave their order to the sort, so index is painted then.
+    void hideUnder(int index, std::initializer_list<int> covering);
     // The end of every flush: the list empties (its capacity stays), the
     // background is white again and goes under patterns.
     void endFlush();
