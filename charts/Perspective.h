@@ -64,7 +64,7 @@ public:
     float bkgRed = 1, bkgGreen = 1, bkgBlue = 1;
 
     int surfaceCount() const { return count_; }
-    int surfaceCapacity() const { return static_cast<int>(surfaces_.size()); }
+    int surfaceCapacity() const { return capacity_; }
     Surface& surface(int index) { return surfaces_[static_cast<std::size_t>(index)]; }
     const Surface& surface(int index) const { return surfaces_[static_cast<std::size_t>(index)]; }
 
@@ -73,8 +73,13 @@ private:
     static void matMult(const double a[4][4], const double b[4][4], double out[4][4]);
     void postMultiply(const double t[4][4]);
 
+    // count_ long; the list is said to hold capacity_, doubled when full.
     std::vector<Surface> surfaces_;
     int count_ = 0;
+    int capacity_ = kInitialCapacity;
+    // The painting order's places, kept between flushes.
+    std::vector<int> order_;
+    std::vector<Surface> sorted_;
 };
 
 }  // namespace vorn
