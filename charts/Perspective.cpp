@@ -174,10 +174,27 @@ void Perspective::sortForFlush(int hitMode) {
             }
         }
     }
-    sorted_.clear();
-    sorted_.reserve(surfaces_.capacity());
-    for (int i = 0; i < count_; ++i) sorted_.push_back(surfaces_[static_cast<std::size_t>(order[i])]);
-    surfaces_.swap(sorted_);
+    // Place i takes the surface found at order[i]: each cycle of places is
+    // walked once, a place marked done by pointing at itself.
+    for (int i = 0; i < count_; ++i) {
+        if (order[i] == i) continue;
+        Surface held = surfaces_[static_cast<std::size_t>(i)];
+        int place = i;
+        while (order[place] != i) {
+            const int from = order[place];
+            surfaces_[static_cast<std::size_t>(place)] = surfaces_[static_cast<std::size_t>(from)];
+            order[place] = place;
+            place = from;
+        }
+        surfaces_[static_cast<std::size_t>(place)] = held;
+        order[place] = place;
+    }
+}
+
+void Perspective::expect(long long surfaces) {
+    // A guess past this is left to the list's own growth.
+    constexpr long long most = 1 << 20;
+    if (surfaces > 0 && surfaces <= most) surfaces_.reserve(static_cast<std::size_t>(count_ + surfaces));
 }
 
 void Perspective::hideUnder(int index, std::initializer_list<int> covering) {

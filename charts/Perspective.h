@@ -40,6 +40,9 @@ public:
     // 2..4 or a point that projects to no finite page point.
     bool doSurface(const double* points, int count, int filled, ColorWord color, int row, int column, int& index);
     void setZ(int index, double z);
+    // Makes room at once for this many surfaces more, so that a long list
+    // is not copied as it grows; the capacity the list reports is as before.
+    void expect(long long surfaces);
     // The pattern number of the word is ignored.
     void setBkgColor(ColorWord color);
 
@@ -79,7 +82,6 @@ private:
     int capacity_ = kInitialCapacity;
     // The painting order's places, kept between flushes.
     std::vector<int> order_;
-    std::vector<Surface> sorted_;
 };
 
 }  // namespace vorn

@@ -242,6 +242,7 @@ void ChartPainter::draw3DBar(int hitMode, const VPoint* p, int& hitRow, int& hit
     // every face.
     const double depthAlongX = mp.matrix[2][0];
     const bool cull = !hitMode && !mp.wireFrame && !pyramid && depthAlongX != 0 && std::isfinite(depthAlongX);
+    mp.expect(4LL * nP * nS);
     for (int s = 0; s < nS; ++s) {
         const double sz = double(s) / nS + 1.0 / (2.0 * nS), hz = 1.0 / (4.0 * nS);
         const ColorWord color = seriesColor(s);
@@ -284,6 +285,7 @@ void ChartPainter::drawRibbon(int hitMode, const VPoint* p, int& hitRow, int& hi
         return h < base ? base : h;
     };
     const double dz = 1.0 / nS, dx = 1.0 / (nP - 1);
+    mp.expect(static_cast<long long>(nS) * (nP - 1));
     for (int s = 0; s < nS; ++s) {
         const double zref = mp.depthOf(0, 0, s * dz);
         const double zc = s * dz + dz / 2, near = zc - dz / 4, far = zc + dz / 4;
@@ -310,6 +312,7 @@ void ChartPainter::draw3DArea(int hitMode, const VPoint* p, int& hitRow, int& hi
         return h < base ? base : h;
     };
     const double dx = 1.0 / (nP - 1), dz = 1.0 / (nS - 1);
+    mp.expect(static_cast<long long>(nS - 1) * (nP - 1));
     for (int s = 0; s + 1 < nS; ++s) {
         const double z0 = s * dz, z1 = z0 + dz;
         const double zref = mp.depthOf(0, 0, z0);
