@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vorn {
 
@@ -74,10 +75,121 @@ inline bool holds(const QRect& outer, const QRect& inner) {
            outer.top() <= inner.top() && inner.bottom() <= outer.bottom();
 }
 
+// Rows [from, to) of one pixel column at a share of 255.
+struct Share {
+    int from, to;
+    uint a;
+};
+
+// Rows [from, to) at the share cover of them a span covers: the first and
+// last partly, those between wholly; cut to [top, bottom).
+struct Part {
+    int from, to;
+    double cover;
+};
+
+int rowParts(const Span& s, Part* out, int top, int bottom) {
+    int n = 0;
+    auto part = [&](int from, int to, double cover) {
+        from = std::max(from, top);
+        to = std::min(to, bottom);
+        if (from < to) out[n++] = {from, to, cover};
+    };
+    if (s.last < s.first) return 0;
+    if (s.first == s.last) {
+        part(s.first, s.first + 1, s.firstCover);
+        return n;
+    }
+    int from = s.first, to = s.last + 1;
+    if (s.firstCover < 1) part(from, from + 1, s.firstCover), ++from;
+    const bool lastPartial = s.lastCover < 1;
+    if (lastPartial) --to;
+    if (to > from) part(from, to, 1.0);
+    if (lastPartial) part(s.last, s.last + 1, s.lastCover);
+    return n;
+}
+
+// Two sorted lists of rows apart as one: where they meet, one colour laid
+// twice, a + b - ab.
+int joinShares(const Share* a, int na, const Share* b, int nb, Share* out) {
+    if (na == 0) {
+        std::copy(b, b + nb, out);
+        return nb;
+    }
+    if (nb == 0) {
+        std::copy(a, a + na, out);
+        return na;
+    }
+    int n = 0, i = 0, j = 0;
+    int y = std::min(a[0].from, b[0].from);
+    constexpr int end = std::numeric_limits<int>::max();
+    while (i < na || j < nb) {
+        const bool inA = i < na && a[i].from <= y;
+        const bool inB = j < nb && b[j].from <= y;
+        const int nextA = i == na ? end : (inA ? a[i].to : a[i].from);
+        const int nextB = j == nb ? end : (inB ? b[j].to : b[j].from);
+        const int next = std::min(nextA, nextB);
+        if (inA || inB) {
+            const uint sa = inA ? a[i].a : 0, sb = inB ? b[j].a : 0;
+            const uint joined = std::min(sa + sb - (sa * sb + 127) / 255, 255u);
+            if (n > 0 && out[n - 1].to == y && out[n - 1].a == joined) {
+                out[n - 1].to = next;
+            } else {
+                out[n++] = {y, next, joined};
+            }
+        }
+        y = next;
+        if (i < na && a[i].to <= y) ++i;
+        if (j < nb && b[j].to <= y) ++j;
+    }
+    return n;
+}
+
+// joinShares for the lists an outline makes: one after the other, meeting
+// at most on one row, or on the same rows.
+int chainShares(const Share* a, int na, const Share* b, int nb, Share* out) {
+    auto joined = [](uint sa, uint sb) { return std::min(sa + sb - (sa * sb + 127) / 255, 255u); };
+    if (na == 0 || nb == 0 || a[na - 1].to <= b[0].from) {
+        int n = 0;
+        for (int i = 0; i < na; ++i) out[n++] = a[i];
+        for (int j = 0; j < nb; ++j) {
+            if (n > 0 && out[n - 1].to == b[j].from && out[n - 1].a == b[j].a) {
+                out[n - 1].to = b[j].to;
+            } else {
+                out[n++] = b[j];
+            }
+        }
+        return n;
+    }
+    if (na == nb) {
+        // The two upright sides of an outline in one column: the same rows.
+        bool same = true;
+        for (int i = 0; i < na && same; ++i) same = a[i].from == b[i].from && a[i].to == b[i].to;
+        if (same) {
+            for (int i = 0; i < na; ++i) out[i] = {a[i].from, a[i].to, joined(a[i].a, b[i].a)};
+            return na;
+        }
+    }
+    const Share& last = a[na - 1];
+    const bool oneRow = last.from == b[0].from && last.to == b[0].to && (na < 2 || a[na - 2].to <= last.from) &&
+                        (nb < 2 || b[1].from >= last.to);
+    if (!oneRow) return joinShares(a, na, b, nb, out);
+    int n = 0;
+    for (int i = 0; i + 1 < na; ++i) out[n++] = a[i];
+    out[n++] = {last.from, last.to, joined(last.a, b[0].a)};
+    for (int j = 1; j < nb; ++j) out[n++] = b[j];
+    return n;
+}
+
 }  // namespace
 
 void MarkBatch::push(const QRect& pixels, QRgb color, bool join) {
     if (pixels.isEmpty() || qAlpha(color) == 0) return;
+    if (image_) {
+        ++count_;
+        write(pixels.left(), pixels.top(), pixels.right(), pixels.bottom(), color);
+        return;
+    }
     // A partial mark laid over an earlier one of the same colour on the
     // same pixels, with nothing between them touching those pixels, is one
     // mark of the two alphas joined: c*a + (1 - a)*c*b = c*(a + b - a*b).
@@ -98,11 +210,12 @@ void MarkBatch::push(const QRect& pixels, QRgb color, bool join) {
         }
     }
     marks_.push_back({pixels, color});
+    ++count_;
 }
 
-void MarkBatch::add(const QRect& pixels, QColor color) { push(pixels, color.rgba(), false); }
+void MarkBatch::add(const QRect& pixels, QRgb color) { push(pixels, color, false); }
 
-void MarkBatch::addCoverage(const QRectF& band, QColor color, bool join) {
+void MarkBatch::addCoverage(const QRectF& band, QRgb color, bool join) {
     const Span xs = spanOf(band.left(), band.right());
     const Span ys = spanOf(band.top(), band.bottom());
     if (xs.last < xs.first || ys.last < ys.first) return;
@@ -128,17 +241,99 @@ void MarkBatch::addCoverage(const QRectF& band, QColor color, bool join) {
     };
     Part columns[3], rows[3];
     const int nc = parts(xs, columns), nr = parts(ys, rows);
-    const QRgb rgba = color.rgba();
-    const QRgb rgb = rgba & 0xffffffu;
-    const double alpha = qAlpha(rgba) * (1.0 / 255.0);
+    const QRgb rgb = color & 0xffffffu;
+    const double alpha = qAlpha(color) * (1.0 / 255.0);
+    if (alpha <= 0) return;
     for (int r = 0; r < nr; ++r) {
         for (int c = 0; c < nc; ++c) {
             // Rounded half away from zero; the product is never negative.
             const int a = static_cast<int>(alpha * columns[c].cover * rows[r].cover * 255.0 + 0.5);
             if (a <= 0) continue;
-            push(QRect(QPoint(columns[c].from, rows[r].from), QPoint(columns[c].to, rows[r].to)),
-                 rgb | (static_cast<QRgb>(std::min(a, 255)) << 24), join);
+            const QRgb shade = rgb | (static_cast<QRgb>(std::min(a, 255)) << 24);
+            if (image_) {
+                // Laid over the same pixels in one colour, a joining mark
+                // composites as the joined one would.
+                ++count_;
+                write(columns[c].from, rows[r].from, columns[c].to, rows[r].to, shade);
+                continue;
+            }
+            push(QRect(QPoint(columns[c].from, rows[r].from), QPoint(columns[c].to, rows[r].to)), shade, join);
         }
+    }
+}
+
+void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
+    const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
+    // The four sides as bands h either side of the edge; the long ones own
+    // the corners. The upright sides come together, the second joining the
+    // first where they share pixels.
+    const QRectF bands[4] = {QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)),
+                             QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)),
+                             QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)),
+                             QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h))};
+    const Span across = spanOf(l - h, r + h);
+    const bool small = image_ && qAlpha(color) > 0 && across.last >= across.first &&
+                       across.last - across.first < runWidth && t - h > -maxCoordinate && b + h < maxCoordinate &&
+                       t <= b && h > 0;
+    if (!small) {
+        for (int k = 0; k < 4; ++k) addCoverage(bands[k], color, k == 3);
+        return;
+    }
+    // An outline a few pixels wide is laid down column by column: in each,
+    // what its sides put on each row, the sides over one another joined
+    // (one colour composited twice is its two alphas joined), and laid over
+    // the column's runs in one sweep.
+    const QRgb rgb = color & 0xffffffu;
+    const double alpha = qAlpha(color);
+    const int top = area_.top(), bottom = area_.bottom() + 1;
+    // Each side's pixel columns, and its rows at the share of them it covers.
+    Span xs[4];
+    Part rows[4][3];
+    int nRows[4];
+    // The long sides span the same columns, the upright ones the same rows.
+    xs[0] = xs[1] = across;
+    xs[2] = spanOf(bands[2].left(), bands[2].right());
+    xs[3] = spanOf(bands[3].left(), bands[3].right());
+    nRows[0] = rowParts(spanOf(bands[0].top(), bands[0].bottom()), rows[0], top, bottom);
+    nRows[1] = rowParts(spanOf(bands[1].top(), bands[1].bottom()), rows[1], top, bottom);
+    nRows[2] = rowParts(spanOf(bands[2].top(), bands[2].bottom()), rows[2], top, bottom);
+    nRows[3] = nRows[2];
+    std::copy(rows[2], rows[2] + nRows[2], rows[3]);
+    auto cover = [](const Span& s, int i) {
+        if (i < s.first || i > s.last) return 0.0;
+        if (i == s.first) return s.firstCover;
+        return i == s.last ? s.lastCover : 1.0;
+    };
+    // Band k over column x, as shares of 255 (rounded half away from zero,
+    // as a band of its own).
+    auto shares = [&](int k, double cx, Share* out) {
+        int n = 0;
+        for (int row = 0; row < nRows[k]; ++row) {
+            const Part& part = rows[k][row];
+            const int a = std::min(static_cast<int>(alpha * cx * part.cover + 0.5), 255);
+            if (a > 0) out[n++] = {part.from, part.to, static_cast<uint>(a)};
+        }
+        return n;
+    };
+    const int left = std::max(across.first, area_.left()), right = std::min(across.last, area_.right());
+    ++count_;
+    for (int x = left; x <= right; ++x) {
+        // Joining two lists cuts each row run at most once for every end of
+        // the other.
+        Share bottomSide[3], topSide[3], rightSide[3], leftSide[3], upright[12], upper[32], all[72];
+        const int nb = shares(0, cover(xs[0], x), bottomSide);
+        const int nt = shares(1, cover(xs[1], x), topSide);
+        const int nr = shares(2, cover(xs[2], x), rightSide);
+        const int nl = shares(3, cover(xs[3], x), leftSide);
+        const int nu = chainShares(rightSide, nr, leftSide, nl, upright);
+        const int nUpper = chainShares(topSide, nt, upright, nu, upper);
+        const int n = chainShares(upper, nUpper, bottomSide, nb, all);
+        if (n == 0) continue;
+        Run laid[72];
+        for (int p = 0; p < n; ++p) laid[p] = {all[p].from, all[p].to, qPremultiply(rgb | (all[p].a << 24))};
+        std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
+        if (column.empty()) pending_.push_back(x);
+        lay(column, laid, static_cast<std::size_t>(n));
     }
 }
 
@@ -184,130 +379,180 @@ void MarkBatch::dropHidden() {
 }
 
 void MarkBatch::paint(QPainter& painter) {
+    if (image_) {
+        // What went into runs for an image the painter no longer reaches
+        // goes down as the runs it became.
+        for (int x : pending_) {
+            std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
+            for (const Run& run : column)
+                painter.fillRect(QRect(x, run.top, 1, run.bottom - run.top), QColor::fromRgba(qUnpremultiply(run.color)));
+            column.clear();
+        }
+        pending_.clear();
+        image_ = nullptr;
+        bits_ = nullptr;
+    }
     dropHidden();
     for (const Mark& m : marks_) {
         if (!m.pixels.isNull()) painter.fillRect(m.pixels, QColor::fromRgba(m.color));
     }
     marks_.clear();
-}
-
-std::size_t MarkBatch::splitAt(std::vector<Run>& runs, std::size_t from, int y) {
-    // Columns hold few runs; a plain walk beats a binary search on them.
-    std::size_t k = from;
-    const std::size_t n = runs.size();
-    while (k < n && runs[k].bottom <= y) ++k;
-    if (k == n || runs[k].top >= y) return k;
-    Run tail = runs[k];
-    tail.top = y;
-    runs[k].bottom = y;
-    runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(k) + 1, tail);
-    return k + 1;
+    count_ = 0;
 }
 
 void MarkBatch::addToColumn(std::vector<Run>& runs, int top, int bottom, QRgb color) {
-    const std::size_t i = splitAt(runs, 0, top);
-    const std::size_t j = splitAt(runs, i, bottom);
-    const auto begin = runs.begin();
-    const auto di = static_cast<std::ptrdiff_t>(i), dj = static_cast<std::ptrdiff_t>(j);
-    if (qAlpha(color) == 255) {
-        // What was under it no longer shows; a neighbour of the same colour
-        // takes it in.
-        std::ptrdiff_t at = di;
-        if (i < j) {
-            runs[i] = {top, bottom, color};
-            runs.erase(begin + di + 1, begin + dj);
-        } else {
-            runs.insert(begin + di, Run{top, bottom, color});
+    const Run piece{top, bottom, color};
+    lay(runs, &piece, 1);
+}
+
+void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count) {
+    if (count == 0) return;
+    const int from = pieces[0].top, to = pieces[count - 1].bottom;
+    // The runs the pieces reach: columns hold tens of runs, sorted.
+    const auto first = std::partition_point(runs.begin(), runs.end(), [from](const Run& r) { return r.bottom <= from; });
+    const auto last = std::partition_point(first, runs.end(), [to](const Run& r) { return r.top < to; });
+    const auto at = static_cast<std::size_t>(first - runs.begin());
+    const auto had = static_cast<std::size_t>(last - first);
+    if (had == 0) {
+        runs.insert(first, pieces, pieces + count);
+        return;
+    }
+    // Each piece and each run is cut at most once at either end.
+    if (scratch_.size() < 2 * (had + count) + 2) scratch_.resize(2 * (had + count) + 2);
+    Run* out = scratch_.data();
+    std::size_t made = 0;
+    if (count == 1 && qAlpha(pieces[0].color) == 255) {
+        // An opaque piece hides what it covers; what of the runs reaches
+        // past it stays.
+        if (first->top < from) out[made++] = {first->top, from, first->color};
+        out[made++] = pieces[0];
+        if ((last - 1)->bottom > to) out[made++] = {to, (last - 1)->bottom, (last - 1)->color};
+    } else {
+        // One sweep down both lists: a piece over a run composites onto it,
+        // a piece over nothing is a run of its own, a run under nothing
+        // stays.
+        auto put = [out, &made](int top, int bottom, QRgb color) {
+            if (made > 0 && out[made - 1].bottom == top && out[made - 1].color == color) {
+                out[made - 1].bottom = bottom;
+            } else {
+                out[made++] = {top, bottom, color};
+            }
+        };
+        constexpr int end = std::numeric_limits<int>::max();
+        auto k = first;
+        std::size_t p = 0;
+        int y = std::min(first->top, pieces[0].top);
+        while (k != last || p < count) {
+            const bool inRun = k != last && k->top <= y;
+            const bool inPiece = p < count && pieces[p].top <= y;
+            const int runNext = k == last ? end : (inRun ? k->bottom : k->top);
+            const int pieceNext = p == count ? end : (inPiece ? pieces[p].bottom : pieces[p].top);
+            const int next = std::min(runNext, pieceNext);
+            if (inRun && inPiece) {
+                put(y, next, over(pieces[p].color, k->color));
+            } else if (inRun) {
+                put(y, next, k->color);
+            } else if (inPiece) {
+                put(y, next, pieces[p].color);
+            }
+            y = next;
+            if (k != last && k->bottom <= y) ++k;
+            if (p < count && pieces[p].bottom <= y) ++p;
         }
-        if (at + 1 < static_cast<std::ptrdiff_t>(runs.size()) && runs[static_cast<std::size_t>(at) + 1].top == bottom &&
-            runs[static_cast<std::size_t>(at) + 1].color == color) {
-            runs[static_cast<std::size_t>(at)].bottom = runs[static_cast<std::size_t>(at) + 1].bottom;
-            runs.erase(runs.begin() + at + 1);
+    }
+    // The runs reached give way to what was made of them.
+    const std::size_t same = std::min(had, made);
+    std::copy(out, out + same, runs.begin() + static_cast<std::ptrdiff_t>(at));
+    if (made < had) {
+        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(at + made), runs.begin() + static_cast<std::ptrdiff_t>(at + had));
+    } else if (made > had) {
+        runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(at + had), out + same, out + made);
+    }
+}
+
+void MarkBatch::paintInto(QImage& image, const QRect& clip) {
+    if (paintsInto(&image, clip)) return;
+    if (image_) paint();
+    image_ = &image;
+    clip_ = clip;
+    area_ = clip.intersected(image.rect());
+    opaque_ = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    bits_ = image.bits();
+    stride_ = image.bytesPerLine();
+    if (runs_.size() < static_cast<std::size_t>(image.width())) runs_.resize(static_cast<std::size_t>(image.width()));
+    if (marks_.empty()) return;
+    // Marks under a later opaque one would cost blends for nothing.
+    dropHidden();
+    for (const Mark& m : marks_) {
+        if (!m.pixels.isNull()) write(m.pixels.left(), m.pixels.top(), m.pixels.right(), m.pixels.bottom(), m.color);
+    }
+    marks_.clear();
+}
+
+// Each run written once: a fill where the marks hide the backdrop, else the
+// marks over each pixel of it.
+void MarkBatch::flush(int x) {
+    std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
+    for (const Run& run : column) {
+        const uint keep = 255 - qAlpha(run.color);
+        uchar* p = bits_ + run.top * stride_ + x * qsizetype(sizeof(QRgb));
+        for (int y = run.top; y < run.bottom; ++y, p += stride_) {
+            QRgb& pixel = *reinterpret_cast<QRgb*>(p);
+            pixel = keep == 0 ? run.color : (run.color + timesKeep(pixel, keep)) | opaque_;
         }
-        if (at > 0 && runs[static_cast<std::size_t>(at) - 1].bottom == top &&
-            runs[static_cast<std::size_t>(at) - 1].color == color) {
-            runs[static_cast<std::size_t>(at) - 1].bottom = runs[static_cast<std::size_t>(at)].bottom;
-            runs.erase(runs.begin() + at);
+    }
+    column.clear();
+}
+
+void MarkBatch::write(int left, int top, int right, int bottom, QRgb color) {
+    left = std::max(left, area_.left());
+    top = std::max(top, area_.top());
+    right = std::min(right, area_.right());
+    bottom = std::min(bottom, area_.bottom());
+    if (left > right || top > bottom) return;
+    const QRgb src = qPremultiply(color);
+    if (right - left < runWidth) {
+        for (int x = left; x <= right; ++x) {
+            std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
+            if (column.empty()) pending_.push_back(x);
+            addToColumn(column, top, bottom + 1, src);
         }
         return;
     }
-    bool gaps = false;
-    int y = top;
-    for (std::size_t k = i; k < j && !gaps; ++k) {
-        gaps = runs[k].top != y;
-        y = runs[k].bottom;
+    // Source over depends on order: what waits in runs under a wide mark
+    // goes down first.
+    for (int x = left; x <= right; ++x) {
+        if (!runs_[static_cast<std::size_t>(x)].empty()) flush(x);
     }
-    if (!gaps && y == bottom) {
-        for (std::size_t k = i; k < j; ++k) runs[k].color = over(color, runs[k].color);
-        return;
+    const uint a = qAlpha(src);
+    for (int y = top; y <= bottom; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+        if (a == 255) {
+            std::fill(line + left, line + right + 1, src);
+            continue;
+        }
+        const uint keep = 255 - a;
+        for (int x = left; x <= right; ++x) line[x] = (src + timesKeep(line[x], keep)) | opaque_;
     }
-    // Rows no earlier mark reached get runs of their own.
-    scratch_.clear();
-    y = top;
-    for (std::size_t k = i; k < j; ++k) {
-        if (runs[k].top > y) scratch_.push_back({y, runs[k].top, color});
-        scratch_.push_back({runs[k].top, runs[k].bottom, over(color, runs[k].color)});
-        y = runs[k].bottom;
+}
+
+void MarkBatch::paint() {
+    if (image_) {
+        for (int x : pending_) {
+            // A column emptied by a wide mark since may come up again.
+            if (!runs_[static_cast<std::size_t>(x)].empty()) flush(x);
+        }
     }
-    if (y < bottom) scratch_.push_back({y, bottom, color});
-    runs.erase(begin + di, begin + dj);
-    runs.insert(runs.begin() + di, scratch_.begin(), scratch_.end());
+    pending_.clear();
+    image_ = nullptr;
+    bits_ = nullptr;
+    marks_.clear();
+    count_ = 0;
 }
 
 void MarkBatch::paint(QImage& image, const QRect& clip) {
-    // Marks under a later opaque one would cost blends for nothing.
-    dropHidden();
-    const QRect area = clip.intersected(image.rect());
-    const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    if (runs_.size() < static_cast<std::size_t>(image.width())) runs_.resize(static_cast<std::size_t>(image.width()));
-    auto pixel = [&](int x, int y) { return reinterpret_cast<QRgb*>(bits + y * stride) + x; };
-    // Each run written once: a fill where the marks hide the backdrop, else
-    // the marks over each pixel of it.
-    auto flush = [&](int x) {
-        std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
-        for (const Run& run : column) {
-            const uint keep = 255 - qAlpha(run.color);
-            QRgb* p = pixel(x, run.top);
-            for (int y = run.top; y < run.bottom; ++y, p = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(p) + stride))
-                *p = keep == 0 ? run.color : (run.color + timesKeep(*p, keep)) | opaque;
-        }
-        column.clear();
-    };
-    for (const Mark& m : marks_) {
-        if (m.pixels.isNull()) continue;
-        const QRect r(QPoint(std::max(m.pixels.left(), area.left()), std::max(m.pixels.top(), area.top())),
-                      QPoint(std::min(m.pixels.right(), area.right()), std::min(m.pixels.bottom(), area.bottom())));
-        if (r.isEmpty()) continue;
-        const QRgb src = qPremultiply(m.color);
-        if (r.width() <= runWidth) {
-            for (int x = r.left(); x <= r.right(); ++x) {
-                std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
-                if (column.empty()) pending_.push_back(x);
-                addToColumn(column, r.top(), r.bottom() + 1, src);
-            }
-            continue;
-        }
-        // Source over depends on order: what waits in runs under a wide
-        // mark goes down first.
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (!runs_[static_cast<std::size_t>(x)].empty()) flush(x);
-        }
-        const uint a = qAlpha(src);
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            QRgb* line = pixel(0, y);
-            if (a == 255) {
-                std::fill(line + r.left(), line + r.right() + 1, src);
-                continue;
-            }
-            const uint keep = 255 - a;
-            for (int x = r.left(); x <= r.right(); ++x) line[x] = (src + timesKeep(line[x], keep)) | opaque;
-        }
-    }
-    for (int x : pending_) flush(x);
-    pending_.clear();
-    marks_.clear();
+    paintInto(image, clip);
+    paint();
 }
 
 }  // namespace vorn

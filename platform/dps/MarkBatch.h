@@ -9,9 +9,12 @@
 // vertical runs: each run holds what the marks over it laid down (source
 // over, premultiplied) and so how much of the backdrop still shows, and is
 // written into the image once. Ten marks over a pixel then cost ten blends
-// of one run, not of every pixel under it. Either way, a mark that a later
-// opaque one covers wholly is dropped, which leaves every pixel exactly as
-// painting both would.
+// of one run, not of every pixel under it. Once the batch knows its image
+// (paintInto), marks go into the runs as they come, wider ones straight into
+// the pixels, and none is kept: an opaque mark replaces the runs it covers,
+// so a hidden mark costs nothing further. Through a painter, a mark that a
+// later opaque one covers wholly is dropped, which leaves every pixel
+// exactly as painting both would.
 
 #include <QColor>
 #include <QRect>
@@ -30,25 +33,45 @@ namespace vorn {
 class MarkBatch {
 public:
     // A rectangle of whole device pixels in a colour with its alpha.
-    void add(const QRect& pixels, QColor color);
+    void add(const QRect& pixels, QColor color) { add(pixels, color.rgba()); }
+    void add(const QRect& pixels, QRgb color);  // not premultiplied
     // The band [left, right] x [top, bottom] in device space, each pixel at
     // the share of it the band covers (a box filter), times the colour's
     // alpha; what a one-pixel antialiased line along the band lays down.
     // With join, a partial mark over an earlier one of its colour on the
     // same pixels, nothing between touching them, becomes one mark of both
     // alphas: the second upright side of an outline thinner than a pixel.
-    void addCoverage(const QRectF& band, QColor color, bool join = false);
+    void addCoverage(const QRectF& band, QColor color, bool join = false) { addCoverage(band, color.rgba(), join); }
+    void addCoverage(const QRectF& band, QRgb color, bool join = false);
+    // The outline of box, each side a band h either side of its edge, the
+    // top and bottom ones owning the corners; what a one-pixel antialiased
+    // line round box lays down, with h one half.
+    void addOutline(const QRectF& box, double h, QRgb color);
 
-    bool empty() const { return marks_.empty(); }
-    std::size_t size() const { return marks_.size(); }
+    // From now on the marks go into image inside clip as they come, until
+    // paint; image must stay where it is and nothing else paint on it
+    // meanwhile. Marks already waiting go in first.
+    void paintInto(QImage& image, const QRect& clip);
+    // Whether marks go straight into image inside clip.
+    bool paintsInto(const QImage* image, const QRect& clip) const {
+        return image_ == image && image_ && clip == clip_;
+    }
+
+    bool paintsIntoAnImage() const { return image_ != nullptr; }
+
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
     // Paints what is waiting on painter, whose transform must map device
-    // pixels to device pixels, and empties the batch.
+    // pixels to device pixels, and empties the batch; what went into runs
+    // for an image goes down as those runs.
     void paint(QPainter& painter);
     // Paints what is waiting straight into the pixels of a 32-bit image
     // (premultiplied ARGB or RGB) inside clip, blending as the painter does,
     // and empties the batch. The painter's own rectangle fill hands tall
     // rectangles to worker threads, which costs more than a thin mark.
     void paint(QImage& image, const QRect& clip);
+    // Writes what waits into the image paintInto named and empties the batch.
+    void paint();
 
     // How far back an opaque mark looks for marks it hides: among the marks starting in each pixel column it spans when
     // it is narrow, else among the latest marks.
@@ -75,11 +98,23 @@ private:
         QRgb color;
     };
     void push(const QRect& pixels, QRgb color, bool join);
+    // Columns [left, right] by rows [top, bottom], inclusive, into the image.
+    void write(int left, int top, int right, int bottom, QRgb color);
+    void flush(int x);
     void dropHidden();
     void addToColumn(std::vector<Run>& runs, int top, int bottom, QRgb color);
-    static std::size_t splitAt(std::vector<Run>& runs, std::size_t from, int y);
+    // Pieces sorted, apart, premultiplied, laid over a column's runs.
+    void lay(std::vector<Run>& runs, const Run* pieces, std::size_t count);
 
     std::vector<Mark> marks_;
+    std::size_t count_ = 0;
+    // The image marks go into as they come, its pixels and clip.
+    QImage* image_ = nullptr;
+    QRect clip_;
+    QRect area_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    QRgb opaque_ = 0;
     // For dropping hidden marks: per device column, the marks whose left
     // edge is in it, oldest first, and the columns that hold any.
     std::vector<std::vector<std::uint32_t>> columns_;

@@ -221,7 +221,7 @@ std::array<double, 6> OperatorInterpreter::popMatrix() {
 void OperatorInterpreter::rectangles(std::vector<double>& out) {
     if (!stack_.empty() && stack_.back().kind == Kind::Array) {
         const Operand a = pop();
-        out = numbersOf(a);
+        if (!sequence_->numbers(a.value, out)) throw PostScriptError("typecheck");
         if (out.size() % 4 != 0) throw PostScriptError("rangecheck");
         return;
     }
@@ -391,7 +391,9 @@ void OperatorInterpreter::dispatch(int op) {
     case opRectfill:
     case opRectstroke:
     case opRectviewclip: {
-        std::vector<double> r;
+        // Kept from one rectangle operator to the next: charts send them by
+        // the thousand.
+        std::vector<double>& r = rectangles_;
         rectangles(r);
         const std::size_t count = r.size() / 4;
         if (op == opRectclip) e.rectClip(r.data(), count);

@@ -56,6 +56,7 @@ private:
     PaintEngine& engine_;
     const BinaryObjectSequence* sequence_ = nullptr;
     std::vector<Operand> stack_;
+    std::vector<double> rectangles_;
     std::string lastError_;
 };
 

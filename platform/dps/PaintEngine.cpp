@@ -119,15 +119,21 @@ void PaintEngine::paintPaths() {
 }
 
 void PaintEngine::paintMarks() {
-    if (marks_.empty()) return;
+    if (marks_.empty() && !marks_.paintsIntoAnImage()) return;
     paths_.finish();
     // Straight into the image's pixels when nothing has copied it since
     // the painter began and the clip is a known rectangle; the painter
     // itself is left as it is.
+    if (imageReachable() && marks_.paintsIntoAnImage()) {
+        marks_.paint();
+        return;
+    }
     if (imageReachable() && deviceClipKnown_) {
         marks_.paint(*image_, deviceClip_);
         return;
     }
+    // Marks that went into runs for an image since copied go down through
+    // the painter as those runs.
     painter_->setWorldTransform(QTransform::fromScale(1.0 / devicePixelRatio_, 1.0 / devicePixelRatio_));
     if (hints_ != 0) {
         painter_->setRenderHint(QPainter::Antialiasing, false);
@@ -135,6 +141,13 @@ void PaintEngine::paintMarks() {
     }
     marks_.paint(*painter_);
     painter_->setWorldTransform(base_);
+}
+
+void PaintEngine::markInto() {
+    const bool direct = imageReachable() && deviceClipKnown_;
+    if (direct && marks_.paintsInto(image_, deviceClip_)) return;
+    if (marks_.paintsIntoAnImage() || (direct && !marks_.empty())) paintMarks();
+    if (direct) marks_.paintInto(*image_, deviceClip_);
 }
 
 void PaintEngine::setPainter(QPainter* painter) {
@@ -602,6 +615,8 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
         applyClip();
     }
     paintPaths();
+    markInto();
+    const QRgb color = state_.color.rgba();
     for (std::size_t i = 0; i < count; ++i) {
         const double* r = rects + 4 * i;
         if (!isFiniteNumber(r[0]) || !isFiniteNumber(r[1]) || !isFiniteNumber(r[2]) || !isFiniteNumber(r[3]))
@@ -619,7 +634,7 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
         const QRectF d = toDevice_.mapRect(box).intersected(QRectF(-far, -far, 2 * far, 2 * far));
         if (d.isEmpty()) continue;
         const int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
-        if (x2 > x1 && y2 > y1) marks_.add(QRect(x1, y1, x2 - x1, y2 - y1), state_.color);
+        if (x2 > x1 && y2 > y1) marks_.add(QRect(x1, y1, x2 - x1, y2 - y1), color);
     }
     if (marks_.size() > MarkBatch::limit) paintWaiting();
     return true;
@@ -661,17 +676,11 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
         applyClip();
     }
     paintPaths();
+    markInto();
+    const QRgb color = state_.color.rgba();
     for (std::size_t i = 0; i < count; ++i) {
         const QRectF d = inDevice(rects + 4 * i);
-        const double l = d.left(), t = d.top(), rt = d.right(), b = d.bottom();
-        // The four sides as bands h either side of the edge; the long ones
-        // own the corners. Marks of one colour may go down in any order, so
-        // the upright sides come together, and the second joins the first
-        // where they share pixels.
-        marks_.addCoverage(QRectF(QPointF(l - h, b - h), QPointF(rt + h, b + h)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(l - h, t - h), QPointF(rt + h, t + h)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(rt - h, t + h), QPointF(rt + h, b - h)), state_.color);
-        marks_.addCoverage(QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h)), state_.color, true);
+        marks_.addOutline(d, h, color);
     }
     if (marks_.size() > MarkBatch::limit) paintWaiting();
     return true;

@@ -158,6 +158,9 @@ private:
     bool queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice);
     // Paints the marks waiting, leaving a picture that waits to pair.
     void paintMarks();
+    // Marks to come go straight into the image where the painter's pixels
+    // are reachable and its clip a known rectangle.
+    void markInto();
     void paintPaths();
     // Starts painting the shapes waiting, going on meanwhile.
     void startPaths();

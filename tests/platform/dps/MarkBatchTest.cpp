@@ -46,16 +46,33 @@ QImage byPainter(QImage image, const std::vector<Mark>& marks, const QRect& clip
     return image;
 }
 
-QImage byBatch(QImage image, const std::vector<Mark>& marks, const QRect& clip) {
-    MarkBatch batch;
+void addAll(MarkBatch& batch, const std::vector<Mark>& marks) {
     for (const Mark& m : marks) {
         if (m.join)
             batch.addCoverage(QRectF(m.pixels), m.color, true);
         else
             batch.add(m.pixels, m.color);
     }
+}
+
+// Marks waiting, then painted into the image.
+QImage byBatch(QImage image, const std::vector<Mark>& marks, const QRect& clip) {
+    MarkBatch batch;
+    addAll(batch, marks);
     batch.paint(image, clip);
     EXPECT_TRUE(batch.empty());
+    return image;
+}
+
+// Marks going into the image as they come.
+QImage byBatchAsTheyCome(QImage image, const std::vector<Mark>& marks, const QRect& clip) {
+    MarkBatch batch;
+    batch.paintInto(image, clip);
+    EXPECT_TRUE(batch.paintsInto(&image, clip));
+    addAll(batch, marks);
+    batch.paint();
+    EXPECT_TRUE(batch.empty());
+    EXPECT_FALSE(batch.paintsIntoAnImage());
     return image;
 }
 
@@ -113,10 +130,11 @@ TEST(MarkBatch, CompositesAsThePainterDoesMarkByMark) {
         const QImage under = backdrop(format);
         for (const Case& t : cases) {
             const QImage want = byPainter(under, t.marks, t.clip);
-            const QImage got = byBatch(under, t.marks, t.clip);
             // Rounding once per run in place of once per mark moves a
             // channel a level or two.
-            EXPECT_LE(mostDiffering(want, got), 2) << t.what << ", format " << format;
+            EXPECT_LE(mostDiffering(want, byBatch(under, t.marks, t.clip)), 2) << t.what << ", format " << format;
+            EXPECT_LE(mostDiffering(want, byBatchAsTheyCome(under, t.marks, t.clip)), 2)
+                << t.what << ", as they come, format " << format;
         }
     }
 }
@@ -167,6 +185,75 @@ TEST(MarkBatch, PaintsThroughAPainterAsIntoAnImage) {
         EXPECT_TRUE(batch.empty());
     }
     EXPECT_LE(mostDiffering(viaPainter, byPainter(under, marks, under.rect())), 2);
+}
+
+// Marks that went into runs for an image go down through a painter as the
+// runs they became when the image can no longer be written straight.
+TEST(MarkBatch, RunsMadeForAnImageGoDownThroughAPainter) {
+    const std::vector<Mark> marks = denseColumns();
+    const QImage under = backdrop(QImage::Format_ARGB32_Premultiplied);
+    QImage image = under;
+    MarkBatch batch;
+    batch.paintInto(image, image.rect());
+    addAll(batch, marks);
+    {
+        QPainter painter(&image);
+        batch.paint(painter);
+    }
+    EXPECT_TRUE(batch.empty());
+    EXPECT_FALSE(batch.paintsIntoAnImage());
+    // Unpremultiplying a faint run's colour for the painter costs a few
+    // levels more.
+    EXPECT_LE(mostDiffering(image, byPainter(under, marks, under.rect())), 4);
+}
+
+// An outline laid down column by column comes out as its four sides laid
+// down one by one: thinner than a pixel, wider, shorter than its line,
+// past the clip, among other marks.
+TEST(MarkBatch, OutlinesComeOutAsTheirFourSides) {
+    struct Outline {
+        QRectF box;
+        double h;
+        QColor color;
+    };
+    const QColor dark(20, 20, 20), faint(200, 30, 60, 90);
+    const std::vector<Outline> outlines = {
+        {QRectF(QPointF(3.3, 4.6), QPointF(3.37, 30.2)), 0.5, dark},
+        {QRectF(QPointF(3.4, 12.1), QPointF(3.47, 30.2)), 0.5, faint},
+        {QRectF(QPointF(6, 5), QPointF(9, 30)), 0.5, dark},
+        {QRectF(QPointF(10.25, 8.75), QPointF(12.5, 9.1)), 0.5, dark},
+        {QRectF(QPointF(14.2, 3.3), QPointF(15.9, 20.6)), 1.5, faint},
+        {QRectF(QPointF(0.4, 1.2), QPointF(2.2, 45.5)), 0.5, dark},
+        {QRectF(QPointF(40.6, 2.5), QPointF(47.8, 39.5)), 0.5, faint},
+        {QRectF(QPointF(20, 10), QPointF(38.5, 20.5)), 0.5, dark},
+    };
+    const QRect clip(1, 2, 45, 36);
+    const QImage under = backdrop(QImage::Format_ARGB32_Premultiplied);
+    for (bool withMarks : {false, true}) {
+        QImage bySides = under, byOutline = under;
+        MarkBatch sides, whole;
+        whole.paintInto(byOutline, clip);
+        for (const Outline& o : outlines) {
+            if (withMarks) {
+                const QRect fill = o.box.toAlignedRect();
+                sides.add(fill, QColor(90, 160, 40));
+                whole.add(fill, QColor(90, 160, 40));
+            }
+            const double l = o.box.left(), t = o.box.top(), r = o.box.right(), b = o.box.bottom(), h = o.h;
+            sides.addCoverage(QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)), o.color);
+            sides.addCoverage(QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)), o.color);
+            sides.addCoverage(QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)), o.color);
+            sides.addCoverage(QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h)), o.color, true);
+            whole.addOutline(o.box, o.h, o.color.rgba());
+        }
+        {
+            QPainter painter(&bySides);
+            painter.setClipRect(clip);
+            sides.paint(painter);
+        }
+        whole.paint();
+        EXPECT_LE(mostDiffering(bySides, byOutline), 2) << (withMarks ? "over fills" : "alone");
+    }
 }
 
 }  // namespace vorn
