@@ -181,7 +181,8 @@ void ACell::showOnDemand(int code) {
         fullPart()->display = nullptr;
     }
     theFlags.setShownOnDemand(1);
-    settle();
+    // A formula keeps its full form: only a cell without a program settles.
+    if (isFull() && !fullPart()->input.rpnStack) settle();
 }
 
 void ACell::setDisplayStringInOwnFormat() { showOnDemand(getFormat().displayFormat); }

@@ -98,6 +98,17 @@ void ACell::getNumber(double& n, int& err, Cells* store) {
         n = payload_.number;
         return;
     }
+    // A number with nothing to evaluate first (a formula already evaluated,
+    // the cell a chain reads): what the read below gives, without its steps.
+    if (isFull()) {
+        const CellPart& full = *fullPart();
+        if ((full.value.type == kValueNumber || full.value.type == kValueDate) &&
+            (recalc() == kRecalcDone || !full.input.hasProgram())) {
+            err = 0;
+            n = full.value.number;
+            return;
+        }
+    }
     bool circular = false;
     evaluateIfStale(store, err, circular);
     if (circular) return;

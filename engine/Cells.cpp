@@ -112,12 +112,17 @@ _rowHeader* Cells::findRow(int row) {
 
 ACell* Cells::findCellInRow(_rowHeader* header, CellAddress address) {
     if (!header || header->cells.empty()) return nullptr;
+    // The block is found once, not at each end.
+    return findCellAmong(header->cells.data(), header->cells.size(), address);
+}
+
+ACell* Cells::findCellAmong(ACell* first, std::size_t count, CellAddress address) {
+    if (count == 0) return nullptr;
     const std::uint32_t column = colOfAddress(address);
-    // The block is found once, not at each end; and most rows of a large
-    // sheet hold the cell asked for first (one cell, or column A).
-    ACell* const first = header->cells.data();
+    // Most rows of a large sheet hold the cell asked for first (one cell,
+    // or column A).
     if (colOfAddress(first->address) == column) return first;
-    ACell* const last = first + header->cells.size();
+    ACell* const last = first + count;
     ACell* const at = std::lower_bound(first, last, column, cellColumnBefore);
     if (at == last || colOfAddress(at->address) != column) return nullptr;
     return at;

@@ -128,6 +128,8 @@ public:
         recentStamp_ = stamp_;
     }
     ACell* findCellInRow(_rowHeader* header, CellAddress address);
+    // The same among a row's count cells from first (its cells as an array).
+    static ACell* findCellAmong(ACell* first, std::size_t count, CellAddress address);
     // The cell at the address, created empty with format 0 when missing.
     // Null for the no-cell address.
     ACell* newCell(CellAddress address);

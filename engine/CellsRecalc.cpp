@@ -71,6 +71,32 @@ private:
     std::uint64_t stamp_ = ~std::uint64_t{0};
 };
 
+// The rows of a walk that asks for rows in increasing order (the formula
+// list's): the next row asked for is most often the one after the last.
+class RowFollower {
+public:
+    explicit RowFollower(RowTable& rows) : rows_(rows), at_(rows.first()) {}
+
+    // The header of the row, when the row exists. at_ stays the first row
+    // not before the row asked for last.
+    _rowHeader* rowOf(std::uint32_t row) {
+        if (rows_.isEnd(at_)) return nullptr;
+        if (rowNumber(at_) < row) {
+            const RowPos after = rows_.next(at_);
+            at_ = rows_.isEnd(after) || rowNumber(after) >= row ? after : rows_.lowerBound(row);
+            if (rows_.isEnd(at_)) return nullptr;
+        }
+        _rowHeader& header = rows_.at(at_);
+        return static_cast<std::uint32_t>(header.row) == row ? &header : nullptr;
+    }
+
+private:
+    std::uint32_t rowNumber(RowPos p) const { return static_cast<std::uint32_t>(rows_.at(p).row); }
+
+    RowTable& rows_;
+    RowPos at_;
+};
+
 // Formulas made stale all at once. A formula leaving the evaluated state
 // changes what its column reads as; rather than a note a cell, each column
 // is noted once after the walk (before anything reads again): the one row
@@ -98,7 +124,14 @@ public:
     void make(ACell& cell, bool listed = false) {
         if (cell.recalc() == kRecalcDone && (listed || cell.hasFormula())) {
             const std::uint32_t column = colOfAddress(cell.address);
-            Column& c = columnAt(std::min(column, ColumnStamps::kSlots - 1));
+            const std::uint32_t slot = std::min(column, ColumnStamps::kSlots - 1);
+            // A column of formulas asks for its column again and again. Only
+            // columnAt moves the entries, and it gives the one to keep.
+            if (!last_ || lastSlot_ != slot) {
+                last_ = &columnAt(slot);
+                lastSlot_ = slot;
+            }
+            Column& c = *last_;
             const std::uint32_t row = rowOfAddress(cell.address);
             if (c.state == kNone) {
                 c.state = column < ColumnStamps::kSlots - 1 ? kOneRow : kManyRows;
@@ -148,6 +181,8 @@ private:
     }
 
     Cells& store_;
+    Column* last_ = nullptr;
+    std::uint32_t lastSlot_ = 0;
     std::vector<Few> few_;
     std::vector<Column> columns_;
     std::vector<std::uint32_t> touched_;
@@ -184,7 +219,12 @@ private:
 class RecalcPass {
 public:
     RecalcPass(Cells& store, CellAddress start, CellAddress end, const FoundCells& found)
-        : store_(store), start_(start), end_(end), cursor_(store), found_(found) {}
+        : store_(store),
+          start_(start),
+          end_(end),
+          whole_(start == makeAddress(0, 0) && end == makeAddress(maxCoord, maxCoord)),
+          cursor_(store),
+          found_(found) {}
 
     // The cell at position i of the formula list when it is to be evaluated
     // now: in the range, existing, stale and compiled.
@@ -193,10 +233,10 @@ public:
         if (found_.holds(i)) {
             // A cell found at a listed address has its row and column.
             cell = found_.at(i);
-            if (!cell || !cellInRange(cell->address, start_, end_)) return nullptr;
+            if (!cell || !inRange(cell->address)) return nullptr;
         } else {
             const CellAddress address = store_.formulaList().at(i);
-            if (!cellInRange(address, start_, end_)) return nullptr;
+            if (!inRange(address)) return nullptr;
             cell = cursor_.find(address);
         }
         if (!cell || cell->recalc() != kRecalcStale || !cell->hasFormula()) return nullptr;
@@ -283,9 +323,15 @@ public:
     void debugging(int mode);
 
 private:
+    // Every address there can be lies in the whole sheet.
+    bool inRange(CellAddress address) const {
+        return whole_ ? !address.isNone() : cellInRange(address, start_, end_);
+    }
+
     Cells& store_;
     CellAddress start_;
     CellAddress end_;
+    bool whole_;
     RowCursor cursor_;
     const FoundCells& found_;
 };
@@ -334,23 +380,29 @@ void Cells::resetFormulaCalcTime(bool spillToo, std::vector<ACell*>* found) {
             }
         return;
     }
-    RowCursor cursor(*this);
-    const _rowHeader* spillDone = nullptr;
+    // Making stale creates and deletes nothing, so the rows found stay put.
+    RowFollower rows(rows_);
+    std::uint32_t lastRow = 0;
+    bool started = false;
+    // The cells of the row at hand, as one array.
+    ACell* rowCells = nullptr;
+    std::size_t rowCount = 0;
     if (found) found->reserve(static_cast<std::size_t>(formulas_.count()));
-    for (int i = 0; i < formulas_.count(); ++i) {
-        const CellAddress address = formulas_.at(i);
-        _rowHeader* header = cursor.rowOf(address);
-        ACell* cell = nullptr;
-        if (header) {
-            if (spillToo && header != spillDone) {
-                spillDone = header;
-                for (ACell& each : header->cells) each.resetBleed();
-            }
-            cell = findCellInRow(header, address);
-            if (cell) stale.make(*cell, true);
+    formulas_.forEach([&](CellAddress address) {
+        const std::uint32_t row = rowOfAddress(address);
+        if (!started || row != lastRow) {
+            started = true;
+            lastRow = row;
+            _rowHeader* const header = rows.rowOf(row);
+            rowCount = header ? header->cells.size() : 0;
+            rowCells = rowCount ? header->cells.data() : nullptr;
+            if (spillToo)
+                for (std::size_t c = 0; c < rowCount; ++c) rowCells[c].resetBleed();
         }
+        ACell* const cell = findCellAmong(rowCells, rowCount, address);
+        if (cell) stale.make(*cell, true);
         if (found) found->push_back(cell);
-    }
+    });
 }
 
 void Cells::resetBleedOfFormulaRows() {

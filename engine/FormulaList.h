@@ -54,6 +54,13 @@ public:
     int capacity() const { return capacity_; }
     // Cheap for scans forwards or backwards; a jump searches.
     CellAddress at(int index) const { return addresses_[static_cast<std::size_t>(index)]; }
+    // Visits every address in order, as a scan over all of them would
+    // without the look-up of each position.
+    template <class Visit>
+    void forEach(Visit visit) const {
+        for (std::size_t c = 0; c < addresses_.chunkCount(); ++c)
+            for (const CellAddress address : addresses_.chunk(c)) visit(address);
+    }
     // Every address, in order, as one vector made for the asking.
     std::vector<CellAddress> addresses() const { return std::vector<CellAddress>(addresses_.begin(), addresses_.end()); }
     // Moves with every change to the list, to a value no other list has

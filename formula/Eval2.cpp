@@ -65,6 +65,7 @@ public:
 
 private:
     bool runShort(bool& finished);
+    bool runCellAndNumber(std::size_t second, int opcode);
     void pushAddress(std::uint8_t* instruction);
     void pushOperand(std::uint8_t* instruction) {
         if (readRpnHeader(instruction).opcode == kOpAddress)
@@ -228,6 +229,13 @@ bool ProgramRun::runShort(bool& finished) {
     if (length_ - at < 2 * kRpnHeaderSize) return false;
     const int opcode = readRpnHeader(program_ + at).opcode;
     if (!isArithmetic(opcode) || readRpnHeader(program_ + at + kRpnHeaderSize).opcode != kOpEnd) return false;
+    if (runCellAndNumber(first, opcode)) {
+        if (stack_.overflowed)
+            finished = fail(kErrStack);
+        else
+            level_ = 0;
+        return true;
+    }
     const auto step = [&](auto instruction) {
         instruction();
         if (stack_.overflowed) finished = fail(kErrStack);
@@ -236,6 +244,53 @@ bool ProgramRun::runShort(bool& finished) {
     if (step([&] { pushOperand(program_); }) && step([&] { pushOperand(program_ + first); }) &&
         step([&] { stack_.doMathOp(opcode); }))
         level_ = 0;
+    return true;
+}
+
+// A reference to an existing cell and a number (=A1+1, =2*A1), the formula
+// of a chain, on an empty stack: the cell is read without either operand
+// going onto the stack, with what pushing the two and doMathOp do that can
+// be seen (the cache word, the cell last found, the value read, the error
+// that wins). False, having done nothing, for any other program.
+bool ProgramRun::runCellAndNumber(std::size_t second, int opcode) {
+    const bool cellFirst = readRpnHeader(program_).opcode == kOpAddress;
+    std::uint8_t* const reference = cellFirst ? program_ : program_ + second;
+    const std::uint8_t* const constant = cellFirst ? program_ + second : program_;
+    if (readRpnHeader(reference).opcode != kOpAddress || readRpnHeader(constant).opcode != kOpNumber) return false;
+    if (!cells_ || stack_.top != 0) return false;
+    RpnAddressOperand a = readRpnAddress(reference);
+    if (a.address.isNone()) return false;
+    const CellAddress at = withoutMarks(a.address);
+    if (at.isNone()) return false;
+    ACell* const found = cells_->findCell(at);
+    if (!found) return false;
+    stack_.lastFound = {cells_, at, found, cells_->structureStamp()};
+    if (a.cache != static_cast<std::uint32_t>(kCacheLookUp)) {
+        a.cache = static_cast<std::uint32_t>(kCacheLookUp);
+        writeRpnAddress(reference, a);
+    }
+    double read = 0.0;
+    int err = 0;
+    found->getNumber(read, err, cells_);
+    // The number can give no error, so the cell's is the one that wins.
+    if (err) {
+        stack_.pushError(err);
+        return true;
+    }
+    const double number = readRpnNumber(constant);
+    const double left = cellFirst ? read : number;
+    const double right = cellFirst ? number : read;
+    switch (opcode) {
+    case kOpAdd: stack_.pushNumber(left + right); break;
+    case kOpSubtract: stack_.pushNumber(left - right); break;
+    case kOpMultiply: stack_.pushNumber(left * right); break;
+    default:
+        if (right == 0.0)
+            stack_.pushError(kErrDivideByZero);
+        else
+            stack_.pushNumber(left / right);
+        break;
+    }
     return true;
 }
 

@@ -3,11 +3,19 @@
 #include "engine/AddressMoves.h"
 #include "engine/Cells.h"
 #include "engine/RectUtils.h"
+#include "platform/dps/DrawingContext.h"
+#include "platform/dps/PaintEngine.h"
+#include "platform/dps/PainterContext.h"
 #include "view/CellText.h"
 #include "view/DPSChat.h"
 #include "view/DrawingGlobals.h"
 #include "view/SheetPainterLayout.h"
 
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTransform>
+
+#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
@@ -44,7 +52,7 @@ struct SheetPass {
     SheetPainterLayout layout;
 
     void collectGraphs();
-    void paintGraphs(int layer, bool withKnobs);
+    void paintGraphs(int layer, bool withKnobs, std::size_t from = 0);
     void paintLayeredBackgrounds();
     void paintShading();
     void paintGrid();
@@ -69,9 +77,10 @@ void SheetPass::collectGraphs() {
             if (graphs[i]->order < graphs[j]->order) std::swap(graphs[i], graphs[j]);
 }
 
-void SheetPass::paintGraphs(int layer, bool withKnobs) {
+void SheetPass::paintGraphs(int layer, bool withKnobs, std::size_t from) {
     if (!graphRoutines.draw && !graphRoutines.drawSelectedDots) return;
-    for (Graph* graph : graphs) {
+    for (std::size_t i = from; i < graphs.size(); ++i) {
+        Graph* graph = graphs[i];
         if (graph->layer != layer) continue;
         const VRect& frame = graph->frame;
         const VRect bounds{0.0, 0.0, frame.width, frame.height};
@@ -233,10 +242,56 @@ GraphDrawRoutines setGraphDrawRoutines(GraphDrawRoutines routines) {
     return previous;
 }
 
-int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGraph, int onlyGraph, int onScreen,
-              Cells* cells) {
-    if (!cells || !dpsc || !cells->shouldDraw()) return 0;
+namespace {
 
+bool whole(double value) { return std::isfinite(value) && value == std::floor(value); }
+
+// Whether whole sheet coordinates fall on device pixel edges: then a
+// rectangle with whole edges clips exactly the pixels it covers, and a sheet
+// painted in pieces shows what it shows painted at once.
+bool wholePixelGrid() {
+    auto* context = dynamic_cast<PainterContext*>(DrawingContext::current());
+    if (!context || !context->engine().painter()) return false;
+    dpsc->flush();
+    QPainter* painter = context->engine().painter();
+    const QTransform m = context->engine().currentMatrix() * painter->worldTransform();
+    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    return m.type() <= QTransform::TxScale && whole(m.m11()) && whole(m.m22()) && m.m11() != 0.0 &&
+           m.m22() != 0.0 && whole(m.dx()) && whole(m.dy()) && whole(ratio) && ratio >= 1.0;
+}
+
+// The part of rect that the front-most graph able to cover its frame hides
+// from everything painted before it, kept off the frame's edges where a
+// picture may blend with what lies under it; empty when none hides enough
+// of rect to be worth painting the rest in pieces. at is that graph's place
+// in the pass's list.
+VRect hiddenPart(const SheetPass& pass, std::size_t& at) {
+    VRect best{0.0, 0.0, 0.0, 0.0};
+    if (!graphRoutines.coversFrame) return best;
+    const VRect& rect = pass.rect;
+    for (std::size_t i = 0; i < pass.graphs.size(); ++i) {
+        const Graph* graph = pass.graphs[i];
+        if (graph->layer != 0 || !graphRoutines.coversFrame(graph)) continue;
+        const VRect& frame = graph->frame;
+        const double x0 = std::max(std::ceil(frame.x) + 2.0, rect.x);
+        const double y0 = std::max(std::ceil(frame.y) + 2.0, rect.y);
+        const double x1 = std::min(std::floor(frame.maxX()) - 2.0, rect.maxX());
+        const double y1 = std::min(std::floor(frame.maxY()) - 2.0, rect.maxY());
+        if (!(x1 > x0 && y1 > y0)) continue;
+        const VRect inner{x0, y0, x1 - x0, y1 - y0};
+        if (inner.width * inner.height > best.width * best.height) {
+            best = inner;
+            at = i;
+        }
+    }
+    // Each piece lays out and paints its own cells and pictures: only a
+    // graph hiding most of the rectangle pays for that.
+    if (best.width * best.height * 2.0 < rect.width * rect.height) best = VRect{0.0, 0.0, 0.0, 0.0};
+    return best;
+}
+
+int paintSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGraph, int onlyGraph, int onScreen,
+               Cells* cells, bool mayPieceTogether) {
     SheetPass pass;
     pass.rect = rect;
     pass.selectedGraph = selectedGraph;
@@ -245,11 +300,43 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
     pass.cells = cells;
     const GlobalFormat& sheet = cells->sheetDefaults();
     pass.gridWidth = sheet.hasGrid ? 1.0 : 0.0;
-    PainterBlankCell blank(cells);
 
+    const bool fullRedraw = onlyGraph == -1;
+    try {
+        pass.graphs.reserve(static_cast<std::size_t>(cells->graphCount()) + 5);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    pass.collectGraphs();
+
+    // A chart over most of the rectangle hides the cells and the graphs
+    // behind it: only the rest is painted under it.
+    if (mayPieceTogether && fullRedraw && pass.onScreen && whole(rect.x) && whole(rect.y) && whole(rect.width) &&
+        whole(rect.height)) {
+        std::size_t front = 0;
+        const VRect hidden = hiddenPart(pass, front);
+        if (hidden.width > 0.0 && wholePixelGrid()) {
+            const VRect pieces[4] = {
+                {rect.x, rect.y, rect.width, hidden.y - rect.y},
+                {rect.x, hidden.maxY(), rect.width, rect.maxY() - hidden.maxY()},
+                {rect.x, hidden.y, hidden.x - rect.x, hidden.height},
+                {hidden.maxX(), hidden.y, rect.maxX() - hidden.maxX(), hidden.height},
+            };
+            for (const VRect& piece : pieces)
+                if (piece.width > 0.0 && piece.height > 0.0)
+                    if (paintSheet(piece, ul, lr, selectedGraph, onlyGraph, onScreen, cells, false) == 0) return 0;
+            dpsc->gsave();
+            dpsc->rectclip(f(hidden.x), f(hidden.y), f(hidden.width), f(hidden.height));
+            pass.paintGraphs(0, true, front);
+            dpsc->grestore();
+            dpsc->flush();
+            return -1;
+        }
+    }
+
+    PainterBlankCell blank(cells);
     // The working data first, so that a rectangle too large for memory
     // draws nothing rather than half a sheet.
-    const bool fullRedraw = onlyGraph == -1;
     std::unique_ptr<CellTextBuffers> buffers;
     try {
         if (fullRedraw) {
@@ -259,7 +346,6 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
             sortRange(first, second);
             pass.layout.build(rect, cells, &blank.cell, first, second);
         }
-        pass.graphs.reserve(static_cast<std::size_t>(cells->graphCount()) + 5);
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -285,7 +371,6 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
         }
     }
 
-    pass.collectGraphs();
     pass.paintGraphs(2, false);
 
     if (fullRedraw && pass.layered) {
@@ -304,6 +389,14 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
     dpsc->grestore();
     dpsc->flush();
     return -1;
+}
+
+}  // namespace
+
+int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGraph, int onlyGraph, int onScreen,
+              Cells* cells) {
+    if (!cells || !dpsc || !cells->shouldDraw()) return 0;
+    return paintSheet(rect, ul, lr, selectedGraph, onlyGraph, onScreen, cells, true);
 }
 
 }  // namespace vorn

@@ -30,10 +30,14 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
 // up). The charts layer installs its routines; until it does, graphs keep
 // their place in the layer order but draw nothing.
 using GraphDrawRoutine = void (*)(Graph* graph, const VRect& bounds);
+// Whether draw, on screen, paints every pixel inside the graph's frame with
+// an opaque colour, so nothing painted under it can show.
+using GraphCoverRoutine = bool (*)(const Graph* graph);
 
 struct GraphDrawRoutines {
     GraphDrawRoutine draw = nullptr;
     GraphDrawRoutine drawSelectedDots = nullptr;
+    GraphCoverRoutine coversFrame = nullptr;
 };
 
 // Installs the routines (null members for none); returns those replaced.

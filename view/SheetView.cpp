@@ -60,7 +60,9 @@ QScrollArea* scrollAreaOf(QWidget* scroller, QWidget* view) {
 SheetView::SheetView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The sheet painter covers every pixel it is asked for; letting the
+    // widget stack clear them first costs a whole extra fill a frame.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     auto& center = NotificationCenter::defaultCenter();
     for (const char* name : {"MiscWillUndo", "MiscWillRedo"})
         undoObservers_.push_back(center.observe(name, nullptr, [this](const Notification&) { regUndo(); }));
@@ -178,6 +180,8 @@ void SheetView::paintEvent(QPaintEvent* event) {
     context.setFocusFlipped(true);
     CurrentContextScope scope(&context);
     const QRect r = event->rect();
+    // Without a sheet to draw nothing would cover what was shown before.
+    if (!theSheet || !theSheet->cells.shouldDraw()) painter.fillRect(r, palette().brush(backgroundRole()));
     drawRect(VRect{double(r.x()), double(r.y()), double(r.width()), double(r.height())});
     dpsc->flush();
 }

@@ -17,6 +17,17 @@ namespace {
 
 int pixelsFor(double points, double scale) { return static_cast<int>(std::ceil(points * scale - 1e-9)); }
 
+bool whole(double value) { return std::isfinite(value) && value == std::floor(value); }
+
+// A fill of the bounds covers every pixel of the picture whole only when its
+// edges fall on pixel edges; elsewhere the edge pixels keep part of what
+// lay under them.
+bool fillsEveryPixel(const VRect& bounds, double scale) {
+    return whole(scale) && whole(bounds.width) && whole(bounds.height) &&
+           static_cast<double>(static_cast<float>(bounds.width)) == bounds.width &&
+           static_cast<double>(static_cast<float>(bounds.height)) == bounds.height;
+}
+
 }  // namespace
 
 GraphCache::GraphCache(const VRect& bounds, double pixelScale)
@@ -53,7 +64,7 @@ double currentDeviceScale() {
     return std::isfinite(scale) && scale > 0.0 ? scale : 0.0;
 }
 
-GraphCache* paintIntoCache(Graph& graph, double scale, const std::function<void()>& paint) {
+GraphCache* paintIntoCache(Graph& graph, double scale, const std::function<void()>& paint, bool opaqueGround) {
     DrawChart* chart = drawChartOf(graph);
     const VRect& bounds = graph.bounds;
     if (!chart || !dpsc || !(scale > 0.0) || !(bounds.width > 0.0) || !(bounds.height > 0.0)) return nullptr;
@@ -72,7 +83,10 @@ GraphCache* paintIntoCache(Graph& graph, double scale, const std::function<void(
         cache = made.get();
         chart->picture = std::move(made);
     }
-    cache->image.fill(Qt::transparent);
+    // An opaque fill over whole pixels replaces whatever the image held, so
+    // clearing it first would only cost a pass over every pixel.
+    cache->opaque = opaqueGround && fillsEveryPixel(bounds, scale);
+    if (!cache->opaque) cache->image.fill(Qt::transparent);
 
     // What dpsc keeps of the outer context's state does not hold in the
     // picture's context; it is put back for the outer one afterwards.

@@ -23,6 +23,9 @@ public:
 
     QImage image;  // premultiplied, scale device pixels a point
     double width, height, scale;
+    // Every pixel was painted over by an opaque fill that covers it whole,
+    // so the picture was not cleared first.
+    bool opaque = false;
 };
 
 // Device pixels a point of the current context's user space; 0 when the
@@ -31,7 +34,10 @@ double currentDeviceScale();
 // The graph's cache, made or remade for this size and scale, cleared and
 // painted by paint in object coordinates. Null, drawing nothing, when a
 // side would pass kMaxCachedSide device pixels or the image cannot be made.
-GraphCache* paintIntoCache(Graph& graph, double scale, const std::function<void()>& paint);
+// opaqueGround says paint starts with an opaque fill of the whole bounds;
+// when that fill covers each pixel whole, clearing first is left out.
+GraphCache* paintIntoCache(Graph& graph, double scale, const std::function<void()>& paint,
+                           bool opaqueGround = false);
 // The graph's cache when it holds the current picture, else one rendered
 // now; null when the graph cannot have one.
 const GraphCache* currentCache(Graph& graph);

@@ -36,6 +36,9 @@ bool onScreen() {
     return !context || context->isDrawingToScreen();
 }
 
+// A colour word's top byte names a pattern, which may leave pixels unpainted.
+bool opaqueColor(ColorWord color) { return (color >> 24) == 0; }
+
 void fillBounds(const Graph& graph, ColorWord color) {
     dpsc->setcolor(color);
     dpsc->rectfill(0.0f, 0.0f, f(graph.bounds.width), f(graph.bounds.height));
@@ -90,12 +93,16 @@ void renderTheChart(Graph& graph) {
 bool drawInCache(Graph& graph) {
     if (!drawable(graph) || (!graph.isChart() && graph.type != kGraphText)) return false;
     const bool chart = graph.isChart();
-    GraphCache* cache = paintIntoCache(graph, currentDeviceScale(), [&] {
-        if (chart)
-            chartBackgroundAndContent(graph);
-        else
-            renderRawShape(graph, graph.bounds);
-    });
+    const bool opaqueGround = chart && !graph.hasClearBkg && opaqueColor(graph.bkgColor);
+    GraphCache* cache = paintIntoCache(
+        graph, currentDeviceScale(),
+        [&] {
+            if (chart)
+                chartBackgroundAndContent(graph);
+            else
+                renderRawShape(graph, graph.bounds);
+        },
+        opaqueGround);
     if (!cache) return false;
     graph.cacheValid = 1;
     return true;
@@ -165,6 +172,11 @@ void installGraphDrawing() {
     };
     routines.drawSelectedDots = [](Graph* graph, const VRect&) {
         if (graph) drawSelectedDots(*graph);
+    };
+    // A chart on an opaque ground fills its whole frame first, from its
+    // picture or drawn straight, before anything else.
+    routines.coversFrame = [](const Graph* graph) {
+        return graph && graph->isChart() && drawable(*graph) && !graph->hasClearBkg && opaqueColor(graph->bkgColor);
     };
     setGraphDrawRoutines(routines);
     setChartHitRoutine(&hitChartContent);

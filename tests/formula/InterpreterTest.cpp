@@ -116,13 +116,18 @@ TEST_F(SheetFixture, TwoCellsReadingEachOtherAreCircular) {
 // Two operands joined by one arithmetic operator run without the general
 // loop; the same formula with its first operand in parentheses takes the
 // loop, and both must give the same value, whatever the operands hold: a
-// number, nothing, a text, an error, the cell itself, a constant, a zero.
+// number, nothing, a text, an error, a date, a formula not yet evaluated,
+// the cell itself, a constant, a zero.
 TEST_F(SheetFixture, ShortArithmeticGivesWhatTheGeneralLoopGives) {
     enter("A1", "5");
     enter("A3", "x");
     enter("A4", "=1/0");
     enter("A5", "'7");
-    const std::vector<std::string> operands = {"A1", "A2", "A3", "A4", "A5", "SELF", "2", "0", "1e300"};
+    enter("A6", "=DATE(2020,1,2)");
+    // A formula below the others: the recalculation reaches it first
+    // through their reads.
+    enter("A7", "=A1*3");
+    const std::vector<std::string> operands = {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "SELF", "2", "0", "1e300"};
     int row = 0;
     for (const std::string& left : operands)
         for (const std::string& right : operands)
@@ -160,7 +165,9 @@ TEST_F(SheetFixture, ShortArithmeticGivesWhatTheGeneralLoopGives) {
     }
     // Spot checks that the table means something.
     EXPECT_EQ(cells.findCell(makeAddress(0, 2))->valueNumber(), 10);  // A1+A1
-    EXPECT_EQ(cells.findCell(makeAddress(5 * 9 * 4, 2))->valueError(), kErrCircular);  // SELF+A1
+    const auto count = static_cast<std::uint32_t>(operands.size());
+    EXPECT_EQ(cells.findCell(makeAddress(7 * count * 4, 2))->valueError(), kErrCircular);  // SELF+A1
+    EXPECT_EQ(cells.findCell(makeAddress(6 * count * 4 + 8 * 4, 2))->valueNumber(), 17);  // A7+2
 }
 
 TEST_F(SheetFixture, AStaleCellIsEvaluatedOnceWhenRead) {
