@@ -102,18 +102,15 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                 }
                 if ((p[0] == 2 && p[2] == 0 && p[3] == 0) || p[0] == 1) {
                     if (stack_.size() >= maxStack) throw PostScriptError("stackoverflow");
-                    Operand& o = stack_.emplace_back();
+                    Operand o;
                     if (p[0] == 2) {
                         o.kind = Kind::Real;
                         o.number = std::bit_cast<float>(value);
-                        o.value.type = BosType::Real;
-                        o.value.real = std::bit_cast<float>(value);
                     } else {
                         o.kind = Kind::Integer;
                         o.number = static_cast<std::int32_t>(value);
-                        o.value.type = BosType::Integer;
-                        o.value.integer = static_cast<std::int32_t>(value);
                     }
+                    stack_.push_back(o);
                     continue;
                 }
             }
@@ -124,23 +121,8 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                 execute(v);
                 continue;
             }
-            Operand o;
-            o.executable = v.executable;
-            o.value = v;
-            switch (v.type) {
-            case BosType::Integer: o.kind = Kind::Integer, o.number = v.integer; break;
-            case BosType::Real: o.kind = Kind::Real, o.number = v.real; break;
-            case BosType::Boolean: o.kind = Kind::Boolean, o.boolean = v.boolean; break;
-            case BosType::String:
-                if (v.executable) throw PostScriptError("unsupported executable string");
-                o.kind = Kind::String;
-                break;
-            case BosType::Array: o.kind = Kind::Array; break;
-            case BosType::Name: o.kind = Kind::Name; break;
-            case BosType::Mark: o.kind = Kind::Mark; break;
-            case BosType::Null: o.kind = Kind::Null; break;
-            }
-            push(o);
+            if (v.type == BosType::String && v.executable) throw PostScriptError("unsupported executable string");
+            pushObject(v);
         }
     } catch (const PostScriptError& e) {
         lastError_ = std::string(e.what());
@@ -156,6 +138,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
             break;
         }
     }
+    keepMatricesInUse();
     sequence_ = nullptr;
     // The caller may paint on the painter itself once the sequence is done.
     if (settle) engine_.paintWaiting();
@@ -164,7 +147,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
 
 bool OperatorInterpreter::takeBoolean(bool& value) {
     if (stack_.empty() || stack_.back().kind != Kind::Boolean) return false;
-    value = stack_.back().boolean;
+    value = stack_.back().index != 0;
     stack_.pop_back();
     return true;
 }
@@ -172,6 +155,54 @@ bool OperatorInterpreter::takeBoolean(bool& value) {
 void OperatorInterpreter::push(Operand operand) {
     if (stack_.size() >= maxStack) throw PostScriptError("stackoverflow");
     stack_.push_back(operand);
+}
+
+void OperatorInterpreter::pushObject(const BosValue& v) {
+    if (stack_.size() >= maxStack) throw PostScriptError("stackoverflow");
+    Operand o;
+    o.executable = v.executable;
+    switch (v.type) {
+    case BosType::Integer: o.kind = Kind::Integer, o.number = v.integer; break;
+    case BosType::Real: o.kind = Kind::Real, o.number = v.real; break;
+    case BosType::Boolean: o.kind = Kind::Boolean, o.index = v.boolean ? 1 : 0; break;
+    case BosType::String:
+    case BosType::Array:
+    case BosType::Name:
+        o.kind = v.type == BosType::String ? Kind::String : v.type == BosType::Array ? Kind::Array : Kind::Name;
+        // Nothing on the stack refers beside it any more: start afresh so a
+        // long sequence does not pile up objects long popped.
+        if (stack_.empty()) objects_.clear(), matrices_.clear();
+        o.index = static_cast<std::uint32_t>(objects_.size());
+        objects_.push_back(v);
+        break;
+    case BosType::Mark: o.kind = Kind::Mark; break;
+    case BosType::Null: o.kind = Kind::Null; break;
+    }
+    stack_.push_back(o);
+}
+
+void OperatorInterpreter::pushMatrix(const std::array<double, 6>& matrix) {
+    if (stack_.size() >= maxStack) throw PostScriptError("stackoverflow");
+    if (stack_.empty()) objects_.clear(), matrices_.clear();
+    Operand o;
+    o.kind = Kind::Matrix;
+    o.index = static_cast<std::uint32_t>(matrices_.size());
+    matrices_.push_back(matrix);
+    stack_.push_back(o);
+}
+
+// Between sequences only matrices may stay on the stack; those beside it
+// that nothing refers to are let go.
+void OperatorInterpreter::keepMatricesInUse() {
+    objects_.clear();
+    if (matrices_.empty()) return;
+    std::vector<std::array<double, 6>> kept;
+    for (Operand& o : stack_) {
+        if (o.kind != Kind::Matrix) continue;
+        kept.push_back(matrices_[o.index]);
+        o.index = static_cast<std::uint32_t>(kept.size() - 1);
+    }
+    matrices_.swap(kept);
 }
 
 OperatorInterpreter::Operand OperatorInterpreter::pop() {
@@ -203,14 +234,14 @@ int OperatorInterpreter::popInteger() {
 
 std::vector<double> OperatorInterpreter::numbersOf(const Operand& array) {
     std::vector<double> out;
-    if (!sequence_->numbers(array.value, out)) throw PostScriptError("typecheck");
+    if (!sequence_->numbers(objectOf(array), out)) throw PostScriptError("typecheck");
     return out;
 }
 
 std::array<double, 6> OperatorInterpreter::popMatrix() {
     const Operand o = pop();
-    if (o.kind == Kind::Matrix) return o.matrix;
-    if (o.kind == Kind::Array && o.value.arrayCount == 6) {
+    if (o.kind == Kind::Matrix) return matrices_[o.index];
+    if (o.kind == Kind::Array && objectOf(o).arrayCount == 6) {
         const std::vector<double> n = numbersOf(o);
         return {n[0], n[1], n[2], n[3], n[4], n[5]};
     }
@@ -221,7 +252,7 @@ std::array<double, 6> OperatorInterpreter::popMatrix() {
 void OperatorInterpreter::rectangles(std::vector<double>& out) {
     if (!stack_.empty() && stack_.back().kind == Kind::Array) {
         const Operand a = pop();
-        if (!sequence_->numbers(a.value, out)) throw PostScriptError("typecheck");
+        if (!sequence_->numbers(objectOf(a), out)) throw PostScriptError("typecheck");
         if (out.size() % 4 != 0) throw PostScriptError("rangecheck");
         return;
     }
@@ -229,7 +260,8 @@ void OperatorInterpreter::rectangles(std::vector<double>& out) {
     for (int i = 3; i >= 0; --i) out[static_cast<std::size_t>(i)] = popNumber();
 }
 
-QPainterPath OperatorInterpreter::userPath(const Operand& array) {
+QPainterPath OperatorInterpreter::userPath(const Operand& operand) {
+    const BosValue array = objectOf(operand);
     // A user path: numbers and path operators in an array, built in a saved
     // state so the current path stays as it is.
     engine_.gsave();
@@ -239,8 +271,8 @@ QPainterPath OperatorInterpreter::userPath(const Operand& array) {
         if (n.size() != count) throw PostScriptError("typecheck");
     };
     try {
-        for (std::size_t i = 0; i < array.value.arrayCount; ++i) {
-            const BosValue e = sequence_->element(array.value, i);
+        for (std::size_t i = 0; i < array.arrayCount; ++i) {
+            const BosValue e = sequence_->element(array, i);
             if (e.isNumber()) {
                 if (n.size() >= 6) throw PostScriptError("typecheck");
                 n.push_back(e.number());
@@ -303,15 +335,12 @@ void OperatorInterpreter::dispatch(int op) {
     case opClip: e.clip(); break;
     case opClosepath: e.closePath(); break;
     case opCurrentmatrix: {
-        Operand m = pop();
-        if (m.kind != Kind::Matrix && !(m.kind == Kind::Array && m.value.arrayCount == 6)) {
+        const Operand m = pop();
+        if (m.kind != Kind::Matrix && !(m.kind == Kind::Array && objectOf(m).arrayCount == 6)) {
             throw PostScriptError("typecheck");
         }
         // The array is filled in and pushed back; ours is a value of its own.
-        Operand out;
-        out.kind = Kind::Matrix;
-        out.matrix = fromTransform(e.currentMatrix());
-        push(out);
+        pushMatrix(fromTransform(e.currentMatrix()));
         break;
     }
     case opCurveto:
@@ -335,30 +364,18 @@ void OperatorInterpreter::dispatch(int op) {
             if (i < 0 || i >= 87) throw PostScriptError("rangecheck");
             Operand p;
             p.kind = Kind::Pattern;
-            p.pattern = static_cast<int>(i) + 1;
+            p.index = static_cast<std::uint32_t>(i) + 1;
             push(p);
         } else if (container.kind == Kind::Array) {
-            if (i < 0 || i >= container.value.arrayCount) throw PostScriptError("rangecheck");
-            const BosValue v = sequence_->element(container.value, static_cast<std::size_t>(i));
-            Operand o;
-            o.value = v;
-            o.executable = v.executable;
-            switch (v.type) {
-            case BosType::Integer: o.kind = Kind::Integer, o.number = v.integer; break;
-            case BosType::Real: o.kind = Kind::Real, o.number = v.real; break;
-            case BosType::Boolean: o.kind = Kind::Boolean, o.boolean = v.boolean; break;
-            case BosType::String: o.kind = Kind::String; break;
-            case BosType::Array: o.kind = Kind::Array; break;
-            case BosType::Name: o.kind = Kind::Name; break;
-            case BosType::Mark: o.kind = Kind::Mark; break;
-            case BosType::Null: o.kind = Kind::Null; break;
-            }
-            push(o);
+            const BosValue& array = objectOf(container);
+            if (i < 0 || i >= array.arrayCount) throw PostScriptError("rangecheck");
+            const BosValue v = sequence_->element(array, static_cast<std::size_t>(i));
+            pushObject(v);
         } else if (container.kind == Kind::Matrix) {
             if (i < 0 || i >= 6) throw PostScriptError("rangecheck");
             Operand o;
             o.kind = Kind::Real;
-            o.number = container.matrix[static_cast<std::size_t>(i)];
+            o.number = matrices_[container.index][static_cast<std::size_t>(i)];
             push(o);
         } else {
             throw PostScriptError("typecheck");
@@ -375,10 +392,7 @@ void OperatorInterpreter::dispatch(int op) {
         break;
     }
     case opMatrix: {
-        Operand m;
-        m.kind = Kind::Matrix;
-        m.matrix = {1, 0, 0, 1, 0, 0};
-        push(m);
+        pushMatrix({1, 0, 0, 1, 0, 0});
         break;
     }
     case opMoveto: {
@@ -434,7 +448,7 @@ void OperatorInterpreter::dispatch(int op) {
         }
         const Operand key = pop();
         if (key.kind != Kind::String && key.kind != Kind::Name) throw PostScriptError("typecheck");
-        e.selectFont(key.value.text, m);
+        e.selectFont(objectOf(key).text, m);
         break;
     }
     case opSetlinecap: e.setLineCap(popInteger()); break;
@@ -451,14 +465,14 @@ void OperatorInterpreter::dispatch(int op) {
     case opShow: {
         const Operand s = pop();
         if (s.kind != Kind::String) throw PostScriptError("typecheck");
-        e.show(s.value.text);
+        e.show(objectOf(s).text);
         break;
     }
     case opXyshow: {
         const Operand a = pop();
         const Operand s = pop();
         if (a.kind != Kind::Array || s.kind != Kind::String) throw PostScriptError("typecheck");
-        e.xyShow(s.value.text, numbersOf(a));
+        e.xyShow(objectOf(s).text, numbersOf(a));
         break;
     }
     case opStroke: e.stroke(); break;
@@ -472,7 +486,7 @@ void OperatorInterpreter::dispatch(int op) {
         const Operand p = pop();
         if (p.kind != Kind::Pattern) throw PostScriptError("typecheck");
         const double b = popNumber(), g = popNumber(), r = popNumber();
-        e.setPattern(p.pattern, r, g, b);
+        e.setPattern(static_cast<int>(p.index), r, g, b);
         break;
     }
     case opInstroke:
@@ -488,7 +502,7 @@ void OperatorInterpreter::dispatch(int op) {
         }
         Operand b;
         b.kind = Kind::Boolean;
-        b.boolean = hit;
+        b.index = hit ? 1 : 0;
         push(b);
         break;
     }

@@ -9,6 +9,7 @@
 #include "platform/dps/PaintEngine.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,22 +32,29 @@ public:
 
     static constexpr std::size_t maxStack = 4096;
 
+    // An operand is small and trivially copyable: drawing streams push and
+    // pop numbers by the hundred thousand. What does not fit in a number
+    // (strings, arrays and names of the sequence; matrices) lives beside the
+    // stack and the operand holds its index there.
     struct Operand {
-        enum class Kind { Integer, Real, Boolean, String, Array, Name, Matrix, PatternArray, Pattern, Mark, Null };
+        enum class Kind : std::uint8_t { Integer, Real, Boolean, String, Array, Name, Matrix, PatternArray, Pattern, Mark, Null };
         Kind kind = Kind::Null;
         bool executable = false;
-        double number = 0;
-        bool boolean = false;
-        int pattern = 0;
-        BosValue value; // strings, arrays and names: their place in the sequence
-        std::array<double, 6> matrix{};
+        // Booleans (0 or 1), pattern numbers, and the index of an object or
+        // matrix beside the stack.
+        std::uint32_t index = 0;
+        double number = 0; // integers and reals
     };
 
 private:
     void execute(const BosValue& name);
     void dispatch(int op);
     void push(Operand operand);
+    void pushObject(const BosValue& value);
+    void pushMatrix(const std::array<double, 6>& matrix);
     Operand pop();
+    const BosValue& objectOf(const Operand& operand) const { return objects_[operand.index]; }
+    void keepMatricesInUse();
     double popNumber();
     int popInteger();
     std::array<double, 6> popMatrix();
@@ -57,6 +65,10 @@ private:
     PaintEngine& engine_;
     const BinaryObjectSequence* sequence_ = nullptr;
     std::vector<Operand> stack_;
+    // Beside the stack: objects of the running sequence, and matrices,
+    // which may stay on the stack from one sequence to the next.
+    std::vector<BosValue> objects_;
+    std::vector<std::array<double, 6>> matrices_;
     std::vector<double> rectangles_;
     std::string lastError_;
 };

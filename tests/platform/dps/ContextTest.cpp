@@ -105,6 +105,12 @@ TEST_F(ImageFixture, ErrorsStopTheSequenceAndAreReported) {
         {"unknown operator", [](BosBuilder& b) { b.name("deletefile"); }, "undefined in deletefile"},
         {"wrong operand", [](BosBuilder& b) { b.string("x").systemName(nameRotate); }, "typecheck in rotate"},
         {"unknown system index", [](BosBuilder& b) { b.systemName(1); }, "undefined"},
+        {"short matrix", [](BosBuilder& b) { b.beginArray().integer(1).integer(0).integer(0).endArray().name("setmatrix"); },
+         "rangecheck in setmatrix"},
+        {"no matrix", [](BosBuilder& b) { b.string("m").name("setmatrix"); }, "typecheck in setmatrix"},
+        {"element past the end", [](BosBuilder& b) { b.beginArray().integer(1).endArray().integer(1).systemName(nameGet); },
+         "rangecheck in get"},
+        {"full stack", [](BosBuilder& b) { for (int i = 0; i <= 4096; ++i) b.integer(i); }, "stackoverflow"},
     };
     for (const Case& c : cases) {
         context->clearErrors();
@@ -117,6 +123,28 @@ TEST_F(ImageFixture, ErrorsStopTheSequenceAndAreReported) {
     }
     context.reset();
     EXPECT_EQ(at(5, 5), 0xFFFFFFu); // the rectangles after the errors never ran
+}
+
+TEST_F(ImageFixture, MatricesAndArrayElementsKeepTheirValuesOnTheStack) {
+    // A matrix left on the stack outlives its sequence, even with other
+    // objects pushed and popped around it.
+    BosBuilder first;
+    first.real(10).real(20).systemName(nameTranslate).string("x").name("pop");
+    first.name("matrix").name("pop").name("matrix").name("currentmatrix");
+    first.real(30).real(30).systemName(nameTranslate);
+    run(first);
+    BosBuilder second;
+    second.name("setmatrix").real(0).real(0).real(10).real(10).systemName(nameRectfill);
+    second.beginArray().real(50).string("y").endArray().integer(0).systemName(nameGet);
+    second.real(50).real(5).real(5).systemName(nameRectfill);
+    second.name("matrix").integer(4).systemName(nameGet).real(40).real(5).real(5).systemName(nameRectfill);
+    run(second);
+    EXPECT_TRUE(context->errors().empty());
+    context.reset();
+    EXPECT_EQ(at(15, 25), 0x000000u);
+    EXPECT_EQ(at(45, 55), 0xFFFFFFu); // where the later translation would have put it
+    EXPECT_EQ(at(62, 72), 0x000000u);
+    EXPECT_EQ(at(12, 62), 0x000000u); // x from the identity's offset, 0
 }
 
 TEST_F(ImageFixture, HitTestsAnswerThroughTheOperandStack) {
