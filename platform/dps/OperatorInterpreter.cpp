@@ -74,6 +74,33 @@ std::array<double, 6> fromTransform(const QTransform& t) {
     return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
 }
 
+// Pops the top count numbers, the deepest first. Each is taken in turn, the
+// top first, so a missing or wrong operand fails as it would one by one;
+// when all are there and numbers they go in one step.
+void popNumbers(std::vector<OperatorInterpreter::Operand>& stack, double* out, std::size_t count) {
+    const std::size_t size = stack.size();
+    if (size >= count) {
+        const OperatorInterpreter::Operand* top = stack.data() + (size - count);
+        bool numbers = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            numbers &= top[i].kind == Kind::Integer || top[i].kind == Kind::Real;
+            out[i] = top[i].number;
+        }
+        if (numbers) {
+            stack.resize(size - count);
+            return;
+        }
+    }
+    for (std::size_t i = count; i-- > 0;) {
+        if (stack.empty()) throw PostScriptError("stackunderflow");
+        const OperatorInterpreter::Operand& o = stack.back();
+        const bool number = o.kind == Kind::Integer || o.kind == Kind::Real;
+        out[i] = o.number;
+        stack.pop_back();
+        if (!number) throw PostScriptError("typecheck");
+    }
+}
+
 } // namespace
 
 bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle) {
@@ -213,12 +240,8 @@ OperatorInterpreter::Operand OperatorInterpreter::pop() {
 }
 
 double OperatorInterpreter::popNumber() {
-    if (stack_.empty()) throw PostScriptError("stackunderflow");
-    const Operand& o = stack_.back();
-    const bool number = o.kind == Kind::Integer || o.kind == Kind::Real;
-    const double value = o.number;
-    stack_.pop_back();
-    if (!number) throw PostScriptError("typecheck");
+    double value = 0;
+    popNumbers(stack_, &value, 1);
     return value;
 }
 
@@ -257,7 +280,7 @@ void OperatorInterpreter::rectangles(std::vector<double>& out) {
         return;
     }
     out.resize(4);
-    for (int i = 3; i >= 0; --i) out[static_cast<std::size_t>(i)] = popNumber();
+    popNumbers(stack_, out.data(), 4);
 }
 
 QPainterPath OperatorInterpreter::userPath(const Operand& operand) {
@@ -323,13 +346,15 @@ void OperatorInterpreter::dispatch(int op) {
     switch (op) {
     case opArc:
     case opArcn: {
-        const double a2 = popNumber(), a1 = popNumber(), r = popNumber(), y = popNumber(), x = popNumber();
-        e.arc(x, y, r, a1, a2, op == opArcn);
+        double v[5];
+        popNumbers(stack_, v, 5);
+        e.arc(v[0], v[1], v[2], v[3], v[4], op == opArcn);
         break;
     }
     case opArct: {
-        const double r = popNumber(), y2 = popNumber(), x2 = popNumber(), y1 = popNumber(), x1 = popNumber();
-        e.arcTo(x1, y1, x2, y2, r);
+        double v[5];
+        popNumbers(stack_, v, 5);
+        e.arcTo(v[0], v[1], v[2], v[3], v[4]);
         break;
     }
     case opClip: e.clip(); break;
@@ -346,7 +371,7 @@ void OperatorInterpreter::dispatch(int op) {
     case opCurveto:
     case opRcurveto: {
         double v[6];
-        for (int i = 5; i >= 0; --i) v[i] = popNumber();
+        popNumbers(stack_, v, 6);
         if (op == opCurveto) {
             e.curveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
         } else {
@@ -387,7 +412,9 @@ void OperatorInterpreter::dispatch(int op) {
     case opInitviewclip: e.initViewClip(); break;
     case opInitclip: e.initClip(); break;
     case opLineto: {
-        const double y = popNumber(), x = popNumber();
+        double v[2];
+        popNumbers(stack_, v, 2);
+        const double x = v[0], y = v[1];
         e.lineTo(x, y);
         break;
     }
@@ -396,7 +423,9 @@ void OperatorInterpreter::dispatch(int op) {
         break;
     }
     case opMoveto: {
-        const double y = popNumber(), x = popNumber();
+        double v[2];
+        popNumbers(stack_, v, 2);
+        const double x = v[0], y = v[1];
         e.moveTo(x, y);
         break;
     }
@@ -417,23 +446,31 @@ void OperatorInterpreter::dispatch(int op) {
         break;
     }
     case opRlineto: {
-        const double dy = popNumber(), dx = popNumber();
+        double v[2];
+        popNumbers(stack_, v, 2);
+        const double dx = v[0], dy = v[1];
         e.rLineTo(dx, dy);
         break;
     }
     case opRmoveto: {
-        const double dy = popNumber(), dx = popNumber();
+        double v[2];
+        popNumbers(stack_, v, 2);
+        const double dx = v[0], dy = v[1];
         e.rMoveTo(dx, dy);
         break;
     }
     case opRotate: e.rotate(popNumber()); break;
     case opScale: {
-        const double y = popNumber(), x = popNumber();
+        double v[2];
+        popNumbers(stack_, v, 2);
+        const double x = v[0], y = v[1];
         e.scale(x, y);
         break;
     }
     case opTranslate: {
-        const double y = popNumber(), x = popNumber();
+        double v[2];
+        popNumbers(stack_, v, 2);
+        const double x = v[0], y = v[1];
         e.translate(x, y);
         break;
     }
@@ -457,7 +494,9 @@ void OperatorInterpreter::dispatch(int op) {
     case opSetmiterlimit: e.setMiterLimit(popNumber()); break;
     case opSetmatrix: e.setMatrix(toTransform(popMatrix())); break;
     case opSetrgbcolor: {
-        const double b = popNumber(), g = popNumber(), r = popNumber();
+        double v[3];
+        popNumbers(stack_, v, 3);
+        const double r = v[0], g = v[1], b = v[2];
         e.setRgbColor(r, g, b);
         break;
     }
@@ -485,7 +524,9 @@ void OperatorInterpreter::dispatch(int op) {
     case opSetpattern: {
         const Operand p = pop();
         if (p.kind != Kind::Pattern) throw PostScriptError("typecheck");
-        const double b = popNumber(), g = popNumber(), r = popNumber();
+        double v[3];
+        popNumbers(stack_, v, 3);
+        const double r = v[0], g = v[1], b = v[2];
         e.setPattern(static_cast<int>(p.index), r, g, b);
         break;
     }
@@ -497,7 +538,9 @@ void OperatorInterpreter::dispatch(int op) {
             const QPainterPath aperture = userPath(a);
             hit = op == opInstroke ? e.inStroke(aperture) : e.inFill(aperture);
         } else {
-            const double y = popNumber(), x = popNumber();
+            double v[2];
+        popNumbers(stack_, v, 2);
+        const double x = v[0], y = v[1];
             hit = op == opInstroke ? e.inStroke(x, y) : e.inFill(x, y);
         }
         Operand b;
