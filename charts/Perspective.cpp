@@ -17,7 +17,10 @@ void identity(double m[4][4]) {
 
 }  // namespace
 
-Perspective::Perspective() : surfaces_(kInitialCapacity) { identity(matrix); }
+Perspective::Perspective() {
+    surfaces_.reserve(kInitialCapacity);
+    identity(matrix);
+}
 
 void Perspective::matMult(const double a[4][4], const double b[4][4], double out[4][4]) {
     for (int i = 0; i < 4; ++i) {
@@ -106,8 +109,13 @@ bool Perspective::doSurface(const double* points, int count, int filled, ColorWo
     if (count < 2 || count > Surface::kMaxPoints || !points) return false;
     Surface s;
     s.init(count);
+    const double(&m)[4][4] = matrix;
     for (int i = 0; i < count; ++i) {
-        project(points[3 * i], points[3 * i + 1], points[3 * i + 2], s.x[i], s.y[i], s.z[i]);
+        const double x = points[3 * i], y = points[3 * i + 1], z = points[3 * i + 2];
+        const double w = m[3][0] * x + m[3][1] * y + m[3][2] * z + m[3][3];
+        s.x[i] = (m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3]) / w;
+        s.y[i] = (m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3]) / w;
+        s.z[i] = (m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3]) / w;
         if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i]) || !std::isfinite(s.z[i])) return false;
     }
     s.filled = filled;
@@ -119,9 +127,12 @@ bool Perspective::doSurface(const double* points, int count, int filled, ColorWo
         if (s.z[i] > s.maxZ) s.maxZ = s.z[i];
         if (s.z[i] < s.minZ) s.minZ = s.z[i];
     }
-    if (count_ == surfaceCapacity()) surfaces_.resize(surfaces_.size() * 2);
-    index = count_;
-    surfaces_[static_cast<std::size_t>(count_++)] = s;
+    if (count_ == capacity_) {
+        capacity_ *= 2;
+        surfaces_.reserve(static_cast<std::size_t>(capacity_));
+    }
+    index = count_++;
+    surfaces_.push_back(s);
     return true;
 }
 
@@ -148,20 +159,56 @@ bool Perspective::comesFirst(Surface& a, Surface& b) {
 
 void Perspective::sortForFlush(int hitMode) {
     if (!hitMode && wireFrame) return;
+    // The sort moves places, not the surfaces themselves, and the list is
+    // put in the order found once at the end.
+    order_.resize(static_cast<std::size_t>(count_));
+    for (int i = 0; i < count_; ++i) order_[static_cast<std::size_t>(i)] = i;
+    int* const order = order_.data();
     for (int gap = count_ / 2; gap > 0; gap /= 2) {
         for (int i = gap; i < count_; ++i) {
             for (int j = i - gap; j >= 0; j -= gap) {
-                Surface& earlier = surface(j);
-                Surface& later = surface(j + gap);
-                if (!comesFirst(earlier, later)) break;
-                std::swap(earlier, later);
+                if (!comesFirst(surfaces_[static_cast<std::size_t>(order[j])],
+                                surfaces_[static_cast<std::size_t>(order[j + gap])]))
+                    break;
+                std::swap(order[j], order[j + gap]);
             }
         }
     }
+    // Place i takes the surface found at order[i]: each cycle of places is
+    // walked once, a place marked done by pointing at itself.
+    for (int i = 0; i < count_; ++i) {
+        if (order[i] == i) continue;
+        Surface held = surfaces_[static_cast<std::size_t>(i)];
+        int place = i;
+        while (order[place] != i) {
+            const int from = order[place];
+            surfaces_[static_cast<std::size_t>(place)] = surfaces_[static_cast<std::size_t>(from)];
+            order[place] = place;
+            place = from;
+        }
+        surfaces_[static_cast<std::size_t>(place)] = held;
+        order[place] = place;
+    }
+}
+
+void Perspective::expect(long long surfaces) {
+    // A guess past this is left to the list's own growth.
+    constexpr long long most = 1 << 20;
+    if (surfaces > 0 && surfaces <= most) surfaces_.reserve(static_cast<std::size_t>(count_ + surfaces));
+}
+
+void Perspective::hideUnder(int index, std::initializer_list<int> covering) {
+    if (index < 0 || index >= count_) return;
+    Surface& under = surface(index);
+    for (int other : covering) {
+        if (other < 0 || other >= count_ || !comesFirst(surface(other), under)) return;
+    }
+    under.hidden = 1;
 }
 
 void Perspective::endFlush() {
     count_ = 0;
+    surfaces_.clear();
     bkgRed = bkgGreen = bkgBlue = 1;
     bkgUnderPattern = 1;
 }

@@ -9,6 +9,7 @@
 #include "charts/Surface.h"
 #include "engine/TbColor.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace vorn {
@@ -39,6 +40,9 @@ public:
     // 2..4 or a point that projects to no finite page point.
     bool doSurface(const double* points, int count, int filled, ColorWord color, int row, int column, int& index);
     void setZ(int index, double z);
+    // Makes room at once for this many surfaces more, so that a long list
+    // is not copied as it grows; the capacity the list reports is as before.
+    void expect(long long surfaces);
     // The pattern number of the word is ignored.
     void setBkgColor(ColorWord color);
 
@@ -48,6 +52,11 @@ public:
     // The order a flush paints in: a Shell sort by comesFirst, except in draw
     // mode with wire frame set, where the recording order stands.
     void sortForFlush(int hitMode);
+    // Leaves surface index unpainted (still sorted and hit tested) when each
+    // of covering, seen flat, covers it together and sorts strictly after
+    // it: the painting order is then the same with or without it. A tie
+    // would leave their order to the sort, so index is painted then.
+    void hideUnder(int index, std::initializer_list<int> covering);
     // The end of every flush: the list empties (its capacity stays), the
     // background is white again and goes under patterns.
     void endFlush();
@@ -58,7 +67,7 @@ public:
     float bkgRed = 1, bkgGreen = 1, bkgBlue = 1;
 
     int surfaceCount() const { return count_; }
-    int surfaceCapacity() const { return static_cast<int>(surfaces_.size()); }
+    int surfaceCapacity() const { return capacity_; }
     Surface& surface(int index) { return surfaces_[static_cast<std::size_t>(index)]; }
     const Surface& surface(int index) const { return surfaces_[static_cast<std::size_t>(index)]; }
 
@@ -67,8 +76,12 @@ private:
     static void matMult(const double a[4][4], const double b[4][4], double out[4][4]);
     void postMultiply(const double t[4][4]);
 
+    // count_ long; the list is said to hold capacity_, doubled when full.
     std::vector<Surface> surfaces_;
     int count_ = 0;
+    int capacity_ = kInitialCapacity;
+    // The painting order's places, kept between flushes.
+    std::vector<int> order_;
 };
 
 }  // namespace vorn

@@ -10,6 +10,7 @@ void Surface::init(int count) {
     maxZ = sortZ = minZ = 0.0;
     filled = 0;
     zSorted = 0;
+    hidden = 0;
 }
 
 void Surface::sortSurface() {

@@ -22,6 +22,9 @@ struct Surface {
     double minZ = 0;
     int filled = 0;
     int zSorted = 0;
+    // Sorted and hit tested as any other, but not painted: a face the rest
+    // of its solid covers wherever it is seen.
+    int hidden = 0;
     int row = -1;     // -1 for the frame's own surfaces
     int column = -1;
     ColorWord color = 0;

@@ -131,7 +131,7 @@ void DPSChat::emitRun() {
     runBytes = 0;
 }
 
-void DPSChat::sendBuffer() {
+void DPSChat::sendBuffer(bool full) {
     if (objectsUsed > 0) {
         const int rounded = (stringBytes + 3) & ~3;
         std::memset(stringArea + stringBytes, 0, static_cast<std::size_t>(rounded - stringBytes));
@@ -152,9 +152,11 @@ void DPSChat::sendBuffer() {
             }
         }
         if (DrawingContext* context = DrawingContext::current()) {
+            context->setMoreToCome(full);
             context->writeBinaryObjectSequence(sequence, static_cast<std::size_t>(8 + 8 * objectsUsed));
             if (numbersUsed) context->writeBOSArray(numbers, static_cast<std::size_t>(numbersUsed));
             if (stringBytes) context->writeBOSString(stringArea, static_cast<std::size_t>(rounded));
+            context->setMoreToCome(false);
         }
     }
     objectsUsed = 0;
@@ -173,7 +175,9 @@ void DPSChat::sendBuffer() {
 void DPSChat::flush() {
     if (pendingCharacters) emitRun();
     if (pendingRectangles) emitRectangles();
-    sendBuffer();
+    sendBuffer(false);
+    // Full buffers sent before may still be painting.
+    if (DrawingContext* context = DrawingContext::current()) context->finishPainting();
 }
 
 // ---- primitive operators

@@ -149,7 +149,8 @@ private:
     void beginOperation();
     void emitRun();
     void emitRectangles();
-    void sendBuffer();
+    // full: sent only because the buffer is full, the drawing going on.
+    void sendBuffer(bool full = true);
     void fourReals(float a, float b, float c, float d, int op);
     void showChecked(const char* text, int count);
     void drawShape(int shape, float x, float y, float size, float red, float green, float blue, int pattern);

@@ -55,14 +55,16 @@ ColorWord darker(ColorWord color) {
     return TbColorFromRGB(red * 0.6f, green * 0.6f, blue * 0.6f, pattern);
 }
 
-// One face, sort key and all; a face the projection refuses is left out.
-void face(Perspective& mp, std::initializer_list<double> points, ColorWord color, int row, int column,
-          double sortKey) {
+// One face, sort key and all; a face the projection refuses is left out
+// (its index is then -1).
+int face(Perspective& mp, std::initializer_list<double> points, ColorWord color, int row, int column,
+         double sortKey) {
     int index = -1;
-    if (mp.doSurface(points.begin(), static_cast<int>(points.size() / 3), 1, color, row, column, index)) {
-        mp.setZ(index, sortKey);
-    }
+    if (!mp.doSurface(points.begin(), static_cast<int>(points.size() / 3), 1, color, row, column, index)) return -1;
+    mp.setZ(index, sortKey);
+    return index;
 }
+
 
 }  // namespace
 
@@ -234,6 +236,13 @@ void ChartPainter::draw3DBar(int hitMode, const VPoint* p, int& hitRow, int& hit
         const double h = std::isfinite(v) ? Y(v) : base;
         return h < base ? base : h;
     };
+    // The side of a bar turned away from the eye lies, seen flat, within
+    // its top, front and near side; depth grows with x when the left sides
+    // are the far ones. Under wire frame every outline shows; a hit tries
+    // every face.
+    const double depthAlongX = mp.matrix[2][0];
+    const bool cull = !hitMode && !mp.wireFrame && !pyramid && depthAlongX != 0 && std::isfinite(depthAlongX);
+    mp.expect(4LL * nP * nS);
     for (int s = 0; s < nS; ++s) {
         const double sz = double(s) / nS + 1.0 / (2.0 * nS), hz = 1.0 / (4.0 * nS);
         const ColorWord color = seriesColor(s);
@@ -244,12 +253,16 @@ void ChartPainter::draw3DBar(int hitMode, const VPoint* p, int& hitRow, int& hit
             const int row = read.row(k, s), column = read.column(k, s);
             const double zref = mp.depthOf(px, base, sz);
             const double l = px - hx, r = px + hx, f = sz - hz, bk = sz + hz;
-            face(mp, {l, v, f, r, v, f, r, v, bk, l, v, bk}, color, row, column, zref);
+            const int top = face(mp, {l, v, f, r, v, f, r, v, bk, l, v, bk}, color, row, column, zref);
             if (v == base) continue;
             if (!pyramid) {
-                face(mp, {l, base, f, l, v, f, r, v, f, r, base, f}, color, row, column, zref);
-                face(mp, {l, base, f, l, v, f, l, v, bk, l, base, bk}, dark, row, column, zref);
-                face(mp, {r, base, f, r, v, f, r, v, bk, r, base, bk}, dark, row, column, zref);
+                const int front = face(mp, {l, base, f, l, v, f, r, v, f, r, base, f}, color, row, column, zref);
+                const int left = face(mp, {l, base, f, l, v, f, l, v, bk, l, base, bk}, dark, row, column, zref);
+                const int right = face(mp, {r, base, f, r, v, f, r, v, bk, r, base, bk}, dark, row, column, zref);
+                if (cull) {
+                    if (depthAlongX < 0) mp.hideUnder(left, {top, front, right});
+                    else mp.hideUnder(right, {top, front, left});
+                }
             } else {
                 face(mp, {px, base, sz, l, v, f, r, v, f}, color, row, column, zref);
                 face(mp, {px, base, sz, l, v, f, l, v, bk}, dark, row, column, zref);
@@ -272,6 +285,7 @@ void ChartPainter::drawRibbon(int hitMode, const VPoint* p, int& hitRow, int& hi
         return h < base ? base : h;
     };
     const double dz = 1.0 / nS, dx = 1.0 / (nP - 1);
+    mp.expect(static_cast<long long>(nS) * (nP - 1));
     for (int s = 0; s < nS; ++s) {
         const double zref = mp.depthOf(0, 0, s * dz);
         const double zc = s * dz + dz / 2, near = zc - dz / 4, far = zc + dz / 4;
@@ -298,6 +312,7 @@ void ChartPainter::draw3DArea(int hitMode, const VPoint* p, int& hitRow, int& hi
         return h < base ? base : h;
     };
     const double dx = 1.0 / (nP - 1), dz = 1.0 / (nS - 1);
+    mp.expect(static_cast<long long>(nS - 1) * (nP - 1));
     for (int s = 0; s + 1 < nS; ++s) {
         const double z0 = s * dz, z1 = z0 + dz;
         const double zref = mp.depthOf(0, 0, z0);

@@ -21,6 +21,7 @@ void paint(Perspective& mp) {
     dpsc->newpath();
     for (int i = 0; i < mp.surfaceCount(); ++i) {
         const Surface& s = mp.surface(i);
+        if (s.hidden) continue;
         surfacePath(s);
         if (s.filled && !mp.wireFrame) {
             dpsc->gsave();
@@ -52,6 +53,43 @@ void hit(const Perspective& mp, VPoint point, int* outRow, int* outColumn) {
     }
 }
 
+// The surface the sort would put last among those holding point, found
+// without sorting: with every surface of one vertex count the comparison
+// orders them all consistently, so one that must come after every other
+// holding the point is the last of them however the sort runs. False when
+// that does not settle it (a tie, or counts that differ), the outs then
+// untouched.
+bool hitUnsorted(Perspective& mp, VPoint point, int* outRow, int* outColumn) {
+    const int count = mp.surfaceCount();
+    for (int i = 1; i < count; ++i) {
+        if (mp.surface(i).pointCount != mp.surface(0).pointCount) return false;
+    }
+    int best = -1;
+    bool tied = false;
+    for (int i = 0; i < count; ++i) {
+        Surface& s = mp.surface(i);
+        if (!pointInPolygon(point, s.x, s.y, s.pointCount)) continue;
+        if (best < 0) {
+            best = i;
+            continue;
+        }
+        Surface& b = mp.surface(best);
+        if (Perspective::comesFirst(b, s)) continue;  // s goes before best
+        if (Perspective::comesFirst(s, b)) {
+            best = i;
+            tied = false;
+        } else {
+            tied = true;
+        }
+    }
+    if (tied) return false;
+    if (best >= 0) {
+        if (outRow) *outRow = mp.surface(best).row;
+        if (outColumn) *outColumn = mp.surface(best).column;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool pointInPolygon(VPoint p, const double* x, const double* y, int count) {
@@ -70,10 +108,11 @@ bool pointInPolygon(VPoint p, const double* x, const double* y, int count) {
 }
 
 void flushPerspective(Perspective& projection, int hitMode, const VPoint* point, int* outRow, int* outColumn) {
-    projection.sortForFlush(hitMode);
     if (!hitMode) {
+        projection.sortForFlush(hitMode);
         if (projection.surfaceCount() > 0) paint(projection);
-    } else if (point) {
+    } else if (point && !hitUnsorted(projection, *point, outRow, outColumn)) {
+        projection.sortForFlush(hitMode);
         hit(projection, *point, outRow, outColumn);
     }
     projection.endFlush();

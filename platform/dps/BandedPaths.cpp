@@ -63,6 +63,11 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bo
     QRect clip;
     bool clipped = false;
     int hint = -1;
+    // The painter's world is set up again only when a shape's matrix
+    // differs from the one before it (most share one) or the clip needed
+    // the logical one.
+    QTransform shapeMatrix;
+    bool inShapeMatrix = false;
     for (const Shape& s : shapes) {
         if (!s.bounds.intersects(mine)) continue;
         if (s.kind == Kind::picture) {
@@ -79,6 +84,7 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bo
                 painter.setClipRect(s.clip.intersected(mine));
                 painter.drawImage(s.at, canvas);
                 clipped = false;
+                inShapeMatrix = false;
             }
             continue;
         }
@@ -87,12 +93,17 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bo
             painter.setClipRect(s.clip.intersected(mine));
             clip = s.clip;
             clipped = true;
+            inShapeMatrix = false;
         }
         if (hint != int(s.antialias)) {
             painter.setRenderHint(QPainter::Antialiasing, s.antialias);
             hint = int(s.antialias);
         }
-        painter.setWorldTransform(s.transform * toLogical);
+        if (!inShapeMatrix || !(s.transform == shapeMatrix)) {
+            painter.setWorldTransform(s.transform * toLogical);
+            shapeMatrix = s.transform;
+            inShapeMatrix = true;
+        }
         QPainterPath own = s.path;
         if (ownCopies && own.elementCount() > 0) {
             // Each band reads the path through its own copy: the painter

@@ -99,6 +99,8 @@ void DrawingContext::newInstance() {}
 
 bool DrawingContext::takeBoolean(bool&) { return false; }
 
+void DrawingContext::finishPainting() {}
+
 void DrawingContext::reportError(std::string message) {
     ++errorCount_;
     if (errors_.size() >= keptErrors) errors_.erase(errors_.begin());
@@ -112,7 +114,12 @@ void DrawingContext::clearErrors() {
 
 DrawingContext* DrawingContext::current() { return currentContext; }
 
-void DrawingContext::setCurrent(DrawingContext* context) { currentContext = context; }
+void DrawingContext::setCurrent(DrawingContext* context) {
+    // What the context leaving was still painting is done before anyone
+    // goes on to use its drawing.
+    if (currentContext && currentContext != context) currentContext->finishPainting();
+    currentContext = context;
+}
 
 CurrentContextScope::CurrentContextScope(DrawingContext* context) : previous_(DrawingContext::current()) {
     DrawingContext::setCurrent(context);

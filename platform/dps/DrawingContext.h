@@ -51,6 +51,17 @@ public:
     // result of a hit test); false when there is none.
     virtual bool takeBoolean(bool& value);
 
+    // Whether the sequences now arriving are sent only because the
+    // program's buffer is full, more of the same drawing following at once:
+    // a context may then go on painting them meanwhile, until
+    // finishPainting.
+    void setMoreToCome(bool more) { moreToCome_ = more; }
+    bool moreToCome() const { return moreToCome_; }
+    // Paints whatever sequences sent with more to come left waiting. The
+    // program's flush ends with it, and a context stops being current with
+    // it: the caller may then read the drawing or paint over it.
+    virtual void finishPainting();
+
     // What went wrong while executing, newest last (kept to a bounded number).
     const std::vector<std::string>& errors() const { return errors_; }
     std::size_t errorCount() const { return errorCount_; }
@@ -78,6 +89,7 @@ private:
     std::vector<std::string> errors_;
     std::size_t errorCount_ = 0;
     bool focusFlipped_ = true;
+    bool moreToCome_ = false;
 };
 
 // Makes a context current for a scope and puts the previous one back.

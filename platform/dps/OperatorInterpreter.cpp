@@ -76,7 +76,7 @@ std::array<double, 6> fromTransform(const QTransform& t) {
 
 } // namespace
 
-bool OperatorInterpreter::run(const BinaryObjectSequence& sequence) {
+bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle) {
     sequence_ = &sequence;
     lastError_.clear();
     // The operator running, named only when it fails.
@@ -158,7 +158,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence) {
     }
     sequence_ = nullptr;
     // The caller may paint on the painter itself once the sequence is done.
-    engine_.paintWaiting();
+    if (settle) engine_.paintWaiting();
     return lastError_.empty();
 }
 

@@ -20,8 +20,9 @@ public:
 
     // Runs every top-level object. Returns false, with the error in
     // lastError(), when an operator fails; the rest of the sequence is then
-    // skipped and the operand stack cleared.
-    bool run(const BinaryObjectSequence& sequence);
+    // skipped and the operand stack cleared. Unless settle is false, what
+    // the sequence painted is all on the painter when it returns.
+    bool run(const BinaryObjectSequence& sequence, bool settle = true);
     const std::string& lastError() const { return lastError_; }
 
     // Takes a boolean left on top of the operand stack.

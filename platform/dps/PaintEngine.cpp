@@ -483,16 +483,24 @@ void PaintEngine::stroke() {
             strokePenColor_ = state_.color;
             strokePenPattern_ = state_.pattern;
         }
-        pen.setWidthF(state_.lineWidth);
-        pen.setCapStyle(state_.lineCap == 1 ? Qt::RoundCap : state_.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
-        pen.setJoinStyle(state_.lineJoin == 1 ? Qt::RoundJoin : state_.lineJoin == 2 ? Qt::BevelJoin : Qt::MiterJoin);
-        pen.setMiterLimit(state_.miterLimit / 2.0);
+        // A pen left as it was stays shared with the strokes waiting in
+        // bands, and the painter then takes it as the pen it already has
+        // rather than setting it up again for each: every setter is called
+        // only on a change (setting the miter limit copies the pen anyway).
         const QTransform& m = state_.ctm;
         const bool uniform = std::fabs(m.m11() - m.m22()) < 1e-9 && std::fabs(m.m12() + m.m21()) < 1e-9;
+        // Under a uniform matrix the width scales with it, the path being
+        // already in base space.
+        const double width = uniform && state_.lineWidth != 0 ? state_.lineWidth * ctmScale() : state_.lineWidth;
+        if (pen.widthF() != width) pen.setWidthF(width);
+        const Qt::PenCapStyle cap =
+            state_.lineCap == 1 ? Qt::RoundCap : state_.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap;
+        if (pen.capStyle() != cap) pen.setCapStyle(cap);
+        const Qt::PenJoinStyle join =
+            state_.lineJoin == 1 ? Qt::RoundJoin : state_.lineJoin == 2 ? Qt::BevelJoin : Qt::MiterJoin;
+        if (pen.joinStyle() != join) pen.setJoinStyle(join);
+        if (pen.miterLimit() != state_.miterLimit / 2.0) pen.setMiterLimit(state_.miterLimit / 2.0);
         if (uniform) {
-            // Width scales with the matrix; the path is already in base space.
-            pen.setWidthF(state_.lineWidth * ctmScale());
-            if (state_.lineWidth == 0) pen.setWidthF(0);
             if (!stamped(&pen) && !queued(state_.path, &pen, toDevice_)) {
                 prepare(antialias_);
                 painter_->strokePath(state_.path, pen);

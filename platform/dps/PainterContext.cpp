@@ -13,12 +13,14 @@ PainterContext::PainterContext(QPainter* painter, bool drawsToScreen)
 }
 
 PainterContext::~PainterContext() {
+    finishPainting();
     interpreter_.reset();
     engine_.reset();
     overlayPainter_.reset();
 }
 
 void PainterContext::resetPainter(QPainter* painter) {
+    finishPainting();
     painter_ = painter;
     engine_ = std::make_unique<PaintEngine>(painter);
     engine_->setForPrinting(!screen_);
@@ -26,7 +28,17 @@ void PainterContext::resetPainter(QPainter* painter) {
 }
 
 void PainterContext::executeSequence(const BinaryObjectSequence& sequence) {
-    if (!interpreter_->run(sequence)) reportError(interpreter_->lastError());
+    // A full buffer's bands go on painting while the next one is read.
+    const bool more = moreToCome();
+    if (!interpreter_->run(sequence, !more)) reportError(interpreter_->lastError());
+    unsettled_ = more;
+}
+
+void PainterContext::finishPainting() {
+    if (!unsettled_) return;
+    unsettled_ = false;
+    // A painter ended meanwhile has nothing left to paint on.
+    if (engine_->painter() && engine_->painter()->isActive()) engine_->paintWaiting();
 }
 
 void PainterContext::selectFont(std::string_view name, const std::array<float, 6>& matrix) {
@@ -47,6 +59,7 @@ void PainterContext::attachInstanceLayer(QImage* overlay) {
 
 void PainterContext::setInstance(bool on) {
     if (on == instance_) return;
+    finishPainting();
     if (on) {
         if (!overlay_) {
             instance_ = true;
@@ -65,6 +78,7 @@ void PainterContext::setInstance(bool on) {
 
 void PainterContext::hideInstance(float x, float y, float width, float height) {
     if (!overlay_) return;
+    finishPainting();
     QPainter p(overlay_);
     p.setWorldTransform(painter_->worldTransform());
     p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -72,6 +86,7 @@ void PainterContext::hideInstance(float x, float y, float width, float height) {
 }
 
 void PainterContext::newInstance() {
+    finishPainting();
     if (overlay_) overlay_->fill(Qt::transparent);
 }
 

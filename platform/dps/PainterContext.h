@@ -32,8 +32,14 @@ public:
     void newInstance() override;
 
     bool takeBoolean(bool& value) override;
+    void finishPainting() override;
 
-    PaintEngine& engine() { return *engine_; }
+    // Whoever takes the engine may paint through it or beside it, so what
+    // waits is painted first.
+    PaintEngine& engine() {
+        finishPainting();
+        return *engine_;
+    }
 
 protected:
     void executeSequence(const BinaryObjectSequence& sequence) override;
@@ -49,6 +55,8 @@ private:
     QImage* overlay_ = nullptr;
     std::unique_ptr<QPainter> overlayPainter_;
     bool instance_ = false;
+    // A sequence sent with more to come left shapes waiting or painting.
+    bool unsettled_ = false;
 };
 
 struct ImagePainterHolder {

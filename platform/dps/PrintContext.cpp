@@ -23,6 +23,7 @@ PrintContext::~PrintContext() { finish(); }
 
 bool PrintContext::newPage() {
     if (!printPainter || !printPainter->isActive()) return false;
+    finishPainting();
     if (!device_->newPage()) return false;
     toPoints(*printPainter, device_);
     printPainter->setClipping(false);
@@ -31,7 +32,10 @@ bool PrintContext::newPage() {
 }
 
 void PrintContext::finish() {
-    if (printPainter && printPainter->isActive()) printPainter->end();
+    if (printPainter && printPainter->isActive()) {
+        finishPainting();
+        printPainter->end();
+    }
 }
 
 }  // namespace vorn

@@ -97,7 +97,9 @@ TEST_F(Chart3D, BarsArePaintedByTheDepthOfTheirFeetWithDarkerSides) {
     ASSERT_NE(at(text, darkRed), std::string::npos);
     EXPECT_LT(text.rfind(green), at(text, red));
     EXPECT_LT(text.rfind(darkGreen), at(text, red));
-    EXPECT_EQ(occurrences(text, darkRed), 2);
+    // Of each bar's sides only the near one is painted: the far one lies
+    // under its front, top and near side.
+    EXPECT_EQ(occurrences(text, darkRed), 1);
 }
 
 TEST_F(Chart3D, PyramidsStandOnTheirApex) {

@@ -4,6 +4,8 @@
 
 #include "ChartRenderTestSupport.h"
 
+#include "charts/Perspective.h"
+#include "charts/render/SurfacePainter.h"
 #include "platform/dps/PainterContext.h"
 
 #include <QImage>
@@ -176,6 +178,89 @@ TEST(ChartBatchedPaint, ChartsLookAsTheyDoPaintedOneMarkAtATime) {
     }
     destroyDrawingObjects();
     FontProvider::setCurrent(nullptr);
+}
+
+// A grid of boxes seen from above and beside, each as a 3-D column bar is
+// recorded (top, front, both sides, sorted by the depth of its foot), looks
+// the same with the far sides left unpainted.
+TEST(ChartBatchedPaint, BoxesLookTheSameWithoutTheirFarSides) {
+    FixedFontProvider fonts;
+    FontProvider::setCurrent(&fonts);
+    createDrawingObjects();
+    for (double yRot : {35.0, -50.0}) {
+        QImage images[2];
+        int hidden = 0;
+        for (int cull : {0, 1}) {
+            QImage& image = images[cull];
+            image = QImage(400, 300, QImage::Format_ARGB32_Premultiplied);
+            image.fill(0xffffffff);
+            QPainter painter(&image);
+            PainterContext context(&painter, true);
+            DrawingContext::setCurrent(&context);
+            Perspective mp;
+            mp.setup(60, 40, 200, 160);
+            mp.rotateX(25);
+            mp.rotateY(yRot);
+            const double depthAlongX = mp.matrix[2][0];
+            for (int s = 0; s < 6; ++s) {
+                for (int k = 0; k < 8; ++k) {
+                    const double l = k / 8.0 + 0.03, r = l + 0.07, f = s / 6.0 + 0.03, b = f + 0.1;
+                    const double v = 0.2 + ((s * 7 + k * 3) % 10) / 12.0;
+                    const ColorWord colour = s % 2 ? 0x0000ff : 0xff0000, dark = s % 2 ? 0x000099 : 0x990000;
+                    const double zref = mp.depthOf((l + r) / 2, 0, (f + b) / 2);
+                    const double faces[4][12] = {{l, v, f, r, v, f, r, v, b, l, v, b},
+                                                 {l, 0, f, l, v, f, r, v, f, r, 0, f},
+                                                 {l, 0, f, l, v, f, l, v, b, l, 0, b},
+                                                 {r, 0, f, r, v, f, r, v, b, r, 0, b}};
+                    int index[4];
+                    for (int i = 0; i < 4; ++i) {
+                        ASSERT_TRUE(mp.doSurface(faces[i], 4, 1, i < 2 ? colour : dark, s, k, index[i]));
+                        mp.setZ(index[i], zref);
+                    }
+                    if (!cull) continue;
+                    if (depthAlongX < 0) mp.hideUnder(index[2], {index[0], index[1], index[3]});
+                    else mp.hideUnder(index[3], {index[0], index[1], index[2]});
+                }
+            }
+            for (int i = 0; i < mp.surfaceCount(); ++i) hidden += mp.surface(i).hidden;
+            flushPerspective(mp, 0, nullptr, nullptr, nullptr);
+            dpsc->flush();
+            DrawingContext::setCurrent(nullptr);
+        }
+        EXPECT_EQ(hidden, 48) << yRot;
+        EXPECT_LE(differing(images[0], images[1]), images[0].width() * images[0].height() / 100) << yRot;
+        EXPECT_GT(showing(images[1], qRgb(255, 0, 0)), 200) << yRot;
+        EXPECT_GT(showing(images[1], qRgb(0x99, 0, 0)), 20) << yRot;
+    }
+    destroyDrawingObjects();
+    FontProvider::setCurrent(nullptr);
+}
+
+// Equal surfaces under a point leave the hit to the sort; a nearer one is
+// found by the depth rule alone.
+TEST(ChartBatchedPaint, AHitOnEqualFacesIsDecidedAsTheSortDecides) {
+    const double square[] = {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0};
+    auto faces = [&](Perspective& mp, int nearerRow) {
+        int index = -1;
+        for (int row = 0; row < 5; ++row) {
+            ASSERT_TRUE(mp.doSurface(square, 4, 1, 0, row, row, index));
+            mp.setZ(index, row == nearerRow ? 0 : 1);
+        }
+    };
+    for (int nearerRow : {-1, 2}) {
+        Perspective sorted, hit;
+        faces(sorted, nearerRow);
+        faces(hit, nearerRow);
+        sorted.sortForFlush(1);
+        const int last = sorted.surface(sorted.surfaceCount() - 1).row;
+        const VPoint p{5, 5};
+        int row = -1, column = -1;
+        flushPerspective(hit, 1, &p, &row, &column);
+        EXPECT_EQ(row, last) << nearerRow;
+        if (nearerRow >= 0) {
+            EXPECT_EQ(row, nearerRow);
+        }
+    }
 }
 
 }  // namespace vorn
