@@ -106,6 +106,12 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     const std::int32_t words[6] = {static_cast<std::int32_t>(waiting_.hash), static_cast<std::int32_t>(waiting_.hash >> 32),
                                    static_cast<std::int32_t>(hash), static_cast<std::int32_t>(hash >> 32), apart.x(),
                                    apart.y()};
+    if (lastPair_ && std::memcmp(lastPairWords_, words, sizeof(words)) == 0) {
+        const QPoint first = waiting_.at;
+        waiting_ = Waiting{};
+        put(image, clip, lastPair_, first + lastPair_->offset);
+        return;
+    }
     std::uint64_t pairHash = 0xcbf29ce484222325ull;
     for (const std::int32_t word : words) pairHash = mixed(pairHash, word);
     pairHash = finished(pairHash);
@@ -120,6 +126,8 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
         waiting_ = Waiting{stamp, &image, clip, at, hash};
         return;
     }
+    std::memcpy(lastPairWords_, words, sizeof(words));
+    lastPair_ = found->second;
     const QPoint first = waiting_.at;
     waiting_ = Waiting{};
     put(image, clip, found->second, first + found->second->offset);
@@ -176,10 +184,18 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
         push(fixed(x - fx, 256));
         push(fixed(y - fy, 256));
     }
+    const QPoint anchor(static_cast<int>(ax), static_cast<int>(ay));
+    Last& last = last_[pen ? 1 : 0];
+    if (last.stamp && last.stamp->key.size() == static_cast<std::size_t>(keyWords_) &&
+        std::memcmp(last.stamp->key.data(), key_, sizeof(std::int32_t) * last.stamp->key.size()) == 0) {
+        result = last.stamp;
+        at = anchor + last.stamp->offset;
+        hashOut = last.hash;
+        return true;
+    }
     std::uint64_t hash = 0xcbf29ce484222325ull;
     for (int i = 0; i < keyWords_; ++i) hash = mixed(hash, key_[i]);
     hash = finished(hash);
-    const QPoint anchor(static_cast<int>(ax), static_cast<int>(ay));
 
     auto found = stamps_.find(hash);
     if (found == stamps_.end()) {
@@ -207,6 +223,7 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
     result = found->second;
     at = anchor + found->second->offset;
     hashOut = hash;
+    last = Last{hash, found->second};
     return true;
 }
 

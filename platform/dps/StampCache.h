@@ -104,6 +104,17 @@ private:
     static constexpr int maxKeyWords = 16 + 3 * maxElements;
     std::int32_t key_[maxKeyWords];
     int keyWords_ = 0;
+    // The last picture found for a fill and for a stroke, by its whole key:
+    // a series repeats one marker, filled then outlined, so the next shape
+    // is nearly always one of these and needs no hashing or map look-up.
+    struct Last {
+        std::uint64_t hash = 0;
+        Picture stamp;
+    };
+    Last last_[2];
+    // The last picture of two and what it was made of.
+    std::int32_t lastPairWords_[6] = {};
+    Picture lastPair_;
 };
 
 }  // namespace vorn

@@ -149,6 +149,55 @@ TEST(StampCache, PairedPicturesLookAsTheTwoPaintedInTurn) {
     }
 }
 
+// Shapes that differ only in size, colour or pen, coming in turn on whole
+// pixels so that each repeats exactly: the one the cache found last is
+// never taken for the next, with or without pairing.
+TEST(StampCache, ShapesInTurnEachGetTheirOwnPicture) {
+    QPen thin(QBrush(Qt::black), 1), wide(QBrush(Qt::black), 2);
+    thin.setJoinStyle(Qt::MiterJoin);
+    wide.setJoinStyle(Qt::MiterJoin);
+    struct Kind {
+        double size;
+        QColor colour;
+        const QPen* pen;
+    };
+    const Kind kinds[] = {{6, QColor(200, 30, 90), nullptr}, {7, QColor(200, 30, 90), nullptr},
+                          {6, QColor(30, 90, 200), nullptr}, {6, Qt::black, &thin},
+                          {6, Qt::black, &wide},           {7, Qt::black, &thin}};
+    for (const bool pairing : {false, true}) {
+        QImage direct = white(), stamped = white();
+        StampCache cache;
+        cache.setPairing(pairing);
+        int copies = 0;
+        {
+            QPainter painter(&direct);
+            antialiasedUnder(painter, QTransform());
+            QPainter other(&stamped);
+            antialiasedUnder(other, QTransform());
+            for (int i = 0; i < 60; ++i) {
+                const Kind& k = kinds[(i * 5 + i / 6) % 6];
+                const QPainterPath shape = triangle(QPointF(6 + (i % 10) * 7, 6 + (i / 10) * 9), k.size);
+                if (k.pen) {
+                    painter.strokePath(shape, *k.pen);
+                } else {
+                    painter.fillPath(shape, k.colour);
+                }
+                if (cache.paint(stamped, stamped.rect(), shape, QTransform(), k.colour, k.pen)) {
+                    ++copies;
+                } else if (k.pen) {
+                    other.strokePath(shape, *k.pen);
+                } else {
+                    other.fillPath(shape, k.colour);
+                }
+            }
+        }
+        cache.flush();
+        // Whole-pixel places: the pictures are the painter's own pixels.
+        EXPECT_LE(mostDiffering(direct, stamped), 2) << (pairing ? "paired" : "alone");
+        EXPECT_GE(copies, 40) << (pairing ? "paired" : "alone");
+    }
+}
+
 TEST(StampCache, CopiesStayInsideTheClipAndLargeShapesAreLeftToThePainter) {
     QImage image = white();
     StampCache cache;
