@@ -15,6 +15,9 @@ void Cells::setCellToValue(CellAddress address, const Value* value) {
 int Cells::setCellString(CellAddress address, const char* text, int unused, int* errStart, int* errEnd,
                          int prefixes) {
     noteEdit();
+    // The entry leaves the formula list and may join it again: the load of
+    // that part of the list runs while the cell is found or made.
+    formulas_.prefetch(address);
     ACell* cell = newCell(address);
     if (!cell) return 0;
     return cell->setString(text, unused, errStart, errEnd, this, prefixes);

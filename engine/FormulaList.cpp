@@ -32,16 +32,26 @@ int FormulaList::indexOf(CellAddress address) const {
 }
 
 void FormulaList::add(CellAddress address) {
-    const auto at = addresses_.lowerBound(FormulaOrderKey{}(address));
-    if (!addresses_.isEnd(at) && cellComp(addresses_.at(at), address) == 0) return;
+    const std::uint64_t key = FormulaOrderKey{}(address);
+    const bool missed = missVersion_ == version_ && missKey_ == key;
+    const auto at = missed ? missAt_ : addresses_.lowerBound(key);
+    if (!missed && !addresses_.isEnd(at) && cellComp(addresses_.at(at), address) == 0) return;
     if (count() >= capacity_) capacity_ += kGrowth;
     addresses_.insert(at, address);
     changed();
 }
 
 void FormulaList::remove(CellAddress address) {
-    const auto at = addresses_.lowerBound(FormulaOrderKey{}(address));
-    if (addresses_.isEnd(at) || cellComp(addresses_.at(at), address) != 0) return;
+    const std::uint64_t key = FormulaOrderKey{}(address);
+    const auto at = addresses_.lowerBound(key);
+    if (addresses_.isEnd(at) || cellComp(addresses_.at(at), address) != 0) {
+        // An entry clears a cell's place in the list and then, for a
+        // formula, adds it: the add takes the place found here.
+        missKey_ = key;
+        missAt_ = at;
+        missVersion_ = version_;
+        return;
+    }
     addresses_.erase(at);
     changed();
     if (capacity_ > kGrowth && count() <= capacity_ / 2) capacity_ /= 2;

@@ -46,6 +46,9 @@ public:
     // sheet leave), with the capacity that removing and adding them again
     // would leave. The rows moved over must hold no address.
     void shiftRowsFrom(std::uint32_t top, int dr);
+    // Starts loading what a look-up of the address will read (an entry
+    // looks the cell up in the list once its row is found).
+    void prefetch(CellAddress address) const { addresses_.prefetch(FormulaOrderKey{}(address)); }
     // Position of the address, or -1.
     int indexOf(CellAddress address) const;
     bool contains(CellAddress address) const { return indexOf(address) >= 0; }
@@ -74,6 +77,12 @@ private:
     SortedChunks<CellAddress, FormulaOrderKey, 256> addresses_;
     int capacity_ = kGrowth;
     std::uint64_t version_ = 0;
+    // Where the last removal found no entry, while the list is unchanged
+    // (version_ still missVersion_, which no list's version ever is
+    // before such a removal).
+    std::uint64_t missKey_ = 0;
+    SortedChunks<CellAddress, FormulaOrderKey, 256>::Pos missAt_;
+    std::uint64_t missVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace vorn

@@ -14,6 +14,9 @@ inline constexpr int kFirstRowCapacity = 16;
 inline constexpr int kNoLowestColumn = 0x7fffffff;
 
 struct _rowHeader {
+    // The row table opens gaps in its chunks by copying headers' bytes.
+    using MovesBitForBit = void;
+
     int row = 0;
     CellArray cells;
 

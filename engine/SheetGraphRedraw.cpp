@@ -8,6 +8,8 @@
 #include "engine/CellsInterface.h"
 #include "engine/Graph.h"
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -34,6 +36,11 @@ void redrawChart(Graph& graph, CellsInterface* to, std::uint64_t reading) {
 
 void Sheet::redrawGraphsOver(CellAddress start, CellAddress end) {
     if (start.isNone() || end.isNone()) return;
+    // A sheet of its own without charts (a store being filled) is asked
+    // this for every entry: it builds no lists to find nothing.
+    if (!bridge && std::none_of(cells.graphs().begin(), cells.graphs().end(),
+                                [](const Graph& graph) { return graph.isChart(); }))
+        return;
     redrawGraphsReading({ChangedCells{cells.sheetKey(), start, end}}, workbookStores());
 }
 

@@ -17,7 +17,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,10 @@ namespace vorn {
 template <class T, class KeyOf, std::size_t kChunk>
 class SortedChunks {
     static_assert(kChunk >= 2, "a chunk splits in two");
+    // An element type that declares MovesBitForBit may be moved by copying
+    // its bytes, its old place then left without being destroyed.
+    static constexpr bool kMovesBitForBit =
+        requires { typename T::MovesBitForBit; } && std::is_nothrow_default_constructible_v<T>;
 
 public:
     using Key = std::uint64_t;
@@ -112,18 +119,18 @@ public:
     // The first element whose key is not below key (last() when none).
     Pos lowerBound(Key key) const {
         if (chunks_.empty()) return last();
-        std::size_t c = hint_;
-        if (!(c < chunks_.size() && firstKeys_[c] <= key && (c + 1 == chunks_.size() || key < firstKeys_[c + 1]))) {
-            const auto after = std::upper_bound(firstKeys_.begin(), firstKeys_.end(), key);
-            if (after == firstKeys_.begin()) return first();
-            c = static_cast<std::size_t>(after - firstKeys_.begin()) - 1;
-            hint_ = c;
-        }
+        const std::size_t c = chunkFor(key);
+        if (c == kBeforeAll) return first();
         const std::vector<T>& ch = chunks_[c];
         // Dense keys (rows without gaps) sit at their distance from the
-        // chunk's first key: one probe spares the search.
+        // chunk's first key: one probe spares the search. The probe is made
+        // only where the next chunk's first key says the keys have no gap
+        // (or in the last chunk): in a chunk with gaps it would read a line
+        // of its own, not in the cache when entry jumps about, and the
+        // guess below reads another.
         const Key guess = key - firstKeys_[c];
-        if (guess < ch.size() && KeyOf{}(ch[guess]) == key) return Pos{c, static_cast<std::size_t>(guess)};
+        const bool dense = c + 1 == chunks_.size() || firstKeys_[c + 1] - firstKeys_[c] == ch.size();
+        if (dense && guess < ch.size() && KeyOf{}(ch[guess]) == key) return Pos{c, static_cast<std::size_t>(guess)};
         // Otherwise the keys are taken as spread evenly up to the next
         // chunk's first key: a guess from there and a gallop to the bracket
         // touch a line or two of a chunk not in the cache, where a plain
@@ -133,12 +140,7 @@ public:
         std::size_t lo = 0;
         std::size_t hi = n;
         if (n > 8) {
-            const Key top = c + 1 < chunks_.size() ? firstKeys_[c + 1] : KeyOf{}(ch.back()) + 1;
-            std::size_t g = n - 1;
-            if (key < top)
-                g = std::min(n - 1, static_cast<std::size_t>(static_cast<double>(key - firstKeys_[c]) /
-                                                              static_cast<double>(top - firstKeys_[c]) *
-                                                              static_cast<double>(n)));
+            const std::size_t g = spreadGuess(c, key);
             if (KeyOf{}(ch[g]) < key) {
                 lo = g + 1;
                 for (std::size_t step = 1;; step *= 2) {
@@ -172,6 +174,17 @@ public:
         }
         return p;
     }
+    // Starts loading the line of a chunk that a search for key reads
+    // first, without waiting for it: work done meanwhile overlaps the wait
+    // when the search comes. The search then starts in that chunk.
+    void prefetch(Key key) const {
+        if (chunks_.empty()) return;
+        const std::size_t c = chunkFor(key);
+        if (c == kBeforeAll) return;
+        const std::vector<T>& ch = chunks_[c];
+        __builtin_prefetch(ch.data() + (ch.size() > 8 ? spreadGuess(c, key) : 0));
+    }
+
     // The element with exactly that key, or null.
     T* find(Key key) {
         const Pos p = lowerBound(key);
@@ -207,7 +220,24 @@ public:
             }
         }
         std::vector<T>& ch = chunks_[p.chunk];
-        ch.insert(ch.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(value));
+        if constexpr (kMovesBitForBit) {
+            // Entry out of order lands in the middle of a chunk: one block
+            // copy opens the gap, where moving the elements one by one
+            // would run each one's move assignment.
+            if (p.offset == ch.size()) {
+                ch.push_back(std::move(value));
+            } else {
+                ch.emplace_back();
+                T* at = ch.data() + p.offset;
+                // The element made at the end owns nothing: it is overwritten
+                // as it is; the gap's old bits now belong to the next slot.
+                std::memmove(static_cast<void*>(at + 1), static_cast<const void*>(at),
+                             (ch.size() - 1 - p.offset) * sizeof(T));
+                ::new (static_cast<void*>(at)) T(std::move(value));
+            }
+        } else {
+            ch.insert(ch.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(value));
+        }
         if (p.offset == 0) firstKeys_[p.chunk] = key;
         ++size_;
         startsValid_ = false;
@@ -298,6 +328,33 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBeforeAll = ~std::size_t{0};
+
+    // The chunk whose keys key falls among (the last whose first key is not
+    // above it), kBeforeAll when key comes before every chunk. The chunks
+    // must not be empty.
+    std::size_t chunkFor(Key key) const {
+        std::size_t c = hint_;
+        if (!(c < chunks_.size() && firstKeys_[c] <= key && (c + 1 == chunks_.size() || key < firstKeys_[c + 1]))) {
+            const auto after = std::upper_bound(firstKeys_.begin(), firstKeys_.end(), key);
+            if (after == firstKeys_.begin()) return kBeforeAll;
+            c = static_cast<std::size_t>(after - firstKeys_.begin()) - 1;
+            hint_ = c;
+        }
+        return c;
+    }
+    // Where key would sit in chunk c if the chunk's keys were spread evenly
+    // up to the next chunk's first key.
+    std::size_t spreadGuess(std::size_t c, Key key) const {
+        const std::vector<T>& ch = chunks_[c];
+        const std::size_t n = ch.size();
+        const Key top = c + 1 < chunks_.size() ? firstKeys_[c + 1] : KeyOf{}(ch.back()) + 1;
+        if (!(key < top)) return n - 1;
+        return std::min(n - 1, static_cast<std::size_t>(static_cast<double>(key - firstKeys_[c]) /
+                                                         static_cast<double>(top - firstKeys_[c]) *
+                                                         static_cast<double>(n)));
+    }
+
     void split(std::size_t c) {
         std::vector<T>& full = chunks_[c];
         const std::size_t keep = full.size() / 2;

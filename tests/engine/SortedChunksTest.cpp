@@ -135,6 +135,89 @@ TEST(SortedChunks, SearchesFromAGuessFindUnevenlySpreadKeys) {
     }
 }
 
+// Chunks without gaps beside chunks with them, each probe searched
+// straight and again after its line was asked for ahead: the same answer.
+TEST(SortedChunks, DenseAndGappedChunksAnswerAlikeWithOrWithoutALoadAhead) {
+    using Wide = SortedChunks<Item, ItemKey, 32>;
+    std::vector<std::uint64_t> keys;
+    for (std::uint64_t k = 0; k < 200; ++k) keys.push_back(k);
+    for (std::uint64_t k = 0; k < 200; ++k) keys.push_back(1000 + 3 * k);
+    for (std::uint64_t k = 0; k < 50; ++k) keys.push_back(5000 + k);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(11));
+    Wide seq;
+    std::set<std::uint64_t> model;
+    for (const std::uint64_t key : keys) {
+        seq.prefetch(key);
+        seq.insert(seq.lowerBound(key), Item{key, 0});
+        model.insert(key);
+    }
+    for (std::uint64_t probe = 0; probe < 5100; ++probe) {
+        const auto want = model.lower_bound(probe);
+        for (const bool ahead : {false, true}) {
+            if (ahead) seq.prefetch(probe);
+            const Wide::Pos got = seq.lowerBound(probe);
+            if (want == model.end()) {
+                EXPECT_TRUE(seq.isEnd(got)) << probe;
+            } else {
+                ASSERT_FALSE(seq.isEnd(got)) << probe;
+                EXPECT_EQ(seq.at(got).key, *want) << probe;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Owns a heap block and says it may be moved by its bytes, as a row header
+// with its cells does: a lost or doubled owner shows as a leak or a double
+// free under the sanitizers.
+struct Owner {
+    using MovesBitForBit = void;
+    Owner() = default;
+    explicit Owner(std::uint64_t k) : key(k), held(new std::uint64_t(k * 7)) {}
+    Owner(Owner&& other) noexcept : key(other.key), held(other.held) { other.held = nullptr; }
+    Owner& operator=(Owner&& other) noexcept {
+        if (this != &other) {
+            delete held;
+            key = other.key;
+            held = other.held;
+            other.held = nullptr;
+        }
+        return *this;
+    }
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    ~Owner() { delete held; }
+    std::uint64_t key = 0;
+    std::uint64_t* held = nullptr;
+};
+
+struct OwnerKey {
+    std::uint64_t operator()(const Owner& owner) const { return owner.key; }
+};
+
+}  // namespace
+
+TEST(SortedChunks, ElementsMovedByTheirBytesKeepWhatTheyOwn) {
+    std::vector<std::uint64_t> keys(300);
+    std::iota(keys.begin(), keys.end(), 0u);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(13));
+    SortedChunks<Owner, OwnerKey, 8> seq;
+    for (const std::uint64_t key : keys) seq.insert(seq.lowerBound(key), Owner(key));
+    for (std::size_t i = 0; i < keys.size(); i += 3) seq.erase(seq.lowerBound(i));
+    std::uint64_t expected = 0;
+    std::size_t count = 0;
+    for (const Owner& owner : seq) {
+        if (expected % 3 == 0) ++expected;
+        ASSERT_EQ(owner.key, expected);
+        ASSERT_NE(owner.held, nullptr);
+        EXPECT_EQ(*owner.held, expected * 7);
+        ++expected;
+        ++count;
+    }
+    EXPECT_EQ(count, 200u);
+}
+
 TEST(SortedChunks, ErasingEmptiesChunksAndLeavesTheRestConsistent) {
     Small seq;
     std::set<std::uint64_t> model;
