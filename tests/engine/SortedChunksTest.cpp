@@ -28,6 +28,19 @@ struct ItemKey {
 
 using Small = SortedChunks<Item, ItemKey, 4>;
 
+// The sequence's lower bound of probe is the model's.
+template <class Seq>
+void expectLowerBound(const Seq& seq, const std::set<std::uint64_t>& model, std::uint64_t probe) {
+    const auto want = model.lower_bound(probe);
+    const typename Seq::Pos got = seq.lowerBound(probe);
+    if (want == model.end()) {
+        EXPECT_TRUE(seq.isEnd(got)) << probe;
+    } else {
+        ASSERT_FALSE(seq.isEnd(got)) << probe;
+        EXPECT_EQ(seq.at(got).key, *want) << probe;
+    }
+}
+
 void insertKey(Small& seq, std::uint64_t key) {
     const Small::Pos at = seq.lowerBound(key);
     ASSERT_TRUE(seq.isEnd(at) || seq.at(at).key != key);
@@ -56,16 +69,7 @@ void expectLike(const Small& seq, const std::set<std::uint64_t>& model) {
     // Backwards, as the recalculation's backward pass reads.
     for (std::size_t i = seq.size(); i-- > 0;) EXPECT_EQ(seq[i].key, walked[i]);
     const std::uint64_t top = model.empty() ? 0 : *model.rbegin() + 2;
-    for (std::uint64_t probe = 0; probe <= top; ++probe) {
-        const auto want = model.lower_bound(probe);
-        const Small::Pos got = seq.lowerBound(probe);
-        if (want == model.end()) {
-            EXPECT_TRUE(seq.isEnd(got)) << probe;
-        } else {
-            ASSERT_FALSE(seq.isEnd(got)) << probe;
-            EXPECT_EQ(seq.at(got).key, *want) << probe;
-        }
-    }
+    for (std::uint64_t probe = 0; probe <= top; ++probe) expectLowerBound(seq, model, probe);
 }
 
 }  // namespace
@@ -123,16 +127,7 @@ TEST(SortedChunks, SearchesFromAGuessFindUnevenlySpreadKeys) {
         if (key > 0) probes.push_back(key - 1);
     }
     probes.push_back(~std::uint64_t{0});
-    for (const std::uint64_t probe : probes) {
-        const auto want = model.lower_bound(probe);
-        const Wide::Pos got = seq.lowerBound(probe);
-        if (want == model.end()) {
-            EXPECT_TRUE(seq.isEnd(got)) << probe;
-        } else {
-            ASSERT_FALSE(seq.isEnd(got)) << probe;
-            EXPECT_EQ(seq.at(got).key, *want) << probe;
-        }
-    }
+    for (const std::uint64_t probe : probes) expectLowerBound(seq, model, probe);
 }
 
 // Chunks without gaps beside chunks with them, each probe searched
@@ -152,16 +147,9 @@ TEST(SortedChunks, DenseAndGappedChunksAnswerAlikeWithOrWithoutALoadAhead) {
         model.insert(key);
     }
     for (std::uint64_t probe = 0; probe < 5100; ++probe) {
-        const auto want = model.lower_bound(probe);
         for (const bool ahead : {false, true}) {
             if (ahead) seq.prefetch(probe);
-            const Wide::Pos got = seq.lowerBound(probe);
-            if (want == model.end()) {
-                EXPECT_TRUE(seq.isEnd(got)) << probe;
-            } else {
-                ASSERT_FALSE(seq.isEnd(got)) << probe;
-                EXPECT_EQ(seq.at(got).key, *want) << probe;
-            }
+            expectLowerBound(seq, model, probe);
         }
     }
 }

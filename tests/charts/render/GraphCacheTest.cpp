@@ -40,25 +40,7 @@ ByteBuffer bytesOf(const std::string& text) { return ByteBuffer(text.begin(), te
 
 class GraphCacheTest : public GraphFixture {
 protected:
-    // The sheet's way: object coordinates from the frame's lower-left corner.
-    QImage paint(Graph& g, QSize size = {200, 120}, double ratio = 1.0) {
-        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            PainterContext context(&painter, true);
-            CurrentContextScope scope(&context);
-            dpsc->gsave();
-            dpsc->translate(float(g.frame.x), float(g.frame.y + g.frame.height));
-            dpsc->scale(1, -1);
-            dpsc->flush();
-            draw(g, g.bounds);
-            dpsc->grestore();
-            dpsc->flush();
-        }
-        return image;
-    }
+    QImage paint(Graph& g, QSize size = {200, 120}, double ratio = 1.0) { return paintFromFrame(g, size, ratio); }
     static QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffff; }
 };
 

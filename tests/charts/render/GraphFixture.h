@@ -7,7 +7,13 @@
 #include "charts/ChartServices.h"
 #include "charts/render/GraphDraw.h"
 #include "engine/Graph.h"
+#include "platform/dps/PainterContext.h"
+#include "view/DPSChat.h"
+#include "view/DrawingGlobals.h"
 #include "view/SheetPainter.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <vector>
 
@@ -35,6 +41,28 @@ protected:
         g.graphNumber = static_cast<int>(cells.graphs().size());
         g.setType(type);
         return g;
+    }
+
+    // One graph painted into a white image the sheet's way: object
+    // coordinates from the frame's lower-left corner.
+    static QImage paintFromFrame(Graph& g, QSize size, double ratio = 1.0) {
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        {
+            // Everything waiting is on the image once the painter ends.
+            QPainter painter(&image);
+            PainterContext context(&painter, true);
+            CurrentContextScope scope(&context);
+            dpsc->gsave();
+            dpsc->translate(float(g.frame.x), float(g.frame.y + g.frame.height));
+            dpsc->scale(1, -1);
+            dpsc->flush();
+            draw(g, g.bounds);
+            dpsc->grestore();
+            dpsc->flush();
+        }
+        return image;
     }
 
     // The graph numbers of the charts rendered, in order.

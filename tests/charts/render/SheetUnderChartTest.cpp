@@ -65,20 +65,7 @@ protected:
     }
 
     // One graph painted the sheet's way, from its frame's lower-left corner.
-    static void paintAlone(Graph& g) {
-        QImage image(QSize(400, 300), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        PainterContext context(&painter, true);
-        CurrentContextScope scope(&context);
-        dpsc->gsave();
-        dpsc->translate(float(g.frame.x), float(g.frame.y + g.frame.height));
-        dpsc->scale(1, -1);
-        dpsc->flush();
-        draw(g, g.bounds);
-        dpsc->grestore();
-        dpsc->flush();
-    }
+    static void paintAlone(Graph& g) { paintFromFrame(g, QSize(400, 300)); }
 
     static const GraphCache* cacheOf(Graph& g) { return dynamic_cast<const GraphCache*>(drawChartOf(g)->picture.get()); }
 };
