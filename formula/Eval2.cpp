@@ -278,19 +278,7 @@ bool ProgramRun::runCellAndNumber(std::size_t second, int opcode) {
         return true;
     }
     const double number = readRpnNumber(constant);
-    const double left = cellFirst ? read : number;
-    const double right = cellFirst ? number : read;
-    switch (opcode) {
-    case kOpAdd: stack_.pushNumber(left + right); break;
-    case kOpSubtract: stack_.pushNumber(left - right); break;
-    case kOpMultiply: stack_.pushNumber(left * right); break;
-    default:
-        if (right == 0.0)
-            stack_.pushError(kErrDivideByZero);
-        else
-            stack_.pushNumber(left / right);
-        break;
-    }
+    stack_.pushArithmetic(opcode, cellFirst ? read : number, cellFirst ? number : read);
     return true;
 }
 

@@ -38,6 +38,7 @@
 #include "formula/CellAccess.h"
 #include "formula/FormulaErrorCode.h"
 #include "formula/NumberOperand.h"
+#include "formula/EvalOpcodes.h"
 #include "formula/StackValue.h"
 #include "formula/VornTime.h"
 #include "platform/foundation/Zone.h"
@@ -220,6 +221,24 @@ public:
     // tests. Each pops its operands (the right operand first) and pushes one
     // result.
     void doMathOp(int opcode);
+    // a + b, a - b, a * b or a / b of numbers already read without error,
+    // division by zero an error; what doMathOp pushes for them. False,
+    // pushing nothing, for another opcode. Inline: a straight-line run of
+    // a short formula ends here.
+    bool pushArithmetic(int opcode, double a, double b) {
+        switch (opcode) {
+        case kOpAdd: pushNumber(a + b); return true;
+        case kOpSubtract: pushNumber(a - b); return true;
+        case kOpMultiply: pushNumber(a * b); return true;
+        case kOpDivide:
+            if (b == 0.0)
+                pushError(kErrDivideByZero);
+            else
+                pushNumber(a / b);
+            return true;
+        default: return false;
+        }
+    }
     void doConcatFunc();
     void doCompareFunc(int opcode);
     void doIfFunc(int opcode, int count);

@@ -78,13 +78,8 @@ void Stack::doMathOp(int opcode) {
     }
     if (errB) return pushError(errB);
     if (errA) return pushError(errA);
+    if (pushArithmetic(opcode, a, b)) return;
     switch (opcode) {
-    case kOpAdd: return pushNumber(a + b);
-    case kOpSubtract: return pushNumber(a - b);
-    case kOpMultiply: return pushNumber(a * b);
-    case kOpDivide:
-        if (b == 0.0) return pushError(kErrDivideByZero);
-        return pushNumber(a / b);
     case kOpAnd: return pushNumber(static_cast<double>(wholeNumber(a) & wholeNumber(b)));
     case kOpOr: return pushNumber(static_cast<double>(wholeNumber(a) | wholeNumber(b)));
     case kOpXor: return pushNumber(static_cast<double>(wholeNumber(a) ^ wholeNumber(b)));
