@@ -4,6 +4,8 @@
 
 #include "engine/Geometry.h"
 
+#include <cmath>
+
 namespace vorn {
 
 // Whether the rectangles overlap; an empty rectangle overlaps nothing, and
@@ -30,5 +32,9 @@ VRect unionRect(const VRect* a, const VRect* b);
 VRect insetRect(const VRect& rect, double dx, double dy);
 
 void doSetRect(VRect* rect, double x, double y, double width, double height);
+
+// Whether a coordinate, size or scale is a finite whole number: edges and
+// scales of whole numbers put rectangles on pixel edges.
+inline bool isWholeNumber(double value) { return std::isfinite(value) && value == std::floor(value); }
 
 }  // namespace vorn

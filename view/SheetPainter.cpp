@@ -244,8 +244,6 @@ GraphDrawRoutines setGraphDrawRoutines(GraphDrawRoutines routines) {
 
 namespace {
 
-bool whole(double value) { return std::isfinite(value) && value == std::floor(value); }
-
 // Whether whole sheet coordinates fall on device pixel edges: then a
 // rectangle with whole edges clips exactly the pixels it covers, and a sheet
 // painted in pieces shows what it shows painted at once.
@@ -256,8 +254,8 @@ bool wholePixelGrid() {
     QPainter* painter = context->engine().painter();
     const QTransform m = context->engine().currentMatrix() * painter->worldTransform();
     const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    return m.type() <= QTransform::TxScale && whole(m.m11()) && whole(m.m22()) && m.m11() != 0.0 &&
-           m.m22() != 0.0 && whole(m.dx()) && whole(m.dy()) && whole(ratio) && ratio >= 1.0;
+    return m.type() <= QTransform::TxScale && isWholeNumber(m.m11()) && isWholeNumber(m.m22()) && m.m11() != 0.0 &&
+           m.m22() != 0.0 && isWholeNumber(m.dx()) && isWholeNumber(m.dy()) && isWholeNumber(ratio) && ratio >= 1.0;
 }
 
 // The part of rect that the front-most graph able to cover its frame hides
@@ -311,8 +309,8 @@ int paintSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGr
 
     // A chart over most of the rectangle hides the cells and the graphs
     // behind it: only the rest is painted under it.
-    if (mayPieceTogether && fullRedraw && pass.onScreen && whole(rect.x) && whole(rect.y) && whole(rect.width) &&
-        whole(rect.height)) {
+    if (mayPieceTogether && fullRedraw && pass.onScreen && isWholeNumber(rect.x) && isWholeNumber(rect.y) && isWholeNumber(rect.width) &&
+        isWholeNumber(rect.height)) {
         std::size_t front = 0;
         const VRect hidden = hiddenPart(pass, front);
         if (hidden.width > 0.0 && wholePixelGrid()) {

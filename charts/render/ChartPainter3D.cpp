@@ -65,7 +65,6 @@ int face(Perspective& mp, std::initializer_list<double> points, ColorWord color,
     return index;
 }
 
-
 }  // namespace
 
 void ChartPainter::show3DText(const std::string& text, double squash) {

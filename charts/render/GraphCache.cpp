@@ -2,6 +2,7 @@
 
 #include "charts/DrawChart.h"
 #include "charts/render/GraphDraw.h"
+#include "engine/RectUtils.h"
 #include "platform/dps/PainterContext.h"
 #include "platform/dps/PostScriptFileContext.h"
 #include "platform/dps/PostScriptImage.h"
@@ -17,13 +18,11 @@ namespace {
 
 int pixelsFor(double points, double scale) { return static_cast<int>(std::ceil(points * scale - 1e-9)); }
 
-bool whole(double value) { return std::isfinite(value) && value == std::floor(value); }
-
 // A fill of the bounds covers every pixel of the picture whole only when its
 // edges fall on pixel edges; elsewhere the edge pixels keep part of what
 // lay under them.
 bool fillsEveryPixel(const VRect& bounds, double scale) {
-    return whole(scale) && whole(bounds.width) && whole(bounds.height) &&
+    return isWholeNumber(scale) && isWholeNumber(bounds.width) && isWholeNumber(bounds.height) &&
            static_cast<double>(static_cast<float>(bounds.width)) == bounds.width &&
            static_cast<double>(static_cast<float>(bounds.height)) == bounds.height;
 }

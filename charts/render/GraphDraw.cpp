@@ -36,8 +36,12 @@ bool onScreen() {
     return !context || context->isDrawingToScreen();
 }
 
-// A colour word's top byte names a pattern, which may leave pixels unpainted.
-bool opaqueColor(ColorWord color) { return (color >> 24) == 0; }
+// A chart whose ground is a plain colour, filled over its whole frame before
+// anything else; a colour word's top byte names a pattern, which may leave
+// pixels unpainted.
+bool onOpaqueGround(const Graph& graph) {
+    return graph.isChart() && !graph.hasClearBkg && (graph.bkgColor >> 24) == 0;
+}
 
 void fillBounds(const Graph& graph, ColorWord color) {
     dpsc->setcolor(color);
@@ -93,7 +97,6 @@ void renderTheChart(Graph& graph) {
 bool drawInCache(Graph& graph) {
     if (!drawable(graph) || (!graph.isChart() && graph.type != kGraphText)) return false;
     const bool chart = graph.isChart();
-    const bool opaqueGround = chart && !graph.hasClearBkg && opaqueColor(graph.bkgColor);
     GraphCache* cache = paintIntoCache(
         graph, currentDeviceScale(),
         [&] {
@@ -102,7 +105,7 @@ bool drawInCache(Graph& graph) {
             else
                 renderRawShape(graph, graph.bounds);
         },
-        opaqueGround);
+        onOpaqueGround(graph));
     if (!cache) return false;
     graph.cacheValid = 1;
     return true;
@@ -176,7 +179,7 @@ void installGraphDrawing() {
     // A chart on an opaque ground fills its whole frame first, from its
     // picture or drawn straight, before anything else.
     routines.coversFrame = [](const Graph* graph) {
-        return graph && graph->isChart() && drawable(*graph) && !graph->hasClearBkg && opaqueColor(graph->bkgColor);
+        return graph && drawable(*graph) && onOpaqueGround(*graph);
     };
     setGraphDrawRoutines(routines);
     setChartHitRoutine(&hitChartContent);
