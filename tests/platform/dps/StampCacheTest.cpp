@@ -33,6 +33,16 @@ void antialiasedUnder(QPainter& painter, const QTransform& matrix) {
     painter.setWorldTransform(matrix);
 }
 
+// What the cache stands in for: the shape filled in colour, or stroked
+// with pen when there is one.
+void paintShape(QPainter& painter, const QPainterPath& shape, const QColor& colour, const QPen* pen) {
+    if (pen) {
+        painter.strokePath(shape, *pen);
+    } else {
+        painter.fillPath(shape, colour);
+    }
+}
+
 QImage white(QImage::Format format = QImage::Format_ARGB32_Premultiplied) {
     QImage image(80, 60, format);
     image.fill(0xffffffff);
@@ -61,19 +71,9 @@ TEST(StampCache, RepeatedShapesLookAsThePainterPaintsThem) {
                 for (int i = 0; i < 40; ++i) {
                     const QPainterPath shape = triangle(QPointF(6 + (i % 8) * 9.25, 8 + (i / 8) * 10.5), 6);
                     const QColor ink = withPen ? Qt::black : colour;
-                    if (withPen) {
-                        painter.strokePath(shape, pen);
-                    } else {
-                        painter.fillPath(shape, ink);
-                    }
+                    paintShape(painter, shape, ink, withPen);
                     const bool copied = cache.paint(stamped, stamped.rect(), shape, flip, ink, withPen);
-                    if (!copied) {
-                        if (withPen) {
-                            other.strokePath(shape, pen);
-                        } else {
-                            other.fillPath(shape, ink);
-                        }
-                    }
+                    if (!copied) paintShape(other, shape, ink, withPen);
                     // The first time of each shape and quarter-pixel offset
                     // goes to the painter; the very first always does.
                     copies += copied ? 1 : 0;
@@ -177,17 +177,11 @@ TEST(StampCache, ShapesInTurnEachGetTheirOwnPicture) {
             for (int i = 0; i < 60; ++i) {
                 const Kind& k = kinds[(i * 5 + i / 6) % 6];
                 const QPainterPath shape = triangle(QPointF(6 + (i % 10) * 7, 6 + (i / 10) * 9), k.size);
-                if (k.pen) {
-                    painter.strokePath(shape, *k.pen);
-                } else {
-                    painter.fillPath(shape, k.colour);
-                }
+                paintShape(painter, shape, k.colour, k.pen);
                 if (cache.paint(stamped, stamped.rect(), shape, QTransform(), k.colour, k.pen)) {
                     ++copies;
-                } else if (k.pen) {
-                    other.strokePath(shape, *k.pen);
                 } else {
-                    other.fillPath(shape, k.colour);
+                    paintShape(other, shape, k.colour, k.pen);
                 }
             }
         }
