@@ -27,6 +27,10 @@ void checkFinite(std::initializer_list<double> values) {
     }
 }
 
+// How often a shape must come, while others wait in bands, before it is
+// made into a picture.
+constexpr int busyComings = 4;
+
 double channel(double v) { return std::clamp(isFiniteNumber(v) ? v : 0.0, 0.0, 1.0); }
 
 } // namespace
@@ -426,9 +430,12 @@ bool PaintEngine::stamped(const QPen* pen) {
         stamps_.flush();
         return false;
     }
-    // While shapes wait in bands, a new picture would cost this thread more
-    // than the bands spend painting the shape beside the rest.
-    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen, paths_.idle());
+    // While shapes wait in bands, a new picture costs this thread more than
+    // the bands spend painting the shape beside the rest, unless the shape
+    // keeps coming: a marker does by the thousand, a face of a 3-D chart
+    // (drawn by its two or three neighbours) does not.
+    const int comings = paths_.idle() ? 2 : busyComings;
+    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen, comings);
 }
 
 bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {

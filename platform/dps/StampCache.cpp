@@ -75,11 +75,11 @@ void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPo
 }
 
 bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
-                       QColor color, const QPen* pen, bool make) {
+                       QColor color, const QPen* pen, int comings) {
     Picture stamp;
     QPoint at;
     std::uint64_t hash = 0;
-    if (!lookup(path, toDevice, color, pen, make, stamp, at, hash)) {
+    if (!lookup(path, toDevice, color, pen, comings, stamp, at, hash)) {
         // The caller paints this one itself, after what waits.
         flush();
         return false;
@@ -133,7 +133,7 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     put(image, clip, found->second, first + found->second->offset);
 }
 
-bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, bool make,
+bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
                         Picture& result, QPoint& at, std::uint64_t& hashOut) {
     const int count = path.elementCount();
     if (count == 0 || count > maxElements || toDevice.type() == QTransform::TxProject) return false;
@@ -201,8 +201,12 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
     if (found == stamps_.end()) {
         // A shape seen once is left to the rasteriser; one seen again is
         // likely to come many times more.
+        if (comings == never) return false;
         if (seen_.size() > 4 * limit) seen_.clear();
-        if (seen_.insert(hash).second || !make) return false;
+        std::uint8_t& times = seen_[hash];
+        if (times < 255) ++times;
+        if (times < comings) return false;
+        seen_.erase(hash);
         if (stamps_.size() > limit) {
             flush();
             stamps_.clear();

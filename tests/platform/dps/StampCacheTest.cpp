@@ -212,9 +212,9 @@ TEST(StampCache, CopiesStayInsideTheClipAndLargeShapesAreLeftToThePainter) {
 
     // Told not to make pictures, the cache uses only those it has.
     const QPainterPath other = triangle(QPointF(50, 30), 9);
-    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, false));
-    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, false));
-    EXPECT_TRUE(cache.paint(image, clip, across, QTransform(), Qt::blue, nullptr, false));
+    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, StampCache::never));
+    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, StampCache::never));
+    EXPECT_TRUE(cache.paint(image, clip, across, QTransform(), Qt::blue, nullptr, StampCache::never));
     EXPECT_TRUE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr));
 
     const QPainterPath large = triangle(QPointF(40, 30), StampCache::maxExtent + 2);
