@@ -308,6 +308,19 @@ void PaintEngine::lineTo(double x, double y) {
 }
 
 void PaintEngine::rLineTo(double dx, double dy) {
+    const QTransform& m = state_.ctm;
+    const double det = m.m11() * m.m22() - m.m12() * m.m21();
+    if (state_.hasCurrentPoint && m.m13() == 0 && m.m23() == 0 && m.m33() == 1 && det != 0 && isFiniteNumber(det)) {
+        // Under an affine matrix the step maps on its own: no need to take
+        // the current point back to user space and out again, as a marker's
+        // every side would.
+        checkFinite({dx, dy});
+        const QPointF to = state_.currentPoint + QPointF(m.m11() * dx + m.m21() * dy, m.m12() * dx + m.m22() * dy);
+        checkFinite({to.x(), to.y()});
+        state_.currentPoint = to;
+        state_.path.lineTo(to);
+        return;
+    }
     const QPointF p = currentPointInUserSpace();
     lineTo(p.x() + dx, p.y() + dy);
 }

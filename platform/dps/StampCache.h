@@ -106,17 +106,33 @@ private:
     static constexpr int maxKeyWords = 16 + 3 * maxElements;
     std::int32_t key_[maxKeyWords];
     int keyWords_ = 0;
-    // The last picture found for a fill and for a stroke, by its whole key:
-    // a series repeats one marker, filled then outlined, so the next shape
-    // is nearly always one of these and needs no hashing or map look-up.
+    // The last picture found for a fill and for a stroke at each quarter
+    // pixel, by its whole key: a series repeats one marker, filled then
+    // outlined, so the next shape is nearly always one of these and needs
+    // no hashing or map look-up.
+    // The shape of a small path is kept too, as its points relative to the
+    // first in device pixels: a path within a small fraction of a pixel of
+    // it, under the same linear map, colour and pen, is taken for it
+    // without building the key.
+    static constexpr int rememberedElements = 16;
     struct Last {
         std::uint64_t hash = 0;
         Picture stamp;
+        int count = 0, prefixWords = 0;
+        std::int32_t prefix[16] = {};
+        double linear[4] = {};
+        double relative[2 * rememberedElements] = {};
+        std::uint8_t types[rememberedElements] = {};
     };
-    Last last_[2];
-    // The last picture of two and what it was made of.
-    std::int32_t lastPairWords_[6] = {};
-    Picture lastPair_;
+    double relative_[2 * maxElements] = {};
+    Last last_[2][16];
+    // Pictures of two lately made or found, each in the slot its words
+    // choose, with what it was made of.
+    struct LastPair {
+        std::int32_t words[6] = {};
+        Picture stamp;
+    };
+    LastPair lastPairs_[16];
 };
 
 }  // namespace vorn
