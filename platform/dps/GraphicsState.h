@@ -10,7 +10,9 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -18,9 +20,118 @@ namespace vorn {
 
 struct PaintFont;
 
+// The current path. A short one of moves, straight lines and closes is kept
+// inline as the calls that make it, so that saving the state and starting a
+// path allocate nothing: a chart's every marker does both. The engine builds
+// the QPainterPath from the calls when something needs it. Anything else
+// (curves, arcs, a longer path) is kept whole in path.
+struct CurrentPath {
+    enum CallType : int { Move, Line, Close };
+    struct Call {
+        double x, y;
+        CallType type;
+    };
+    static constexpr int capacity = 12;
+    // A line after a close starts with a move, so at most two elements a
+    // call, and the move a fresh path holds.
+    static constexpr int maxElements = 2 * capacity + 1;
+    Call calls[capacity];
+    int count = 0;
+    bool inlined = true; // false: path holds it all
+    QPointF subpathStart; // while inlined, where the last move went
+    QPainterPath path;
+
+    // Saving the state copies the calls there are, not the room for them.
+    CurrentPath() = default;
+    CurrentPath(const CurrentPath& other)
+        : count(other.count), inlined(other.inlined), subpathStart(other.subpathStart), path(other.path) {
+        std::copy(other.calls, other.calls + other.count, calls);
+    }
+    CurrentPath& operator=(const CurrentPath& other) {
+        if (this == &other) return *this;
+        std::copy(other.calls, other.calls + other.count, calls);
+        count = other.count;
+        inlined = other.inlined;
+        subpathStart = other.subpathStart;
+        path = other.path;
+        return *this;
+    }
+    ~CurrentPath() = default;
+
+    bool sameCalls(const Call* other, int otherCount) const {
+        if (otherCount != count) return false;
+        for (int i = 0; i < count; ++i) {
+            if (calls[i].type != other[i].type || calls[i].x != other[i].x || calls[i].y != other[i].y) return false;
+        }
+        return true;
+    }
+
+    // Adds a call while the path is inline and has room; false when it must
+    // go into the whole path instead.
+    bool add(CallType type, QPointF point) {
+        if (!inlined) return false;
+        // A move after a move only moves the point, as in a whole path.
+        if (type == Move && count > 0 && calls[count - 1].type == Move) {
+            calls[count - 1] = {point.x(), point.y(), Move};
+            subpathStart = point;
+            return true;
+        }
+        // A point a QPainterPath would refuse is left to it.
+        constexpr double far = 1e128;
+        if (count == capacity || (type != Close && !(std::fabs(point.x()) < far && std::fabs(point.y()) < far))) {
+            return false;
+        }
+        calls[count++] = {point.x(), point.y(), type};
+        if (type == Move) subpathStart = point;
+        return true;
+    }
+
+    // The elements a QPainterPath made by the calls holds, into out (room
+    // for maxElements); their count.
+    int elements(QPainterPath::Element* out) const {
+        int n = 0, start = 0;
+        bool moveFirst = false; // after a close, a line starts a subpath
+        out[n++] = {0, 0, QPainterPath::MoveToElement};
+        for (int i = 0; i < count; ++i) {
+            const Call& c = calls[i];
+            if (c.type == Move) {
+                moveFirst = false;
+                if (out[n - 1].isMoveTo()) {
+                    out[n - 1] = {c.x, c.y, QPainterPath::MoveToElement};
+                } else {
+                    out[n++] = {c.x, c.y, QPainterPath::MoveToElement};
+                }
+                start = n - 1;
+            } else if (c.type == Line) {
+                if (moveFirst) {
+                    out[n] = out[n - 1];
+                    out[n++].type = QPainterPath::MoveToElement;
+                    moveFirst = false;
+                }
+                // A line to where the path is adds nothing.
+                if (QPointF(c.x, c.y) == QPointF(out[n - 1])) continue;
+                out[n++] = {c.x, c.y, QPainterPath::LineToElement};
+            } else {
+                if (n == 1 && out[0].isMoveTo()) continue; // an empty path stays as it is
+                moveFirst = true;
+                const QPainterPath::Element first = out[start];
+                QPainterPath::Element& last = out[n - 1];
+                if (first.x == last.x && first.y == last.y) continue;
+                if (qFuzzyCompare(first.x, last.x) && qFuzzyCompare(first.y, last.y)) {
+                    last.x = first.x;
+                    last.y = first.y;
+                } else {
+                    out[n++] = {first.x, first.y, QPainterPath::LineToElement};
+                }
+            }
+        }
+        return n;
+    }
+};
+
 struct GraphicsState {
     QTransform ctm;
-    QPainterPath path;
+    CurrentPath path;
     bool hasCurrentPoint = false;
     QPointF currentPoint;
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintEngine>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -27,6 +28,12 @@ void checkFinite(std::initializer_list<double> values) {
     }
 }
 
+// The same without building a list, for the operators of every path.
+template <class... Numbers>
+void checkFinite(Numbers... values) {
+    if (!(isFiniteNumber(values) && ...)) throw PostScriptError("undefinedresult");
+}
+
 // How often a shape must come, while others wait in bands, before it is
 // made into a picture.
 constexpr int busyComings = 4;
@@ -40,7 +47,6 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     baseClipped_ = painter->hasClipping();
     if (baseClipped_) baseClip_ = painter->clipPath();
     empty_ = emptyPath();
-    state_.path = empty_;
     const QTransform device = painter->combinedTransform();
     deviceScale_ = std::sqrt(std::fabs(device.determinant()));
     if (!isFiniteNumber(deviceScale_) || deviceScale_ <= 0) deviceScale_ = 1.0;
@@ -186,7 +192,7 @@ void PaintEngine::grestore() {
 }
 
 void PaintEngine::setLineWidth(double width) {
-    checkFinite({width});
+    checkFinite(width);
     state_.lineWidth = std::fabs(width);
 }
 
@@ -228,17 +234,17 @@ void PaintEngine::setPattern(int number, double r, double g, double b) {
 // ---- coordinates
 
 void PaintEngine::translate(double x, double y) {
-    checkFinite({x, y});
+    checkFinite(x, y);
     state_.ctm = QTransform::fromTranslate(x, y) * state_.ctm;
 }
 
 void PaintEngine::scale(double x, double y) {
-    checkFinite({x, y});
+    checkFinite(x, y);
     state_.ctm = QTransform::fromScale(x, y) * state_.ctm;
 }
 
 void PaintEngine::rotate(double degrees) {
-    checkFinite({degrees});
+    checkFinite(degrees);
     QTransform r;
     r.rotate(degrees);
     state_.ctm = r * state_.ctm;
@@ -247,7 +253,7 @@ void PaintEngine::rotate(double degrees) {
 void PaintEngine::concat(const QTransform& m) { state_.ctm = m * state_.ctm; }
 
 void PaintEngine::setMatrix(const QTransform& m) {
-    checkFinite({m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()});
+    checkFinite(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy());
     state_.ctm = m;
 }
 
@@ -261,11 +267,70 @@ double PaintEngine::ctmScale() const { return std::sqrt(std::fabs(state_.ctm.det
 // ---- paths
 
 void PaintEngine::newPath() {
-    // One shared empty path: a new one for every path would cost an
-    // allocation each, and most paths end in a fill or stroke that starts
-    // another.
-    state_.path = empty_;
+    // Inline calls start afresh without an allocation; a whole path is let
+    // go for the inline form again.
+    CurrentPath& p = state_.path;
+    p.count = 0;
+    if (!p.inlined) {
+        p.path = empty_;
+        p.inlined = true;
+    }
     state_.hasCurrentPoint = false;
+}
+
+const QPainterPath& PaintEngine::path() const {
+    const CurrentPath& p = state_.path;
+    if (!p.inlined) return p.path;
+    if (p.sameCalls(builtFrom_, builtCount_)) return built_;
+    // Built by the same calls as a whole path would be, so it is the same
+    // path; clear keeps the memory unless a copy is still out.
+    built_.clear();
+    built_.setFillRule(Qt::WindingFill);
+    for (int i = 0; i < p.count; ++i) {
+        const CurrentPath::Call& c = p.calls[i];
+        if (c.type == CurrentPath::Move) built_.moveTo(c.x, c.y);
+        else if (c.type == CurrentPath::Line) built_.lineTo(c.x, c.y);
+        else built_.closeSubpath();
+    }
+    std::copy(p.calls, p.calls + p.count, builtFrom_);
+    builtCount_ = p.count;
+    return built_;
+}
+
+QPainterPath& PaintEngine::ownPath() {
+    CurrentPath& p = state_.path;
+    if (p.inlined) {
+        p.path = p.count == 0 ? empty_ : path();
+        p.inlined = false;
+    }
+    return p.path;
+}
+
+void PaintEngine::addCall(CurrentPath::CallType type, QPointF point) {
+    if (state_.path.add(type, point)) return;
+    QPainterPath& whole = ownPath();
+    if (type == CurrentPath::Move) whole.moveTo(point);
+    else if (type == CurrentPath::Line) whole.lineTo(point);
+    else whole.closeSubpath();
+}
+
+const QPainterPath::Element* PaintEngine::inlineElements(int& count) const {
+    const CurrentPath& p = state_.path;
+    if (!p.sameCalls(elementsFrom_, elementsFromCount_)) {
+        elementCount_ = p.elements(elements_);
+        std::copy(p.calls, p.calls + p.count, elementsFrom_);
+        elementsFromCount_ = p.count;
+    }
+    count = elementCount_;
+    return elements_;
+}
+
+bool PaintEngine::pathIsEmpty() const {
+    const CurrentPath& p = state_.path;
+    if (!p.inlined) return p.path.isEmpty();
+    int count = 0;
+    inlineElements(count);
+    return count == 1;
 }
 
 QPointF PaintEngine::currentPointInUserSpace() const {
@@ -289,9 +354,9 @@ QPointF PaintEngine::toBase(double x, double y) const {
 }
 
 void PaintEngine::moveTo(double x, double y) {
-    checkFinite({x, y});
+    checkFinite(x, y);
     state_.currentPoint = toBase(x, y);
-    state_.path.moveTo(state_.currentPoint);
+    addCall(CurrentPath::Move, state_.currentPoint);
     state_.hasCurrentPoint = true;
 }
 
@@ -301,10 +366,10 @@ void PaintEngine::rMoveTo(double dx, double dy) {
 }
 
 void PaintEngine::lineTo(double x, double y) {
-    checkFinite({x, y});
+    checkFinite(x, y);
     if (!state_.hasCurrentPoint) throw PostScriptError("nocurrentpoint");
     state_.currentPoint = toBase(x, y);
-    state_.path.lineTo(state_.currentPoint);
+    addCall(CurrentPath::Line, state_.currentPoint);
 }
 
 void PaintEngine::rLineTo(double dx, double dy) {
@@ -314,11 +379,11 @@ void PaintEngine::rLineTo(double dx, double dy) {
         // Under an affine matrix the step maps on its own: no need to take
         // the current point back to user space and out again, as a marker's
         // every side would.
-        checkFinite({dx, dy});
+        checkFinite(dx, dy);
         const QPointF to = state_.currentPoint + QPointF(m.m11() * dx + m.m21() * dy, m.m12() * dx + m.m22() * dy);
-        checkFinite({to.x(), to.y()});
+        checkFinite(to.x(), to.y());
         state_.currentPoint = to;
-        state_.path.lineTo(to);
+        addCall(CurrentPath::Line, to);
         return;
     }
     const QPointF p = currentPointInUserSpace();
@@ -326,9 +391,9 @@ void PaintEngine::rLineTo(double dx, double dy) {
 }
 
 void PaintEngine::curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
-    checkFinite({x1, y1, x2, y2, x3, y3});
+    checkFinite(x1, y1, x2, y2, x3, y3);
     if (!state_.hasCurrentPoint) throw PostScriptError("nocurrentpoint");
-    PathBuilder{state_.path, state_.ctm, state_.hasCurrentPoint, state_.currentPoint}.curveTo({x1, y1}, {x2, y2},
+    PathBuilder{ownPath(), state_.ctm, state_.hasCurrentPoint, state_.currentPoint}.curveTo({x1, y1}, {x2, y2},
                                                                                              {x3, y3});
 }
 
@@ -338,24 +403,30 @@ void PaintEngine::rCurveTo(double x1, double y1, double x2, double y2, double x3
 }
 
 void PaintEngine::arc(double x, double y, double r, double a1, double a2, bool clockwise) {
-    checkFinite({x, y, r, a1, a2});
+    checkFinite(x, y, r, a1, a2);
     if (r < 0) throw PostScriptError("rangecheck");
-    PathBuilder{state_.path, state_.ctm, state_.hasCurrentPoint, state_.currentPoint}.arc({x, y}, r, a1, a2,
+    PathBuilder{ownPath(), state_.ctm, state_.hasCurrentPoint, state_.currentPoint}.arc({x, y}, r, a1, a2,
                                                                                          clockwise);
 }
 
 void PaintEngine::arcTo(double x1, double y1, double x2, double y2, double r) {
-    checkFinite({x1, y1, x2, y2, r});
+    checkFinite(x1, y1, x2, y2, r);
     if (r < 0) throw PostScriptError("rangecheck");
     const QPointF p0 = currentPointInUserSpace();
-    PathBuilder{state_.path, state_.ctm, state_.hasCurrentPoint, state_.currentPoint}.arcTo(p0, {x1, y1}, {x2, y2},
+    PathBuilder{ownPath(), state_.ctm, state_.hasCurrentPoint, state_.currentPoint}.arcTo(p0, {x1, y1}, {x2, y2},
                                                                                            r);
 }
 
 void PaintEngine::closePath() {
     if (!state_.hasCurrentPoint) return;
-    state_.path.closeSubpath();
-    state_.currentPoint = state_.path.currentPosition();
+    if (state_.path.add(CurrentPath::Close, QPointF())) {
+        // Closing ends where the subpath began.
+        state_.currentPoint = state_.path.subpathStart;
+        return;
+    }
+    QPainterPath& whole = ownPath();
+    whole.closeSubpath();
+    state_.currentPoint = whole.currentPosition();
 }
 
 // ---- painting
@@ -426,9 +497,9 @@ void PaintEngine::applyClip() {
 }
 
 void PaintEngine::fill() {
-    if (!state_.path.isEmpty() && !stamped(nullptr) && !queued(state_.path, nullptr, toDevice_)) {
+    if (!pathIsEmpty() && !stamped(nullptr) && !queued(path(), nullptr, toDevice_)) {
         prepare(antialias_);
-        painter_->fillPath(state_.path, currentBrush());
+        painter_->fillPath(path(), currentBrush());
     }
     newPath();
 }
@@ -448,7 +519,18 @@ bool PaintEngine::stamped(const QPen* pen) {
     // keeps coming: a marker does by the thousand, a face of a 3-D chart
     // (drawn by its two or three neighbours) does not.
     const int comings = paths_.idle() ? 2 : busyComings;
-    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen, comings);
+    const CurrentPath& current = state_.path;
+    if (!current.inlined) return stamps_.paint(*image_, deviceClip_, current.path, toDevice_, state_.color, pen, comings);
+    // The cache reads the elements; the path itself is built only for a
+    // new picture.
+    int count = 0;
+    const QPainterPath::Element* elements = inlineElements(count);
+    const StampCache::Shape shape{elements, count, Qt::WindingFill,
+                                  [](const void* engine) -> const QPainterPath& {
+                                      return static_cast<const PaintEngine*>(engine)->path();
+                                  },
+                                  this};
+    return stamps_.paint(*image_, deviceClip_, shape, toDevice_, state_.color, pen, comings);
 }
 
 bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {
@@ -487,14 +569,14 @@ QPainterPath PaintEngine::strokeOutline() const {
     // The thinnest line is one device unit wide.
     const double scale = ctmScale();
     stroker.setWidth(std::max(width, scale > 0 ? 1.0 / scale : 1.0));
-    QPainterPath outline = stroker.createStroke(inverse.map(state_.path));
+    QPainterPath outline = stroker.createStroke(inverse.map(path()));
     outline = state_.ctm.map(outline);
     outline.setFillRule(Qt::WindingFill);
     return outline;
 }
 
 void PaintEngine::stroke() {
-    if (!state_.path.isEmpty()) {
+    if (!pathIsEmpty()) {
         // One pen kept for every stroke: a brush is made only when the
         // colour changes, not for each of a chart's thousand outlines.
         QPen& pen = strokePen_;
@@ -521,9 +603,9 @@ void PaintEngine::stroke() {
         if (pen.joinStyle() != join) pen.setJoinStyle(join);
         if (pen.miterLimit() != state_.miterLimit / 2.0) pen.setMiterLimit(state_.miterLimit / 2.0);
         if (uniform) {
-            if (!stamped(&pen) && !queued(state_.path, &pen, toDevice_)) {
+            if (!stamped(&pen) && !queued(path(), &pen, toDevice_)) {
                 prepare(antialias_);
-                painter_->strokePath(state_.path, pen);
+                painter_->strokePath(path(), pen);
             }
         } else {
             bool invertible = false;
@@ -531,7 +613,7 @@ void PaintEngine::stroke() {
             // The pen's width is in user space, which this matrix does not
             // scale evenly: the path is stroked there.
             if (invertible) {
-                const QPainterPath user = inverse.map(state_.path);
+                const QPainterPath user = inverse.map(path());
                 if (!queued(user, &pen, m * toDevice_)) {
                     prepare(antialias_);
                     painter_->setWorldTransform(m * base_);
@@ -566,7 +648,7 @@ void PaintEngine::clipWith(const QPainterPath& area, bool isRect, const QRectF& 
 }
 
 void PaintEngine::clip() {
-    QPainterPath area = state_.path;
+    QPainterPath area = path();
     area.setFillRule(Qt::WindingFill);
     clipWith(area, false, QRectF());
 }
@@ -729,7 +811,7 @@ void PaintEngine::rectClip(const double* rects, std::size_t count) {
     const bool axisAligned = m.m12() == 0 && m.m21() == 0;
     if (count == 1 && axisAligned) {
         const double* r = rects;
-        checkFinite({r[0], r[1], r[2], r[3]});
+        checkFinite(r[0], r[1], r[2], r[3]);
         const QRectF box = m.mapRect(QRectF(r[0], r[1], r[2], r[3]).normalized());
         QPainterPath p;
         p.addRect(box);
@@ -738,7 +820,7 @@ void PaintEngine::rectClip(const double* rects, std::size_t count) {
         QPainterPath p = emptyPath();
         for (std::size_t i = 0; i < count; ++i) {
             const double* r = rects + 4 * i;
-            checkFinite({r[0], r[1], r[2], r[3]});
+            checkFinite(r[0], r[1], r[2], r[3]);
             p.addPolygon(m.map(QPolygonF(QRectF(r[0], r[1], r[2], r[3]).normalized())));
             p.closeSubpath();
         }
@@ -753,7 +835,7 @@ void PaintEngine::rectViewClip(const double* rects, std::size_t count) {
     QRectF bounds;
     for (std::size_t i = 0; i < count; ++i) {
         const double* r = rects + 4 * i;
-        checkFinite({r[0], r[1], r[2], r[3]});
+        checkFinite(r[0], r[1], r[2], r[3]);
         const QPolygonF poly = m.map(QPolygonF(QRectF(r[0], r[1], r[2], r[3]).normalized()));
         p.addPolygon(poly);
         p.closeSubpath();
@@ -776,21 +858,21 @@ void PaintEngine::initViewClip() {
 
 bool PaintEngine::inFill(double x, double y) const {
     if (!isFiniteNumber(x) || !isFiniteNumber(y)) return false;
-    return state_.path.contains(state_.ctm.map(QPointF(x, y)));
+    return path().contains(state_.ctm.map(QPointF(x, y)));
 }
 
 bool PaintEngine::inStroke(double x, double y) const {
-    if (!isFiniteNumber(x) || !isFiniteNumber(y) || state_.path.isEmpty()) return false;
+    if (!isFiniteNumber(x) || !isFiniteNumber(y) || path().isEmpty()) return false;
     return strokeOutline().contains(state_.ctm.map(QPointF(x, y)));
 }
 
 bool PaintEngine::inFill(const QPainterPath& aperture) const {
-    if (state_.path.isEmpty() || aperture.isEmpty()) return false;
-    return state_.path.intersects(aperture) || state_.path.contains(aperture);
+    if (path().isEmpty() || aperture.isEmpty()) return false;
+    return path().intersects(aperture) || path().contains(aperture);
 }
 
 bool PaintEngine::inStroke(const QPainterPath& aperture) const {
-    if (state_.path.isEmpty() || aperture.isEmpty()) return false;
+    if (path().isEmpty() || aperture.isEmpty()) return false;
     const QPainterPath outline = strokeOutline();
     return outline.intersects(aperture) || outline.contains(aperture) || aperture.contains(outline);
 }

@@ -118,7 +118,7 @@ public:
     bool inFill(const QPainterPath& aperture) const;
     bool inStroke(const QPainterPath& aperture) const;
     // The current path, for building an aperture.
-    const QPainterPath& currentPath() const { return state_.path; }
+    const QPainterPath& currentPath() const { return path(); }
 
     // Whether paths are drawn antialiased (rectangles never are).
     void setAntialiasing(bool on) { antialias_ = on; }
@@ -136,6 +136,18 @@ public:
     static constexpr std::size_t maxSaveDepth = 256;
 
 private:
+    // The current path as a QPainterPath: while its calls are inline, built
+    // from them into a path kept for the next time they are the same (a
+    // marker's fill and its outline); else the one the state holds.
+    const QPainterPath& path() const;
+    // The state's own path, its inline calls built into it first, for
+    // operators that change a QPainterPath in place.
+    QPainterPath& ownPath();
+    void addCall(CurrentPath::CallType type, QPointF point);
+    bool pathIsEmpty() const;
+    // The elements of the inline path, kept while its calls stay the same.
+    const QPainterPath::Element* inlineElements(int& count) const;
+
     QPainterPath strokeOutline() const;
     QBrush currentBrush() const;
     void prepare(bool antialias);
@@ -208,6 +220,14 @@ private:
     mutable bool invertible_ = true;
     mutable bool inverseKnown_ = false;
     QPainterPath empty_;
+    // The last path built from inline calls, and those calls.
+    mutable QPainterPath built_;
+    mutable CurrentPath::Call builtFrom_[CurrentPath::capacity] = {};
+    mutable int builtCount_ = -1;
+    mutable QPainterPath::Element elements_[CurrentPath::maxElements] = {};
+    mutable int elementCount_ = 0;
+    mutable CurrentPath::Call elementsFrom_[CurrentPath::capacity] = {};
+    mutable int elementsFromCount_ = -1;
     // The pen of the last stroke and the colour and pattern its brush has
     // (pattern -1 before the first).
     QPen strokePen_{QBrush(Qt::black), 1.0};

@@ -76,10 +76,23 @@ void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPo
 
 bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
                        QColor color, const QPen* pen, int comings) {
+    // A path of too many elements is turned down by the look-up, which
+    // reads none of them.
+    const int count = path.elementCount();
+    QPainterPath::Element elements[maxElements];
+    for (int i = 0; i < count && i < maxElements; ++i) elements[i] = path.elementAt(i);
+    const Shape shape{elements, count, path.fillRule(),
+                      [](const void* owner) -> const QPainterPath& { return *static_cast<const QPainterPath*>(owner); },
+                      &path};
+    return paint(image, clip, shape, toDevice, color, pen, comings);
+}
+
+bool StampCache::paint(QImage& image, const QRect& clip, const Shape& shape, const QTransform& toDevice, QColor color,
+                       const QPen* pen, int comings) {
     Picture stamp;
     QPoint at;
     std::uint64_t hash = 0;
-    if (!lookup(path, toDevice, color, pen, comings, stamp, at, hash)) {
+    if (!lookup(shape, toDevice, color, pen, comings, stamp, at, hash)) {
         // The caller paints this one itself, after what waits.
         flush();
         return false;
@@ -134,14 +147,14 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     put(image, clip, found->second, first + found->second->offset);
 }
 
-bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
+bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
                         Picture& result, QPoint& at, std::uint64_t& hashOut) {
-    const int count = path.elementCount();
+    const int count = shape.count;
     if (count == 0 || count > maxElements || toDevice.type() == QTransform::TxProject) return false;
     // Points are mapped by the affine part alone, which is all there is.
     const double m11 = toDevice.m11(), m12 = toDevice.m12(), m21 = toDevice.m21(), m22 = toDevice.m22();
     const double dx = toDevice.dx(), dy = toDevice.dy();
-    const QPainterPath::Element& e0 = path.elementAt(0);
+    const QPainterPath::Element& e0 = shape.elements[0];
     const double fx = m11 * e0.x + m21 * e0.y + dx, fy = m12 * e0.x + m22 * e0.y + dy;
     if (!(std::fabs(fx) < (1 << 28)) || !(std::fabs(fy) < (1 << 28))) return false;
     // The anchor: the first point moved to the nearest quarter pixel.
@@ -169,7 +182,7 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
         push(static_cast<std::int32_t>(pen->joinStyle()));
         push(static_cast<std::int32_t>(pen->isCosmetic()));
     } else {
-        push(static_cast<std::int32_t>(path.fillRule()));
+        push(static_cast<std::int32_t>(shape.fillRule));
     }
     const int prefixWords = keyWords_;
     const QPoint anchor(static_cast<int>(ax), static_cast<int>(ay));
@@ -181,7 +194,7 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
         constexpr double near = 1.0 / 1024;
         bool same = true;
         for (int i = 0; i < count && same; ++i) {
-            const QPainterPath::Element& e = path.elementAt(i);
+            const QPainterPath::Element& e = shape.elements[i];
             const double x = m11 * e.x + m21 * e.y + dx - fx, y = m12 * e.x + m22 * e.y + dy - fy;
             same = static_cast<std::uint8_t>(e.type) == last.types[i] && std::fabs(x - last.relative[2 * i]) <= near &&
                    std::fabs(y - last.relative[2 * i + 1]) <= near;
@@ -195,7 +208,7 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
     }
     double left = fx, right = fx, top = fy, bottom = fy;
     for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element& e = path.elementAt(i);
+        const QPainterPath::Element& e = shape.elements[i];
         const double x = m11 * e.x + m21 * e.y + dx, y = m12 * e.x + m22 * e.y + dy;
         if (!std::isfinite(x) || !std::isfinite(y)) return false;
         left = std::min(left, x);
@@ -225,7 +238,7 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
             return;
         }
         std::memcpy(last.relative, relative_, sizeof(double) * 2 * static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) last.types[i] = static_cast<std::uint8_t>(path.elementAt(i).type);
+        for (int i = 0; i < count; ++i) last.types[i] = static_cast<std::uint8_t>(shape.elements[i].type);
     };
     if (last.stamp && last.stamp->key.size() == static_cast<std::size_t>(keyWords_) &&
         std::memcmp(last.stamp->key.data(), key_, sizeof(std::int32_t) * last.stamp->key.size()) == 0) {
@@ -257,7 +270,7 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
         // Device point d lands at d - first + (q - anchor) + before in the stamp.
         const QTransform toStamp = toDevice * QTransform::fromTranslate(qx - fx - static_cast<double>(ax) + xs.before,
                                                                         qy - fy - static_cast<double>(ay) + ys.before);
-        Stamp stamp = render(path, toStamp, QSize(xs.size, ys.size), color, pen);
+        Stamp stamp = render(shape.path(shape.owner), toStamp, QSize(xs.size, ys.size), color, pen);
         stamp.offset += QPoint(-xs.before, -ys.before);
         stamp.key.assign(key_, key_ + keyWords_);
         found = stamps_.emplace(hash, std::make_shared<const Stamp>(std::move(stamp))).first;

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QPen>
 #include <QRect>
 #include <QTransform>
@@ -18,8 +19,6 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-class QPainterPath;
 
 namespace vorn {
 
@@ -33,6 +32,17 @@ public:
     // one counted); with never, only a picture already made is used.
     static constexpr int never = 0;
     bool paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice, QColor color,
+               const QPen* pen, int comings = 2);
+    // A path given by the elements it holds and its fill rule; path(owner)
+    // makes the path itself, needed only for a new picture.
+    struct Shape {
+        const QPainterPath::Element* elements;
+        int count;
+        Qt::FillRule fillRule;
+        const QPainterPath& (*path)(const void* owner);
+        const void* owner;
+    };
+    bool paint(QImage& image, const QRect& clip, const Shape& shape, const QTransform& toDevice, QColor color,
                const QPen* pen, int comings = 2);
 
     // With pairing on, a copied picture may wait for the next: two that
@@ -79,7 +89,7 @@ private:
     // The covered part of a premultiplied canvas as a stamp.
     static Stamp fromCanvas(const QImage& canvas);
     static Stamp pairOf(const Stamp& first, const Stamp& second, QPoint secondAt);
-    bool lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
+    bool lookup(const Shape& shape, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
                 Picture& stamp, QPoint& at, std::uint64_t& hash);
     void lay(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, std::uint64_t hash);
     void put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at);

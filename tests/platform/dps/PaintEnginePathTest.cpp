@@ -1,6 +1,8 @@
 // Relative path steps land where the same absolute step would, under every
 // kind of matrix, and fail as PostScript says without a current point or
-// under a matrix with no inverse.
+// under a matrix with no inverse. A short path kept as its calls holds the
+// very elements a QPainterPath made by them does, and the engine's path is
+// that path whichever form it is kept in.
 
 #include "platform/dps/PaintEngine.h"
 #include "platform/dps/PostScriptError.h"
@@ -10,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -25,7 +29,142 @@ std::string errorOf(PaintEngine& engine, void (*step)(PaintEngine&)) {
     return "";
 }
 
+using Calls = std::vector<CurrentPath::Call>;
+
+QPainterPath wholePathOf(const Calls& calls) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const CurrentPath::Call& c : calls) {
+        if (c.type == CurrentPath::Move) path.moveTo(c.x, c.y);
+        else if (c.type == CurrentPath::Line) path.lineTo(c.x, c.y);
+        else path.closeSubpath();
+    }
+    return path;
+}
+
+// The elements of both forms, exactly; false when the calls do not fit.
+::testing::AssertionResult sameElements(const Calls& calls) {
+    CurrentPath inlined;
+    for (const CurrentPath::Call& c : calls) {
+        if (!inlined.add(c.type, QPointF(c.x, c.y))) return ::testing::AssertionFailure() << "did not fit";
+    }
+    QPainterPath::Element elements[CurrentPath::maxElements];
+    const int count = inlined.elements(elements);
+    const QPainterPath whole = wholePathOf(calls);
+    if (count != whole.elementCount()) {
+        return ::testing::AssertionFailure() << count << " elements, not " << whole.elementCount();
+    }
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element& e = whole.elementAt(i);
+        if (elements[i].type != e.type || elements[i].x != e.x || elements[i].y != e.y) {
+            return ::testing::AssertionFailure() << "element " << i << " differs";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
+
+TEST(PaintEnginePath, InlineCallsHoldTheElementsOfTheWholePath) {
+    constexpr auto M = CurrentPath::Move;
+    constexpr auto L = CurrentPath::Line;
+    constexpr auto C = CurrentPath::Close;
+    const double tiny = 1e-14;
+    const std::vector<Calls> cases = {
+        {},
+        {{1, 2, M}},
+        {{1, 2, M}, {3, 4, M}, {5, 6, L}},                          // a move after a move
+        {{0, 0, M}, {4, 0, L}, {2, 4, L}, {0, 0, C}},               // a marker's triangle
+        {{1, 1, M}, {1, 1, L}, {0, 0, C}, {2, 2, L}},               // a line to where it is, closing nothing
+        {{0, 0, C}, {1, 1, M}, {0, 0, C}},                          // closing an empty path
+        {{1, 1, M}, {5, 1, L}, {5, 5, L}, {0, 0, C}, {9, 9, L}, {0, 0, C}},  // a line after a close
+        {{1, 1, M}, {5, 1, L}, {1 + tiny, 1, L}, {0, 0, C}},        // closing next to the start
+        {{1, 1, M}, {5, 1, L}, {1, 1, L}, {0, 0, C}, {7, 7, M}, {8, 7, L}, {0, 0, C}},
+        {{0, 0, M}, {tiny, 0, L}, {0, tiny, L}},                    // steps too small to tell from zero
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_TRUE(sameElements(cases[i])) << "case " << i;
+
+    // Many short runs from a few points, so that lines to where the path
+    // is, closes after closes and near points come up often.
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int run = 0; run < 2000; ++run) {
+        Calls calls;
+        const int length = 1 + static_cast<int>(next(CurrentPath::capacity));
+        for (int k = 0; k < length; ++k) {
+            const auto type = static_cast<CurrentPath::CallType>(next(3));
+            const double x = next(3) + (next(4) == 0 ? tiny : 0), y = next(3);
+            calls.push_back({x, y, type});
+        }
+        ASSERT_TRUE(sameElements(calls)) << "run " << run;
+    }
+}
+
+TEST(PaintEnginePath, EnginePathIsTheWholePathInEitherForm) {
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    PaintEngine engine(&painter);
+    auto same = [](const QPainterPath& a, const QPainterPath& b) {
+        if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule()) return false;
+        for (int i = 0; i < a.elementCount(); ++i) {
+            if (a.elementAt(i).type != b.elementAt(i).type || QPointF(a.elementAt(i)) != QPointF(b.elementAt(i))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // A closed triangle: the current point goes back to its start, and a
+    // saved state brings the path back after a fill has used it up.
+    engine.moveTo(2, 3);
+    engine.rLineTo(4, 0);
+    engine.rLineTo(-2, 4);
+    engine.closePath();
+    EXPECT_EQ(engine.state().currentPoint, QPointF(2, 3));
+    const QPainterPath triangle = wholePathOf({{2, 3, CurrentPath::Move}, {6, 3, CurrentPath::Line},
+                                                {4, 7, CurrentPath::Line}, {0, 0, CurrentPath::Close}});
+    EXPECT_TRUE(same(engine.currentPath(), triangle));
+    engine.gsave();
+    engine.fill();
+    EXPECT_TRUE(engine.currentPath().isEmpty());
+    engine.grestore();
+    EXPECT_TRUE(same(engine.currentPath(), triangle));
+
+    // Longer than the calls kept inline, then a curve after straight lines:
+    // both go on in the whole path.
+    engine.newPath();
+    QPainterPath want;
+    want.setFillRule(Qt::WindingFill);
+    engine.moveTo(0, 0);
+    want.moveTo(0, 0);
+    for (int i = 1; i <= 3 * CurrentPath::capacity; ++i) {
+        engine.lineTo(i, i % 2);
+        want.lineTo(i, i % 2);
+        if (i % 5 == 0) {
+            engine.closePath();
+            want.closeSubpath();
+            EXPECT_EQ(engine.state().currentPoint, want.currentPosition()) << i;
+        }
+    }
+    EXPECT_TRUE(same(engine.currentPath(), want));
+    engine.newPath();
+    engine.moveTo(1, 1);
+    engine.lineTo(5, 1);
+    engine.curveTo(6, 2, 7, 3, 8, 8);
+    QPainterPath curved;
+    curved.setFillRule(Qt::WindingFill);
+    curved.moveTo(1, 1);
+    curved.lineTo(5, 1);
+    curved.cubicTo(6, 2, 7, 3, 8, 8);
+    EXPECT_TRUE(same(engine.currentPath(), curved));
+    engine.gsave();
+    engine.newPath();
+    engine.moveTo(3, 3);
+    engine.grestore();
+    EXPECT_TRUE(same(engine.currentPath(), curved));
+}
 
 TEST(PaintEnginePath, RelativeStepsLandWhereTheAbsoluteOnesDo) {
     QTransform turned;
