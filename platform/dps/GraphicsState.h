@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -40,11 +41,15 @@ struct CurrentPath {
     bool inlined = true; // false: path holds it all
     QPointF subpathStart; // while inlined, where the last move went
     QPainterPath path;
+    // Names what the path holds: the engine gives it a new one at every
+    // change, so a copy with the same id holds the same path.
+    std::uint64_t id = 0;
 
     // Saving the state copies the calls there are, not the room for them.
     CurrentPath() = default;
     CurrentPath(const CurrentPath& other)
-        : count(other.count), inlined(other.inlined), subpathStart(other.subpathStart), path(other.path) {
+        : count(other.count), inlined(other.inlined), subpathStart(other.subpathStart), path(other.path),
+          id(other.id) {
         std::copy(other.calls, other.calls + other.count, calls);
     }
     CurrentPath& operator=(const CurrentPath& other) {
@@ -54,17 +59,10 @@ struct CurrentPath {
         inlined = other.inlined;
         subpathStart = other.subpathStart;
         path = other.path;
+        id = other.id;
         return *this;
     }
     ~CurrentPath() = default;
-
-    bool sameCalls(const Call* other, int otherCount) const {
-        if (otherCount != count) return false;
-        for (int i = 0; i < count; ++i) {
-            if (calls[i].type != other[i].type || calls[i].x != other[i].x || calls[i].y != other[i].y) return false;
-        }
-        return true;
-    }
 
     // Adds a call while the path is inline and has room; false when it must
     // go into the whole path instead.

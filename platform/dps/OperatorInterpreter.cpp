@@ -68,6 +68,63 @@ Op opForSystemIndex(int index) {
 
 using Kind = OperatorInterpreter::Operand::Kind;
 
+// How many numbers an operator takes when it takes nothing but numbers
+// (0 for the others): these run the same whether their operands come off
+// the stack or straight from the sequence.
+int numericArity(int op) {
+    switch (op) {
+    case opSetlinewidth:
+    case opSetmiterlimit:
+    case opSetgray:
+    case opRotate: return 1;
+    case opMoveto:
+    case opLineto:
+    case opRmoveto:
+    case opRlineto:
+    case opTranslate:
+    case opScale: return 2;
+    case opSetrgbcolor: return 3;
+    case opArc:
+    case opArcn:
+    case opArct: return 5;
+    case opCurveto:
+    case opRcurveto: return 6;
+    default: return 0;
+    }
+}
+
+// Runs an operator of numericArity(op) numbers, v the deepest first.
+void withNumbers(PaintEngine& e, int op, const double* v) {
+    switch (op) {
+    case opSetlinewidth: e.setLineWidth(v[0]); break;
+    case opSetmiterlimit: e.setMiterLimit(v[0]); break;
+    case opSetgray: e.setGray(v[0]); break;
+    case opRotate: e.rotate(v[0]); break;
+    case opMoveto: e.moveTo(v[0], v[1]); break;
+    case opLineto: e.lineTo(v[0], v[1]); break;
+    case opRmoveto: e.rMoveTo(v[0], v[1]); break;
+    case opRlineto: e.rLineTo(v[0], v[1]); break;
+    case opTranslate: e.translate(v[0], v[1]); break;
+    case opScale: e.scale(v[0], v[1]); break;
+    case opSetrgbcolor: e.setRgbColor(v[0], v[1], v[2]); break;
+    case opArc:
+    case opArcn: e.arc(v[0], v[1], v[2], v[3], v[4], op == opArcn); break;
+    case opArct: e.arcTo(v[0], v[1], v[2], v[3], v[4]); break;
+    case opCurveto: e.curveTo(v[0], v[1], v[2], v[3], v[4], v[5]); break;
+    case opRcurveto: e.rCurveTo(v[0], v[1], v[2], v[3], v[4], v[5]); break;
+    default: break;
+    }
+}
+
+bool isNumberObject(const std::uint8_t* p) { return (p[0] == 2 && p[2] == 0 && p[3] == 0) || p[0] == 1; }
+
+double numberOf(const std::uint8_t* p) {
+    const std::uint32_t value =
+        std::uint32_t(p[4]) | std::uint32_t(p[5]) << 8 | std::uint32_t(p[6]) << 16 | std::uint32_t(p[7]) << 24;
+    if (p[0] == 2) return std::bit_cast<float>(value);
+    return static_cast<std::int32_t>(value);
+}
+
 QTransform toTransform(const std::array<double, 6>& m) { return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]); }
 
 std::array<double, 6> fromTransform(const QTransform& t) {
@@ -127,17 +184,41 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                     dispatch(op);
                     continue;
                 }
-                if ((p[0] == 2 && p[2] == 0 && p[3] == 0) || p[0] == 1) {
-                    if (stack_.size() >= maxStack) throw PostScriptError("stackoverflow");
-                    Operand o;
-                    if (p[0] == 2) {
-                        o.kind = Kind::Real;
-                        o.number = std::bit_cast<float>(value);
-                    } else {
-                        o.kind = Kind::Integer;
-                        o.number = static_cast<std::int32_t>(value);
+                if (isNumberObject(p)) {
+                    // The numbers straight before an operator that takes
+                    // just them go to it without the operand stack; those
+                    // it does not take go on the stack as ever.
+                    double v[6];
+                    std::size_t n = 0, j = i;
+                    while (n < 6 && j < sequence.size() && isNumberObject(sequence.rawObject(j))) {
+                        v[n++] = numberOf(sequence.rawObject(j++));
                     }
-                    stack_.push_back(o);
+                    std::size_t taken = 0;
+                    int op = opUnknown, index = -1;
+                    if (j < sequence.size()) {
+                        const std::uint8_t* q = sequence.rawObject(j);
+                        if (q[0] == 0x83 && q[2] == 0xFF && q[3] == 0xFF) {
+                            index = int(q[4]) | int(q[5]) << 8;
+                            op = index < systemIndexLimit ? ops[static_cast<std::size_t>(index)] : opUnknown;
+                            const auto arity = static_cast<std::size_t>(numericArity(op));
+                            if (arity > 0 && n >= arity) taken = arity;
+                        }
+                    }
+                    for (std::size_t k = 0; k + taken < n; ++k) {
+                        if (stack_.size() >= maxStack) throw PostScriptError("stackoverflow");
+                        Operand o;
+                        o.kind = sequence.rawObject(i + k)[0] == 2 ? Kind::Real : Kind::Integer;
+                        o.number = v[k];
+                        stack_.push_back(o);
+                    }
+                    if (taken == 0) {
+                        i = j - 1;
+                        continue;
+                    }
+                    whereIndex = index;
+                    whereText = {};
+                    withNumbers(engine_, op, v + (n - taken));
+                    i = j;
                     continue;
                 }
             }
@@ -343,20 +424,13 @@ void OperatorInterpreter::execute(const BosValue& name) {
 
 void OperatorInterpreter::dispatch(int op) {
     PaintEngine& e = engine_;
+    if (const int arity = numericArity(op)) {
+        double v[6];
+        popNumbers(stack_, v, static_cast<std::size_t>(arity));
+        withNumbers(e, op, v);
+        return;
+    }
     switch (op) {
-    case opArc:
-    case opArcn: {
-        double v[5];
-        popNumbers(stack_, v, 5);
-        e.arc(v[0], v[1], v[2], v[3], v[4], op == opArcn);
-        break;
-    }
-    case opArct: {
-        double v[5];
-        popNumbers(stack_, v, 5);
-        e.arcTo(v[0], v[1], v[2], v[3], v[4]);
-        break;
-    }
     case opClip: e.clip(); break;
     case opClosepath: e.closePath(); break;
     case opCurrentmatrix: {
@@ -366,17 +440,6 @@ void OperatorInterpreter::dispatch(int op) {
         }
         // The array is filled in and pushed back; ours is a value of its own.
         pushMatrix(fromTransform(e.currentMatrix()));
-        break;
-    }
-    case opCurveto:
-    case opRcurveto: {
-        double v[6];
-        popNumbers(stack_, v, 6);
-        if (op == opCurveto) {
-            e.curveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-        } else {
-            e.rCurveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-        }
         break;
     }
     case opFill: e.fill(); break;
@@ -411,22 +474,8 @@ void OperatorInterpreter::dispatch(int op) {
     case opGsave: e.gsave(); break;
     case opInitviewclip: e.initViewClip(); break;
     case opInitclip: e.initClip(); break;
-    case opLineto: {
-        double v[2];
-        popNumbers(stack_, v, 2);
-        const double x = v[0], y = v[1];
-        e.lineTo(x, y);
-        break;
-    }
     case opMatrix: {
         pushMatrix({1, 0, 0, 1, 0, 0});
-        break;
-    }
-    case opMoveto: {
-        double v[2];
-        popNumbers(stack_, v, 2);
-        const double x = v[0], y = v[1];
-        e.moveTo(x, y);
         break;
     }
     case opNewpath: e.newPath(); break;
@@ -445,35 +494,6 @@ void OperatorInterpreter::dispatch(int op) {
         else e.rectViewClip(r.data(), count);
         break;
     }
-    case opRlineto: {
-        double v[2];
-        popNumbers(stack_, v, 2);
-        const double dx = v[0], dy = v[1];
-        e.rLineTo(dx, dy);
-        break;
-    }
-    case opRmoveto: {
-        double v[2];
-        popNumbers(stack_, v, 2);
-        const double dx = v[0], dy = v[1];
-        e.rMoveTo(dx, dy);
-        break;
-    }
-    case opRotate: e.rotate(popNumber()); break;
-    case opScale: {
-        double v[2];
-        popNumbers(stack_, v, 2);
-        const double x = v[0], y = v[1];
-        e.scale(x, y);
-        break;
-    }
-    case opTranslate: {
-        double v[2];
-        popNumbers(stack_, v, 2);
-        const double x = v[0], y = v[1];
-        e.translate(x, y);
-        break;
-    }
     case opSelectfont: {
         std::array<float, 6> m{};
         if (!stack_.empty() && stack_.back().kind != Kind::Integer && stack_.back().kind != Kind::Real) {
@@ -490,17 +510,7 @@ void OperatorInterpreter::dispatch(int op) {
     }
     case opSetlinecap: e.setLineCap(popInteger()); break;
     case opSetlinejoin: e.setLineJoin(popInteger()); break;
-    case opSetlinewidth: e.setLineWidth(popNumber()); break;
-    case opSetmiterlimit: e.setMiterLimit(popNumber()); break;
     case opSetmatrix: e.setMatrix(toTransform(popMatrix())); break;
-    case opSetrgbcolor: {
-        double v[3];
-        popNumbers(stack_, v, 3);
-        const double r = v[0], g = v[1], b = v[2];
-        e.setRgbColor(r, g, b);
-        break;
-    }
-    case opSetgray: e.setGray(popNumber()); break;
     case opShow: {
         const Operand s = pop();
         if (s.kind != Kind::String) throw PostScriptError("typecheck");

@@ -271,6 +271,7 @@ void PaintEngine::newPath() {
     // go for the inline form again.
     CurrentPath& p = state_.path;
     p.count = 0;
+    p.id = ++pathIds_;
     if (!p.inlined) {
         p.path = empty_;
         p.inlined = true;
@@ -281,7 +282,7 @@ void PaintEngine::newPath() {
 const QPainterPath& PaintEngine::path() const {
     const CurrentPath& p = state_.path;
     if (!p.inlined) return p.path;
-    if (p.sameCalls(builtFrom_, builtCount_)) return built_;
+    if (builtId_ == p.id) return built_;
     // Built by the same calls as a whole path would be, so it is the same
     // path; clear keeps the memory unless a copy is still out.
     built_.clear();
@@ -292,8 +293,7 @@ const QPainterPath& PaintEngine::path() const {
         else if (c.type == CurrentPath::Line) built_.lineTo(c.x, c.y);
         else built_.closeSubpath();
     }
-    std::copy(p.calls, p.calls + p.count, builtFrom_);
-    builtCount_ = p.count;
+    builtId_ = p.id;
     return built_;
 }
 
@@ -303,10 +303,13 @@ QPainterPath& PaintEngine::ownPath() {
         p.path = p.count == 0 ? empty_ : path();
         p.inlined = false;
     }
+    // Whoever asks is about to change it.
+    p.id = ++pathIds_;
     return p.path;
 }
 
 void PaintEngine::addCall(CurrentPath::CallType type, QPointF point) {
+    state_.path.id = ++pathIds_;
     if (state_.path.add(type, point)) return;
     QPainterPath& whole = ownPath();
     if (type == CurrentPath::Move) whole.moveTo(point);
@@ -316,10 +319,9 @@ void PaintEngine::addCall(CurrentPath::CallType type, QPointF point) {
 
 const QPainterPath::Element* PaintEngine::inlineElements(int& count) const {
     const CurrentPath& p = state_.path;
-    if (!p.sameCalls(elementsFrom_, elementsFromCount_)) {
+    if (elementsId_ != p.id) {
         elementCount_ = p.elements(elements_);
-        std::copy(p.calls, p.calls + p.count, elementsFrom_);
-        elementsFromCount_ = p.count;
+        elementsId_ = p.id;
     }
     count = elementCount_;
     return elements_;
@@ -419,6 +421,7 @@ void PaintEngine::arcTo(double x1, double y1, double x2, double y2, double r) {
 
 void PaintEngine::closePath() {
     if (!state_.hasCurrentPoint) return;
+    state_.path.id = ++pathIds_;
     if (state_.path.add(CurrentPath::Close, QPointF())) {
         // Closing ends where the subpath began.
         state_.currentPoint = state_.path.subpathStart;

@@ -220,14 +220,14 @@ private:
     mutable bool invertible_ = true;
     mutable bool inverseKnown_ = false;
     QPainterPath empty_;
-    // The last path built from inline calls, and those calls.
+    // The last path built from inline calls and the last elements worked
+    // out from them, with the id of the path each came from.
+    std::uint64_t pathIds_ = 0;
     mutable QPainterPath built_;
-    mutable CurrentPath::Call builtFrom_[CurrentPath::capacity] = {};
-    mutable int builtCount_ = -1;
+    mutable std::uint64_t builtId_ = ~std::uint64_t(0);
     mutable QPainterPath::Element elements_[CurrentPath::maxElements] = {};
     mutable int elementCount_ = 0;
-    mutable CurrentPath::Call elementsFrom_[CurrentPath::capacity] = {};
-    mutable int elementsFromCount_ = -1;
+    mutable std::uint64_t elementsId_ = ~std::uint64_t(0);
     // The pen of the last stroke and the colour and pattern its brush has
     // (pattern -1 before the first).
     QPen strokePen_{QBrush(Qt::black), 1.0};

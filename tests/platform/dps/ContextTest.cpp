@@ -55,6 +55,25 @@ TEST_F(ImageFixture, HairlineFillsPaintThePixelsTheyTouch) {
     EXPECT_EQ(at(61, 25), 0xFFFFFFu);
 }
 
+TEST_F(ImageFixture, OperatorsTakeTheirNumbersWhereverThoseWerePushed) {
+    // Eight numbers, then an operator that takes four: the other four stay
+    // for the next one, past an operator that takes three of its own.
+    BosBuilder b;
+    b.real(20).real(20).real(40).real(40).real(0).real(0).real(10).real(10).systemName(nameRectfill);
+    b.real(0).real(0).real(1).systemName(nameSetrgbcolor).systemName(nameRectfill);
+    // Two numbers left under the three of a colour, then a line to them.
+    b.real(80).real(80).real(1).real(0).real(0).systemName(nameSetrgbcolor);
+    b.real(60).real(80).systemName(nameMoveto).systemName(nameLineto);
+    b.real(4).systemName(nameSetlinewidth).systemName(nameStroke);
+    run(b);
+    EXPECT_TRUE(context->errors().empty());
+    context.reset();
+    EXPECT_EQ(at(5, 5), 0x000000u);
+    EXPECT_EQ(at(15, 15), 0xFFFFFFu);
+    EXPECT_EQ(at(30, 30), 0x0000FFu);
+    EXPECT_EQ(at(70, 80), 0xFF0000u);
+}
+
 TEST_F(ImageFixture, GrestorePutsBackColourAndClip) {
     BosBuilder b;
     b.systemName(nameGsave);
@@ -99,6 +118,9 @@ TEST_F(ImageFixture, ErrorsStopTheSequenceAndAreReported) {
     };
     const Case cases[] = {
         {"empty stack", [](BosBuilder& b) { b.systemName(nameMoveto); }, "stackunderflow in moveto"},
+        {"a number short", [](BosBuilder& b) { b.real(1).systemName(nameMoveto); }, "stackunderflow in moveto"},
+        {"a string among the numbers", [](BosBuilder& b) { b.real(1).string("x").real(2).systemName(nameMoveto); },
+         "typecheck in moveto"},
         {"no current point", [](BosBuilder& b) { b.real(1).real(1).systemName(nameLineto); }, "nocurrentpoint in lineto"},
         {"pattern 88", [](BosBuilder& b) { b.name("VornPatterns").integer(87).systemName(nameGet); },
          "rangecheck in get"},
