@@ -60,23 +60,7 @@ void DPSChat::free() {
     stringArea = nullptr;
 }
 
-// ---- appending objects, inline here: every operator is a few of them
-
-inline std::uint8_t* DPSChat::nextObject() { return sequence + 8 + 8 * objectsUsed++; }
-
-inline void DPSChat::appendObject(std::uint8_t type, std::uint16_t length, std::uint32_t value) {
-    std::uint8_t* o = nextObject();
-    o[0] = type;
-    o[1] = 0;
-    put16(o + 2, length);
-    put32(o + 4, value);
-}
-
-inline void DPSChat::appendInteger(int value) { appendObject(1, 0, static_cast<std::uint32_t>(value)); }
-
-inline void DPSChat::appendReal(float value) { appendObject(2, 0, std::bit_cast<std::uint32_t>(value)); }
-
-inline void DPSChat::appendOperator(int index) { appendObject(0x83, 0xFFFF, static_cast<std::uint32_t>(index)); }
+// ---- appending objects (the few of every operator are inline in the header)
 
 void DPSChat::appendTextName(const char* text, int length) {
     appendObject(0x83, static_cast<std::uint16_t>(length), static_cast<std::uint32_t>(stringBytes));

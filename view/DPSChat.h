@@ -20,6 +20,7 @@
 
 #include <QRectF>
 
+#include <bit>
 #include <cstdint>
 
 namespace vorn {
@@ -154,7 +155,7 @@ private:
     void fourReals(float a, float b, float c, float d, int op);
     void showChecked(const char* text, int count);
     void drawShape(int shape, float x, float y, float size, float red, float green, float blue, int pattern);
-    void shapePath(int shape, float x, float y, float size);
+    void shapePath(int shape, float x, float y, float size, bool direct = false);
 
     std::uint8_t* nextObject();
     void appendObject(std::uint8_t type, std::uint16_t length, std::uint32_t value);
@@ -165,5 +166,23 @@ private:
     void appendString(const char* text, int length, bool terminated);
     void appendNumberArray(const float* values, int count);
 };
+
+// Every operator is a few of these: inline, also for the composite shapes.
+inline std::uint8_t* DPSChat::nextObject() { return sequence + 8 + 8 * objectsUsed++; }
+
+inline void DPSChat::appendObject(std::uint8_t type, std::uint16_t length, std::uint32_t value) {
+    std::uint8_t* o = nextObject();
+    o[0] = type;
+    o[1] = 0;
+    o[2] = static_cast<std::uint8_t>(length);
+    o[3] = static_cast<std::uint8_t>(length >> 8);
+    for (int i = 0; i < 4; ++i) o[4 + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+inline void DPSChat::appendInteger(int value) { appendObject(1, 0, static_cast<std::uint32_t>(value)); }
+
+inline void DPSChat::appendReal(float value) { appendObject(2, 0, std::bit_cast<std::uint32_t>(value)); }
+
+inline void DPSChat::appendOperator(int index) { appendObject(0x83, 0xFFFF, static_cast<std::uint32_t>(index)); }
 
 }  // namespace vorn

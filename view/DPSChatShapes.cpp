@@ -5,6 +5,7 @@
 
 #include "platform/dps/ClientLibrary.h"
 #include "platform/dps/DrawingContext.h"
+#include "platform/dps/SystemNames.h"
 #include "view/PSProcedures.h"
 
 #include <cmath>
@@ -52,31 +53,49 @@ void DPSChat::rectFillAndStroke(float x, float y, float width, float height, flo
     rectstroke(x, y, width, height);
 }
 
-void DPSChat::shapePath(int shape, float x, float y, float s) {
+void DPSChat::shapePath(int shape, float x, float y, float s, bool direct) {
+    // Direct: the objects go straight into the buffer, which the caller has
+    // made room in, as the operators would put them there.
+    auto moveTo = [&](float a, float b) {
+        if (!direct) return moveto(a, b);
+        appendReal(a);
+        appendReal(b);
+        appendOperator(nameMoveto);
+    };
+    auto rLineTo = [&](float a, float b) {
+        if (!direct) return rlineto(a, b);
+        appendReal(a);
+        appendReal(b);
+        appendOperator(nameRlineto);
+    };
+    auto closePath = [&] {
+        if (!direct) return closepath();
+        appendOperator(nameClosepath);
+    };
     switch (shape) {
     case shapeSquare:
-        moveto(x - s / 2, y - s / 2);
-        rlineto(s, 0);
-        rlineto(0, s);
-        rlineto(-s, 0);
-        closepath();
+        moveTo(x - s / 2, y - s / 2);
+        rLineTo(s, 0);
+        rLineTo(0, s);
+        rLineTo(-s, 0);
+        closePath();
         break;
     case shapeTriangle:
-        moveto(x - s / 2, y - s / 2);
-        rlineto(s, 0);
-        rlineto(-s / 2, s);
-        closepath();
+        moveTo(x - s / 2, y - s / 2);
+        rLineTo(s, 0);
+        rLineTo(-s / 2, s);
+        closePath();
         break;
     case shapeCircle:
         arc(x, y, s / 2, 0, 360);
         break;
     case shapeDiamond:
-        moveto(x - s / 2, y);
-        rlineto(s / 2, -s / 2);
-        rlineto(s / 2, s / 2);
-        rlineto(-s / 2, s / 2);
-        rlineto(-s / 2, -s / 2);
-        closepath();
+        moveTo(x - s / 2, y);
+        rLineTo(s / 2, -s / 2);
+        rLineTo(s / 2, s / 2);
+        rLineTo(-s / 2, s / 2);
+        rLineTo(-s / 2, -s / 2);
+        closePath();
         break;
     }
 }
@@ -101,6 +120,31 @@ void DPSChat::doBox(float x, float y, float s, float red, float green, float blu
 }
 
 void DPSChat::drawShape(int shape, float x, float y, float s, float red, float green, float blue, int pattern) {
+    // A chart draws its markers by the thousand: a plain-coloured polygon
+    // goes into the buffer in one step, the same objects the operators
+    // below would put there. What is remembered comes out of the two saves
+    // as it went in, so it is left alone.
+    constexpr int markerObjects = 32;
+    if (pattern == 0 && shape != shapeCircle && saveDepth + 2 <= savedCacheDepth) {
+        if (pendingCharacters) emitRun();
+        if (pendingRectangles) emitRectangles();
+        if (objectsUsed + markerObjects > objectFlushLevel) sendBuffer();
+        appendOperator(nameGsave);
+        appendOperator(nameNewpath);
+        shapePath(shape, x, y, s, true);
+        appendOperator(nameGsave);
+        appendReal(red);
+        appendReal(green);
+        appendReal(blue);
+        appendOperator(nameSetrgbcolor);
+        appendOperator(nameFill);
+        appendOperator(nameGrestore);
+        appendReal(1);
+        appendOperator(nameSetlinewidth);
+        appendOperator(nameStroke);
+        appendOperator(nameGrestore);
+        return;
+    }
     gsave();
     newpath();
     shapePath(shape, x, y, s);
