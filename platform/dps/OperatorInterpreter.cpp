@@ -181,6 +181,32 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                     whereText = {};
                     const Op op = whereIndex < systemIndexLimit ? ops[static_cast<std::size_t>(whereIndex)] : opUnknown;
                     if (op == opUnknown) throw PostScriptError("undefined");
+                    if (op == opGsave) {
+                        // "gsave [r g b setrgbcolor] fill grestore", a shape
+                        // filled in its own colour before its outline, only
+                        // fills: the state after it is the one before.
+                        auto opAt = [&](std::size_t k) {
+                            const std::uint8_t* q = sequence.rawObject(k);
+                            if (q[0] != 0x83 || q[2] != 0xFF || q[3] != 0xFF) return opUnknown;
+                            const int index = int(q[4]) | int(q[5]) << 8;
+                            return index < systemIndexLimit ? ops[static_cast<std::size_t>(index)] : opUnknown;
+                        };
+                        std::size_t j = i + 1;
+                        double rgb[3];
+                        bool colour = false;
+                        if (j + 5 < sequence.size() && isNumberObject(sequence.rawObject(j)) &&
+                            isNumberObject(sequence.rawObject(j + 1)) && isNumberObject(sequence.rawObject(j + 2)) &&
+                            opAt(j + 3) == opSetrgbcolor) {
+                            for (std::size_t k = 0; k < 3; ++k) rgb[k] = numberOf(sequence.rawObject(j + k));
+                            colour = true;
+                            j += 4;
+                        }
+                        if (j + 1 < sequence.size() && opAt(j) == opFill && opAt(j + 1) == opGrestore) {
+                            engine_.fillInSavedState(colour ? rgb : nullptr);
+                            i = j + 1;
+                            continue;
+                        }
+                    }
                     dispatch(op);
                     continue;
                 }

@@ -191,6 +191,37 @@ void PaintEngine::grestore() {
     if (clipChanged) clipDirty_ = true;
 }
 
+void PaintEngine::fillInSavedState(const double* rgb) {
+    if (stack_.size() >= maxSaveDepth) throw PostScriptError("limitcheck");
+    // Only the colour and the path change in between, so only they are
+    // kept and put back, not the whole state.
+    const QColor color = state_.color;
+    const int pattern = state_.pattern;
+    const CurrentPath path = state_.path;
+    const bool hasCurrentPoint = state_.hasCurrentPoint;
+    const QPointF currentPoint = state_.currentPoint;
+    auto restore = [&] {
+        state_.color = color;
+        state_.pattern = pattern;
+        state_.path = path;
+        state_.hasCurrentPoint = hasCurrentPoint;
+        state_.currentPoint = currentPoint;
+    };
+    try {
+        if (rgb) setRgbColor(rgb[0], rgb[1], rgb[2]);
+        fill();
+    } catch (...) {
+        // As a failed operator between the two would leave it: one more
+        // state saved, the rest as it came to be.
+        GraphicsState now = state_;
+        restore();
+        stack_.push_back(state_);
+        state_ = std::move(now);
+        throw;
+    }
+    restore();
+}
+
 void PaintEngine::setLineWidth(double width) {
     checkFinite(width);
     state_.lineWidth = std::fabs(width);

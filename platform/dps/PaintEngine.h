@@ -62,6 +62,9 @@ public:
     // Graphics state
     void gsave();
     void grestore();
+    // gsave, setRgbColor(rgb[0], rgb[1], rgb[2]) unless rgb is null, fill,
+    // grestore: what it paints and the state it leaves are the same.
+    void fillInSavedState(const double* rgb);
     void setLineWidth(double width);
     void setLineCap(int cap);
     void setLineJoin(int join);

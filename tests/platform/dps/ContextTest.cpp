@@ -1,5 +1,6 @@
 #include "platform/dps/BosBuilder.h"
 #include "platform/dps/DrawingContext.h"
+#include "platform/dps/PaintEngine.h"
 #include "platform/dps/PainterContext.h"
 #include "platform/dps/RecordingContext.h"
 #include "platform/dps/SystemNames.h"
@@ -72,6 +73,30 @@ TEST_F(ImageFixture, OperatorsTakeTheirNumbersWhereverThoseWerePushed) {
     EXPECT_EQ(at(15, 15), 0xFFFFFFu);
     EXPECT_EQ(at(30, 30), 0x0000FFu);
     EXPECT_EQ(at(70, 80), 0xFF0000u);
+}
+
+TEST_F(ImageFixture, AFillInASavedStateLeavesPathAndColourForTheOutline) {
+    BosBuilder b;
+    b.real(0).real(1).real(0).systemName(nameSetrgbcolor);
+    b.real(20).real(20).systemName(nameMoveto).real(40).real(0).systemName(nameRlineto);
+    b.real(0).real(40).systemName(nameRlineto).real(-40).real(0).systemName(nameRlineto).systemName(nameClosepath);
+    b.systemName(nameGsave).real(1).real(0).real(0).systemName(nameSetrgbcolor).systemName(nameFill);
+    b.systemName(nameGrestore);
+    b.real(4).systemName(nameSetlinewidth).systemName(nameStroke);
+    // Without a colour of its own, and then past the deepest save.
+    b.real(70).real(70).systemName(nameMoveto).real(10).real(0).systemName(nameRlineto);
+    b.real(0).real(10).systemName(nameRlineto).systemName(nameClosepath);
+    b.systemName(nameGsave).systemName(nameFill).systemName(nameGrestore);
+    b.real(0).real(0).real(1).systemName(nameSetrgbcolor).systemName(nameFill);
+    for (std::size_t i = 0; i < PaintEngine::maxSaveDepth; ++i) b.systemName(nameGsave);
+    b.systemName(nameGsave).systemName(nameFill).systemName(nameGrestore);
+    run(b);
+    ASSERT_EQ(context->errors().size(), 1u);
+    EXPECT_EQ(context->errors()[0], "limitcheck in gsave");
+    context.reset();
+    EXPECT_EQ(at(40, 40), 0xFF0000u);
+    EXPECT_EQ(at(20, 40), 0x00FF00u);
+    EXPECT_EQ(at(79, 72), 0x0000FFu);
 }
 
 TEST_F(ImageFixture, GrestorePutsBackColourAndClip) {
