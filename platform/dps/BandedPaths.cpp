@@ -55,11 +55,13 @@ void BandedPaths::keep(Shape shape, const QRect& touched, double fixedWork) {
     shape.bounds = touched;
     shapes_.push_back(std::move(shape));
     work_ += fixedWork + static_cast<double>(touched.width()) * touched.height();
+    wide_ += touched.width();
+    tall_ += touched.height();
+    reach_ |= touched;
 }
 
-void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bottom, const QTransform& toLogical,
+void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mine, const QTransform& toLogical,
                               bool ownCopies, const std::vector<Shape>& shapes) const {
-    const QRect mine(std::numeric_limits<int>::min() / 2, top, std::numeric_limits<int>::max(), bottom - top);
     QRect clip;
     bool clipped = false;
     int hint = -1;
@@ -71,11 +73,11 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bo
     for (const Shape& s : shapes) {
         if (!s.bounds.intersects(mine)) continue;
         if (s.kind == Kind::picture) {
-            const QRect within = s.clip.intersected(mine).translated(0, -top);
             if (pixels) {
                 // The painter writes straight into these pixels too, so
                 // blending beside it keeps the order.
-                StampCache::blend(*pixels, within, *s.picture, s.at - QPoint(0, top));
+                StampCache::blend(*pixels, s.clip.intersected(mine).translated(-mine.topLeft()), *s.picture,
+                                  s.at - mine.topLeft());
             } else {
                 QImage canvas(s.picture->width, s.picture->height, QImage::Format_ARGB32_Premultiplied);
                 canvas.fill(0);
@@ -122,10 +124,11 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bo
 
 void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
     finish();
-    paintShapes(painter, nullptr, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, toLogical,
-                false, shapes_);
+    const int far = std::numeric_limits<int>::max() / 4;
+    paintShapes(painter, nullptr, QRect(-far, -far, 2 * far, 2 * far), toLogical, false, shapes_);
     shapes_.clear();
-    work_ = 0;
+    work_ = wide_ = tall_ = 0;
+    reach_ = QRect();
 }
 
 void BandedPaths::paint(QImage& image) {
@@ -136,54 +139,53 @@ void BandedPaths::paint(QImage& image) {
 void BandedPaths::start(QImage& image) {
     finish();
     if (shapes_.empty()) return;
+    const QRect reach = reach_ & image.rect();
+    const double work = work_, wide = wide_, tall = tall_;
     painting_.swap(shapes_);
-    const double work = work_;
-    work_ = 0;
-    const int height = image.height();
-    PaintWorkers& workers = PaintWorkers::shared();
-    // Bands over the rows the shapes touch, not the whole image; twice as
-    // many as there are threads, so that a band crowded with shapes does
-    // not hold up the rest.
-    int from = height, to = 0;
-    for (const Shape& s : painting_) {
-        from = std::min(from, s.bounds.top());
-        to = std::max(to, s.bounds.bottom() + 1);
-    }
-    from = std::max(from, 0);
-    to = std::min(to, height);
-    if (to <= from) {
+    work_ = wide_ = tall_ = 0;
+    reach_ = QRect();
+    if (reach.isEmpty()) {
         painting_.clear();
         return;
     }
-    const int rows = to - from;
+    PaintWorkers& workers = PaintWorkers::shared();
+    // Bands across whichever way the shapes cross fewer of them: a band
+    // pays the rasteriser's setup again for every shape crossing it, and a
+    // chart's bars stand tall and narrow while its ribbons lie flat. Of
+    // bands of one size, a shape crosses about its extent over theirs.
+    const bool columns = wide / reach.width() < tall / reach.height();
+    const int extent = columns ? reach.width() : reach.height();
     // A band is worth a thread only with enough work in it to outweigh
-    // waking one.
+    // waking one; twice as many as there are threads, so that a band
+    // crowded with shapes does not hold up the rest.
     const std::size_t bands = std::clamp<std::size_t>(
-        std::min(static_cast<std::size_t>(rows / lowestBand), static_cast<std::size_t>(work / bandWork)), 1,
+        std::min(static_cast<std::size_t>(extent / lowestBand), static_cast<std::size_t>(work / bandWork)), 1,
         workers.width() * 2);
     // The pixels are reached through the image's own pointer once, here:
     // the bands write through it without touching the image object (whose
     // painter is still active on it).
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const int width = image.width();
+    const qsizetype depth = image.depth() / 8;
     const QImage::Format format = image.format();
+    auto paintBand = [this, bits, stride, depth, format, reach, columns, extent, bands](std::size_t i, bool ownCopies) {
+        const int from = static_cast<int>(static_cast<std::size_t>(extent) * i / bands);
+        const int to = static_cast<int>(static_cast<std::size_t>(extent) * (i + 1) / bands);
+        if (to <= from) return;
+        const QRect band = columns ? QRect(reach.left() + from, reach.top(), to - from, reach.height())
+                                   : QRect(reach.left(), reach.top() + from, reach.width(), to - from);
+        QImage pixels(bits + static_cast<qsizetype>(band.top()) * stride + band.left() * depth, band.width(),
+                      band.height(), stride, format);
+        QPainter painter(&pixels);
+        paintShapes(painter, &pixels, band, QTransform::fromTranslate(-band.left(), -band.top()), ownCopies, painting_);
+    };
     if (bands == 1) {
         // Too few shapes to be worth handing to another thread.
-        QImage rowsOf(bits + static_cast<qsizetype>(from) * stride, width, rows, stride, format);
-        QPainter painter(&rowsOf);
-        paintShapes(painter, &rowsOf, from, to, QTransform::fromTranslate(0, -from), false, painting_);
+        paintBand(0, false);
         painting_.clear();
         return;
     }
-    run_ = workers.start(bands, [this, bits, stride, width, format, from, rows, bands](std::size_t i) {
-        const int top = from + static_cast<int>(rows * i / bands);
-        const int bottom = from + static_cast<int>(rows * (i + 1) / bands);
-        if (bottom <= top) return;
-        QImage band(bits + static_cast<qsizetype>(top) * stride, width, bottom - top, stride, format);
-        QPainter painter(&band);
-        paintShapes(painter, &band, top, bottom, QTransform::fromTranslate(0, -top), true, painting_);
-    });
+    run_ = workers.start(bands, [paintBand](std::size_t i) { paintBand(i, true); });
 }
 
 void BandedPaths::finish() {

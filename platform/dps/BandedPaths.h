@@ -1,11 +1,12 @@
 #pragma once
 // Filled and stroked paths, and pictures of repeated shapes, waiting to be
 // painted into an image in the order they came, and painted at once in
-// horizontal bands on several threads. A 3-D chart sends thousands of small antialiased faces, each
-// filled and outlined, and the rasteriser's time grows with the pixels each
-// touches; bands split those pixels between cores, while each band paints
-// every shape crossing it in the original order, so each pixel sees the
-// same sequence of paints as on one painter.
+// bands, across rows or columns, on several threads. A 3-D chart sends
+// thousands of small antialiased faces, each filled and outlined, and the
+// rasteriser's time grows with the pixels each touches; bands split those
+// pixels between cores, while each band paints every shape crossing it in the
+// original order, so each pixel sees the same sequence of paints as on one
+// painter.
 
 #include <QBrush>
 #include <QPainterPath>
@@ -90,14 +91,20 @@ private:
     // Keeps shape, touching touched (nothing when empty), and counts its
     // work: fixedWork and its pixels.
     void keep(Shape shape, const QRect& touched, double fixedWork);
-    // Paints those of shapes crossing rows [top, bottom) on painter, whose
-    // device pixels are the image's shifted up by top; pixels, when given,
-    // is the image painter paints on, for pictures to be blended into.
-    void paintShapes(QPainter& painter, QImage* pixels, int top, int bottom, const QTransform& toLogical,
-                     bool ownCopies, const std::vector<Shape>& shapes) const;
+    // Paints those of shapes crossing the device rectangle band on painter,
+    // whose device pixels are the image's shifted by band's top left;
+    // pixels, when given, is the image painter paints on, for pictures to
+    // be blended into.
+    void paintShapes(QPainter& painter, QImage* pixels, const QRect& band, const QTransform& toLogical, bool ownCopies,
+                     const std::vector<Shape>& shapes) const;
 
     std::vector<Shape> shapes_;
-    double work_ = 0;  // of the shapes waiting
+    // Of the shapes waiting: their work, the sums of their widths and of
+    // their heights, and the pixels they may touch.
+    double work_ = 0;
+    double wide_ = 0;
+    double tall_ = 0;
+    QRect reach_;
     // What start is painting, and the run painting it.
     std::vector<Shape> painting_;
     PaintWorkers::Ticket run_;
