@@ -11,19 +11,51 @@
 
 namespace vorn {
 
+void BandedPaths::Batch::clear() {
+    shapes.clear();
+    matrices.clear();
+    brushes.clear();
+    pens.clear();
+    pictures.clear();
+}
+
+void BandedPaths::Batch::swap(Batch& other) {
+    shapes.swap(other.shapes);
+    matrices.swap(other.matrices);
+    brushes.swap(other.brushes);
+    pens.swap(other.pens);
+    pictures.swap(other.pictures);
+}
+
+template <class T>
+std::uint32_t BandedPaths::placeOf(std::vector<T>& list, const T& value) {
+    if (list.empty() || !(list.back() == value)) list.push_back(value);
+    return static_cast<std::uint32_t>(list.size() - 1);
+}
+
 void BandedPaths::addFill(const QPainterPath& path, const QTransform& transform, const QBrush& brush, bool antialias,
                           const QRect& clip) {
-    add({path, transform, brush, QPen(), clip, QRect(), Kind::fill, antialias, {}, {}}, 0);
+    const QRect touched = reach(path, transform, 0, clip);
+    if (touched.isEmpty()) return;
+    Shape shape;
+    shape.path = path;
+    shape.clip = clip;
+    shape.matrix = placeOf(waiting_.matrices, transform);
+    shape.style = placeOf(waiting_.brushes, brush);
+    shape.kind = Kind::fill;
+    shape.antialias = antialias;
+    keep(std::move(shape), touched, pathWork);
 }
 
 void BandedPaths::addPicture(const StampCache::Picture& picture, QPoint at, const QRect& clip) {
     if (!picture || picture->pixels.empty()) return;
     const QRect touched = QRect(at, QSize(picture->width, picture->height)).intersected(clip);
+    if (touched.isEmpty()) return;
     Shape shape;
     shape.clip = clip;
-    shape.kind = Kind::picture;
-    shape.picture = picture;
     shape.at = at;
+    shape.style = placeOf(waiting_.pictures, picture);
+    shape.kind = Kind::picture;
     keep(std::move(shape), touched, pictureWork);
 }
 
@@ -34,26 +66,31 @@ void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transfor
     double width = pen.widthF();
     if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(transform.determinant()));
     const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
-    add({path, transform, QBrush(), pen, clip, QRect(), Kind::stroke, antialias, {}, {}},
-        std::max(width, 1.0) * join / 2 + 1);
-}
-
-void BandedPaths::add(Shape shape, double reach) {
-    const QRectF box = shape.transform.mapRect(shape.path.controlPointRect());
-    if (!std::isfinite(box.left()) || !std::isfinite(box.right()) || !std::isfinite(box.top()) ||
-        !std::isfinite(box.bottom()) || !std::isfinite(reach))
-        return;
-    const double spill = reach + 2;
-    const QRectF clamp(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
-    const QRect touched =
-        box.adjusted(-spill, -spill, spill, spill).intersected(clamp).toAlignedRect().intersected(shape.clip);
+    const QRect touched = reach(path, transform, std::max(width, 1.0) * join / 2 + 1, clip);
+    if (touched.isEmpty()) return;
+    Shape shape;
+    shape.path = path;
+    shape.clip = clip;
+    shape.matrix = placeOf(waiting_.matrices, transform);
+    shape.style = placeOf(waiting_.pens, pen);
+    shape.kind = Kind::stroke;
+    shape.antialias = antialias;
     keep(std::move(shape), touched, pathWork);
 }
 
+QRect BandedPaths::reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip) {
+    const QRectF box = transform.mapRect(path.controlPointRect());
+    if (!std::isfinite(box.left()) || !std::isfinite(box.right()) || !std::isfinite(box.top()) ||
+        !std::isfinite(box.bottom()) || !std::isfinite(ink))
+        return QRect();
+    const double spill = ink + 2;
+    const QRectF clamp(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
+    return box.adjusted(-spill, -spill, spill, spill).intersected(clamp).toAlignedRect().intersected(clip);
+}
+
 void BandedPaths::keep(Shape shape, const QRect& touched, double fixedWork) {
-    if (touched.isEmpty()) return;
     shape.bounds = touched;
-    shapes_.push_back(std::move(shape));
+    waiting_.shapes.push_back(std::move(shape));
     work_ += fixedWork + static_cast<double>(touched.width()) * touched.height();
     wide_ += touched.width();
     tall_ += touched.height();
@@ -61,27 +98,28 @@ void BandedPaths::keep(Shape shape, const QRect& touched, double fixedWork) {
 }
 
 void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mine, const QTransform& toLogical,
-                              bool ownCopies, const std::vector<Shape>& shapes) const {
+                              bool ownCopies, const Batch& batch) const {
     QRect clip;
     bool clipped = false;
     int hint = -1;
     // The painter's world is set up again only when a shape's matrix
     // differs from the one before it (most share one) or the clip needed
     // the logical one.
-    QTransform shapeMatrix;
+    std::uint32_t shapeMatrix = 0;
     bool inShapeMatrix = false;
-    for (const Shape& s : shapes) {
+    for (const Shape& s : batch.shapes) {
         if (!s.bounds.intersects(mine)) continue;
         if (s.kind == Kind::picture) {
+            const StampCache::Stamp& picture = *batch.pictures[s.style];
             if (pixels) {
                 // The painter writes straight into these pixels too, so
                 // blending beside it keeps the order.
-                StampCache::blend(*pixels, s.clip.intersected(mine).translated(-mine.topLeft()), *s.picture,
+                StampCache::blend(*pixels, s.clip.intersected(mine).translated(-mine.topLeft()), picture,
                                   s.at - mine.topLeft());
             } else {
-                QImage canvas(s.picture->width, s.picture->height, QImage::Format_ARGB32_Premultiplied);
+                QImage canvas(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
                 canvas.fill(0);
-                StampCache::blend(canvas, canvas.rect(), *s.picture, QPoint(0, 0));
+                StampCache::blend(canvas, canvas.rect(), picture, QPoint(0, 0));
                 painter.setWorldTransform(toLogical);
                 painter.setClipRect(s.clip.intersected(mine));
                 painter.drawImage(s.at, canvas);
@@ -101,9 +139,9 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mi
             painter.setRenderHint(QPainter::Antialiasing, s.antialias);
             hint = int(s.antialias);
         }
-        if (!inShapeMatrix || !(s.transform == shapeMatrix)) {
-            painter.setWorldTransform(s.transform * toLogical);
-            shapeMatrix = s.transform;
+        if (!inShapeMatrix || s.matrix != shapeMatrix) {
+            painter.setWorldTransform(batch.matrices[s.matrix] * toLogical);
+            shapeMatrix = s.matrix;
             inShapeMatrix = true;
         }
         QPainterPath own = s.path;
@@ -115,9 +153,9 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mi
             own.setElementPositionAt(0, e.x, e.y);
         }
         if (s.kind == Kind::stroke) {
-            painter.strokePath(own, s.pen);
+            painter.strokePath(own, batch.pens[s.style]);
         } else {
-            painter.fillPath(own, s.brush);
+            painter.fillPath(own, batch.brushes[s.style]);
         }
     }
 }
@@ -125,8 +163,8 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mi
 void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
     finish();
     const int far = std::numeric_limits<int>::max() / 4;
-    paintShapes(painter, nullptr, QRect(-far, -far, 2 * far, 2 * far), toLogical, false, shapes_);
-    shapes_.clear();
+    paintShapes(painter, nullptr, QRect(-far, -far, 2 * far, 2 * far), toLogical, false, waiting_);
+    waiting_.clear();
     work_ = wide_ = tall_ = 0;
     reach_ = QRect();
 }
@@ -138,10 +176,10 @@ void BandedPaths::paint(QImage& image) {
 
 void BandedPaths::start(QImage& image) {
     finish();
-    if (shapes_.empty()) return;
+    if (waiting_.shapes.empty()) return;
     const QRect reach = reach_ & image.rect();
     const double work = work_, wide = wide_, tall = tall_;
-    painting_.swap(shapes_);
+    painting_.swap(waiting_);
     work_ = wide_ = tall_ = 0;
     reach_ = QRect();
     if (reach.isEmpty()) {

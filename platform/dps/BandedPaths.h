@@ -18,6 +18,7 @@
 #include "platform/dps/StampCache.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class QImage;
@@ -41,10 +42,10 @@ public:
     BandedPaths(const BandedPaths&) = delete;
     BandedPaths& operator=(const BandedPaths&) = delete;
 
-    bool empty() const { return shapes_.empty(); }
+    bool empty() const { return waiting_.shapes.empty(); }
     // Nothing waits and nothing is being painted.
-    bool idle() const { return shapes_.empty() && !run_; }
-    std::size_t size() const { return shapes_.size(); }
+    bool idle() const { return waiting_.shapes.empty() && !run_; }
+    std::size_t size() const { return waiting_.shapes.size(); }
     // Paints what is waiting into image (premultiplied ARGB or RGB) and
     // empties the batch; returns when the pixels are there.
     void paint(QImage& image);
@@ -75,19 +76,35 @@ public:
 
 private:
     enum class Kind : unsigned char { fill, stroke, picture };
+    // A shape names its matrix, brush, pen or picture by its place in the
+    // batch's lists, where shapes in a row that share one share a place:
+    // a chart's thousand faces hold a few of each, and the shapes are
+    // gathered on the thread that also interprets the drawing.
     struct Shape {
         QPainterPath path;
-        QTransform transform;
-        QBrush brush;
-        QPen pen;
         QRect clip;    // device pixels
         QRect bounds;  // device pixels the shape may touch, inside clip
+        QPoint at;     // of a picture's top left
+        std::uint32_t matrix = 0;
+        std::uint32_t style = 0;  // the brush, pen or picture
         Kind kind = Kind::fill;
         bool antialias = true;
-        StampCache::Picture picture;
-        QPoint at;
     };
-    void add(Shape shape, double reach);
+    struct Batch {
+        std::vector<Shape> shapes;
+        std::vector<QTransform> matrices;
+        std::vector<QBrush> brushes;
+        std::vector<QPen> pens;
+        std::vector<StampCache::Picture> pictures;
+        void clear();
+        void swap(Batch& other);
+    };
+    // The place of value in list, the last one when equal to it.
+    template <class T>
+    static std::uint32_t placeOf(std::vector<T>& list, const T& value);
+    // The device pixels path under transform may touch inside clip, its ink
+    // reaching ink pixels past the points; nothing when not finite.
+    static QRect reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip);
     // Keeps shape, touching touched (nothing when empty), and counts its
     // work: fixedWork and its pixels.
     void keep(Shape shape, const QRect& touched, double fixedWork);
@@ -96,9 +113,9 @@ private:
     // pixels, when given, is the image painter paints on, for pictures to
     // be blended into.
     void paintShapes(QPainter& painter, QImage* pixels, const QRect& band, const QTransform& toLogical, bool ownCopies,
-                     const std::vector<Shape>& shapes) const;
+                     const Batch& batch) const;
 
-    std::vector<Shape> shapes_;
+    Batch waiting_;
     // Of the shapes waiting: their work, the sums of their widths and of
     // their heights, and the pixels they may touch.
     double work_ = 0;
@@ -106,7 +123,7 @@ private:
     double tall_ = 0;
     QRect reach_;
     // What start is painting, and the run painting it.
-    std::vector<Shape> painting_;
+    Batch painting_;
     PaintWorkers::Ticket run_;
 };
 
