@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vorn {
 
@@ -79,13 +80,36 @@ void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transfor
 }
 
 QRect BandedPaths::reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip) {
-    const QRectF box = transform.mapRect(path.controlPointRect());
-    if (!std::isfinite(box.left()) || !std::isfinite(box.right()) || !std::isfinite(box.top()) ||
-        !std::isfinite(box.bottom()) || !std::isfinite(ink))
+    // In numbers rather than rectangles: this runs for every shape on the
+    // thread that interprets the drawing.
+    const QRectF points = path.controlPointRect();
+    double left, right, top, bottom;
+    if (transform.type() <= QTransform::TxScale) {
+        left = points.left() * transform.m11() + transform.dx();
+        right = points.right() * transform.m11() + transform.dx();
+        top = points.top() * transform.m22() + transform.dy();
+        bottom = points.bottom() * transform.m22() + transform.dy();
+        if (right < left) std::swap(left, right);
+        if (bottom < top) std::swap(top, bottom);
+    } else {
+        const QRectF box = transform.mapRect(points);
+        left = box.left();
+        right = box.right();
+        top = box.top();
+        bottom = box.bottom();
+    }
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom) ||
+        !std::isfinite(ink))
         return QRect();
     const double spill = ink + 2;
-    const QRectF clamp(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
-    return box.adjusted(-spill, -spill, spill, spill).intersected(clamp).toAlignedRect().intersected(clip);
+    // Cut to the clip before rounding out to whole pixels, so that no
+    // coordinate far outside reaches an int.
+    const double x0 = std::floor(std::max(left - spill, double(clip.left())));
+    const double x1 = std::ceil(std::min(right + spill, double(clip.right()) + 1));
+    const double y0 = std::floor(std::max(top - spill, double(clip.top())));
+    const double y1 = std::ceil(std::min(bottom + spill, double(clip.bottom()) + 1));
+    if (x1 <= x0 || y1 <= y0) return QRect();
+    return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
 }
 
 void BandedPaths::keep(Shape shape, const QRect& touched, double fixedWork) {
