@@ -189,6 +189,7 @@ void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
     const int far = std::numeric_limits<int>::max() / 4;
     paintShapes(painter, nullptr, QRect(-far, -far, 2 * far, 2 * far), toLogical, false, waiting_);
     waiting_.clear();
+    batch_ = firstBatch;
     work_ = wide_ = tall_ = 0;
     reach_ = QRect();
 }
@@ -196,6 +197,7 @@ void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
 void BandedPaths::paint(QImage& image) {
     start(image);
     finish();
+    batch_ = firstBatch;
 }
 
 void BandedPaths::start(QImage& image) {
@@ -204,6 +206,7 @@ void BandedPaths::start(QImage& image) {
     const QRect reach = reach_ & image.rect();
     const double work = work_, wide = wide_, tall = tall_;
     painting_.swap(waiting_);
+    batch_ = std::min(batch_ * 2, limit);
     work_ = wide_ = tall_ = 0;
     reach_ = QRect();
     if (reach.isEmpty()) {

@@ -63,6 +63,11 @@ public:
 
     // Past this many waiting shapes the batch is painted anyway.
     static constexpr std::size_t limit = 1024;
+    // Whether the batch should be started now: a drawing's first batch is
+    // kept small, so that the threads begin while the rest is gathered, and
+    // each after it twice the one before, up to limit.
+    bool full() const { return waiting_.shapes.size() >= batch_; }
+    static constexpr std::size_t firstBatch = 128;
     // The work a shape costs, in pixels of its bounds plus what the
     // rasteriser spends on any path or the copy on any picture whatever its
     // size, and the least work a band is given: about what waking a thread
@@ -125,6 +130,7 @@ private:
     // What start is painting, and the run painting it.
     Batch painting_;
     PaintWorkers::Ticket run_;
+    std::size_t batch_ = firstBatch;
 };
 
 }  // namespace vorn

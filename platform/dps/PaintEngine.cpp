@@ -451,7 +451,7 @@ bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTrans
         paths_.addFill(path, toDevice, fillBrush_, antialias_, deviceClip_);
     }
     // A full batch is painted while the next one is gathered.
-    if (paths_.size() >= BandedPaths::limit) startPaths();
+    if (paths_.full()) startPaths();
     return true;
 }
 
