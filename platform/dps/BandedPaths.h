@@ -110,7 +110,7 @@ private:
     // The device pixels path under transform may touch inside clip, its ink
     // reaching ink pixels past the points; nothing when not finite.
     static QRect reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip);
-    // Keeps shape, touching touched (nothing when empty), and counts its
+    // Keeps shape, touching touched (never empty), and counts its
     // work: fixedWork and its pixels.
     void keep(Shape shape, const QRect& touched, double fixedWork);
     // Paints those of shapes crossing the device rectangle band on painter,
