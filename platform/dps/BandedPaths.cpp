@@ -118,6 +118,7 @@ void BandedPaths::keep(Shape shape, const QRect& touched, double fixedWork) {
     work_ += fixedWork + static_cast<double>(touched.width()) * touched.height();
     wide_ += touched.width();
     tall_ += touched.height();
+    area_ += static_cast<double>(touched.width()) * touched.height();
     reach_ |= touched;
 }
 
@@ -190,7 +191,7 @@ void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
     paintShapes(painter, nullptr, QRect(-far, -far, 2 * far, 2 * far), toLogical, false, waiting_);
     waiting_.clear();
     batch_ = firstBatch;
-    work_ = wide_ = tall_ = 0;
+    work_ = wide_ = tall_ = area_ = 0;
     reach_ = QRect();
 }
 
@@ -204,28 +205,39 @@ void BandedPaths::start(QImage& image) {
     finish();
     if (waiting_.shapes.empty()) return;
     const QRect reach = reach_ & image.rect();
-    const double work = work_, wide = wide_, tall = tall_;
+    const double work = work_, wide = wide_, tall = tall_, area = area_;
+    const double count = static_cast<double>(waiting_.shapes.size());
     painting_.swap(waiting_);
     batch_ = std::min(batch_ * 2, limit);
-    work_ = wide_ = tall_ = 0;
+    work_ = wide_ = tall_ = area_ = 0;
     reach_ = QRect();
     if (reach.isEmpty()) {
         painting_.clear();
         return;
     }
     PaintWorkers& workers = PaintWorkers::shared();
-    // Bands across whichever way the shapes cross fewer of them: a band
-    // pays the rasteriser's setup again for every shape crossing it, and a
-    // chart's bars stand tall and narrow while its ribbons lie flat. Of
-    // bands of one size, a shape crosses about its extent over theirs.
-    const bool columns = wide / reach.width() < tall / reach.height();
-    const int extent = columns ? reach.width() : reach.height();
     // A band is worth a thread only with enough work in it to outweigh
     // waking one; twice as many as there are threads, so that a band
     // crowded with shapes does not hold up the rest.
-    const std::size_t bands = std::clamp<std::size_t>(
-        std::min(static_cast<std::size_t>(extent / lowestBand), static_cast<std::size_t>(work / bandWork)), 1,
-        workers.width() * 2);
+    auto bandsOver = [&](int extent) {
+        return std::clamp<std::size_t>(
+            std::min(static_cast<std::size_t>(extent / lowestBand), static_cast<std::size_t>(work / bandWork)), 1,
+            workers.width() * 2);
+    };
+    // Bands across whichever way costs less: a band pays the rasteriser's
+    // setup again for every shape crossing it, and a band of columns also
+    // each row of the shape, which the rasteriser walks though it paints
+    // only the band's part; a chart's bars stand tall and narrow, while
+    // its ribbons and walls do not. Of bands of one size, a shape crosses
+    // about one more than its extent over theirs.
+    const double rowBands = static_cast<double>(bandsOver(reach.height()));
+    const double columnBands = static_cast<double>(bandsOver(reach.width()));
+    const double byRows = pathWork * (count + rowBands * tall / reach.height());
+    const double byColumns =
+        pathWork * (count + columnBands * wide / reach.width()) + rowWork * (tall + columnBands * area / reach.width());
+    const bool columns = byColumns < byRows;
+    const int extent = columns ? reach.width() : reach.height();
+    const std::size_t bands = columns ? static_cast<std::size_t>(columnBands) : static_cast<std::size_t>(rowBands);
     // The pixels are reached through the image's own pointer once, here:
     // the bands write through it without touching the image object (whose
     // painter is still active on it).

@@ -76,7 +76,10 @@ public:
     static constexpr double pathWork = 1500;
     static constexpr double pictureWork = 40;
     static constexpr double bandWork = 150000;
-    // No band is made lower than this many rows.
+    // What the rasteriser spends on each row of a path whose sides a band
+    // of columns cuts off.
+    static constexpr double rowWork = 8;
+    // No band is made lower (or narrower) than this many rows.
     static constexpr int lowestBand = 32;
 
 private:
@@ -121,11 +124,12 @@ private:
                      const Batch& batch) const;
 
     Batch waiting_;
-    // Of the shapes waiting: their work, the sums of their widths and of
-    // their heights, and the pixels they may touch.
+    // Of the shapes waiting: their work, the sums of their widths, of their
+    // heights and of their areas, and the pixels they may touch.
     double work_ = 0;
     double wide_ = 0;
     double tall_ = 0;
+    double area_ = 0;
     QRect reach_;
     // What start is painting, and the run painting it.
     Batch painting_;
