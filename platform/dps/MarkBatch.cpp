@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "platform/dps/PaintWorkers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -266,32 +268,47 @@ void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
     const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
     // The four sides as bands h either side of the edge; the long ones own
     // the corners. The upright sides come together, the second joining the
-    // first where they share pixels.
-    const QRectF bands[4] = {QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)),
-                             QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)),
-                             QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)),
-                             QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h))};
+    // first where they share pixels. An outline a few pixels wide waits
+    // whole, to be laid column by column.
     const Span across = spanOf(l - h, r + h);
     const bool small = image_ && qAlpha(color) > 0 && across.last >= across.first &&
                        across.last - across.first < runWidth && t - h > -maxCoordinate && b + h < maxCoordinate &&
                        t <= b && h > 0;
     if (!small) {
+        const QRectF bands[4] = {QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)),
+                                 QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)),
+                                 QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)),
+                                 QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h))};
         for (int k = 0; k < 4; ++k) addCoverage(bands[k], color, k == 3);
         return;
     }
+    ++count_;
+    const int left = std::max(across.first, area_.left()), right = std::min(across.last, area_.right());
+    if (left > right) return;
+    waiting_.push_back({left, right, 0, 0, color, true, l, t, r, b, h});
+    waitingLeft_ = std::min(waitingLeft_, left);
+    waitingRight_ = std::max(waitingRight_, right);
+}
+
+void MarkBatch::layOutline(Stripe& stripe, const Waiting& mark) {
     // An outline a few pixels wide is laid down column by column: in each,
     // what its sides put on each row, the sides over one another joined
     // (one colour composited twice is its two alphas joined), and laid over
     // the column's runs in one sweep.
-    const QRgb rgb = color & 0xffffffu;
-    const double alpha = qAlpha(color);
+    const double l = mark.l, t = mark.t, r = mark.r, b = mark.b, h = mark.h;
+    const QRectF bands[4] = {QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)),
+                             QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)),
+                             QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)),
+                             QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h))};
+    const QRgb rgb = mark.color & 0xffffffu;
+    const double alpha = qAlpha(mark.color);
     const int top = area_.top(), bottom = area_.bottom() + 1;
     // Each side's pixel columns, and its rows at the share of them it covers.
     Span xs[4];
     Part rows[4][3];
     int nRows[4];
     // The long sides span the same columns, the upright ones the same rows.
-    xs[0] = xs[1] = across;
+    xs[0] = xs[1] = spanOf(l - h, r + h);
     xs[2] = spanOf(bands[2].left(), bands[2].right());
     xs[3] = spanOf(bands[3].left(), bands[3].right());
     nRows[0] = rowParts(spanOf(bands[0].top(), bands[0].bottom()), rows[0], top, bottom);
@@ -315,8 +332,7 @@ void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
         }
         return n;
     };
-    const int left = std::max(across.first, area_.left()), right = std::min(across.last, area_.right());
-    ++count_;
+    const int left = std::max(mark.left, stripe.left), right = std::min(mark.right, stripe.right);
     for (int x = left; x <= right; ++x) {
         // Joining two lists cuts each row run at most once for every end of
         // the other.
@@ -332,8 +348,8 @@ void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
         Run laid[72];
         for (int p = 0; p < n; ++p) laid[p] = {all[p].from, all[p].to, qPremultiply(rgb | (all[p].a << 24))};
         std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
-        if (column.empty()) pending_.push_back(x);
-        lay(column, laid, static_cast<std::size_t>(n));
+        if (column.empty()) stripe.pending.push_back(x);
+        lay(column, laid, static_cast<std::size_t>(n), stripe.scratch);
     }
 }
 
@@ -380,15 +396,9 @@ void MarkBatch::dropHidden() {
 
 void MarkBatch::paint(QPainter& painter) {
     if (image_) {
-        // What went into runs for an image the painter no longer reaches
-        // goes down as the runs it became.
-        for (int x : pending_) {
-            std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
-            for (const Run& run : column)
-                painter.fillRect(QRect(x, run.top, 1, run.bottom - run.top), QColor::fromRgba(qUnpremultiply(run.color)));
-            column.clear();
-        }
-        pending_.clear();
+        // What waits for an image the painter no longer reaches goes down
+        // through the painter: narrow marks as the runs they make.
+        layWaiting(&painter);
         image_ = nullptr;
         bits_ = nullptr;
     }
@@ -400,12 +410,7 @@ void MarkBatch::paint(QPainter& painter) {
     count_ = 0;
 }
 
-void MarkBatch::addToColumn(std::vector<Run>& runs, int top, int bottom, QRgb color) {
-    const Run piece{top, bottom, color};
-    lay(runs, &piece, 1);
-}
-
-void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count) {
+void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count, std::vector<Run>& scratch) {
     if (count == 0) return;
     const int from = pieces[0].top, to = pieces[count - 1].bottom;
     // The runs the pieces reach: columns hold tens of runs, sorted.
@@ -418,8 +423,8 @@ void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count
         return;
     }
     // Each piece and each run is cut at most once at either end.
-    if (scratch_.size() < 2 * (had + count) + 2) scratch_.resize(2 * (had + count) + 2);
-    Run* out = scratch_.data();
+    if (scratch.size() < 2 * (had + count) + 2) scratch.resize(2 * (had + count) + 2);
+    Run* out = scratch.data();
     std::size_t made = 0;
     if (count == 1 && qAlpha(pieces[0].color) == 255) {
         // An opaque piece hides what it covers; what of the runs reaches
@@ -491,8 +496,15 @@ void MarkBatch::paintInto(QImage& image, const QRect& clip) {
 
 // Each run written once: a fill where the marks hide the backdrop, else the
 // marks over each pixel of it.
-void MarkBatch::flush(int x) {
+void MarkBatch::flush(Stripe& stripe, int x) {
     std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
+    if (stripe.painter) {
+        for (const Run& run : column)
+            stripe.painter->fillRect(QRect(x, run.top, 1, run.bottom - run.top),
+                                     QColor::fromRgba(qUnpremultiply(run.color)));
+        column.clear();
+        return;
+    }
     for (const Run& run : column) {
         const uint keep = 255 - qAlpha(run.color);
         uchar* p = bits_ + run.top * stride_ + x * qsizetype(sizeof(QRgb));
@@ -510,22 +522,35 @@ void MarkBatch::write(int left, int top, int right, int bottom, QRgb color) {
     right = std::min(right, area_.right());
     bottom = std::min(bottom, area_.bottom());
     if (left > right || top > bottom) return;
-    const QRgb src = qPremultiply(color);
-    if (right - left < runWidth) {
+    waiting_.push_back({left, right, top, bottom, qPremultiply(color), false, 0, 0, 0, 0, 0});
+    waitingLeft_ = std::min(waitingLeft_, left);
+    waitingRight_ = std::max(waitingRight_, right);
+}
+
+void MarkBatch::layRectangle(Stripe& stripe, const Waiting& mark) {
+    const int left = std::max(mark.left, stripe.left), right = std::min(mark.right, stripe.right);
+    const QRgb src = mark.color;
+    if (mark.right - mark.left < runWidth) {
+        const Run piece{mark.top, mark.bottom + 1, src};
         for (int x = left; x <= right; ++x) {
             std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
-            if (column.empty()) pending_.push_back(x);
-            addToColumn(column, top, bottom + 1, src);
+            if (column.empty()) stripe.pending.push_back(x);
+            lay(column, &piece, 1, stripe.scratch);
         }
         return;
     }
     // Source over depends on order: what waits in runs under a wide mark
     // goes down first.
     for (int x = left; x <= right; ++x) {
-        if (!runs_[static_cast<std::size_t>(x)].empty()) flush(x);
+        if (!runs_[static_cast<std::size_t>(x)].empty()) flush(stripe, x);
+    }
+    if (stripe.painter) {
+        stripe.painter->fillRect(QRect(QPoint(left, mark.top), QPoint(right, mark.bottom)),
+                                 QColor::fromRgba(qUnpremultiply(src)));
+        return;
     }
     const uint a = qAlpha(src);
-    for (int y = top; y <= bottom; ++y) {
+    for (int y = mark.top; y <= mark.bottom; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(bits_ + y * stride_);
         if (a == 255) {
             std::fill(line + left, line + right + 1, src);
@@ -536,14 +561,54 @@ void MarkBatch::write(int left, int top, int right, int bottom, QRgb color) {
     }
 }
 
-void MarkBatch::paint() {
-    if (image_) {
-        for (int x : pending_) {
-            // A column emptied by a wide mark since may come up again.
-            if (!runs_[static_cast<std::size_t>(x)].empty()) flush(x);
+void MarkBatch::layStripe(Stripe& stripe) {
+    for (const Waiting& mark : waiting_) {
+        if (mark.right < stripe.left || mark.left > stripe.right) continue;
+        if (mark.outline) {
+            layOutline(stripe, mark);
+        } else {
+            layRectangle(stripe, mark);
         }
     }
-    pending_.clear();
+    for (int x : stripe.pending) {
+        // A column emptied by a wide mark since may come up again.
+        if (!runs_[static_cast<std::size_t>(x)].empty()) flush(stripe, x);
+    }
+    stripe.pending.clear();
+}
+
+void MarkBatch::layWaiting(QPainter* painter) {
+    if (waiting_.empty()) return;
+    const int columns = waitingRight_ - waitingLeft_ + 1;
+    std::size_t count = maxStripes_;
+    if (count == 0) count = waiting_.size() < stripedFrom ? 1 : PaintWorkers::shared().width();
+    // A painter is for one thread at a time.
+    if (painter) count = 1;
+    count = std::min(count, static_cast<std::size_t>(columns));
+    if (stripes_.size() < count) stripes_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Stripe& stripe = stripes_[i];
+        stripe.left = waitingLeft_ + static_cast<int>(static_cast<long long>(columns) * static_cast<long long>(i) /
+                                                      static_cast<long long>(count));
+        stripe.right = waitingLeft_ +
+                       static_cast<int>(static_cast<long long>(columns) * static_cast<long long>(i + 1) /
+                                        static_cast<long long>(count)) -
+                       1;
+        stripe.painter = painter;
+    }
+    if (count == 1) {
+        layStripe(stripes_[0]);
+    } else {
+        PaintWorkers::shared().run(count, [this](std::size_t i) { layStripe(stripes_[i]); });
+    }
+    stripes_[0].painter = nullptr;
+    waiting_.clear();
+    waitingLeft_ = std::numeric_limits<int>::max();
+    waitingRight_ = std::numeric_limits<int>::min();
+}
+
+void MarkBatch::paint() {
+    if (image_) layWaiting(nullptr);
     image_ = nullptr;
     bits_ = nullptr;
     marks_.clear();

@@ -10,9 +10,12 @@
 // over, premultiplied) and so how much of the backdrop still shows, and is
 // written into the image once. Ten marks over a pixel then cost ten blends
 // of one run, not of every pixel under it. Once the batch knows its image
-// (paintInto), marks go into the runs as they come, wider ones straight into
-// the pixels, and none is kept: an opaque mark replaces the runs it covers,
-// so a hidden mark costs nothing further. Through a painter, a mark that a
+// (paintInto), marks are kept as they come, few words each, and laid at
+// paint by the paint workers, each owning a stripe of pixel columns: a
+// column's pixels depend on the marks over it alone, in order, so the
+// stripes change no pixel. Wider marks go straight into the pixels; an
+// opaque mark replaces the runs it covers, so a hidden mark costs nothing
+// further. Through a painter, a mark that a
 // later opaque one covers wholly is dropped, which leaves every pixel
 // exactly as painting both would.
 
@@ -23,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class QImage;
@@ -48,9 +52,9 @@ public:
     // line round box lays down, with h one half.
     void addOutline(const QRectF& box, double h, QRgb color);
 
-    // From now on the marks go into image inside clip as they come, until
-    // paint; image must stay where it is and nothing else paint on it
-    // meanwhile. Marks already waiting go in first.
+    // From now on the marks wait for image, to go in inside clip at paint;
+    // image must stay where it is and nothing else paint on it meanwhile.
+    // Marks already waiting go in first.
     void paintInto(QImage& image, const QRect& clip);
     // Whether marks go straight into image inside clip.
     bool paintsInto(const QImage* image, const QRect& clip) const {
@@ -83,6 +87,11 @@ public:
     static constexpr int runWidth = 8;
     // How far back a joining mark looks for one of its colour on its pixels.
     static constexpr std::size_t mergeWindow = 8;
+    // Fewer waiting marks than this are laid by the calling thread alone.
+    static constexpr std::size_t stripedFrom = 512;
+    // At most this many stripes, and 0 (the default) as many as the paint
+    // workers run at once; one lays the marks whole.
+    void setStripes(std::size_t stripes) { maxStripes_ = stripes; }
     // Past this many waiting marks the batch is painted anyway.
     static constexpr std::size_t limit = 1 << 16;
 
@@ -97,18 +106,43 @@ private:
         int top, bottom;
         QRgb color;
     };
+    // A mark waiting for the image it goes into: a rectangle cut to the
+    // area, or an outline a few pixels wide laid column by column. Whether
+    // a mark is narrow is decided on all of it, so the stripe it is laid in
+    // changes nothing.
+    struct Waiting {
+        int left, right;  // the pixel columns it reaches inside the area
+        int top, bottom;  // a rectangle's rows, inclusive
+        QRgb color;       // a rectangle's premultiplied, an outline's not
+        bool outline;
+        double l, t, r, b, h;  // an outline's box and half line
+    };
+    // Pixel columns [left, right] of the image being laid by one thread,
+    // which owns their runs; through painter when the image is out of reach.
+    struct Stripe {
+        int left = 0, right = -1;
+        QPainter* painter = nullptr;
+        std::vector<int> pending;
+        std::vector<Run> scratch;
+    };
     void push(const QRect& pixels, QRgb color, bool join);
-    // Columns [left, right] by rows [top, bottom], inclusive, into the image.
+    // Columns [left, right] by rows [top, bottom], inclusive, to wait for the
+    // image.
     void write(int left, int top, int right, int bottom, QRgb color);
-    void flush(int x);
+    // The waiting marks, in order, over the stripe's columns alone.
+    void layStripe(Stripe& stripe);
+    void layRectangle(Stripe& stripe, const Waiting& mark);
+    void layOutline(Stripe& stripe, const Waiting& mark);
+    void flush(Stripe& stripe, int x);
+    // Lays every waiting mark, in stripes side by side when they are many.
+    void layWaiting(QPainter* painter);
     void dropHidden();
-    void addToColumn(std::vector<Run>& runs, int top, int bottom, QRgb color);
     // Pieces sorted, apart, premultiplied, laid over a column's runs.
-    void lay(std::vector<Run>& runs, const Run* pieces, std::size_t count);
+    static void lay(std::vector<Run>& runs, const Run* pieces, std::size_t count, std::vector<Run>& scratch);
 
     std::vector<Mark> marks_;
     std::size_t count_ = 0;
-    // The image marks go into as they come, its pixels and clip.
+    // The image marks wait for, its pixels and clip.
     QImage* image_ = nullptr;
     QRect clip_;
     QRect area_;
@@ -119,11 +153,13 @@ private:
     // edge is in it, oldest first, and the columns that hold any.
     std::vector<std::vector<std::uint32_t>> columns_;
     std::vector<int> touched_;
-    // Per pixel column of the image being painted, its runs, and the
-    // columns that hold any.
+    // Per pixel column of the image being painted, its runs; the marks
+    // waiting for it and the columns they reach.
     std::vector<std::vector<Run>> runs_;
-    std::vector<int> pending_;
-    std::vector<Run> scratch_;
+    std::vector<Waiting> waiting_;
+    int waitingLeft_ = std::numeric_limits<int>::max(), waitingRight_ = std::numeric_limits<int>::min();
+    std::vector<Stripe> stripes_;
+    std::size_t maxStripes_ = 0;
 };
 
 }  // namespace vorn

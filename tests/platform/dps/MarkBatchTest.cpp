@@ -256,4 +256,36 @@ TEST(MarkBatch, OutlinesComeOutAsTheirFourSides) {
     }
 }
 
+// Laid in stripes of pixel columns side by side, a batch gives the pixels
+// it gives laid whole: marks wide and narrow, outlines, marks straddling
+// the stripes' edges, in one order.
+TEST(MarkBatch, LaidInStripesAsLaidWhole) {
+    const QColor fill(90, 160, 40), faint(200, 30, 60, 90), dark(20, 20, 20);
+    auto lay = [&](QImage image, std::size_t stripes, const QRect& clip) {
+        MarkBatch batch;
+        batch.setStripes(stripes);
+        batch.paintInto(image, clip);
+        for (const Mark& m : denseColumns()) batch.add(m.pixels, m.color);
+        for (int i = 0; i < 300; ++i) {
+            const double x = 0.3 + i * 0.157, top = 4.2 + (i * 11) % 20;
+            batch.add(QRect(static_cast<int>(x), static_cast<int>(top), 1, 30), fill);
+            batch.addOutline(QRectF(QPointF(x, top), QPointF(x + 0.07 + (i % 5) * 0.9, 37.5)), 0.5,
+                             (i % 3 ? dark : faint).rgba());
+            if (i % 50 == 0) batch.add(QRect(i % 7, 10 + i % 9, 30, 4), faint);
+        }
+        batch.addOutline(QRectF(QPointF(2.5, 3.5), QPointF(44.5, 36.5)), 0.5, dark.rgba());
+        batch.paint();
+        return image;
+    };
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        const QImage under = backdrop(format);
+        for (const QRect& clip : {under.rect(), QRect(3, 2, 37, 33)}) {
+            const QImage whole = lay(under, 1, clip);
+            ASSERT_NE(whole, under);
+            for (std::size_t stripes : {2u, 3u, 7u, 48u, 100u})
+                EXPECT_EQ(lay(under, stripes, clip), whole) << stripes << " stripes, format " << format;
+        }
+    }
+}
+
 }  // namespace vorn
