@@ -285,9 +285,7 @@ void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
     ++count_;
     const int left = std::max(across.first, area_.left()), right = std::min(across.last, area_.right());
     if (left > right) return;
-    waiting_.push_back({left, right, 0, 0, color, true, l, t, r, b, h});
-    waitingLeft_ = std::min(waitingLeft_, left);
-    waitingRight_ = std::max(waitingRight_, right);
+    keep({left, right, 0, 0, color, Kind::outline, l, t, r, b, h});
 }
 
 void MarkBatch::layOutline(Stripe& stripe, const Waiting& mark) {
@@ -398,7 +396,7 @@ void MarkBatch::paint(QPainter& painter) {
     if (image_) {
         // What waits for an image the painter no longer reaches goes down
         // through the painter: narrow marks as the runs they make.
-        layWaiting(&painter);
+        layWaiting(&painter, true);
         image_ = nullptr;
         bits_ = nullptr;
     }
@@ -482,6 +480,9 @@ void MarkBatch::paintInto(QImage& image, const QRect& clip) {
     clip_ = clip;
     area_ = clip.intersected(image.rect());
     opaque_ = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    format_ = image.format();
+    width_ = image.width();
+    height_ = image.height();
     bits_ = image.bits();
     stride_ = image.bytesPerLine();
     if (runs_.size() < static_cast<std::size_t>(image.width())) runs_.resize(static_cast<std::size_t>(image.width()));
@@ -522,9 +523,7 @@ void MarkBatch::write(int left, int top, int right, int bottom, QRgb color) {
     right = std::min(right, area_.right());
     bottom = std::min(bottom, area_.bottom());
     if (left > right || top > bottom) return;
-    waiting_.push_back({left, right, top, bottom, qPremultiply(color), false, 0, 0, 0, 0, 0});
-    waitingLeft_ = std::min(waitingLeft_, left);
-    waitingRight_ = std::max(waitingRight_, right);
+    keep({left, right, top, bottom, qPremultiply(color), Kind::rectangle, 0, 0, 0, 0, 0});
 }
 
 void MarkBatch::layRectangle(Stripe& stripe, const Waiting& mark) {
@@ -541,9 +540,7 @@ void MarkBatch::layRectangle(Stripe& stripe, const Waiting& mark) {
     }
     // Source over depends on order: what waits in runs under a wide mark
     // goes down first.
-    for (int x = left; x <= right; ++x) {
-        if (!runs_[static_cast<std::size_t>(x)].empty()) flush(stripe, x);
-    }
+    flushColumns(stripe, left, right);
     if (stripe.painter) {
         stripe.painter->fillRect(QRect(QPoint(left, mark.top), QPoint(right, mark.bottom)),
                                  QColor::fromRgba(qUnpremultiply(src)));
@@ -561,15 +558,125 @@ void MarkBatch::layRectangle(Stripe& stripe, const Waiting& mark) {
     }
 }
 
-void MarkBatch::layStripe(Stripe& stripe) {
-    for (const Waiting& mark : waiting_) {
-        if (mark.right < stripe.left || mark.left > stripe.right) continue;
-        if (mark.outline) {
-            layOutline(stripe, mark);
+std::vector<std::vector<MarkBatch::Waiting>>& MarkBatch::spareChunks() {
+    thread_local std::vector<std::vector<Waiting>> spare;
+    return spare;
+}
+
+void MarkBatch::keep(const Waiting& mark) {
+    if (waiting_.empty() || waiting_.back().size() == chunk) {
+        std::vector<std::vector<Waiting>>& spare = spareChunks();
+        if (spare.empty()) {
+            waiting_.emplace_back();
+            waiting_.back().reserve(chunk);
         } else {
-            layRectangle(stripe, mark);
+            waiting_.push_back(std::move(spare.back()));
+            spare.pop_back();
         }
     }
+    waiting_.back().push_back(mark);
+    ++waitingCount_;
+    // Laid by the workers meanwhile, while more come.
+    if (waitingCount_ >= handOff_) layWaiting(nullptr, false);
+}
+
+void MarkBatch::flushColumns(Stripe& stripe, int left, int right) {
+    for (int x = left; x <= right; ++x) {
+        if (!runs_[static_cast<std::size_t>(x)].empty()) flush(stripe, x);
+    }
+}
+
+bool MarkBatch::upright(const QPainterPath& path) {
+    const int n = path.elementCount();
+    if (n < 2) return false;
+    double x = 0;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+            x = e.x;
+        } else if (e.type != QPainterPath::LineToElement || e.x != x) {
+            return false;
+        }
+        if (!std::isfinite(e.x) || !std::isfinite(e.y)) return false;
+    }
+    return true;
+}
+
+void MarkBatch::addUprightStroke(const QPainterPath& path, const QTransform& toDevice, const QPen& pen,
+                                 bool antialias) {
+    if (!image_) return;
+    ++count_;
+    // As far as a band of shapes reckons a stroke's ink may reach, and a
+    // pixel more for rounding.
+    double width = pen.widthF();
+    if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(toDevice.determinant()));
+    const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
+    const double reach = std::max(width, 1.0) * join / 2 + 3;
+    const QRectF box = toDevice.mapRect(path.controlPointRect());
+    if (!std::isfinite(reach) || !(box.left() - reach < area_.right() + 1) || !(box.right() + reach > area_.left()))
+        return;
+    const int left = std::max(floorOf(std::max(box.left() - reach, -maxCoordinate)), area_.left());
+    const int right = std::min(ceilOf(std::min(box.right() + reach, maxCoordinate)), area_.right());
+    if (left > right) return;
+    keep({left, right, static_cast<int>(strokes_.size()), 0, 0, Kind::stroke, 0, 0, 0, 0, 0});
+    strokes_.push_back({path, toDevice, pen, antialias, reach});
+}
+
+void MarkBatch::layStroke(Stripe& stripe, const Waiting& mark) {
+    const int left = std::max(mark.left, stripe.left), right = std::min(mark.right, stripe.right);
+    if (left > right) return;
+    flushColumns(stripe, left, right);
+    const Stroke& stroke = layingStrokes_[static_cast<std::size_t>(mark.top)];
+    // The lines that reach these columns, each whole: the ink inside them
+    // is what the whole path's would be.
+    QPainterPath lines;
+    const QPainterPath& path = stroke.path;
+    const double m11 = stroke.toDevice.m11(), dx = stroke.toDevice.dx();
+    const int n = path.elementCount();
+    bool reaches = false;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+            const double x = e.x * m11 + dx;
+            reaches = x + stroke.reach >= left && x - stroke.reach <= right + 1;
+            if (reaches) lines.moveTo(e.x, e.y);
+        } else if (reaches) {
+            lines.lineTo(e.x, e.y);
+        }
+    }
+    if (lines.isEmpty()) return;
+    if (stripe.painter) {
+        QPainter& painter = *stripe.painter;
+        painter.save();
+        painter.setWorldTransform(stroke.toDevice * painter.worldTransform());
+        painter.setRenderHint(QPainter::Antialiasing, stroke.antialias);
+        painter.strokePath(lines, stroke.pen);
+        painter.restore();
+        return;
+    }
+    // The image's pixels in an image of their own, the painter clipped to
+    // the stripe's columns, writes there alone; the matrix stays the
+    // path's, so each line lands where the whole path's would, to the bit.
+    QImage pixels(bits_, width_, height_, stride_, format_);
+    QPainter painter(&pixels);
+    painter.setClipRect(QRect(QPoint(left, area_.top()), QPoint(right, area_.bottom())));
+    painter.setRenderHint(QPainter::Antialiasing, stroke.antialias);
+    painter.setWorldTransform(stroke.toDevice);
+    painter.strokePath(lines, stroke.pen);
+}
+
+void MarkBatch::layStripe(Stripe& stripe) {
+    for (const std::vector<Waiting>& marks : laying_) {
+        for (const Waiting& mark : marks) {
+            if (mark.right < stripe.left || mark.left > stripe.right) continue;
+            switch (mark.kind) {
+            case Kind::rectangle: layRectangle(stripe, mark); break;
+            case Kind::outline: layOutline(stripe, mark); break;
+            case Kind::stroke: layStroke(stripe, mark); break;
+            }
+        }
+    }
+    if (!layingLast_) return;
     for (int x : stripe.pending) {
         // A column emptied by a wide mark since may come up again.
         if (!runs_[static_cast<std::size_t>(x)].empty()) flush(stripe, x);
@@ -577,38 +684,65 @@ void MarkBatch::layStripe(Stripe& stripe) {
     stripe.pending.clear();
 }
 
-void MarkBatch::layWaiting(QPainter* painter) {
-    if (waiting_.empty()) return;
-    const int columns = waitingRight_ - waitingLeft_ + 1;
-    std::size_t count = maxStripes_;
-    if (count == 0) count = waiting_.size() < stripedFrom ? 1 : PaintWorkers::shared().width();
-    // A painter is for one thread at a time.
-    if (painter) count = 1;
-    count = std::min(count, static_cast<std::size_t>(columns));
-    if (stripes_.size() < count) stripes_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        Stripe& stripe = stripes_[i];
-        stripe.left = waitingLeft_ + static_cast<int>(static_cast<long long>(columns) * static_cast<long long>(i) /
-                                                      static_cast<long long>(count));
-        stripe.right = waitingLeft_ +
-                       static_cast<int>(static_cast<long long>(columns) * static_cast<long long>(i + 1) /
-                                        static_cast<long long>(count)) -
-                       1;
-        stripe.painter = painter;
+void MarkBatch::layWaiting(QPainter* painter, bool last) {
+    finishLaying();
+    laying_.swap(waiting_);
+    layingStrokes_.swap(strokes_);
+    layingLast_ = last;
+    if (stripeCount_ == 0) {
+        // Each stripe keeps its columns until the image is done with, the
+        // runs over them waiting between one handing on and the next.
+        const int columns = area_.width();
+        std::size_t count = maxStripes_;
+        if (count == 0) count = waitingCount_ < stripedFrom ? 1 : PaintWorkers::shared().width();
+        count = std::clamp(count, std::size_t(1), static_cast<std::size_t>(std::max(columns, 1)));
+        if (stripes_.size() < count) stripes_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto edge = [&](std::size_t k) {
+                return area_.left() + static_cast<int>(static_cast<long long>(columns) * static_cast<long long>(k) /
+                                                       static_cast<long long>(count));
+            };
+            stripes_[i].left = edge(i);
+            stripes_[i].right = edge(i + 1) - 1;
+        }
+        stripeCount_ = count;
     }
-    if (count == 1) {
+    waitingCount_ = 0;
+    if (painter) {
+        // A painter is for one thread at a time.
+        for (std::size_t i = 0; i < stripeCount_; ++i) {
+            stripes_[i].painter = painter;
+            layStripe(stripes_[i]);
+            stripes_[i].painter = nullptr;
+        }
+    } else if (stripeCount_ == 1) {
         layStripe(stripes_[0]);
     } else {
-        PaintWorkers::shared().run(count, [this](std::size_t i) { layStripe(stripes_[i]); });
+        layingRun_ = PaintWorkers::shared().start(stripeCount_, [this](std::size_t i) { layStripe(stripes_[i]); });
     }
-    stripes_[0].painter = nullptr;
-    waiting_.clear();
-    waitingLeft_ = std::numeric_limits<int>::max();
-    waitingRight_ = std::numeric_limits<int>::min();
+    if (last) {
+        finishLaying();
+        stripeCount_ = 0;
+    }
+}
+
+void MarkBatch::finishLaying() {
+    if (layingRun_) {
+        PaintWorkers::shared().wait(layingRun_);
+        layingRun_.reset();
+    }
+    std::vector<std::vector<Waiting>>& spare = spareChunks();
+    for (std::vector<Waiting>& marks : laying_) {
+        if (spare.size() == spareLimit) break;
+        marks.clear();
+        spare.push_back(std::move(marks));
+    }
+    laying_.clear();
+    layingStrokes_.clear();
 }
 
 void MarkBatch::paint() {
-    if (image_) layWaiting(nullptr);
+    if (image_) layWaiting(nullptr, true);
     image_ = nullptr;
     bits_ = nullptr;
     marks_.clear();
