@@ -27,6 +27,10 @@ void checkFinite(std::initializer_list<double> values) {
     }
 }
 
+// How often a shape must come, while others wait in bands, before it is
+// made into a picture.
+constexpr int busyComings = 4;
+
 double channel(double v) { return std::clamp(isFiniteNumber(v) ? v : 0.0, 0.0, 1.0); }
 
 // QTransform::mapRect under a matrix that only scales and moves, inline:
@@ -323,6 +327,19 @@ void PaintEngine::lineTo(double x, double y) {
 }
 
 void PaintEngine::rLineTo(double dx, double dy) {
+    const QTransform& m = state_.ctm;
+    const double det = m.m11() * m.m22() - m.m12() * m.m21();
+    if (state_.hasCurrentPoint && m.m13() == 0 && m.m23() == 0 && m.m33() == 1 && det != 0 && isFiniteNumber(det)) {
+        // Under an affine matrix the step maps on its own: no need to take
+        // the current point back to user space and out again, as a marker's
+        // every side would.
+        checkFinite({dx, dy});
+        const QPointF to = state_.currentPoint + QPointF(m.m11() * dx + m.m21() * dy, m.m12() * dx + m.m22() * dy);
+        checkFinite({to.x(), to.y()});
+        state_.currentPoint = to;
+        state_.path.lineTo(to);
+        return;
+    }
     const QPointF p = currentPointInUserSpace();
     lineTo(p.x() + dx, p.y() + dy);
 }
@@ -445,9 +462,12 @@ bool PaintEngine::stamped(const QPen* pen) {
         stamps_.flush();
         return false;
     }
-    // While shapes wait in bands, a new picture would cost this thread more
-    // than the bands spend painting the shape beside the rest.
-    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen, paths_.idle());
+    // While shapes wait in bands, a new picture costs this thread more than
+    // the bands spend painting the shape beside the rest, unless the shape
+    // keeps coming: a marker does by the thousand, a face of a 3-D chart
+    // (drawn by its two or three neighbours) does not.
+    const int comings = paths_.idle() ? 2 : busyComings;
+    return stamps_.paint(*image_, deviceClip_, state_.path, toDevice_, state_.color, pen, comings);
 }
 
 bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {

@@ -75,11 +75,11 @@ void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPo
 }
 
 bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
-                       QColor color, const QPen* pen, bool make) {
+                       QColor color, const QPen* pen, int comings) {
     Picture stamp;
     QPoint at;
     std::uint64_t hash = 0;
-    if (!lookup(path, toDevice, color, pen, make, stamp, at, hash)) {
+    if (!lookup(path, toDevice, color, pen, comings, stamp, at, hash)) {
         // The caller paints this one itself, after what waits.
         flush();
         return false;
@@ -106,10 +106,11 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     const std::int32_t words[6] = {static_cast<std::int32_t>(waiting_.hash), static_cast<std::int32_t>(waiting_.hash >> 32),
                                    static_cast<std::int32_t>(hash), static_cast<std::int32_t>(hash >> 32), apart.x(),
                                    apart.y()};
-    if (lastPair_ && std::memcmp(lastPairWords_, words, sizeof(words)) == 0) {
+    LastPair& recent = lastPairs_[static_cast<std::uint32_t>(words[0] ^ words[2]) & 15];
+    if (recent.stamp && std::memcmp(recent.words, words, sizeof(words)) == 0) {
         const QPoint first = waiting_.at;
         waiting_ = Waiting{};
-        put(image, clip, lastPair_, first + lastPair_->offset);
+        put(image, clip, recent.stamp, first + recent.stamp->offset);
         return;
     }
     std::uint64_t pairHash = 0xcbf29ce484222325ull;
@@ -126,14 +127,14 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
         waiting_ = Waiting{stamp, &image, clip, at, hash};
         return;
     }
-    std::memcpy(lastPairWords_, words, sizeof(words));
-    lastPair_ = found->second;
+    std::memcpy(recent.words, words, sizeof(words));
+    recent.stamp = found->second;
     const QPoint first = waiting_.at;
     waiting_ = Waiting{};
     put(image, clip, found->second, first + found->second->offset);
 }
 
-bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, bool make,
+bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
                         Picture& result, QPoint& at, std::uint64_t& hashOut) {
     const int count = path.elementCount();
     if (count == 0 || count > maxElements || toDevice.type() == QTransform::TxProject) return false;
@@ -170,6 +171,28 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
     } else {
         push(static_cast<std::int32_t>(path.fillRule()));
     }
+    const int prefixWords = keyWords_;
+    const QPoint anchor(static_cast<int>(ax), static_cast<int>(ay));
+    Last& last = last_[pen ? 1 : 0][(quarterX & 3) * 4 + (quarterY & 3)];
+    if (last.stamp && count <= rememberedElements && last.count == count && last.prefixWords == prefixWords &&
+        std::memcmp(last.prefix, key_, sizeof(std::int32_t) * static_cast<std::size_t>(prefixWords)) == 0 &&
+        last.linear[0] == m11 && last.linear[1] == m12 && last.linear[2] == m21 && last.linear[3] == m22) {
+        // Far below what the quarter-pixel anchor already moves a shape.
+        constexpr double near = 1.0 / 1024;
+        bool same = true;
+        for (int i = 0; i < count && same; ++i) {
+            const QPainterPath::Element& e = path.elementAt(i);
+            const double x = m11 * e.x + m21 * e.y + dx - fx, y = m12 * e.x + m22 * e.y + dy - fy;
+            same = static_cast<std::uint8_t>(e.type) == last.types[i] && std::fabs(x - last.relative[2 * i]) <= near &&
+                   std::fabs(y - last.relative[2 * i + 1]) <= near;
+        }
+        if (same) {
+            result = last.stamp;
+            at = anchor + last.stamp->offset;
+            hashOut = last.hash;
+            return true;
+        }
+    }
     double left = fx, right = fx, top = fy, bottom = fy;
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
@@ -183,14 +206,33 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
         push(static_cast<std::int32_t>(e.type));
         push(fixed(x - fx, 256));
         push(fixed(y - fy, 256));
+        relative_[2 * i] = x - fx;
+        relative_[2 * i + 1] = y - fy;
     }
-    const QPoint anchor(static_cast<int>(ax), static_cast<int>(ay));
-    Last& last = last_[pen ? 1 : 0];
+    // Remembers the path in hand as the shape of picture.
+    auto remember = [&](std::uint64_t hash, const Picture& picture) {
+        last.hash = hash;
+        last.stamp = picture;
+        last.count = count;
+        last.prefixWords = prefixWords;
+        std::memcpy(last.prefix, key_, sizeof(std::int32_t) * static_cast<std::size_t>(prefixWords));
+        last.linear[0] = m11;
+        last.linear[1] = m12;
+        last.linear[2] = m21;
+        last.linear[3] = m22;
+        if (count > rememberedElements) {
+            last.count = 0;
+            return;
+        }
+        std::memcpy(last.relative, relative_, sizeof(double) * 2 * static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) last.types[i] = static_cast<std::uint8_t>(path.elementAt(i).type);
+    };
     if (last.stamp && last.stamp->key.size() == static_cast<std::size_t>(keyWords_) &&
         std::memcmp(last.stamp->key.data(), key_, sizeof(std::int32_t) * last.stamp->key.size()) == 0) {
         result = last.stamp;
         at = anchor + last.stamp->offset;
         hashOut = last.hash;
+        remember(last.hash, result);
         return true;
     }
     std::uint64_t hash = 0xcbf29ce484222325ull;
@@ -202,7 +244,10 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
         // A shape seen once is left to the rasteriser; one seen again is
         // likely to come many times more.
         if (seen_.size() > 4 * limit) seen_.clear();
-        if (seen_.insert(hash).second || !make) return false;
+        std::uint8_t& times = seen_[hash];
+        if (times < 255) ++times;
+        if (comings == never || times < comings) return false;
+        seen_.erase(hash);
         if (stamps_.size() > limit) {
             flush();
             stamps_.clear();
@@ -223,7 +268,7 @@ bool StampCache::lookup(const QPainterPath& path, const QTransform& toDevice, QC
     result = found->second;
     at = anchor + found->second->offset;
     hashOut = hash;
-    last = Last{hash, found->second};
+    remember(hash, found->second);
     return true;
 }
 

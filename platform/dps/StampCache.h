@@ -3,8 +3,9 @@
 // colour, pen and position within a quarter of a device pixel, and blended
 // into an image's pixels. A chart's point markers repeat one shape by the
 // thousand; the path rasteriser costs far more for each than copying the
-// few pixels it lays down. A shape becomes a picture only when it comes a
-// second time, so paths seen once cost little more than painting them.
+// few pixels it lays down. A shape becomes a picture only when it has come
+// a few times (twice by default), so paths seen once cost little more than
+// painting them.
 
 #include <QColor>
 #include <QImage>
@@ -16,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class QPainterPath;
@@ -29,10 +29,11 @@ public:
     // colour when pen is null, else stroked with pen, into image inside
     // clip. False, with nothing painted, when the path is too large or not
     // seen before: the caller paints it itself.
-    // With make false, only a picture already made is used: a shape seen
-    // again is not made into one now.
+    // A shape not yet a picture becomes one on its comings-th coming (this
+    // one counted); with never, only a picture already made is used.
+    static constexpr int never = 0;
     bool paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice, QColor color,
-               const QPen* pen, bool make = true);
+               const QPen* pen, int comings = 2);
 
     // With pairing on, a copied picture may wait for the next: two that
     // come one after the other on the same image and clip (a marker's fill
@@ -78,7 +79,7 @@ private:
     // The covered part of a premultiplied canvas as a stamp.
     static Stamp fromCanvas(const QImage& canvas);
     static Stamp pairOf(const Stamp& first, const Stamp& second, QPoint secondAt);
-    bool lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, bool make,
+    bool lookup(const QPainterPath& path, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
                 Picture& stamp, QPoint& at, std::uint64_t& hash);
     void lay(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, std::uint64_t hash);
     void put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at);
@@ -98,23 +99,40 @@ private:
     Waiting waiting_;
     bool pairing_ = false;
     Sink sink_;
-    std::unordered_set<std::uint64_t> seen_;
+    // How often each shape not yet a picture has come, up to 255.
+    std::unordered_map<std::uint64_t, std::uint8_t> seen_;
     // The key of the path in hand: a few words of colour and pen, then
     // three for each element.
     static constexpr int maxKeyWords = 16 + 3 * maxElements;
     std::int32_t key_[maxKeyWords];
     int keyWords_ = 0;
-    // The last picture found for a fill and for a stroke, by its whole key:
-    // a series repeats one marker, filled then outlined, so the next shape
-    // is nearly always one of these and needs no hashing or map look-up.
+    // The last picture found for a fill and for a stroke at each quarter
+    // pixel, by its whole key: a series repeats one marker, filled then
+    // outlined, so the next shape is nearly always one of these and needs
+    // no hashing or map look-up.
+    // The shape of a small path is kept too, as its points relative to the
+    // first in device pixels: a path within a small fraction of a pixel of
+    // it, under the same linear map, colour and pen, is taken for it
+    // without building the key.
+    static constexpr int rememberedElements = 16;
     struct Last {
         std::uint64_t hash = 0;
         Picture stamp;
+        int count = 0, prefixWords = 0;
+        std::int32_t prefix[16] = {};
+        double linear[4] = {};
+        double relative[2 * rememberedElements] = {};
+        std::uint8_t types[rememberedElements] = {};
     };
-    Last last_[2];
-    // The last picture of two and what it was made of.
-    std::int32_t lastPairWords_[6] = {};
-    Picture lastPair_;
+    double relative_[2 * maxElements] = {};
+    Last last_[2][16];
+    // Pictures of two lately made or found, each in the slot its words
+    // choose, with what it was made of.
+    struct LastPair {
+        std::int32_t words[6] = {};
+        Picture stamp;
+    };
+    LastPair lastPairs_[16];
 };
 
 }  // namespace vorn

@@ -212,15 +212,86 @@ TEST(StampCache, CopiesStayInsideTheClipAndLargeShapesAreLeftToThePainter) {
 
     // Told not to make pictures, the cache uses only those it has.
     const QPainterPath other = triangle(QPointF(50, 30), 9);
-    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, false));
-    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, false));
-    EXPECT_TRUE(cache.paint(image, clip, across, QTransform(), Qt::blue, nullptr, false));
+    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, StampCache::never));
+    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, StampCache::never));
+    EXPECT_TRUE(cache.paint(image, clip, across, QTransform(), Qt::blue, nullptr, StampCache::never));
     EXPECT_TRUE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr));
 
     const QPainterPath large = triangle(QPointF(40, 30), StampCache::maxExtent + 2);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.paint(image, image.rect(), large, QTransform(), Qt::blue, nullptr));
     QPainterPath empty;
     EXPECT_FALSE(cache.paint(image, image.rect(), empty, QTransform(), Qt::blue, nullptr));
+}
+
+// A shape becomes a picture on the coming its caller asks for, counted
+// whether or not pictures were being made when it came before.
+TEST(StampCache, AShapeBecomesAPictureOnTheComingAskedFor) {
+    struct Case {
+        int comings;
+        int firstCopied;  // the coming first copied, 0 none in six
+    };
+    for (const Case k : {Case{2, 2}, Case{4, 4}, Case{StampCache::never, 0}}) {
+        QImage image = white();
+        StampCache cache;
+        const QPainterPath shape = triangle(QPointF(30, 30), 8);
+        int first = 0;
+        for (int coming = 1; coming <= 6 && first == 0; ++coming) {
+            if (cache.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr, k.comings)) first = coming;
+        }
+        EXPECT_EQ(first, k.firstCopied) << k.comings;
+    }
+    // Counted while told not to make any: the next asking makes it at once.
+    QImage image = white();
+    StampCache cache;
+    const QPainterPath shape = triangle(QPointF(30, 30), 8);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr, StampCache::never));
+    EXPECT_TRUE(cache.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr, 4));
+}
+
+// The picture found last stands in for a later path only when that path
+// is the same shape: one corner moved by a fraction of a pixel, another
+// colour, another pen width or another matrix is a shape of its own, while
+// the same shape moved by whole pixels (or with rounding noise in its
+// points) is copied and looks as painted.
+TEST(StampCache, OnlyTheSameShapeIsTakenForThePictureFoundLast) {
+    const QPainterPath shape = triangle(QPointF(30, 30.25), 8);
+    QPainterPath bent = shape;
+    bent.setElementPositionAt(2, bent.elementAt(2).x + 0.3, bent.elementAt(2).y);
+    QPainterPath noisy = shape.translated(7, -4);
+    noisy.setElementPositionAt(1, noisy.elementAt(1).x + 1e-9, noisy.elementAt(1).y - 1e-9);
+    QPen thin(Qt::black, 1), wide(Qt::black, 2);
+    struct Case {
+        const char* name;
+        QPainterPath path;
+        QTransform matrix;
+        QColor colour;
+        const QPen* pen;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"bent", bent, QTransform(), Qt::blue, nullptr, false},
+        {"other colour", shape, QTransform(), Qt::red, nullptr, false},
+        {"scaled", shape, QTransform::fromScale(1.5, 1.5), Qt::blue, nullptr, false},
+        {"moved with noise", noisy, QTransform(), Qt::blue, nullptr, true},
+        {"stroked", shape, QTransform(), Qt::blue, &thin, true},
+        {"wider pen", shape, QTransform(), Qt::blue, &wide, false},
+    };
+    for (const Case& k : cases) {
+        QImage image = white();
+        StampCache cache;
+        // The shape made a picture, and the picture found (of the stroke too).
+        for (int i = 0; i < 3; ++i) cache.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr);
+        for (int i = 0; i < 3; ++i) cache.paint(image, image.rect(), shape, QTransform(), Qt::blue, &thin);
+        QImage stamped = white(), direct = white();
+        const bool copied = cache.paint(stamped, stamped.rect(), k.path, k.matrix, k.colour, k.pen);
+        EXPECT_EQ(copied, k.copied) << k.name;
+        if (!copied) continue;
+        QPainter painter(&direct);
+        antialiasedUnder(painter, k.matrix);
+        paintShape(painter, k.path, k.colour, k.pen);
+        painter.end();
+        EXPECT_LE(mostDiffering(direct, stamped), 2) << k.name;
+    }
 }
 
 // Through the paint engine, a copied marker that waits to pair is laid
