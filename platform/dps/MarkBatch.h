@@ -68,9 +68,10 @@ public:
     static bool upright(const QPainterPath& path);
     void addUprightStroke(const QPainterPath& path, const QTransform& toDevice, const QPen& pen, bool antialias);
 
-    // From now on the marks wait for image, to go in inside clip at paint;
-    // image must stay where it is and nothing else paint on it meanwhile.
-    // Marks already waiting go in first.
+    // From now on the marks wait for image, to go in inside clip by paint;
+    // the paint workers may be laying some in it meanwhile, so image must
+    // stay where it is, and nothing else paint on it or read it, until
+    // paint (or the batch's end). Marks already waiting go in first.
     void paintInto(QImage& image, const QRect& clip);
     // Whether marks go straight into image inside clip.
     bool paintsInto(const QImage* image, const QRect& clip) const {
