@@ -107,7 +107,13 @@ double Perspective::depthOf(double x, double y, double z) const {
 bool Perspective::doSurface(const double* points, int count, int filled, ColorWord color, int row, int column,
                             int& index) {
     if (count < 2 || count > Surface::kMaxPoints || !points) return false;
-    Surface s;
+    if (count_ == capacity_) {
+        capacity_ *= 2;
+        surfaces_.reserve(static_cast<std::size_t>(capacity_));
+    }
+    // Made in its place at the end of the list, and taken back when a point
+    // does not project.
+    Surface& s = surfaces_.emplace_back();
     s.init(count);
     const double(&m)[4][4] = matrix;
     for (int i = 0; i < count; ++i) {
@@ -116,7 +122,10 @@ bool Perspective::doSurface(const double* points, int count, int filled, ColorWo
         s.x[i] = (m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3]) / w;
         s.y[i] = (m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3]) / w;
         s.z[i] = (m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3]) / w;
-        if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i]) || !std::isfinite(s.z[i])) return false;
+        if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i]) || !std::isfinite(s.z[i])) {
+            surfaces_.pop_back();
+            return false;
+        }
     }
     s.filled = filled;
     s.color = color;
@@ -127,12 +136,7 @@ bool Perspective::doSurface(const double* points, int count, int filled, ColorWo
         if (s.z[i] > s.maxZ) s.maxZ = s.z[i];
         if (s.z[i] < s.minZ) s.minZ = s.z[i];
     }
-    if (count_ == capacity_) {
-        capacity_ *= 2;
-        surfaces_.reserve(static_cast<std::size_t>(capacity_));
-    }
     index = count_++;
-    surfaces_.push_back(s);
     return true;
 }
 
@@ -159,21 +163,33 @@ bool Perspective::comesFirst(Surface& a, Surface& b) {
 
 void Perspective::sortForFlush(int hitMode) {
     if (!hitMode && wireFrame) return;
-    // The sort moves places, not the surfaces themselves, and the list is
-    // put in the order found once at the end.
-    order_.resize(static_cast<std::size_t>(count_));
-    for (int i = 0; i < count_; ++i) order_[static_cast<std::size_t>(i)] = i;
-    int* const order = order_.data();
+    // The sort moves places with the three depths that decide nearly every
+    // comparison beside them, so that it reads a short array rather than
+    // the surfaces; only a tie on all three looks at the surfaces. The list
+    // is put in the order found once at the end.
+    keys_.resize(static_cast<std::size_t>(count_));
+    for (int i = 0; i < count_; ++i) {
+        const Surface& s = surfaces_[static_cast<std::size_t>(i)];
+        keys_[static_cast<std::size_t>(i)] = {s.sortZ, s.maxZ, s.minZ, i};
+    }
+    Key* const keys = keys_.data();
+    auto before = [this](const Key& a, const Key& b) {
+        if (b.sortZ != a.sortZ) return b.sortZ > a.sortZ;
+        if (b.maxZ != a.maxZ) return b.maxZ > a.maxZ;
+        if (b.minZ != a.minZ) return b.minZ > a.minZ;
+        return comesFirst(surfaces_[static_cast<std::size_t>(a.place)], surfaces_[static_cast<std::size_t>(b.place)]);
+    };
     for (int gap = count_ / 2; gap > 0; gap /= 2) {
         for (int i = gap; i < count_; ++i) {
             for (int j = i - gap; j >= 0; j -= gap) {
-                if (!comesFirst(surfaces_[static_cast<std::size_t>(order[j])],
-                                surfaces_[static_cast<std::size_t>(order[j + gap])]))
-                    break;
-                std::swap(order[j], order[j + gap]);
+                if (!before(keys[j], keys[j + gap])) break;
+                std::swap(keys[j], keys[j + gap]);
             }
         }
     }
+    order_.resize(static_cast<std::size_t>(count_));
+    int* const order = order_.data();
+    for (int i = 0; i < count_; ++i) order[i] = keys[i].place;
     // Place i takes the surface found at order[i]: each cycle of places is
     // walked once, a place marked done by pointing at itself.
     for (int i = 0; i < count_; ++i) {

@@ -80,8 +80,14 @@ private:
     std::vector<Surface> surfaces_;
     int count_ = 0;
     int capacity_ = kInitialCapacity;
-    // The painting order's places, kept between flushes.
+    // The painting order's places, and the depths it is sorted by, kept
+    // between flushes.
+    struct Key {
+        double sortZ, maxZ, minZ;
+        int place;
+    };
     std::vector<int> order_;
+    std::vector<Key> keys_;
 };
 
 }  // namespace vorn

@@ -50,6 +50,10 @@ struct BarReading {
 void ChartPainter::categoryLabelsAt(int k, double slot, bool horizontal) {
     const bool fromRows = c_.orientation_ == 0;
     const std::string& label = categoryLabel(fromRows, k);
+    // An empty label shows nothing, and the font it would set is the one the
+    // first label of the walk set: a chart of ten thousand blank categories
+    // sends nothing for them.
+    if (label.empty() && k > 0) return;
     if (!horizontal) {
         const double lh = useFont(graphFont(0), true);
         const double x = c_.plotLeft + k * slot + slot / 2, y = Y(c_.yBase) - 1.5 * lh;

@@ -8,22 +8,55 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vorn {
 
+void BandedPaths::Batch::clear() {
+    shapes.clear();
+    matrices.clear();
+    brushes.clear();
+    pens.clear();
+    pictures.clear();
+}
+
+void BandedPaths::Batch::swap(Batch& other) {
+    shapes.swap(other.shapes);
+    matrices.swap(other.matrices);
+    brushes.swap(other.brushes);
+    pens.swap(other.pens);
+    pictures.swap(other.pictures);
+}
+
+template <class T>
+std::uint32_t BandedPaths::placeOf(std::vector<T>& list, const T& value) {
+    if (list.empty() || !(list.back() == value)) list.push_back(value);
+    return static_cast<std::uint32_t>(list.size() - 1);
+}
+
 void BandedPaths::addFill(const QPainterPath& path, const QTransform& transform, const QBrush& brush, bool antialias,
                           const QRect& clip) {
-    add({path, transform, brush, QPen(), clip, QRect(), Kind::fill, antialias, {}, {}}, 0);
+    const QRect touched = reach(path, transform, 0, clip);
+    if (touched.isEmpty()) return;
+    Shape shape;
+    shape.path = path;
+    shape.clip = clip;
+    shape.matrix = placeOf(waiting_.matrices, transform);
+    shape.style = placeOf(waiting_.brushes, brush);
+    shape.kind = Kind::fill;
+    shape.antialias = antialias;
+    keep(std::move(shape), touched, pathWork);
 }
 
 void BandedPaths::addPicture(const StampCache::Picture& picture, QPoint at, const QRect& clip) {
     if (!picture || picture->pixels.empty()) return;
     const QRect touched = QRect(at, QSize(picture->width, picture->height)).intersected(clip);
+    if (touched.isEmpty()) return;
     Shape shape;
     shape.clip = clip;
-    shape.kind = Kind::picture;
-    shape.picture = picture;
     shape.at = at;
+    shape.style = placeOf(waiting_.pictures, picture);
+    shape.kind = Kind::picture;
     keep(std::move(shape), touched, pictureWork);
 }
 
@@ -34,52 +67,84 @@ void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transfor
     double width = pen.widthF();
     if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(transform.determinant()));
     const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
-    add({path, transform, QBrush(), pen, clip, QRect(), Kind::stroke, antialias, {}, {}},
-        std::max(width, 1.0) * join / 2 + 1);
-}
-
-void BandedPaths::add(Shape shape, double reach) {
-    const QRectF box = shape.transform.mapRect(shape.path.controlPointRect());
-    if (!std::isfinite(box.left()) || !std::isfinite(box.right()) || !std::isfinite(box.top()) ||
-        !std::isfinite(box.bottom()) || !std::isfinite(reach))
-        return;
-    const double spill = reach + 2;
-    const QRectF clamp(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
-    const QRect touched =
-        box.adjusted(-spill, -spill, spill, spill).intersected(clamp).toAlignedRect().intersected(shape.clip);
+    const QRect touched = reach(path, transform, std::max(width, 1.0) * join / 2 + 1, clip);
+    if (touched.isEmpty()) return;
+    Shape shape;
+    shape.path = path;
+    shape.clip = clip;
+    shape.matrix = placeOf(waiting_.matrices, transform);
+    shape.style = placeOf(waiting_.pens, pen);
+    shape.kind = Kind::stroke;
+    shape.antialias = antialias;
     keep(std::move(shape), touched, pathWork);
 }
 
-void BandedPaths::keep(Shape shape, const QRect& touched, double fixedWork) {
-    if (touched.isEmpty()) return;
-    shape.bounds = touched;
-    shapes_.push_back(std::move(shape));
-    work_ += fixedWork + static_cast<double>(touched.width()) * touched.height();
+QRect BandedPaths::reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip) {
+    // In numbers rather than rectangles: this runs for every shape on the
+    // thread that interprets the drawing.
+    const QRectF points = path.controlPointRect();
+    double left, right, top, bottom;
+    if (transform.type() <= QTransform::TxScale) {
+        left = points.left() * transform.m11() + transform.dx();
+        right = points.right() * transform.m11() + transform.dx();
+        top = points.top() * transform.m22() + transform.dy();
+        bottom = points.bottom() * transform.m22() + transform.dy();
+        if (right < left) std::swap(left, right);
+        if (bottom < top) std::swap(top, bottom);
+    } else {
+        const QRectF box = transform.mapRect(points);
+        left = box.left();
+        right = box.right();
+        top = box.top();
+        bottom = box.bottom();
+    }
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom) ||
+        !std::isfinite(ink))
+        return QRect();
+    const double spill = ink + 2;
+    // Cut to the clip before rounding out to whole pixels, so that no
+    // coordinate far outside reaches an int.
+    const double x0 = std::floor(std::max(left - spill, double(clip.left())));
+    const double x1 = std::ceil(std::min(right + spill, double(clip.right()) + 1));
+    const double y0 = std::floor(std::max(top - spill, double(clip.top())));
+    const double y1 = std::ceil(std::min(bottom + spill, double(clip.bottom()) + 1));
+    if (x1 <= x0 || y1 <= y0) return QRect();
+    return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
 }
 
-void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bottom, const QTransform& toLogical,
-                              bool ownCopies, const std::vector<Shape>& shapes) const {
-    const QRect mine(std::numeric_limits<int>::min() / 2, top, std::numeric_limits<int>::max(), bottom - top);
+void BandedPaths::keep(Shape shape, const QRect& touched, double fixedWork) {
+    shape.bounds = touched;
+    waiting_.shapes.push_back(std::move(shape));
+    work_ += fixedWork + static_cast<double>(touched.width()) * touched.height();
+    wide_ += touched.width();
+    tall_ += touched.height();
+    area_ += static_cast<double>(touched.width()) * touched.height();
+    reach_ |= touched;
+}
+
+void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mine, const QTransform& toLogical,
+                              bool ownCopies, const Batch& batch) const {
     QRect clip;
     bool clipped = false;
     int hint = -1;
     // The painter's world is set up again only when a shape's matrix
     // differs from the one before it (most share one) or the clip needed
     // the logical one.
-    QTransform shapeMatrix;
+    std::uint32_t shapeMatrix = 0;
     bool inShapeMatrix = false;
-    for (const Shape& s : shapes) {
+    for (const Shape& s : batch.shapes) {
         if (!s.bounds.intersects(mine)) continue;
         if (s.kind == Kind::picture) {
-            const QRect within = s.clip.intersected(mine).translated(0, -top);
+            const StampCache::Stamp& picture = *batch.pictures[s.style];
             if (pixels) {
                 // The painter writes straight into these pixels too, so
                 // blending beside it keeps the order.
-                StampCache::blend(*pixels, within, *s.picture, s.at - QPoint(0, top));
+                StampCache::blend(*pixels, s.clip.intersected(mine).translated(-mine.topLeft()), picture,
+                                  s.at - mine.topLeft());
             } else {
-                QImage canvas(s.picture->width, s.picture->height, QImage::Format_ARGB32_Premultiplied);
+                QImage canvas(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
                 canvas.fill(0);
-                StampCache::blend(canvas, canvas.rect(), *s.picture, QPoint(0, 0));
+                StampCache::blend(canvas, canvas.rect(), picture, QPoint(0, 0));
                 painter.setWorldTransform(toLogical);
                 painter.setClipRect(s.clip.intersected(mine));
                 painter.drawImage(s.at, canvas);
@@ -99,9 +164,9 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bo
             painter.setRenderHint(QPainter::Antialiasing, s.antialias);
             hint = int(s.antialias);
         }
-        if (!inShapeMatrix || !(s.transform == shapeMatrix)) {
-            painter.setWorldTransform(s.transform * toLogical);
-            shapeMatrix = s.transform;
+        if (!inShapeMatrix || s.matrix != shapeMatrix) {
+            painter.setWorldTransform(batch.matrices[s.matrix] * toLogical);
+            shapeMatrix = s.matrix;
             inShapeMatrix = true;
         }
         QPainterPath own = s.path;
@@ -113,77 +178,91 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, int top, int bo
             own.setElementPositionAt(0, e.x, e.y);
         }
         if (s.kind == Kind::stroke) {
-            painter.strokePath(own, s.pen);
+            painter.strokePath(own, batch.pens[s.style]);
         } else {
-            painter.fillPath(own, s.brush);
+            painter.fillPath(own, batch.brushes[s.style]);
         }
     }
 }
 
 void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
     finish();
-    paintShapes(painter, nullptr, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, toLogical,
-                false, shapes_);
-    shapes_.clear();
-    work_ = 0;
+    const int far = std::numeric_limits<int>::max() / 4;
+    paintShapes(painter, nullptr, QRect(-far, -far, 2 * far, 2 * far), toLogical, false, waiting_);
+    waiting_.clear();
+    batch_ = firstBatch;
+    work_ = wide_ = tall_ = area_ = 0;
+    reach_ = QRect();
 }
 
 void BandedPaths::paint(QImage& image) {
     start(image);
     finish();
+    batch_ = firstBatch;
 }
 
 void BandedPaths::start(QImage& image) {
     finish();
-    if (shapes_.empty()) return;
-    painting_.swap(shapes_);
-    const double work = work_;
-    work_ = 0;
-    const int height = image.height();
-    PaintWorkers& workers = PaintWorkers::shared();
-    // Bands over the rows the shapes touch, not the whole image; twice as
-    // many as there are threads, so that a band crowded with shapes does
-    // not hold up the rest.
-    int from = height, to = 0;
-    for (const Shape& s : painting_) {
-        from = std::min(from, s.bounds.top());
-        to = std::max(to, s.bounds.bottom() + 1);
-    }
-    from = std::max(from, 0);
-    to = std::min(to, height);
-    if (to <= from) {
+    if (waiting_.shapes.empty()) return;
+    const QRect reach = reach_ & image.rect();
+    const double work = work_, wide = wide_, tall = tall_, area = area_;
+    const double count = static_cast<double>(waiting_.shapes.size());
+    painting_.swap(waiting_);
+    batch_ = std::min(batch_ * 2, limit);
+    work_ = wide_ = tall_ = area_ = 0;
+    reach_ = QRect();
+    if (reach.isEmpty()) {
         painting_.clear();
         return;
     }
-    const int rows = to - from;
+    PaintWorkers& workers = PaintWorkers::shared();
     // A band is worth a thread only with enough work in it to outweigh
-    // waking one.
-    const std::size_t bands = std::clamp<std::size_t>(
-        std::min(static_cast<std::size_t>(rows / lowestBand), static_cast<std::size_t>(work / bandWork)), 1,
-        workers.width() * 2);
+    // waking one; twice as many as there are threads, so that a band
+    // crowded with shapes does not hold up the rest.
+    auto bandsOver = [&](int extent) {
+        return std::clamp<std::size_t>(
+            std::min(static_cast<std::size_t>(extent / lowestBand), static_cast<std::size_t>(work / bandWork)), 1,
+            workers.width() * 2);
+    };
+    // Bands across whichever way costs less: a band pays the rasteriser's
+    // setup again for every shape crossing it, and a band of columns also
+    // each row of the shape, which the rasteriser walks though it paints
+    // only the band's part; a chart's bars stand tall and narrow, while
+    // its ribbons and walls do not. Of bands of one size, a shape crosses
+    // about one more than its extent over theirs.
+    const double rowBands = static_cast<double>(bandsOver(reach.height()));
+    const double columnBands = static_cast<double>(bandsOver(reach.width()));
+    const double byRows = pathWork * (count + rowBands * tall / reach.height());
+    const double byColumns =
+        pathWork * (count + columnBands * wide / reach.width()) + rowWork * (tall + columnBands * area / reach.width());
+    const bool columns = byColumns < byRows;
+    const int extent = columns ? reach.width() : reach.height();
+    const std::size_t bands = columns ? static_cast<std::size_t>(columnBands) : static_cast<std::size_t>(rowBands);
     // The pixels are reached through the image's own pointer once, here:
     // the bands write through it without touching the image object (whose
     // painter is still active on it).
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const int width = image.width();
+    const qsizetype depth = image.depth() / 8;
     const QImage::Format format = image.format();
+    auto paintBand = [this, bits, stride, depth, format, reach, columns, extent, bands](std::size_t i, bool ownCopies) {
+        const int from = static_cast<int>(static_cast<std::size_t>(extent) * i / bands);
+        const int to = static_cast<int>(static_cast<std::size_t>(extent) * (i + 1) / bands);
+        if (to <= from) return;
+        const QRect band = columns ? QRect(reach.left() + from, reach.top(), to - from, reach.height())
+                                   : QRect(reach.left(), reach.top() + from, reach.width(), to - from);
+        QImage pixels(bits + static_cast<qsizetype>(band.top()) * stride + band.left() * depth, band.width(),
+                      band.height(), stride, format);
+        QPainter painter(&pixels);
+        paintShapes(painter, &pixels, band, QTransform::fromTranslate(-band.left(), -band.top()), ownCopies, painting_);
+    };
     if (bands == 1) {
         // Too few shapes to be worth handing to another thread.
-        QImage rowsOf(bits + static_cast<qsizetype>(from) * stride, width, rows, stride, format);
-        QPainter painter(&rowsOf);
-        paintShapes(painter, &rowsOf, from, to, QTransform::fromTranslate(0, -from), false, painting_);
+        paintBand(0, false);
         painting_.clear();
         return;
     }
-    run_ = workers.start(bands, [this, bits, stride, width, format, from, rows, bands](std::size_t i) {
-        const int top = from + static_cast<int>(rows * i / bands);
-        const int bottom = from + static_cast<int>(rows * (i + 1) / bands);
-        if (bottom <= top) return;
-        QImage band(bits + static_cast<qsizetype>(top) * stride, width, bottom - top, stride, format);
-        QPainter painter(&band);
-        paintShapes(painter, &band, top, bottom, QTransform::fromTranslate(0, -top), true, painting_);
-    });
+    run_ = workers.start(bands, [paintBand](std::size_t i) { paintBand(i, true); });
 }
 
 void BandedPaths::finish() {

@@ -1,11 +1,12 @@
 #pragma once
 // Filled and stroked paths, and pictures of repeated shapes, waiting to be
 // painted into an image in the order they came, and painted at once in
-// horizontal bands on several threads. A 3-D chart sends thousands of small antialiased faces, each
-// filled and outlined, and the rasteriser's time grows with the pixels each
-// touches; bands split those pixels between cores, while each band paints
-// every shape crossing it in the original order, so each pixel sees the
-// same sequence of paints as on one painter.
+// bands, across rows or columns, on several threads. A 3-D chart sends
+// thousands of small antialiased faces, each filled and outlined, and the
+// rasteriser's time grows with the pixels each touches; bands split those
+// pixels between cores, while each band paints every shape crossing it in the
+// original order, so each pixel sees the same sequence of paints as on one
+// painter.
 
 #include <QBrush>
 #include <QPainterPath>
@@ -17,6 +18,7 @@
 #include "platform/dps/StampCache.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class QImage;
@@ -40,10 +42,10 @@ public:
     BandedPaths(const BandedPaths&) = delete;
     BandedPaths& operator=(const BandedPaths&) = delete;
 
-    bool empty() const { return shapes_.empty(); }
+    bool empty() const { return waiting_.shapes.empty(); }
     // Nothing waits and nothing is being painted.
-    bool idle() const { return shapes_.empty() && !run_; }
-    std::size_t size() const { return shapes_.size(); }
+    bool idle() const { return waiting_.shapes.empty() && !run_; }
+    std::size_t size() const { return waiting_.shapes.size(); }
     // Paints what is waiting into image (premultiplied ARGB or RGB) and
     // empties the batch; returns when the pixels are there.
     void paint(QImage& image);
@@ -61,6 +63,11 @@ public:
 
     // Past this many waiting shapes the batch is painted anyway.
     static constexpr std::size_t limit = 1024;
+    // Whether the batch should be started now: a drawing's first batch is
+    // kept small, so that the threads begin while the rest is gathered, and
+    // each after it twice the one before, up to limit.
+    bool full() const { return waiting_.shapes.size() >= batch_; }
+    static constexpr std::size_t firstBatch = 128;
     // The work a shape costs, in pixels of its bounds plus what the
     // rasteriser spends on any path or the copy on any picture whatever its
     // size, and the least work a band is given: about what waking a thread
@@ -69,38 +76,65 @@ public:
     static constexpr double pathWork = 1500;
     static constexpr double pictureWork = 40;
     static constexpr double bandWork = 150000;
-    // No band is made lower than this many rows.
+    // What the rasteriser spends on each row of a path whose sides a band
+    // of columns cuts off.
+    static constexpr double rowWork = 8;
+    // No band is made lower (or narrower) than this many rows.
     static constexpr int lowestBand = 32;
 
 private:
     enum class Kind : unsigned char { fill, stroke, picture };
+    // A shape names its matrix, brush, pen or picture by its place in the
+    // batch's lists, where shapes in a row that share one share a place:
+    // a chart's thousand faces hold a few of each, and the shapes are
+    // gathered on the thread that also interprets the drawing.
     struct Shape {
         QPainterPath path;
-        QTransform transform;
-        QBrush brush;
-        QPen pen;
         QRect clip;    // device pixels
         QRect bounds;  // device pixels the shape may touch, inside clip
+        QPoint at;     // of a picture's top left
+        std::uint32_t matrix = 0;
+        std::uint32_t style = 0;  // the brush, pen or picture
         Kind kind = Kind::fill;
         bool antialias = true;
-        StampCache::Picture picture;
-        QPoint at;
     };
-    void add(Shape shape, double reach);
-    // Keeps shape, touching touched (nothing when empty), and counts its
+    struct Batch {
+        std::vector<Shape> shapes;
+        std::vector<QTransform> matrices;
+        std::vector<QBrush> brushes;
+        std::vector<QPen> pens;
+        std::vector<StampCache::Picture> pictures;
+        void clear();
+        void swap(Batch& other);
+    };
+    // The place of value in list, the last one when equal to it.
+    template <class T>
+    static std::uint32_t placeOf(std::vector<T>& list, const T& value);
+    // The device pixels path under transform may touch inside clip, its ink
+    // reaching ink pixels past the points; nothing when not finite.
+    static QRect reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip);
+    // Keeps shape, touching touched (never empty), and counts its
     // work: fixedWork and its pixels.
     void keep(Shape shape, const QRect& touched, double fixedWork);
-    // Paints those of shapes crossing rows [top, bottom) on painter, whose
-    // device pixels are the image's shifted up by top; pixels, when given,
-    // is the image painter paints on, for pictures to be blended into.
-    void paintShapes(QPainter& painter, QImage* pixels, int top, int bottom, const QTransform& toLogical,
-                     bool ownCopies, const std::vector<Shape>& shapes) const;
+    // Paints those of shapes crossing the device rectangle band on painter,
+    // whose device pixels are the image's shifted by band's top left;
+    // pixels, when given, is the image painter paints on, for pictures to
+    // be blended into.
+    void paintShapes(QPainter& painter, QImage* pixels, const QRect& band, const QTransform& toLogical, bool ownCopies,
+                     const Batch& batch) const;
 
-    std::vector<Shape> shapes_;
-    double work_ = 0;  // of the shapes waiting
+    Batch waiting_;
+    // Of the shapes waiting: their work, the sums of their widths, of their
+    // heights and of their areas, and the pixels they may touch.
+    double work_ = 0;
+    double wide_ = 0;
+    double tall_ = 0;
+    double area_ = 0;
+    QRect reach_;
     // What start is painting, and the run painting it.
-    std::vector<Shape> painting_;
+    Batch painting_;
     PaintWorkers::Ticket run_;
+    std::size_t batch_ = firstBatch;
 };
 
 }  // namespace vorn

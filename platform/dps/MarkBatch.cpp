@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "platform/dps/PaintWorkers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -266,32 +268,45 @@ void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
     const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
     // The four sides as bands h either side of the edge; the long ones own
     // the corners. The upright sides come together, the second joining the
-    // first where they share pixels.
-    const QRectF bands[4] = {QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)),
-                             QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)),
-                             QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)),
-                             QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h))};
+    // first where they share pixels. An outline a few pixels wide waits
+    // whole, to be laid column by column.
     const Span across = spanOf(l - h, r + h);
     const bool small = image_ && qAlpha(color) > 0 && across.last >= across.first &&
                        across.last - across.first < runWidth && t - h > -maxCoordinate && b + h < maxCoordinate &&
                        t <= b && h > 0;
     if (!small) {
+        const QRectF bands[4] = {QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)),
+                                 QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)),
+                                 QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)),
+                                 QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h))};
         for (int k = 0; k < 4; ++k) addCoverage(bands[k], color, k == 3);
         return;
     }
+    ++count_;
+    const int left = std::max(across.first, area_.left()), right = std::min(across.last, area_.right());
+    if (left > right) return;
+    keep({left, right, 0, 0, color, Kind::outline, l, t, r, b, h});
+}
+
+void MarkBatch::layOutline(Stripe& stripe, const Waiting& mark) {
     // An outline a few pixels wide is laid down column by column: in each,
     // what its sides put on each row, the sides over one another joined
     // (one colour composited twice is its two alphas joined), and laid over
     // the column's runs in one sweep.
-    const QRgb rgb = color & 0xffffffu;
-    const double alpha = qAlpha(color);
+    const double l = mark.l, t = mark.t, r = mark.r, b = mark.b, h = mark.h;
+    const QRectF bands[4] = {QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)),
+                             QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)),
+                             QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)),
+                             QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h))};
+    const QRgb rgb = mark.color & 0xffffffu;
+    const double alpha = qAlpha(mark.color);
     const int top = area_.top(), bottom = area_.bottom() + 1;
     // Each side's pixel columns, and its rows at the share of them it covers.
     Span xs[4];
     Part rows[4][3];
     int nRows[4];
     // The long sides span the same columns, the upright ones the same rows.
-    xs[0] = xs[1] = across;
+    xs[0] = xs[1] = spanOf(l - h, r + h);
     xs[2] = spanOf(bands[2].left(), bands[2].right());
     xs[3] = spanOf(bands[3].left(), bands[3].right());
     nRows[0] = rowParts(spanOf(bands[0].top(), bands[0].bottom()), rows[0], top, bottom);
@@ -315,8 +330,7 @@ void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
         }
         return n;
     };
-    const int left = std::max(across.first, area_.left()), right = std::min(across.last, area_.right());
-    ++count_;
+    const int left = std::max(mark.left, stripe.left), right = std::min(mark.right, stripe.right);
     for (int x = left; x <= right; ++x) {
         // Joining two lists cuts each row run at most once for every end of
         // the other.
@@ -332,8 +346,8 @@ void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
         Run laid[72];
         for (int p = 0; p < n; ++p) laid[p] = {all[p].from, all[p].to, qPremultiply(rgb | (all[p].a << 24))};
         std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
-        if (column.empty()) pending_.push_back(x);
-        lay(column, laid, static_cast<std::size_t>(n));
+        if (column.empty()) stripe.pending.push_back(x);
+        lay(column, laid, static_cast<std::size_t>(n), stripe.scratch);
     }
 }
 
@@ -380,15 +394,9 @@ void MarkBatch::dropHidden() {
 
 void MarkBatch::paint(QPainter& painter) {
     if (image_) {
-        // What went into runs for an image the painter no longer reaches
-        // goes down as the runs it became.
-        for (int x : pending_) {
-            std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
-            for (const Run& run : column)
-                painter.fillRect(QRect(x, run.top, 1, run.bottom - run.top), QColor::fromRgba(qUnpremultiply(run.color)));
-            column.clear();
-        }
-        pending_.clear();
+        // What waits for an image the painter no longer reaches goes down
+        // through the painter: narrow marks as the runs they make.
+        layWaiting(&painter, true);
         image_ = nullptr;
         bits_ = nullptr;
     }
@@ -400,12 +408,7 @@ void MarkBatch::paint(QPainter& painter) {
     count_ = 0;
 }
 
-void MarkBatch::addToColumn(std::vector<Run>& runs, int top, int bottom, QRgb color) {
-    const Run piece{top, bottom, color};
-    lay(runs, &piece, 1);
-}
-
-void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count) {
+void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count, std::vector<Run>& scratch) {
     if (count == 0) return;
     const int from = pieces[0].top, to = pieces[count - 1].bottom;
     // The runs the pieces reach: columns hold tens of runs, sorted.
@@ -418,8 +421,8 @@ void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count
         return;
     }
     // Each piece and each run is cut at most once at either end.
-    if (scratch_.size() < 2 * (had + count) + 2) scratch_.resize(2 * (had + count) + 2);
-    Run* out = scratch_.data();
+    if (scratch.size() < 2 * (had + count) + 2) scratch.resize(2 * (had + count) + 2);
+    Run* out = scratch.data();
     std::size_t made = 0;
     if (count == 1 && qAlpha(pieces[0].color) == 255) {
         // An opaque piece hides what it covers; what of the runs reaches
@@ -477,6 +480,9 @@ void MarkBatch::paintInto(QImage& image, const QRect& clip) {
     clip_ = clip;
     area_ = clip.intersected(image.rect());
     opaque_ = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    format_ = image.format();
+    width_ = image.width();
+    height_ = image.height();
     bits_ = image.bits();
     stride_ = image.bytesPerLine();
     if (runs_.size() < static_cast<std::size_t>(image.width())) runs_.resize(static_cast<std::size_t>(image.width()));
@@ -491,8 +497,15 @@ void MarkBatch::paintInto(QImage& image, const QRect& clip) {
 
 // Each run written once: a fill where the marks hide the backdrop, else the
 // marks over each pixel of it.
-void MarkBatch::flush(int x) {
+void MarkBatch::flush(Stripe& stripe, int x) {
     std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
+    if (stripe.painter) {
+        for (const Run& run : column)
+            stripe.painter->fillRect(QRect(x, run.top, 1, run.bottom - run.top),
+                                     QColor::fromRgba(qUnpremultiply(run.color)));
+        column.clear();
+        return;
+    }
     for (const Run& run : column) {
         const uint keep = 255 - qAlpha(run.color);
         uchar* p = bits_ + run.top * stride_ + x * qsizetype(sizeof(QRgb));
@@ -510,22 +523,31 @@ void MarkBatch::write(int left, int top, int right, int bottom, QRgb color) {
     right = std::min(right, area_.right());
     bottom = std::min(bottom, area_.bottom());
     if (left > right || top > bottom) return;
-    const QRgb src = qPremultiply(color);
-    if (right - left < runWidth) {
+    keep({left, right, top, bottom, qPremultiply(color), Kind::rectangle, 0, 0, 0, 0, 0});
+}
+
+void MarkBatch::layRectangle(Stripe& stripe, const Waiting& mark) {
+    const int left = std::max(mark.left, stripe.left), right = std::min(mark.right, stripe.right);
+    const QRgb src = mark.color;
+    if (mark.right - mark.left < runWidth) {
+        const Run piece{mark.top, mark.bottom + 1, src};
         for (int x = left; x <= right; ++x) {
             std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
-            if (column.empty()) pending_.push_back(x);
-            addToColumn(column, top, bottom + 1, src);
+            if (column.empty()) stripe.pending.push_back(x);
+            lay(column, &piece, 1, stripe.scratch);
         }
         return;
     }
     // Source over depends on order: what waits in runs under a wide mark
     // goes down first.
-    for (int x = left; x <= right; ++x) {
-        if (!runs_[static_cast<std::size_t>(x)].empty()) flush(x);
+    flushColumns(stripe, left, right);
+    if (stripe.painter) {
+        stripe.painter->fillRect(QRect(QPoint(left, mark.top), QPoint(right, mark.bottom)),
+                                 QColor::fromRgba(qUnpremultiply(src)));
+        return;
     }
     const uint a = qAlpha(src);
-    for (int y = top; y <= bottom; ++y) {
+    for (int y = mark.top; y <= mark.bottom; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(bits_ + y * stride_);
         if (a == 255) {
             std::fill(line + left, line + right + 1, src);
@@ -536,14 +558,191 @@ void MarkBatch::write(int left, int top, int right, int bottom, QRgb color) {
     }
 }
 
-void MarkBatch::paint() {
-    if (image_) {
-        for (int x : pending_) {
-            // A column emptied by a wide mark since may come up again.
-            if (!runs_[static_cast<std::size_t>(x)].empty()) flush(x);
+std::vector<std::vector<MarkBatch::Waiting>>& MarkBatch::spareChunks() {
+    thread_local std::vector<std::vector<Waiting>> spare;
+    return spare;
+}
+
+void MarkBatch::keep(const Waiting& mark) {
+    if (waiting_.empty() || waiting_.back().size() == chunk) {
+        std::vector<std::vector<Waiting>>& spare = spareChunks();
+        if (spare.empty()) {
+            waiting_.emplace_back();
+            waiting_.back().reserve(chunk);
+        } else {
+            waiting_.push_back(std::move(spare.back()));
+            spare.pop_back();
         }
     }
-    pending_.clear();
+    waiting_.back().push_back(mark);
+    ++waitingCount_;
+    // Laid by the workers meanwhile, while more come.
+    if (waitingCount_ >= handOff_) layWaiting(nullptr, false);
+}
+
+void MarkBatch::flushColumns(Stripe& stripe, int left, int right) {
+    for (int x = left; x <= right; ++x) {
+        if (!runs_[static_cast<std::size_t>(x)].empty()) flush(stripe, x);
+    }
+}
+
+bool MarkBatch::upright(const QPainterPath& path) {
+    const int n = path.elementCount();
+    if (n < 2) return false;
+    double x = 0;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+            x = e.x;
+        } else if (e.type != QPainterPath::LineToElement || e.x != x) {
+            return false;
+        }
+        if (!std::isfinite(e.x) || !std::isfinite(e.y)) return false;
+    }
+    return true;
+}
+
+void MarkBatch::addUprightStroke(const QPainterPath& path, const QTransform& toDevice, const QPen& pen,
+                                 bool antialias) {
+    if (!image_) return;
+    ++count_;
+    // As far as a band of shapes reckons a stroke's ink may reach, and a
+    // pixel more for rounding.
+    double width = pen.widthF();
+    if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(toDevice.determinant()));
+    const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
+    const double reach = std::max(width, 1.0) * join / 2 + 3;
+    const QRectF box = toDevice.mapRect(path.controlPointRect());
+    if (!std::isfinite(reach) || !(box.left() - reach < area_.right() + 1) || !(box.right() + reach > area_.left()))
+        return;
+    const int left = std::max(floorOf(std::max(box.left() - reach, -maxCoordinate)), area_.left());
+    const int right = std::min(ceilOf(std::min(box.right() + reach, maxCoordinate)), area_.right());
+    if (left > right) return;
+    keep({left, right, static_cast<int>(strokes_.size()), 0, 0, Kind::stroke, 0, 0, 0, 0, 0});
+    strokes_.push_back({path, toDevice, pen, antialias, reach});
+}
+
+void MarkBatch::layStroke(Stripe& stripe, const Waiting& mark) {
+    const int left = std::max(mark.left, stripe.left), right = std::min(mark.right, stripe.right);
+    if (left > right) return;
+    flushColumns(stripe, left, right);
+    const Stroke& stroke = layingStrokes_[static_cast<std::size_t>(mark.top)];
+    // The lines that reach these columns, each whole: the ink inside them
+    // is what the whole path's would be.
+    QPainterPath lines;
+    const QPainterPath& path = stroke.path;
+    const double m11 = stroke.toDevice.m11(), dx = stroke.toDevice.dx();
+    const int n = path.elementCount();
+    bool reaches = false;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+            const double x = e.x * m11 + dx;
+            reaches = x + stroke.reach >= left && x - stroke.reach <= right + 1;
+            if (reaches) lines.moveTo(e.x, e.y);
+        } else if (reaches) {
+            lines.lineTo(e.x, e.y);
+        }
+    }
+    if (lines.isEmpty()) return;
+    if (stripe.painter) {
+        QPainter& painter = *stripe.painter;
+        painter.save();
+        painter.setWorldTransform(stroke.toDevice * painter.worldTransform());
+        painter.setRenderHint(QPainter::Antialiasing, stroke.antialias);
+        painter.strokePath(lines, stroke.pen);
+        painter.restore();
+        return;
+    }
+    // The image's pixels in an image of their own, the painter clipped to
+    // the stripe's columns, writes there alone; the matrix stays the
+    // path's, so each line lands where the whole path's would, to the bit.
+    QImage pixels(bits_, width_, height_, stride_, format_);
+    QPainter painter(&pixels);
+    painter.setClipRect(QRect(QPoint(left, area_.top()), QPoint(right, area_.bottom())));
+    painter.setRenderHint(QPainter::Antialiasing, stroke.antialias);
+    painter.setWorldTransform(stroke.toDevice);
+    painter.strokePath(lines, stroke.pen);
+}
+
+void MarkBatch::layStripe(Stripe& stripe) {
+    for (const std::vector<Waiting>& marks : laying_) {
+        for (const Waiting& mark : marks) {
+            if (mark.right < stripe.left || mark.left > stripe.right) continue;
+            switch (mark.kind) {
+            case Kind::rectangle: layRectangle(stripe, mark); break;
+            case Kind::outline: layOutline(stripe, mark); break;
+            case Kind::stroke: layStroke(stripe, mark); break;
+            }
+        }
+    }
+    if (!layingLast_) return;
+    for (int x : stripe.pending) {
+        // A column emptied by a wide mark since may come up again.
+        if (!runs_[static_cast<std::size_t>(x)].empty()) flush(stripe, x);
+    }
+    stripe.pending.clear();
+}
+
+void MarkBatch::layWaiting(QPainter* painter, bool last) {
+    finishLaying();
+    laying_.swap(waiting_);
+    layingStrokes_.swap(strokes_);
+    layingLast_ = last;
+    if (stripeCount_ == 0) {
+        // Each stripe keeps its columns until the image is done with, the
+        // runs over them waiting between one handing on and the next.
+        const int columns = area_.width();
+        std::size_t count = maxStripes_;
+        if (count == 0) count = waitingCount_ < stripedFrom ? 1 : PaintWorkers::shared().width();
+        count = std::clamp(count, std::size_t(1), static_cast<std::size_t>(std::max(columns, 1)));
+        if (stripes_.size() < count) stripes_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto edge = [&](std::size_t k) {
+                return area_.left() + static_cast<int>(static_cast<long long>(columns) * static_cast<long long>(k) /
+                                                       static_cast<long long>(count));
+            };
+            stripes_[i].left = edge(i);
+            stripes_[i].right = edge(i + 1) - 1;
+        }
+        stripeCount_ = count;
+    }
+    waitingCount_ = 0;
+    if (painter) {
+        // A painter is for one thread at a time.
+        for (std::size_t i = 0; i < stripeCount_; ++i) {
+            stripes_[i].painter = painter;
+            layStripe(stripes_[i]);
+            stripes_[i].painter = nullptr;
+        }
+    } else if (stripeCount_ == 1) {
+        layStripe(stripes_[0]);
+    } else {
+        layingRun_ = PaintWorkers::shared().start(stripeCount_, [this](std::size_t i) { layStripe(stripes_[i]); });
+    }
+    if (last) {
+        finishLaying();
+        stripeCount_ = 0;
+    }
+}
+
+void MarkBatch::finishLaying() {
+    if (layingRun_) {
+        PaintWorkers::shared().wait(layingRun_);
+        layingRun_.reset();
+    }
+    std::vector<std::vector<Waiting>>& spare = spareChunks();
+    for (std::vector<Waiting>& marks : laying_) {
+        if (spare.size() == spareLimit) break;
+        marks.clear();
+        spare.push_back(std::move(marks));
+    }
+    laying_.clear();
+    layingStrokes_.clear();
+}
+
+void MarkBatch::paint() {
+    if (image_) layWaiting(nullptr, true);
     image_ = nullptr;
     bits_ = nullptr;
     marks_.clear();

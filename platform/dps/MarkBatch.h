@@ -10,28 +10,41 @@
 // over, premultiplied) and so how much of the backdrop still shows, and is
 // written into the image once. Ten marks over a pixel then cost ten blends
 // of one run, not of every pixel under it. Once the batch knows its image
-// (paintInto), marks go into the runs as they come, wider ones straight into
-// the pixels, and none is kept: an opaque mark replaces the runs it covers,
-// so a hidden mark costs nothing further. Through a painter, a mark that a
+// (paintInto), marks are kept as they come, few words each, and laid at
+// paint by the paint workers, each owning a stripe of pixel columns: a
+// column's pixels depend on the marks over it alone, in order, so the
+// stripes change no pixel. Wider marks go straight into the pixels; an
+// opaque mark replaces the runs it covers, so a hidden mark costs nothing
+// further. Through a painter, a mark that a
 // later opaque one covers wholly is dropped, which leaves every pixel
 // exactly as painting both would.
 
 #include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
 #include <QRect>
 #include <QRectF>
 #include <QRgb>
 
+#include "platform/dps/PaintWorkers.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class QImage;
 class QPainter;
 
 namespace vorn {
 
 class MarkBatch {
 public:
+    MarkBatch() = default;
+    ~MarkBatch() { finishLaying(); }
+    MarkBatch(const MarkBatch&) = delete;
+    MarkBatch& operator=(const MarkBatch&) = delete;
+
     // A rectangle of whole device pixels in a colour with its alpha.
     void add(const QRect& pixels, QColor color) { add(pixels, color.rgba()); }
     void add(const QRect& pixels, QRgb color);  // not premultiplied
@@ -48,9 +61,17 @@ public:
     // line round box lays down, with h one half.
     void addOutline(const QRectF& box, double h, QRgb color);
 
-    // From now on the marks go into image inside clip as they come, until
-    // paint; image must stay where it is and nothing else paint on it
-    // meanwhile. Marks already waiting go in first.
+    // A path of upright lines (each subpath's points share one x), stroked
+    // with pen through toDevice once it is the image's turn: many short
+    // lines side by side, as an axis's ticks, each stripe stroking those
+    // that reach it. Only once the batch knows its image.
+    static bool upright(const QPainterPath& path);
+    void addUprightStroke(const QPainterPath& path, const QTransform& toDevice, const QPen& pen, bool antialias);
+
+    // From now on the marks wait for image, to go in inside clip by paint;
+    // the paint workers may be laying some in it meanwhile, so image must
+    // stay where it is, and nothing else paint on it or read it, until
+    // paint (or the batch's end). Marks already waiting go in first.
     void paintInto(QImage& image, const QRect& clip);
     // Whether marks go straight into image inside clip.
     bool paintsInto(const QImage* image, const QRect& clip) const {
@@ -83,6 +104,18 @@ public:
     static constexpr int runWidth = 8;
     // How far back a joining mark looks for one of its colour on its pixels.
     static constexpr std::size_t mergeWindow = 8;
+    // Fewer waiting marks than this are laid by the calling thread alone.
+    static constexpr std::size_t stripedFrom = 512;
+    // Past this many, the marks waiting for an image are handed to the
+    // paint workers to be laid while more come.
+    static constexpr std::size_t handOff = 4096;
+    // At most this many stripes, and 0 (the default) as many as the paint
+    // workers run at once; one lays the marks whole. Marks are handed on
+    // past handing of them.
+    void setStripes(std::size_t stripes, std::size_t handing = handOff) {
+        maxStripes_ = stripes;
+        handOff_ = std::max<std::size_t>(handing, 1);
+    }
     // Past this many waiting marks the batch is painted anyway.
     static constexpr std::size_t limit = 1 << 16;
 
@@ -97,18 +130,59 @@ private:
         int top, bottom;
         QRgb color;
     };
+    // A mark waiting for the image it goes into: a rectangle cut to the
+    // area, or an outline a few pixels wide laid column by column. Whether
+    // a mark is narrow is decided on all of it, so the stripe it is laid in
+    // changes nothing.
+    enum class Kind : unsigned char { rectangle, outline, stroke };
+    struct Waiting {
+        int left, right;  // the pixel columns it reaches inside the area
+        int top, bottom;  // a rectangle's rows, inclusive; a stroke's index
+        QRgb color;       // a rectangle's premultiplied, an outline's not
+        Kind kind;
+        double l, t, r, b, h;  // an outline's box and half line
+    };
+    struct Stroke {
+        QPainterPath path;
+        QTransform toDevice;
+        QPen pen;
+        bool antialias;
+        double reach;  // how far past its line the ink of one may go
+    };
+    // Pixel columns [left, right] of the image being laid by one thread,
+    // which owns their runs; through painter when the image is out of reach.
+    struct Stripe {
+        int left = 0, right = -1;
+        QPainter* painter = nullptr;
+        std::vector<int> pending;
+        std::vector<Run> scratch;
+    };
     void push(const QRect& pixels, QRgb color, bool join);
-    // Columns [left, right] by rows [top, bottom], inclusive, into the image.
+    // Columns [left, right] by rows [top, bottom], inclusive, to wait for the
+    // image.
     void write(int left, int top, int right, int bottom, QRgb color);
-    void flush(int x);
+    // The waiting marks, in order, over the stripe's columns alone.
+    void keep(const Waiting& mark);
+    void layStripe(Stripe& stripe);
+    void layRectangle(Stripe& stripe, const Waiting& mark);
+    void layOutline(Stripe& stripe, const Waiting& mark);
+    void layStroke(Stripe& stripe, const Waiting& mark);
+    // What waits in runs over columns [left, right] of the stripe goes down.
+    void flushColumns(Stripe& stripe, int left, int right);
+    void flush(Stripe& stripe, int x);
+    // Lays every waiting mark, in stripes side by side when they are many,
+    // after those handed on before; the last time, before returning, and
+    // what waits in runs goes down.
+    void layWaiting(QPainter* painter, bool last);
+    // Returns once the marks handed on are laid.
+    void finishLaying();
     void dropHidden();
-    void addToColumn(std::vector<Run>& runs, int top, int bottom, QRgb color);
     // Pieces sorted, apart, premultiplied, laid over a column's runs.
-    void lay(std::vector<Run>& runs, const Run* pieces, std::size_t count);
+    static void lay(std::vector<Run>& runs, const Run* pieces, std::size_t count, std::vector<Run>& scratch);
 
     std::vector<Mark> marks_;
     std::size_t count_ = 0;
-    // The image marks go into as they come, its pixels and clip.
+    // The image marks wait for, its pixels and clip.
     QImage* image_ = nullptr;
     QRect clip_;
     QRect area_;
@@ -119,11 +193,30 @@ private:
     // edge is in it, oldest first, and the columns that hold any.
     std::vector<std::vector<std::uint32_t>> columns_;
     std::vector<int> touched_;
-    // Per pixel column of the image being painted, its runs, and the
-    // columns that hold any.
+    // Per pixel column of the image being painted, its runs; the marks
+    // waiting for it and the columns they reach.
     std::vector<std::vector<Run>> runs_;
-    std::vector<int> pending_;
-    std::vector<Run> scratch_;
+    // The marks waiting, in chunks.
+    // Chunks emptied are kept for the next picture painted on the thread,
+    // up to a limit: each picture's memory would otherwise be fresh pages.
+    static constexpr std::size_t chunk = 1024;
+    static constexpr std::size_t spareLimit = 32;
+    static std::vector<std::vector<Waiting>>& spareChunks();
+    std::vector<std::vector<Waiting>> waiting_;
+    std::size_t waitingCount_ = 0;
+    std::vector<Stroke> strokes_;
+    QImage::Format format_ = QImage::Format_Invalid;
+    int width_ = 0, height_ = 0;
+    std::vector<Stripe> stripes_;
+    std::size_t maxStripes_ = 0;
+    std::size_t handOff_ = handOff;
+    // The marks being laid by the paint workers.
+    std::vector<std::vector<Waiting>> laying_;
+    std::vector<Stroke> layingStrokes_;
+    PaintWorkers::Ticket layingRun_;
+    bool layingLast_ = false;
+    // The stripes the image is laid in, 0 until the first marks are.
+    std::size_t stripeCount_ = 0;
 };
 
 }  // namespace vorn

@@ -40,6 +40,25 @@ constexpr int busyComings = 4;
 
 double channel(double v) { return std::clamp(isFiniteNumber(v) ? v : 0.0, 0.0, 1.0); }
 
+// QTransform::mapRect under a matrix that only scales and moves, inline:
+// the same sums in the same order, for the rectangles marks are made of by
+// the ten thousand.
+inline QRectF scaledRect(const QTransform& t, const QRectF& r) {
+    double x = t.m11() * r.x() + t.dx();
+    double y = t.m22() * r.y() + t.dy();
+    double w = t.m11() * r.width();
+    double h = t.m22() * r.height();
+    if (w < 0) {
+        w = -w;
+        x -= w;
+    }
+    if (h < 0) {
+        h = -h;
+        y -= h;
+    }
+    return QRectF(x, y, w, h);
+}
+
 } // namespace
 
 PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
@@ -587,7 +606,7 @@ bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTrans
         paths_.addFill(path, toDevice, fillBrush_, antialias_, deviceClip_);
     }
     // A full batch is painted while the next one is gathered.
-    if (paths_.size() >= BandedPaths::limit) startPaths();
+    if (paths_.full()) startPaths();
     return true;
 }
 
@@ -637,7 +656,7 @@ void PaintEngine::stroke() {
         if (pen.joinStyle() != join) pen.setJoinStyle(join);
         if (pen.miterLimit() != state_.miterLimit / 2.0) pen.setMiterLimit(state_.miterLimit / 2.0);
         if (uniform) {
-            if (!stamped(&pen) && !queued(path(), &pen, toDevice_)) {
+            if (!batchedUprightStroke(pen) && !stamped(&pen) && !queued(path(), &pen, toDevice_)) {
                 prepare(antialias_);
                 painter_->strokePath(path(), pen);
             }
@@ -767,7 +786,7 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
         // Far past any image the rectangle is cut back, so its edges round
         // to ints.
         constexpr double far = 1 << 28;
-        const QRectF d = toDevice_.mapRect(box).intersected(QRectF(-far, -far, 2 * far, 2 * far));
+        const QRectF d = scaledRect(toDevice_, box).intersected(QRectF(-far, -far, 2 * far, 2 * far));
         if (d.isEmpty()) continue;
         const int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
         if (x2 > x1 && y2 > y1) marks_.add(QRect(x1, y1, x2 - x1, y2 - y1), color);
@@ -795,7 +814,7 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
     const double h = hairline ? 0.5 : deviceWidth / 2;
     auto inDevice = [&](const double* r) {
         checkFinite({r[0], r[1], r[2], r[3]});
-        return toDevice_.mapRect(m.mapRect(QRectF(r[0], r[1], r[2], r[3]).normalized()));
+        return scaledRect(toDevice_, scaledRect(m, QRectF(r[0], r[1], r[2], r[3]).normalized()));
     };
     if (!hairline) {
         // A wide line round a rectangle narrower than itself leaves no hole,
@@ -818,6 +837,28 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
         const QRectF d = inDevice(rects + 4 * i);
         marks_.addOutline(d, h, color);
     }
+    if (marks_.size() > MarkBatch::limit) paintWaiting();
+    return true;
+}
+
+bool PaintEngine::batchedUprightStroke(const QPen& pen) {
+    // Stroked whole, a path of many short lines side by side is painted by
+    // one thread; beside the marks each stripe of columns strokes its own.
+    constexpr int fewest = 256;
+    // A path kept inline is far shorter.
+    if (state_.path.inlined || path().elementCount() < 2 * fewest || !mayWait() || !MarkBatch::upright(path())) {
+        return false;
+    }
+    stamps_.flush();
+    if (clipDirty_) {
+        paintWaiting();
+        applyClip();
+    }
+    if (!imageReachable() || !deviceClipKnown_) return false;
+    paintPaths();
+    markInto();
+    if (!marks_.paintsIntoAnImage()) return false;
+    marks_.addUprightStroke(path(), toDevice_, pen, antialias_);
     if (marks_.size() > MarkBatch::limit) paintWaiting();
     return true;
 }

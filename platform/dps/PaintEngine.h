@@ -168,6 +168,8 @@ private:
     bool mayWait() const;
     bool batchedRectFill(const double* rects, std::size_t count);
     bool batchedRectStroke(const double* rects, std::size_t count);
+    // A path of many upright lines (an axis's ticks) waits among the marks.
+    bool batchedUprightStroke(const QPen& pen);
     bool stamped(const QPen* pen);
     // Leaves path to be painted in bands; false when it must be painted now.
     bool queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice);

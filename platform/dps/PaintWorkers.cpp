@@ -32,6 +32,9 @@ bool PaintWorkers::doOne(std::unique_lock<std::mutex>& lock) {
     const Ticket run = queued_.front();
     const std::size_t index = run->next++;
     if (run->next == run->count) queued_.pop_front();
+    // Each thread that takes a job wakes the next while jobs are left, so
+    // the thread starting a run pays for one wake, not one per thread.
+    if (!queued_.empty()) wake_.notify_one();
     lock.unlock();
     try {
         run->job(index);
@@ -63,9 +66,8 @@ PaintWorkers::Ticket PaintWorkers::start(std::size_t count, std::function<void(s
         std::lock_guard<std::mutex> guard(lock_);
         queued_.push_back(run);
     }
-    // Only as many threads as there are jobs beyond the waiter's own.
-    for (std::size_t i = 1; i < std::min(count, width()); ++i) wake_.notify_one();
-    if (count == 1) wake_.notify_one();
+    // One thread; it wakes the next as it takes its job.
+    wake_.notify_one();
     return run;
 }
 

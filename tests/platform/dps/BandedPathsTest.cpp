@@ -34,14 +34,16 @@ struct Face {
     QRect clip;
 };
 
-// Quadrilaterals tall enough to cross several bands, half of them
-// translucent, some stroked, some clipped, one with a point far outside.
-std::vector<Face> faces(int count) {
+// Quadrilaterals big enough to cross several bands, half of them
+// translucent, some stroked, some clipped, one with a point far outside;
+// as tall or as wide as the sizes say, so that the bands are cut across
+// rows or across columns.
+std::vector<Face> faces(int count, double widest, double tallest) {
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> x(-20, 420), y(-20, 320), size(3, 160);
+    std::uniform_real_distribution<double> x(-20, 420), y(-20, 320), wide(3, widest), tall(3, tallest);
     std::vector<Face> out;
     for (int i = 0; i < count; ++i) {
-        const double left = x(random), top = y(random), w = size(random), h = size(random);
+        const double left = x(random), top = y(random), w = wide(random), h = tall(random);
         QPainterPath p;
         p.moveTo(left, top);
         p.lineTo(left + w, top + h / 5);
@@ -60,8 +62,14 @@ std::vector<Face> faces(int count) {
 
 TEST(BandedPaths, PaintsAsOnePainterInTurn) {
     const QTransform flip(1, 0, 0, -1, 0, 300);
-    const std::vector<Face> shapes = faces(300);
-    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+    struct Case {
+        double widest, tallest;
+        QImage::Format format;
+    };
+    for (const Case& c : {Case{160, 160, QImage::Format_ARGB32_Premultiplied}, Case{160, 160, QImage::Format_RGB32},
+                          Case{20, 250, QImage::Format_ARGB32_Premultiplied}, Case{300, 15, QImage::Format_RGB32}}) {
+        const std::vector<Face> shapes = faces(300, c.widest, c.tallest);
+        const QImage::Format format = c.format;
         QImage direct(400, 300, format), banded(400, 300, format);
         direct.fill(0x00000000);
         banded.fill(0x00000000);
@@ -99,7 +107,8 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
         EXPECT_TRUE(batch.empty());
         // Integer shifts leave the rasteriser's coverage as it was, up to
         // the rounding of a coordinate now and then.
-        EXPECT_LE(mostDiffering(direct, banded), 2) << "format " << int(format);
+        EXPECT_LE(mostDiffering(direct, banded), 2)
+            << "format " << int(format) << " size " << c.widest << "x" << c.tallest;
 
         // On a painter, one shape after another, when the image cannot be
         // written directly.
@@ -111,7 +120,8 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
             batch.paint(painter, QTransform());
         }
         EXPECT_TRUE(batch.empty());
-        EXPECT_EQ(mostDiffering(direct, onPainter), 0) << "format " << int(format);
+        EXPECT_EQ(mostDiffering(direct, onPainter), 0)
+            << "format " << int(format) << " size " << c.widest << "x" << c.tallest;
     }
 }
 

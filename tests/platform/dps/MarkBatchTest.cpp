@@ -10,6 +10,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,90 @@ TEST(MarkBatch, OutlinesComeOutAsTheirFourSides) {
         }
         whole.paint();
         EXPECT_LE(mostDiffering(bySides, byOutline), 2) << (withMarks ? "over fills" : "alone");
+    }
+}
+
+// Laid in stripes of pixel columns side by side, and handed on in parts
+// while more come, a batch gives the pixels it gives laid whole at once:
+// marks wide and narrow, outlines, marks straddling the stripes' edges, in
+// one order.
+TEST(MarkBatch, LaidInStripesAsLaidWhole) {
+    const QColor fill(90, 160, 40), faint(200, 30, 60, 90), dark(20, 20, 20);
+    auto lay = [&](QImage image, std::size_t stripes, std::size_t handing, const QRect& clip) {
+        MarkBatch batch;
+        batch.setStripes(stripes, handing);
+        batch.paintInto(image, clip);
+        for (const Mark& m : denseColumns()) batch.add(m.pixels, m.color);
+        for (int i = 0; i < 300; ++i) {
+            const double x = 0.3 + i * 0.157, top = 4.2 + (i * 11) % 20;
+            batch.add(QRect(static_cast<int>(x), static_cast<int>(top), 1, 30), fill);
+            batch.addOutline(QRectF(QPointF(x, top), QPointF(x + 0.07 + (i % 5) * 0.9, 37.5)), 0.5,
+                             (i % 3 ? dark : faint).rgba());
+            if (i % 50 == 0) batch.add(QRect(i % 7, 10 + i % 9, 30, 4), faint);
+        }
+        batch.addOutline(QRectF(QPointF(2.5, 3.5), QPointF(44.5, 36.5)), 0.5, dark.rgba());
+        batch.paint();
+        return image;
+    };
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        const QImage under = backdrop(format);
+        for (const QRect& clip : {under.rect(), QRect(3, 2, 37, 33)}) {
+            const QImage whole = lay(under, 1, 1u << 20, clip);
+            ASSERT_NE(whole, under);
+            for (std::size_t stripes : {1u, 2u, 3u, 7u, 48u, 100u}) {
+                for (std::size_t handing : {97u, 1u << 20}) {
+                    EXPECT_EQ(lay(under, stripes, handing, clip), whole)
+                        << stripes << " stripes, handed on by " << handing << ", format " << format;
+                }
+            }
+        }
+    }
+}
+
+// Many upright lines stroked at once, each stripe of columns stroking those
+// that reach it, give the pixels the painter's stroke of the whole path
+// gives: thin and wide pens, lines of several pieces, fractional places,
+// a clip, a flipped matrix.
+TEST(MarkBatch, UprightLinesStrokeInStripesAsWhole) {
+    QPainterPath ticks;
+    for (int i = 0; i < 700; ++i) {
+        const double x = 2.3 + i * 0.163;
+        ticks.moveTo(x, 4.7 + i % 7);
+        ticks.lineTo(x, 20.25 + (i % 5) * 0.5);
+        if (i % 9 == 0) ticks.lineTo(x, 33.6);
+    }
+    QPainterPath slanted = ticks;
+    slanted.lineTo(200, 0);
+    EXPECT_TRUE(MarkBatch::upright(ticks));
+    EXPECT_FALSE(MarkBatch::upright(slanted));
+    EXPECT_FALSE(MarkBatch::upright(QPainterPath()));
+
+    QImage under(130, 40, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < under.height(); ++y)
+        for (int x = 0; x < under.width(); ++x) under.setPixel(x, y, qPremultiply(qRgba(x * 2, y * 6, 90, 120 + x % 120)));
+    QPen thin(QColor(20, 40, 200, 180), 1.0), wide(QColor(200, 40, 20), 2.5);
+    wide.setCapStyle(Qt::RoundCap);
+    const QTransform flipped(1, 0, 0, -1, 0.4, 40);
+    for (const QPen& pen : {thin, wide}) {
+        for (const QRect& clip : {under.rect(), QRect(7, 3, 101, 30)}) {
+            QImage want = under;
+            {
+                QPainter painter(&want);
+                painter.setClipRect(clip);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setWorldTransform(flipped);
+                painter.strokePath(ticks, pen);
+            }
+            for (std::size_t stripes : {1u, 3u, 8u, 40u}) {
+                QImage image = under;
+                MarkBatch batch;
+                batch.setStripes(stripes);
+                batch.paintInto(image, clip);
+                batch.addUprightStroke(ticks, flipped, pen, true);
+                batch.paint();
+                EXPECT_EQ(image, want) << stripes << " stripes, width " << pen.widthF() << ", clip " << clip.x();
+            }
+        }
     }
 }
 
