@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace vorn {
 
@@ -59,6 +60,21 @@ struct CurrentPath {
         inlined = other.inlined;
         subpathStart = other.subpathStart;
         path = other.path;
+        id = other.id;
+        return *this;
+    }
+    CurrentPath(CurrentPath&& other) noexcept
+        : count(other.count), inlined(other.inlined), subpathStart(other.subpathStart), path(std::move(other.path)),
+          id(other.id) {
+        std::copy(other.calls, other.calls + other.count, calls);
+    }
+    CurrentPath& operator=(CurrentPath&& other) noexcept {
+        if (this == &other) return *this;
+        std::copy(other.calls, other.calls + other.count, calls);
+        count = other.count;
+        inlined = other.inlined;
+        subpathStart = other.subpathStart;
+        path = std::move(other.path);
         id = other.id;
         return *this;
     }

@@ -359,9 +359,10 @@ QPainterPath& PaintEngine::ownPath() {
 }
 
 void PaintEngine::addCall(CurrentPath::CallType type, QPointF point) {
-    state_.path.id = ++pathIds_;
-    if (state_.path.add(type, point)) return;
-    QPainterPath& whole = ownPath();
+    CurrentPath& p = state_.path;
+    p.id = ++pathIds_;
+    if (p.add(type, point)) return;
+    QPainterPath& whole = p.inlined ? ownPath() : p.path;
     if (type == CurrentPath::Move) whole.moveTo(point);
     else if (type == CurrentPath::Line) whole.lineTo(point);
     else whole.closeSubpath();
