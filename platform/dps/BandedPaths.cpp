@@ -256,12 +256,15 @@ void BandedPaths::start(QImage& image) {
         QPainter painter(&pixels);
         paintShapes(painter, &pixels, band, QTransform::fromTranslate(-band.left(), -band.top()), ownCopies, painting_);
     };
-    if (bands == 1) {
+    if (bands == 1 && work < soloWork) {
         // Too few shapes to be worth handing to another thread.
         paintBand(0, false);
         painting_.clear();
         return;
     }
+    // A batch too small to split still goes to a thread of its own: the
+    // calling thread interprets the rest of the drawing meanwhile, and is
+    // the one a chart of many small shapes waits on.
     run_ = workers.start(bands, [paintBand](std::size_t i) { paintBand(i, true); });
 }
 

@@ -71,11 +71,13 @@ public:
     // The work a shape costs, in pixels of its bounds plus what the
     // rasteriser spends on any path or the copy on any picture whatever its
     // size, and the least work a band is given: about what waking a thread
-    // costs several times over. Less in all is painted on the calling
-    // thread alone.
+    // costs several times over. Less in all is painted in one band.
     static constexpr double pathWork = 1500;
     static constexpr double pictureWork = 40;
     static constexpr double bandWork = 150000;
+    // Less work in all than this is painted by the calling thread at once,
+    // more in a single band on another thread.
+    static constexpr double soloWork = 20000;
     // What the rasteriser spends on each row of a path whose sides a band
     // of columns cuts off.
     static constexpr double rowWork = 8;
