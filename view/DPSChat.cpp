@@ -42,6 +42,7 @@ void DPSChat::init() {
     stringBytes = 0;
     numbersUsed = 0;
     objectsUsed = 0;
+    relocationsUsed = 0;
     pendingCharacters = 0;
     runBytes = 0;
     pendingRectangles = 0;
@@ -64,12 +65,14 @@ void DPSChat::free() {
 
 void DPSChat::appendTextName(const char* text, int length) {
     appendObject(0x83, static_cast<std::uint16_t>(length), static_cast<std::uint32_t>(stringBytes));
+    relocations[relocationsUsed++] = static_cast<std::uint16_t>(objectsUsed - 1);
     std::memcpy(stringArea + stringBytes, text, static_cast<std::size_t>(length));
     stringBytes += length;
 }
 
 void DPSChat::appendString(const char* text, int length, bool terminated) {
     appendObject(5, static_cast<std::uint16_t>(length), static_cast<std::uint32_t>(stringBytes));
+    relocations[relocationsUsed++] = static_cast<std::uint16_t>(objectsUsed - 1);
     std::memcpy(stringArea + stringBytes, text, static_cast<std::size_t>(length));
     stringBytes += length;
     if (terminated) stringArea[stringBytes++] = 0;
@@ -77,6 +80,7 @@ void DPSChat::appendString(const char* text, int length, bool terminated) {
 
 void DPSChat::appendNumberArray(const float* values, int count) {
     appendObject(9, static_cast<std::uint16_t>(count), static_cast<std::uint32_t>(8 * numbersUsed));
+    relocations[relocationsUsed++] = static_cast<std::uint16_t>(objectsUsed - 1);
     std::memcpy(numbers + numbersUsed, values, sizeof(float) * static_cast<std::size_t>(count));
     numbersUsed += count;
 }
@@ -124,15 +128,9 @@ void DPSChat::sendBuffer(bool full) {
         if (stringBytes || numbersUsed) {
             const std::uint32_t toStrings = static_cast<std::uint32_t>(8 * objectsUsed + 8 * numbersUsed);
             const std::uint32_t toNumbers = static_cast<std::uint32_t>(8 * objectsUsed);
-            for (int i = 0; i < objectsUsed; ++i) {
-                std::uint8_t* o = sequence + 8 + 8 * i;
-                const int type = o[0] & 0x7F;
-                const bool textName = type == 3 && !(o[2] == 0xFF && o[3] == 0xFF);
-                if (type == 5 || textName) {
-                    put32(o + 4, get32(o + 4) + toStrings);
-                } else if (type == 9) {
-                    put32(o + 4, get32(o + 4) + toNumbers);
-                }
+            for (int i = 0; i < relocationsUsed; ++i) {
+                std::uint8_t* o = sequence + 8 + 8 * relocations[i];
+                put32(o + 4, get32(o + 4) + (o[0] == 9 ? toNumbers : toStrings));
             }
         }
         if (DrawingContext* context = DrawingContext::current()) {
@@ -144,6 +142,7 @@ void DPSChat::sendBuffer(bool full) {
         }
     }
     objectsUsed = 0;
+    relocationsUsed = 0;
     numbersUsed = 0;
     stringBytes = 0;
     // What was remembered is no longer trusted, also for the saved states:

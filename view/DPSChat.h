@@ -73,6 +73,10 @@ struct DPSChat {
     std::uint8_t sequence[8 + 8 * maxObjects]; // the header, then the top-level objects
     SavedCaches savedCaches[savedCacheDepth];
     int saveDepth;
+    // The objects whose offsets are moved past the objects when sent:
+    // strings, text names and number arrays, in order.
+    int relocationsUsed;
+    std::uint16_t relocations[maxObjects];
 
     void init();
     void free();

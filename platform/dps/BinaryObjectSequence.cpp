@@ -76,17 +76,33 @@ BinaryObjectSequence BinaryObjectSequence::parse(const std::uint8_t* data, std::
     }
     seq.error_.clear();
     std::size_t visited = 0;
-    for (std::size_t i = 0; i < seq.count_; ++i) {
+    const std::uint8_t* const body = seq.body_;
+    const std::size_t count = seq.count_;
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < count; ++i) {
         // Numbers and operators by index, most of any stream, hold nothing
-        // to check.
-        const std::uint8_t* p = seq.body_ + i * 8;
-        const int type = p[0] & 0x7F;
-        if (type == 1 || (type == 2 && p[2] == 0 && p[3] == 0) || (type == 3 && p[2] == 0xFF && p[3] == 0xFF)) {
-            ++visited;
-            continue;
+        // to check: the type and the length bytes tell them in one word.
+        std::uint32_t head;
+        std::memcpy(&head, body + i * 8, 4);
+        if constexpr (std::endian::native == std::endian::little) {
+            const std::uint32_t type = head & 0x7F, lengthField = head >> 16;
+            if (type == 1 || (type == 2 && lengthField == 0) || (type == 3 && lengthField == 0xFFFF)) {
+                ++plain;
+                continue;
+            }
+        } else {
+            const std::uint8_t* p = body + i * 8;
+            const int type = p[0] & 0x7F;
+            if (type == 1 || (type == 2 && p[2] == 0 && p[3] == 0) || (type == 3 && p[2] == 0xFF && p[3] == 0xFF)) {
+                ++plain;
+                continue;
+            }
         }
+        visited += plain;
+        plain = 0;
         if (!seq.check(i * 8, 0, visited)) return seq;
     }
+    visited += plain;
     if (visited > maxVisited) seq.error_ = "sequence too large to check";
     return seq;
 }

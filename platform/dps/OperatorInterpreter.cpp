@@ -125,6 +125,24 @@ double numberOf(const std::uint8_t* p) {
     return static_cast<std::int32_t>(value);
 }
 
+bool isRectangleOp(int op) { return op == opRectfill || op == opRectstroke || op == opRectclip || op == opRectviewclip; }
+
+void rectangleOp(PaintEngine& e, int op, const double* r, std::size_t count) {
+    if (op == opRectclip) e.rectClip(r, count);
+    else if (op == opRectfill) e.rectFill(r, count);
+    else if (op == opRectstroke) e.rectStroke(r, count);
+    else e.rectViewClip(r, count);
+}
+
+// The literal array at index of whole rectangles of numbers, into out;
+// false, out unspecified, for anything else, left to fail as it would
+// from the operand stack.
+bool numberArray(const BinaryObjectSequence& sequence, std::size_t index, std::vector<double>& out) {
+    if (sequence.rawObject(index)[0] != 9) return false;
+    const BosValue array = sequence.object(index);
+    return array.arrayCount % 4 == 0 && sequence.numbers(array, out);
+}
+
 QTransform toTransform(const std::array<double, 6>& m) { return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]); }
 
 std::array<double, 6> fromTransform(const QTransform& t) {
@@ -206,6 +224,30 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                             i = j + 1;
                             continue;
                         }
+                        // "gsave [r g b setrgbcolor] rects rectfill grestore",
+                        // a column filled in its own colour before its
+                        // outline, likewise.
+                        std::size_t after = 0;
+                        if (j + 5 < sequence.size() && isNumberObject(sequence.rawObject(j)) &&
+                            isNumberObject(sequence.rawObject(j + 1)) && isNumberObject(sequence.rawObject(j + 2)) &&
+                            isNumberObject(sequence.rawObject(j + 3)) && opAt(j + 4) == opRectfill &&
+                            opAt(j + 5) == opGrestore) {
+                            rectangles_.resize(4);
+                            for (std::size_t k = 0; k < 4; ++k) rectangles_[k] = numberOf(sequence.rawObject(j + k));
+                            after = j + 4;
+                        } else if (j + 2 < sequence.size() && opAt(j + 1) == opRectfill && opAt(j + 2) == opGrestore &&
+                                   numberArray(sequence, j, rectangles_)) {
+                            after = j + 1;
+                        }
+                        // Past the deepest save, gsave itself fails.
+                        if (after && engine_.saveDepth() < PaintEngine::maxSaveDepth) {
+                            const std::uint8_t* q = sequence.rawObject(after);
+                            whereIndex = int(q[4]) | int(q[5]) << 8;
+                            engine_.rectFillInSavedState(colour ? rgb : nullptr, rectangles_.data(),
+                                                         rectangles_.size() / 4);
+                            i = after + 1;
+                            continue;
+                        }
                     }
                     dispatch(op);
                     continue;
@@ -226,7 +268,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                         if (q[0] == 0x83 && q[2] == 0xFF && q[3] == 0xFF) {
                             index = int(q[4]) | int(q[5]) << 8;
                             op = index < systemIndexLimit ? ops[static_cast<std::size_t>(index)] : opUnknown;
-                            const auto arity = static_cast<std::size_t>(numericArity(op));
+                            const auto arity = static_cast<std::size_t>(isRectangleOp(op) ? 4 : numericArity(op));
                             if (arity > 0 && n >= arity) taken = arity;
                         }
                     }
@@ -243,9 +285,28 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                     }
                     whereIndex = index;
                     whereText = {};
-                    withNumbers(engine_, op, v + (n - taken));
+                    if (isRectangleOp(op)) {
+                        rectangleOp(engine_, op, v + (n - taken), 1);
+                    } else {
+                        withNumbers(engine_, op, v + (n - taken));
+                    }
                     i = j;
                     continue;
+                }
+                if (p[0] == 9 && i + 1 < sequence.size()) {
+                    // An array of rectangles straight before its operator.
+                    const std::uint8_t* q = sequence.rawObject(i + 1);
+                    if (q[0] == 0x83 && q[2] == 0xFF && q[3] == 0xFF) {
+                        const int index = int(q[4]) | int(q[5]) << 8;
+                        const Op op = index < systemIndexLimit ? ops[static_cast<std::size_t>(index)] : opUnknown;
+                        if (isRectangleOp(op) && numberArray(sequence, i, rectangles_)) {
+                            whereIndex = index;
+                            whereText = {};
+                            rectangleOp(engine_, op, rectangles_.data(), rectangles_.size() / 4);
+                            ++i;
+                            continue;
+                        }
+                    }
                 }
             }
             const BosValue v = sequence.object(i);
@@ -513,11 +574,7 @@ void OperatorInterpreter::dispatch(int op) {
         // the thousand.
         std::vector<double>& r = rectangles_;
         rectangles(r);
-        const std::size_t count = r.size() / 4;
-        if (op == opRectclip) e.rectClip(r.data(), count);
-        else if (op == opRectfill) e.rectFill(r.data(), count);
-        else if (op == opRectstroke) e.rectStroke(r.data(), count);
-        else e.rectViewClip(r.data(), count);
+        rectangleOp(e, op, r.data(), r.size() / 4);
         break;
     }
     case opSelectfont: {

@@ -241,6 +241,26 @@ void PaintEngine::fillInSavedState(const double* rgb) {
     restore();
 }
 
+void PaintEngine::rectFillInSavedState(const double* rgb, const double* rects, std::size_t count) {
+    if (stack_.size() >= maxSaveDepth) throw PostScriptError("limitcheck");
+    // A rectangle fill leaves the path alone: only the colour comes back.
+    const QColor color = state_.color;
+    const int pattern = state_.pattern;
+    try {
+        if (rgb) setRgbColor(rgb[0], rgb[1], rgb[2]);
+        rectFill(rects, count);
+    } catch (...) {
+        GraphicsState now = state_;
+        state_.color = color;
+        state_.pattern = pattern;
+        stack_.push_back(state_);
+        state_ = std::move(now);
+        throw;
+    }
+    state_.color = color;
+    state_.pattern = pattern;
+}
+
 void PaintEngine::setLineWidth(double width) {
     checkFinite(width);
     state_.lineWidth = std::fabs(width);

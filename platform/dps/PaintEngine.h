@@ -65,6 +65,8 @@ public:
     // gsave, setRgbColor(rgb[0], rgb[1], rgb[2]) unless rgb is null, fill,
     // grestore: what it paints and the state it leaves are the same.
     void fillInSavedState(const double* rgb);
+    // The same for rectFill(rects, count) in place of fill.
+    void rectFillInSavedState(const double* rgb, const double* rects, std::size_t count);
     void setLineWidth(double width);
     void setLineCap(int cap);
     void setLineJoin(int join);

@@ -7,6 +7,9 @@
 
 #include <QImage>
 
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -97,6 +100,81 @@ TEST_F(ImageFixture, AFillInASavedStateLeavesPathAndColourForTheOutline) {
     EXPECT_EQ(at(40, 40), 0xFF0000u);
     EXPECT_EQ(at(20, 40), 0x00FF00u);
     EXPECT_EQ(at(79, 72), 0x0000FFu);
+}
+
+TEST_F(ImageFixture, ARectangleFillInASavedStateLeavesPathColourAndSavesAsTheyWere) {
+    BosBuilder b;
+    b.systemName(nameGsave).real(0).real(0).real(1).systemName(nameSetrgbcolor);
+    b.real(60).real(60).systemName(nameMoveto).real(30).real(0).systemName(nameRlineto);
+    b.real(0).real(30).systemName(nameRlineto).systemName(nameClosepath);
+    // Four numbers with a colour of their own, then an array without one.
+    b.systemName(nameGsave).real(1).real(0).real(0).systemName(nameSetrgbcolor);
+    b.real(0).real(0).real(10).real(10).systemName(nameRectfill).systemName(nameGrestore);
+    const float two[] = {20, 0, 10, 10, 40, 0, 10, 10};
+    b.systemName(nameGsave).numbers(two, 8).systemName(nameRectfill).systemName(nameGrestore);
+    b.systemName(nameFill);
+    b.systemName(nameGrestore).real(0).real(20).real(10).real(10).systemName(nameRectfill);
+    run(b);
+    EXPECT_TRUE(context->errors().empty());
+    context.reset();
+    EXPECT_EQ(at(5, 5), 0xFF0000u);
+    EXPECT_EQ(at(25, 5), 0x0000FFu);
+    EXPECT_EQ(at(45, 5), 0x0000FFu);
+    EXPECT_EQ(at(85, 70), 0x0000FFu);  // the path was kept for the fill
+    EXPECT_EQ(at(5, 25), 0x000000u);   // the outer save came back
+}
+
+TEST(RectangleOperators, FailAsTheyWouldFromTheOperandStack) {
+    const float five[] = {0, 0, 10, 10, 1};
+    const float wide[] = {0, 0, std::numeric_limits<float>::infinity(), 10};
+    struct Case {
+        const char* what;
+        std::function<void(BosBuilder&)> build;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"array not of whole rectangles", [&](BosBuilder& b) { b.numbers(five, 5).systemName(nameRectfill); },
+         "rangecheck in rectfill"},
+        {"same in a saved state",
+         [&](BosBuilder& b) {
+             b.systemName(nameGsave).numbers(five, 5).systemName(nameRectfill).systemName(nameGrestore);
+         },
+         "rangecheck in rectfill"},
+        {"array holding a name",
+         [&](BosBuilder& b) {
+             b.beginArray().real(0).real(0).real(1).name("x", false).endArray().systemName(nameRectstroke);
+         },
+         "typecheck in rectstroke"},
+        {"infinite size in a saved state",
+         [&](BosBuilder& b) {
+             b.systemName(nameGsave).real(1).real(0).real(0).systemName(nameSetrgbcolor);
+             b.numbers(wide, 4).systemName(nameRectfill).systemName(nameGrestore);
+         },
+         "undefinedresult in rectfill"},
+        {"infinite size as numbers",
+         [&](BosBuilder& b) { b.real(0).real(0).real(wide[2]).real(1).systemName(nameRectclip); },
+         "undefinedresult in rectclip"},
+        {"too few numbers", [&](BosBuilder& b) { b.real(0).real(0).real(1).systemName(nameRectstroke); },
+         "stackunderflow in rectstroke"},
+        {"past the deepest save",
+         [&](BosBuilder& b) {
+             for (std::size_t i = 0; i < PaintEngine::maxSaveDepth; ++i) b.systemName(nameGsave);
+             b.systemName(nameGsave).real(0).real(0).real(1).real(1).systemName(nameRectfill);
+             b.systemName(nameGrestore);
+         },
+         "limitcheck in gsave"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+        ImageContext context(&image);
+        BosBuilder b;
+        c.build(b);
+        const auto bytes = b.bytes();
+        context.writeBinaryObjectSequence(bytes.data(), bytes.size());
+        ASSERT_EQ(context.errors().size(), 1u);
+        EXPECT_EQ(context.errors()[0], c.error);
+    }
 }
 
 TEST_F(ImageFixture, GrestorePutsBackColourAndClip) {
