@@ -586,24 +586,28 @@ void MarkBatch::flushColumns(Stripe& stripe, int left, int right) {
     }
 }
 
-bool MarkBatch::upright(const QPainterPath& path) {
+bool MarkBatch::upright(const QPainterPath& path, bool* ordered) {
     const int n = path.elementCount();
+    if (ordered) *ordered = false;
     if (n < 2) return false;
     double x = 0;
+    bool rising = true;
     for (int i = 0; i < n; ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.type == QPainterPath::MoveToElement) {
+            if (i > 0 && !(e.x >= x)) rising = false;
             x = e.x;
         } else if (e.type != QPainterPath::LineToElement || e.x != x) {
             return false;
         }
         if (!std::isfinite(e.x) || !std::isfinite(e.y)) return false;
     }
+    if (ordered) *ordered = rising;
     return true;
 }
 
 void MarkBatch::addUprightStroke(const QPainterPath& path, const QTransform& toDevice, const QPen& pen,
-                                 bool antialias) {
+                                 bool antialias, bool ordered) {
     if (!image_) return;
     ++count_;
     // As far as a band of shapes reckons a stroke's ink may reach, and a
@@ -619,7 +623,7 @@ void MarkBatch::addUprightStroke(const QPainterPath& path, const QTransform& toD
     const int right = std::min(ceilOf(std::min(box.right() + reach, maxCoordinate)), area_.right());
     if (left > right) return;
     keep({left, right, static_cast<int>(strokes_.size()), 0, 0, Kind::stroke, 0, 0, 0, 0, 0});
-    strokes_.push_back({path, toDevice, pen, antialias, reach});
+    strokes_.push_back({path, toDevice, pen, antialias, ordered, reach});
 }
 
 void MarkBatch::layStroke(Stripe& stripe, const Waiting& mark) {
@@ -633,10 +637,36 @@ void MarkBatch::layStroke(Stripe& stripe, const Waiting& mark) {
     const QPainterPath& path = stroke.path;
     const double m11 = stroke.toDevice.m11(), dx = stroke.toDevice.dx();
     const int n = path.elementCount();
+    // Whether the line starting at element i lies left of the stripe, or
+    // right of it: in path order, lines come before the stripe's, then its
+    // own, then those after, when they are ordered.
+    auto beyond = [&](int i, bool before) {
+        const double x = path.elementAt(i).x * m11 + dx;
+        const bool left_ = x + stroke.reach < left, right_ = x - stroke.reach > right + 1;
+        return (m11 >= 0) == before ? left_ : right_;
+    };
+    int from = 0;
+    if (stroke.ordered) {
+        // The first element whose line is not before the stripe; then back to
+        // where that line starts.
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            int start = mid;
+            while (start > 0 && path.elementAt(start).type != QPainterPath::MoveToElement) --start;
+            if (beyond(start, true))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        from = lo;
+        while (from > 0 && from < n && path.elementAt(from).type != QPainterPath::MoveToElement) --from;
+    }
     bool reaches = false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i < n; ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.type == QPainterPath::MoveToElement) {
+            if (stroke.ordered && beyond(i, false)) break;
             const double x = e.x * m11 + dx;
             reaches = x + stroke.reach >= left && x - stroke.reach <= right + 1;
             if (reaches) lines.moveTo(e.x, e.y);

@@ -64,9 +64,12 @@ public:
     // A path of upright lines (each subpath's points share one x), stroked
     // with pen through toDevice once it is the image's turn: many short
     // lines side by side, as an axis's ticks, each stripe stroking those
-    // that reach it. Only once the batch knows its image.
-    static bool upright(const QPainterPath& path);
-    void addUprightStroke(const QPainterPath& path, const QTransform& toDevice, const QPen& pen, bool antialias);
+    // that reach it. Only once the batch knows its image. With ordered, the
+    // lines come left to right (or right to left), and upright says so, so a
+    // stripe finds its own without walking all of them.
+    static bool upright(const QPainterPath& path, bool* ordered = nullptr);
+    void addUprightStroke(const QPainterPath& path, const QTransform& toDevice, const QPen& pen, bool antialias,
+                          bool ordered = false);
 
     // From now on the marks wait for image, to go in inside clip by paint;
     // the paint workers may be laying some in it meanwhile, so image must
@@ -147,6 +150,7 @@ private:
         QTransform toDevice;
         QPen pen;
         bool antialias;
+        bool ordered;  // each line's x at least the one before's
         double reach;  // how far past its line the ink of one may go
     };
     // Pixel columns [left, right] of the image being laid by one thread,

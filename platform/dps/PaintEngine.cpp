@@ -847,7 +847,9 @@ bool PaintEngine::batchedUprightStroke(const QPen& pen) {
     // one thread; beside the marks each stripe of columns strokes its own.
     constexpr int fewest = 256;
     // A path kept inline is far shorter.
-    if (state_.path.inlined || path().elementCount() < 2 * fewest || !mayWait() || !MarkBatch::upright(path())) {
+    bool ordered = false;
+    if (state_.path.inlined || path().elementCount() < 2 * fewest || !mayWait() ||
+        !MarkBatch::upright(path(), &ordered)) {
         return false;
     }
     stamps_.flush();
@@ -859,7 +861,7 @@ bool PaintEngine::batchedUprightStroke(const QPen& pen) {
     paintPaths();
     markInto();
     if (!marks_.paintsIntoAnImage()) return false;
-    marks_.addUprightStroke(path(), toDevice_, pen, antialias_);
+    marks_.addUprightStroke(path(), toDevice_, pen, antialias_, ordered);
     if (marks_.size() > MarkBatch::limit) paintWaiting();
     return true;
 }

@@ -298,7 +298,8 @@ TEST(MarkBatch, LaidInStripesAsLaidWhole) {
 // Many upright lines stroked at once, each stripe of columns stroking those
 // that reach it, give the pixels the painter's stroke of the whole path
 // gives: thin and wide pens, lines of several pieces, fractional places,
-// a clip, a flipped matrix.
+// a clip, a flipped or mirrored matrix, lines left to right, right to left
+// or in no order.
 TEST(MarkBatch, UprightLinesStrokeInStripesAsWhole) {
     QPainterPath ticks;
     for (int i = 0; i < 700; ++i) {
@@ -312,31 +313,54 @@ TEST(MarkBatch, UprightLinesStrokeInStripesAsWhole) {
     EXPECT_TRUE(MarkBatch::upright(ticks));
     EXPECT_FALSE(MarkBatch::upright(slanted));
     EXPECT_FALSE(MarkBatch::upright(QPainterPath()));
+    // The same lines backwards, and shuffled.
+    QPainterPath backwards, shuffled;
+    for (int i = 699; i >= 0; --i) {
+        const double x = 2.3 + i * 0.163;
+        backwards.moveTo(x, 4.7 + i % 7);
+        backwards.lineTo(x, 20.25 + (i % 5) * 0.5);
+        const int j = (i * 263) % 700;
+        shuffled.moveTo(2.3 + j * 0.163, 4.7 + j % 7);
+        shuffled.lineTo(2.3 + j * 0.163, 30.25 - j % 3);
+    }
+    bool ordered = false;
+    EXPECT_TRUE(MarkBatch::upright(ticks, &ordered) && ordered);
+    EXPECT_TRUE(MarkBatch::upright(backwards, &ordered) && !ordered);
+    EXPECT_TRUE(MarkBatch::upright(shuffled, &ordered) && !ordered);
 
     QImage under(130, 40, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < under.height(); ++y)
         for (int x = 0; x < under.width(); ++x) under.setPixel(x, y, qPremultiply(qRgba(x * 2, y * 6, 90, 120 + x % 120)));
     QPen thin(QColor(20, 40, 200, 180), 1.0), wide(QColor(200, 40, 20), 2.5);
     wide.setCapStyle(Qt::RoundCap);
-    const QTransform flipped(1, 0, 0, -1, 0.4, 40);
-    for (const QPen& pen : {thin, wide}) {
-        for (const QRect& clip : {under.rect(), QRect(7, 3, 101, 30)}) {
-            QImage want = under;
-            {
-                QPainter painter(&want);
-                painter.setClipRect(clip);
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.setWorldTransform(flipped);
-                painter.strokePath(ticks, pen);
-            }
-            for (std::size_t stripes : {1u, 3u, 8u, 40u}) {
-                QImage image = under;
-                MarkBatch batch;
-                batch.setStripes(stripes);
-                batch.paintInto(image, clip);
-                batch.addUprightStroke(ticks, flipped, pen, true);
-                batch.paint();
-                EXPECT_EQ(image, want) << stripes << " stripes, width " << pen.widthF() << ", clip " << clip.x();
+    const QTransform flipped(1, 0, 0, -1, 0.4, 40), mirrored(-1, 0, 0, 1, 125.6, 0);
+    const QPainterPath* paths[] = {&ticks, &backwards, &shuffled};
+    for (const QPainterPath* path : paths) {
+        bool inOrder = false;
+        MarkBatch::upright(*path, &inOrder);
+        for (const QTransform& matrix : {flipped, mirrored}) {
+            for (const QPen& pen : {thin, wide}) {
+                for (const QRect& clip : {under.rect(), QRect(7, 3, 101, 30)}) {
+                    QImage want = under;
+                    {
+                        QPainter painter(&want);
+                        painter.setClipRect(clip);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.setWorldTransform(matrix);
+                        painter.strokePath(*path, pen);
+                    }
+                    for (std::size_t stripes : {1u, 3u, 8u, 40u}) {
+                        QImage image = under;
+                        MarkBatch batch;
+                        batch.setStripes(stripes);
+                        batch.paintInto(image, clip);
+                        batch.addUprightStroke(*path, matrix, pen, true, inOrder);
+                        batch.paint();
+                        EXPECT_EQ(image, want) << stripes << " stripes, width " << pen.widthF() << ", clip "
+                                               << clip.x() << ", mirrored " << (matrix.m11() < 0) << ", path "
+                                               << (path - paths[0]);
+                    }
+                }
             }
         }
     }
