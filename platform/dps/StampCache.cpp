@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vorn {
 
 namespace {
@@ -19,6 +23,34 @@ inline QRgb timesAlpha(QRgb x, uint a) {
     u = (u + ((u >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
     return u | t;
 }
+
+// Lays a run of partly covered premultiplied pixels over to: each pixel is
+// from plus to times what from leaves uncovered, rounded as timesAlpha does.
+inline void blendRun(QRgb* to, const QRgb* from, int n, QRgb opaque) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at once, each channel in a 16-bit lane: c * a stays
+    // within 65025, so the lanes round exactly as the pairs of timesAlpha.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255), half = _mm_set1_epi16(0x80);
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(opaque));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i left = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
+        const __m128i twice = _mm_or_si128(left, _mm_slli_epi32(left, 16));
+        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(twice, twice));
+        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(twice, twice));
+        low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+        high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
+        // Added as whole words, as the one-pixel form adds them.
+        const __m128i sum = _mm_add_epi32(s, _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(sum, keep));
+    }
+#endif
+    for (; i < n; ++i) to[i] = (from[i] + timesAlpha(to[i], 255 - qAlpha(from[i]))) | opaque;
+}
+
+inline int groupsOf4(int n) { return (n + 3) & ~3; }
 
 // Half away from zero, without a library call; callers keep v well inside
 // the range of the result.
@@ -339,27 +371,23 @@ StampCache::Stamp StampCache::fromCanvas(const QImage& canvas) {
     stamp.offset = QPoint(x1, y1);
     for (int y = 0; y < stamp.height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y1 + y)) + x1;
-        for (int x = 0; x < stamp.width;) {
-            const uint a = qAlpha(line[x]);
-            if (a == 0) {
-                ++x;
-                continue;
-            }
-            const bool opaque = a == 255;
-            int end = x + 1;
-            while (end < stamp.width && qAlpha(line[end]) != 0 && (qAlpha(line[end]) == 255) == opaque) ++end;
-            stamp.runs.push_back(Run{static_cast<std::int32_t>(stamp.pixels.size()), static_cast<std::int16_t>(y),
-                                     static_cast<std::int16_t>(x), static_cast<std::int16_t>(end), opaque});
-            stamp.pixels.insert(stamp.pixels.end(), line + x, line + end);
-            x = end;
-        }
+        int first = 0, end = stamp.width;
+        while (first < end && qAlpha(line[first]) == 0) ++first;
+        while (end > first && qAlpha(line[end - 1]) == 0) --end;
+        if (first == end) continue;
+        stamp.rows.push_back(Row{static_cast<std::int32_t>(stamp.pixels.size()), static_cast<std::int16_t>(y),
+                                 static_cast<std::int16_t>(first), static_cast<std::int16_t>(end)});
+        stamp.pixels.insert(stamp.pixels.end(), line + first, line + end);
+        stamp.pixels.resize(stamp.pixels.size() + static_cast<std::size_t>((4 - (end - first) % 4) % 4), 0u);
+        stamp.reach = std::max(stamp.reach, first + groupsOf4(end - first));
     }
     return stamp;
 }
 
 void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at) {
     if (stamp.pixels.empty()) return;
-    const QRect area = QRect(at, QSize(stamp.width, stamp.height)).intersected(clip).intersected(image.rect());
+    const QRect room = clip.intersected(image.rect());
+    const QRect area = QRect(at, QSize(stamp.width, stamp.height)).intersected(room);
     if (area.isEmpty()) return;
     // An image without alpha keeps every pixel opaque.
     const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
@@ -368,33 +396,29 @@ void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPo
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
     const QRgb* pixels = stamp.pixels.data();
-    if (area.width() == stamp.width && area.height() == stamp.height) {
-        // Wholly inside, as nearly every marker is: no run needs cutting.
+    // A clear pixel leaves the image's as it is, so a row's last group of
+    // four may run on into the clear ones after it while it stays in room.
+    const int roomRight = room.right() + 1 - at.x();
+    if (area.width() == stamp.width && area.height() == stamp.height && stamp.reach <= roomRight) {
+        // Wholly inside, as nearly every marker is: no row needs cutting.
         uchar* origin = bits + at.y() * stride + at.x() * qsizetype(sizeof(QRgb));
-        for (const Run& run : stamp.runs) {
-            QRgb* to = reinterpret_cast<QRgb*>(origin + run.row * stride) + run.first;
-            const QRgb* from = pixels + run.pixel;
-            const int n = run.end - run.first;
-            if (run.opaque) {
-                for (int i = 0; i < n; ++i) to[i] = from[i];
-            } else {
-                for (int i = 0; i < n; ++i) to[i] = (from[i] + timesAlpha(to[i], 255 - qAlpha(from[i]))) | opaque;
-            }
-        }
+        for (const Row& row : stamp.rows)
+            blendRun(reinterpret_cast<QRgb*>(origin + row.row * stride) + row.first, pixels + row.pixel,
+                     groupsOf4(row.end - row.first), opaque);
         return;
     }
     const int left = area.left() - at.x(), right = area.right() + 1 - at.x();
     const int topRow = area.top() - at.y(), bottomRow = area.bottom() - at.y();
-    for (const Run& run : stamp.runs) {
-        if (run.row < topRow || run.row > bottomRow) continue;
-        const int first = std::max<int>(run.first, left), end = std::min<int>(run.end, right);
+    for (const Row& row : stamp.rows) {
+        if (row.row < topRow || row.row > bottomRow) continue;
+        const int first = std::max<int>(row.first, left), end = std::min<int>(row.end, right);
         if (first >= end) continue;
-        const QRgb* from = pixels + run.pixel + (first - run.first);
-        QRgb* to = reinterpret_cast<QRgb*>(bits + (at.y() + run.row) * stride) + (at.x() + first);
-        for (int i = 0; i < end - first; ++i) {
-            const QRgb s = from[i];
-            to[i] = run.opaque ? s : (s + timesAlpha(to[i], 255 - qAlpha(s))) | opaque;
-        }
+        const int whole = groupsOf4(end - first);
+        const int n = end == row.end && first + whole <= std::min(roomRight, row.first + groupsOf4(row.end - row.first))
+                          ? whole
+                          : end - first;
+        blendRun(reinterpret_cast<QRgb*>(bits + (at.y() + row.row) * stride) + (at.x() + first), pixels + row.pixel + (first - row.first),
+                 n, opaque);
     }
 }
 

@@ -59,21 +59,26 @@ public:
     // Past this many pictures (or shapes seen once) the cache starts anew.
     static constexpr std::size_t limit = 2048;
 
-    // A run of covered pixels along one row of a picture, either all opaque
-    // (copied as they are) or all partly covered (blended), in row order.
-    struct Run {
-        std::int32_t pixel = 0;  // where the run's pixels start in pixels
+    // The covered part of one row of a picture, from its first covered
+    // pixel to its last, uncovered ones between included: blending all
+    // alike costs less than telling runs of them apart.
+    struct Row {
+        std::int32_t pixel = 0;  // where the row's pixels start in pixels
         std::int16_t row = 0, first = 0, end = 0;
-        bool opaque = false;
     };
     struct Stamp {
         std::vector<std::int32_t> key;  // the whole key, to tell shapes of one hash apart
-        std::vector<QRgb> pixels;       // premultiplied, the runs' pixels one after another
-        std::vector<Run> runs;
+        // Premultiplied, the rows' pixels one after another, each row
+        // followed by clear ones up to a whole group of four.
+        std::vector<QRgb> pixels;
+        std::vector<Row> rows;
         int width = 0, height = 0;
+        int reach = 0;                  // how far right the rows' groups of four go
         QPoint offset;                  // of pixels from the path's whole-pixel anchor
     };
     using Picture = std::shared_ptr<const Stamp>;
+    // The covered part of a premultiplied canvas as a stamp.
+    static Stamp fromCanvas(const QImage& canvas);
     // Blends stamp into image with its top left at at, inside clip.
     static void blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at);
 
@@ -86,8 +91,6 @@ public:
 
 private:
     static Stamp render(const QPainterPath& path, const QTransform& toStamp, QSize size, QColor color, const QPen* pen);
-    // The covered part of a premultiplied canvas as a stamp.
-    static Stamp fromCanvas(const QImage& canvas);
     static Stamp pairOf(const Stamp& first, const Stamp& second, QPoint secondAt);
     bool lookup(const Shape& shape, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
                 Picture& stamp, QPoint& at, std::uint64_t& hash);

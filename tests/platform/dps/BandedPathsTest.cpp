@@ -157,20 +157,12 @@ TEST(BandedPaths, ShapesAreKeptOnlyWhereTheirInkCanReachTheClip) {
 // A picture of a shape laid down between two fills stays between them,
 // on a band boundary too, and through a painter.
 TEST(BandedPaths, PicturesKeepTheirPlaceAmongShapes) {
-    auto picture = std::make_shared<StampCache::Stamp>();
-    picture->width = 40;
-    picture->height = 40;
-    for (int row = 0; row < 40; ++row) {
-        // Left half opaque blue, right half half-covered blue.
-        StampCache::Run opaque{static_cast<std::int32_t>(picture->pixels.size()), static_cast<std::int16_t>(row), 0, 20,
-                               true};
-        picture->pixels.insert(picture->pixels.end(), 20, 0xff0000ffu);
-        StampCache::Run half{static_cast<std::int32_t>(picture->pixels.size()), static_cast<std::int16_t>(row), 20, 40,
-                             false};
-        picture->pixels.insert(picture->pixels.end(), 20, 0x80000080u);
-        picture->runs.push_back(opaque);
-        picture->runs.push_back(half);
-    }
+    // Left half opaque blue, right half half-covered blue.
+    QImage canvas(40, 40, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(0x80000080u);
+    for (int row = 0; row < 40; ++row)
+        for (int x = 0; x < 20; ++x) canvas.setPixel(x, row, 0xff0000ffu);
+    auto picture = std::make_shared<StampCache::Stamp>(StampCache::fromCanvas(canvas));
     const QRect clip(0, 0, 400, 300);
     QPainterPath under, over;
     under.addRect(0, 0, 400, 300);

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace vorn {
 
@@ -332,6 +334,70 @@ TEST(StampCache, TheEngineLaysDownWaitingPicturesInTheirTurn) {
     }
     EXPECT_EQ(image.pixel(20, 10), qRgb(255, 0, 0)) << "the square is painted over the marker";
     EXPECT_EQ(image.pixel(30, 40), qRgb(0, 0, 255)) << "the last marker is laid down";
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+// Rows of every length up to a few groups of four pixels, of clear, partly
+// covered and opaque pixels mixed, blended onto a noisy background: each
+// pixel is the picture's plus the background's times what the picture
+// leaves uncovered, rounded to nearest, whether the picture lies wholly
+// inside or is cut by the clip; nothing outside the clip changes.
+TEST(StampCache, BlendedPixelsAreSourceOverRoundedToNearest) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto premultiplied = [&next](uint a) {
+        return qRgba(static_cast<int>(next() % (a + 1)), static_cast<int>(next() % (a + 1)),
+                     static_cast<int>(next() % (a + 1)), static_cast<int>(a));
+    };
+    QImage canvas(14, 26, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(0);
+    for (int y = 1; y < canvas.height() - 1; ++y) {
+        const int n = y % 13 + 1;
+        const int first = (y * 5) % (14 - n);
+        for (int x = first; x < first + n; ++x) {
+            const uint kind = next() % 4;
+            const uint a = kind == 0 ? 0 : kind == 1 ? 255 : (x == first ? 1 : next() % 255 + 1);
+            canvas.setPixel(x, y, premultiplied(a));
+        }
+    }
+    const StampCache::Stamp stamp = StampCache::fromCanvas(canvas);
+    // Inside, cut by the clip, and against the image's right edge.
+    const std::pair<QPoint, QRect> places[] = {{QPoint(3, 2), QRect(0, 0, 40, 40)},
+                                               {QPoint(3, 2), QRect(8, 5, 5, 30)},
+                                               {QPoint(3, 2), QRect(0, 0, 10, 40)},
+                                               {QPoint(40 - stamp.width, 9), QRect(0, 0, 40, 40)}};
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        for (const auto& [at, clip] : places) {
+            QImage image(40, 40, format);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, premultiplied(format == QImage::Format_RGB32 ? 255 : next() % 256));
+            QImage expected = image.copy();
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x) {
+                    const QPoint p = at + QPoint(x, y) - stamp.offset;
+                    const QRgb s = canvas.pixel(x, y);
+                    if (!clip.contains(p) || qAlpha(s) == 0) continue;
+                    const QRgb d = expected.pixel(p);
+                    const uint left = 255 - qAlpha(s);
+                    auto over = [&](uint sc, uint dc) { return static_cast<int>(sc + (dc * left + 127) / 255); };
+                    const int alpha = format == QImage::Format_RGB32 ? 255 : over(qAlpha(s), qAlpha(d));
+                    expected.setPixel(p, qRgba(over(qRed(s), qRed(d)), over(qGreen(s), qGreen(d)),
+                                               over(qBlue(s), qBlue(d)), alpha));
+                }
+            StampCache::blend(image, clip, stamp, at);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ASSERT_EQ(image.pixel(x, y), expected.pixel(x, y))
+                        << x << "," << y << " format " << format << " at " << at.x() << " clip " << clip.x() << "," << clip.width();
+        }
+    }
 }
 
 }  // namespace vorn
