@@ -36,14 +36,19 @@ std::uint32_t BandedPaths::placeOf(std::vector<T>& list, const T& value) {
 
 void BandedPaths::addFill(const QPainterPath& path, const QTransform& transform, const QBrush& brush, bool antialias,
                           const QRect& clip) {
-    const QRect touched = reach(path, transform, 0, clip);
+    keepPath(path, transform, placeOf(waiting_.brushes, brush), Kind::fill, antialias, clip, 0);
+}
+
+void BandedPaths::keepPath(const QPainterPath& path, const QTransform& transform, std::uint32_t style, Kind kind,
+                           bool antialias, const QRect& clip, double ink) {
+    const QRect touched = reach(path, transform, ink, clip);
     if (touched.isEmpty()) return;
     Shape shape;
     shape.path = path;
     shape.clip = clip;
     shape.matrix = placeOf(waiting_.matrices, transform);
-    shape.style = placeOf(waiting_.brushes, brush);
-    shape.kind = Kind::fill;
+    shape.style = style;
+    shape.kind = kind;
     shape.antialias = antialias;
     keep(std::move(shape), touched, pathWork);
 }
@@ -67,16 +72,8 @@ void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transfor
     double width = pen.widthF();
     if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(transform.determinant()));
     const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
-    const QRect touched = reach(path, transform, std::max(width, 1.0) * join / 2 + 1, clip);
-    if (touched.isEmpty()) return;
-    Shape shape;
-    shape.path = path;
-    shape.clip = clip;
-    shape.matrix = placeOf(waiting_.matrices, transform);
-    shape.style = placeOf(waiting_.pens, pen);
-    shape.kind = Kind::stroke;
-    shape.antialias = antialias;
-    keep(std::move(shape), touched, pathWork);
+    keepPath(path, transform, placeOf(waiting_.pens, pen), Kind::stroke, antialias, clip,
+             std::max(width, 1.0) * join / 2 + 1);
 }
 
 QRect BandedPaths::reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip) {

@@ -115,6 +115,10 @@ private:
     // The device pixels path under transform may touch inside clip, its ink
     // reaching ink pixels past the points; nothing when not finite.
     static QRect reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip);
+    // Keeps path under transform, filled or stroked with the brush or pen
+    // at place style, its ink reaching ink pixels past its points.
+    void keepPath(const QPainterPath& path, const QTransform& transform, std::uint32_t style, Kind kind,
+                  bool antialias, const QRect& clip, double ink);
     // Keeps shape, touching touched (never empty), and counts its
     // work: fixedWork and its pixels.
     void keep(Shape shape, const QRect& touched, double fixedWork);
