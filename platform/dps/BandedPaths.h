@@ -74,7 +74,7 @@ public:
     // costs several times over. Less in all is painted in one band.
     static constexpr double pathWork = 1500;
     static constexpr double pictureWork = 40;
-    static constexpr double bandWork = 150000;
+    static constexpr double bandWork = 50000;
     // Less work in all than this is painted by the calling thread at once,
     // more in a single band on another thread.
     static constexpr double soloWork = 20000;
