@@ -116,6 +116,15 @@ void withNumbers(PaintEngine& e, int op, const double* v) {
     }
 }
 
+// The operator an executable system name at p (little-endian) names, and
+// its index; opUnknown with index -1 for any other object.
+Op systemOperatorAt(const std::uint8_t* p, const std::array<Op, systemIndexLimit>& ops, int& index) {
+    index = -1;
+    if (p[0] != 0x83 || p[2] != 0xFF || p[3] != 0xFF) return opUnknown;
+    index = int(p[4]) | int(p[5]) << 8;
+    return index < systemIndexLimit ? ops[static_cast<std::size_t>(index)] : opUnknown;
+}
+
 bool isNumberObject(const std::uint8_t* p) { return (p[0] == 2 && p[2] == 0 && p[3] == 0) || p[0] == 1; }
 
 double numberOf(const std::uint8_t* p) {
@@ -192,22 +201,19 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                 // Numbers and operators by index, nearly all of a drawing
                 // stream, straight from their bytes.
                 const std::uint8_t* p = sequence.rawObject(i);
-                const std::uint32_t value =
-                    std::uint32_t(p[4]) | std::uint32_t(p[5]) << 8 | std::uint32_t(p[6]) << 16 | std::uint32_t(p[7]) << 24;
-                if (p[0] == 0x83 && p[2] == 0xFF && p[3] == 0xFF) {
-                    whereIndex = static_cast<int>(value & 0xFFFF);
+                int index = -1;
+                const Op op = systemOperatorAt(p, ops, index);
+                if (index >= 0) {
+                    whereIndex = index;
                     whereText = {};
-                    const Op op = whereIndex < systemIndexLimit ? ops[static_cast<std::size_t>(whereIndex)] : opUnknown;
                     if (op == opUnknown) throw PostScriptError("undefined");
                     if (op == opGsave) {
                         // "gsave [r g b setrgbcolor] fill grestore", a shape
                         // filled in its own colour before its outline, only
                         // fills: the state after it is the one before.
                         auto opAt = [&](std::size_t k) {
-                            const std::uint8_t* q = sequence.rawObject(k);
-                            if (q[0] != 0x83 || q[2] != 0xFF || q[3] != 0xFF) return opUnknown;
-                            const int index = int(q[4]) | int(q[5]) << 8;
-                            return index < systemIndexLimit ? ops[static_cast<std::size_t>(index)] : opUnknown;
+                            int unused = -1;
+                            return systemOperatorAt(sequence.rawObject(k), ops, unused);
                         };
                         std::size_t j = i + 1;
                         double rgb[3];
@@ -241,8 +247,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                         }
                         // Past the deepest save, gsave itself fails.
                         if (after && engine_.saveDepth() < PaintEngine::maxSaveDepth) {
-                            const std::uint8_t* q = sequence.rawObject(after);
-                            whereIndex = int(q[4]) | int(q[5]) << 8;
+                            systemOperatorAt(sequence.rawObject(after), ops, whereIndex);
                             engine_.rectFillInSavedState(colour ? rgb : nullptr, rectangles_.data(),
                                                          rectangles_.size() / 4);
                             i = after + 1;
@@ -262,16 +267,11 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                         v[n++] = numberOf(sequence.rawObject(j++));
                     }
                     std::size_t taken = 0;
-                    int op = opUnknown, index = -1;
-                    if (j < sequence.size()) {
-                        const std::uint8_t* q = sequence.rawObject(j);
-                        if (q[0] == 0x83 && q[2] == 0xFF && q[3] == 0xFF) {
-                            index = int(q[4]) | int(q[5]) << 8;
-                            op = index < systemIndexLimit ? ops[static_cast<std::size_t>(index)] : opUnknown;
-                            const auto arity = static_cast<std::size_t>(isRectangleOp(op) ? 4 : numericArity(op));
-                            if (arity > 0 && n >= arity) taken = arity;
-                        }
-                    }
+                    int takerIndex = -1;
+                    const Op taker =
+                        j < sequence.size() ? systemOperatorAt(sequence.rawObject(j), ops, takerIndex) : opUnknown;
+                    const auto arity = static_cast<std::size_t>(isRectangleOp(taker) ? 4 : numericArity(taker));
+                    if (arity > 0 && n >= arity) taken = arity;
                     for (std::size_t k = 0; k + taken < n; ++k) {
                         if (stack_.size() >= maxStack) throw PostScriptError("stackoverflow");
                         Operand o;
@@ -283,29 +283,26 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                         i = j - 1;
                         continue;
                     }
-                    whereIndex = index;
+                    whereIndex = takerIndex;
                     whereText = {};
-                    if (isRectangleOp(op)) {
-                        rectangleOp(engine_, op, v + (n - taken), 1);
+                    if (isRectangleOp(taker)) {
+                        rectangleOp(engine_, taker, v + (n - taken), 1);
                     } else {
-                        withNumbers(engine_, op, v + (n - taken));
+                        withNumbers(engine_, taker, v + (n - taken));
                     }
                     i = j;
                     continue;
                 }
                 if (p[0] == 9 && i + 1 < sequence.size()) {
                     // An array of rectangles straight before its operator.
-                    const std::uint8_t* q = sequence.rawObject(i + 1);
-                    if (q[0] == 0x83 && q[2] == 0xFF && q[3] == 0xFF) {
-                        const int index = int(q[4]) | int(q[5]) << 8;
-                        const Op op = index < systemIndexLimit ? ops[static_cast<std::size_t>(index)] : opUnknown;
-                        if (isRectangleOp(op) && numberArray(sequence, i, rectangles_)) {
-                            whereIndex = index;
-                            whereText = {};
-                            rectangleOp(engine_, op, rectangles_.data(), rectangles_.size() / 4);
-                            ++i;
-                            continue;
-                        }
+                    int takerIndex = -1;
+                    const Op taker = systemOperatorAt(sequence.rawObject(i + 1), ops, takerIndex);
+                    if (isRectangleOp(taker) && numberArray(sequence, i, rectangles_)) {
+                        whereIndex = takerIndex;
+                        whereText = {};
+                        rectangleOp(engine_, taker, rectangles_.data(), rectangles_.size() / 4);
+                        ++i;
+                        continue;
                     }
                 }
             }

@@ -22,13 +22,7 @@ QPainterPath emptyPath() {
 
 bool isFiniteNumber(double v) { return std::isfinite(v); }
 
-void checkFinite(std::initializer_list<double> values) {
-    for (double v : values) {
-        if (!isFiniteNumber(v)) throw PostScriptError("undefinedresult");
-    }
-}
-
-// The same without building a list, for the operators of every path.
+// Without building a list: the operators of every path check their numbers.
 template <class... Numbers>
 void checkFinite(Numbers... values) {
     if (!(isFiniteNumber(values) && ...)) throw PostScriptError("undefinedresult");
@@ -172,6 +166,17 @@ void PaintEngine::paintMarks() {
     painter_->setWorldTransform(base_);
 }
 
+void PaintEngine::readyForMarks() {
+    // Pictures and shapes waiting came before these marks.
+    stamps_.flush();
+    if (clipDirty_) {
+        paintWaiting();
+        applyClip();
+    }
+    paintPaths();
+    markInto();
+}
+
 void PaintEngine::markInto() {
     const bool direct = imageReachable() && deviceClipKnown_;
     if (direct && marks_.paintsInto(image_, deviceClip_)) return;
@@ -230,15 +235,19 @@ void PaintEngine::fillInSavedState(const double* rgb) {
         if (rgb) setRgbColor(rgb[0], rgb[1], rgb[2]);
         fill();
     } catch (...) {
-        // As a failed operator between the two would leave it: one more
-        // state saved, the rest as it came to be.
-        GraphicsState now = state_;
-        restore();
-        stack_.push_back(state_);
-        state_ = std::move(now);
+        keepSaveOnFailure(restore);
         throw;
     }
     restore();
+}
+
+void PaintEngine::keepSaveOnFailure(const std::function<void()>& restore) {
+    // As a failed operator between gsave and grestore would leave it: one
+    // more state saved, the rest as it came to be.
+    GraphicsState now = state_;
+    restore();
+    stack_.push_back(state_);
+    state_ = std::move(now);
 }
 
 void PaintEngine::rectFillInSavedState(const double* rgb, const double* rects, std::size_t count) {
@@ -246,19 +255,18 @@ void PaintEngine::rectFillInSavedState(const double* rgb, const double* rects, s
     // A rectangle fill leaves the path alone: only the colour comes back.
     const QColor color = state_.color;
     const int pattern = state_.pattern;
+    auto restore = [&] {
+        state_.color = color;
+        state_.pattern = pattern;
+    };
     try {
         if (rgb) setRgbColor(rgb[0], rgb[1], rgb[2]);
         rectFill(rects, count);
     } catch (...) {
-        GraphicsState now = state_;
-        state_.color = color;
-        state_.pattern = pattern;
-        stack_.push_back(state_);
-        state_ = std::move(now);
+        keepSaveOnFailure(restore);
         throw;
     }
-    state_.color = color;
-    state_.pattern = pattern;
+    restore();
 }
 
 void PaintEngine::setLineWidth(double width) {
@@ -784,14 +792,7 @@ void PaintEngine::rectFill(const double* rects, std::size_t count) {
 bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
     const QTransform& m = state_.ctm;
     if (!mayWait() || m.m12() != 0 || m.m21() != 0) return false;
-    // Pictures waiting came before these marks.
-    stamps_.flush();
-    if (clipDirty_) {
-        paintWaiting();
-        applyClip();
-    }
-    paintPaths();
-    markInto();
+    readyForMarks();
     const QRgb color = state_.color.rgba();
     for (std::size_t i = 0; i < count; ++i) {
         const double* r = rects + 4 * i;
@@ -834,7 +835,7 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
         return false;
     const double h = hairline ? 0.5 : deviceWidth / 2;
     auto inDevice = [&](const double* r) {
-        checkFinite({r[0], r[1], r[2], r[3]});
+        checkFinite(r[0], r[1], r[2], r[3]);
         return scaledRect(toDevice_, scaledRect(m, QRectF(r[0], r[1], r[2], r[3]).normalized()));
     };
     if (!hairline) {
@@ -846,13 +847,7 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
             if (d.width() <= 2 * h || d.height() <= 2 * h) return false;
         }
     }
-    stamps_.flush();
-    if (clipDirty_) {
-        paintWaiting();
-        applyClip();
-    }
-    paintPaths();
-    markInto();
+    readyForMarks();
     const QRgb color = state_.color.rgba();
     for (std::size_t i = 0; i < count; ++i) {
         const QRectF d = inDevice(rects + 4 * i);
@@ -872,14 +867,7 @@ bool PaintEngine::batchedUprightStroke(const QPen& pen) {
         !MarkBatch::upright(path(), &ordered)) {
         return false;
     }
-    stamps_.flush();
-    if (clipDirty_) {
-        paintWaiting();
-        applyClip();
-    }
-    if (!imageReachable() || !deviceClipKnown_) return false;
-    paintPaths();
-    markInto();
+    readyForMarks();
     if (!marks_.paintsIntoAnImage()) return false;
     marks_.addUprightStroke(path(), toDevice_, pen, antialias_, ordered);
     if (marks_.size() > MarkBatch::limit) paintWaiting();

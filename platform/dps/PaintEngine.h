@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -180,6 +181,12 @@ private:
     // Marks to come go straight into the image where the painter's pixels
     // are reachable and its clip a known rectangle.
     void markInto();
+    // Before marks are added: what waits elsewhere goes first, the clip is
+    // applied, and the marks go into the image where they can (markInto).
+    void readyForMarks();
+    // A paint between a saved state and its restore failed: the state is
+    // saved once more as restore leaves it, the state now staying current.
+    void keepSaveOnFailure(const std::function<void()>& restore);
     void paintPaths();
     // Starts painting the shapes waiting, going on meanwhile.
     void startPaths();
