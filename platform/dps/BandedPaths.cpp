@@ -1,6 +1,7 @@
 #include "platform/dps/BandedPaths.h"
 
 #include "platform/dps/PaintWorkers.h"
+#include "platform/dps/PathGeometry.h"
 
 #include <QImage>
 #include <QPainter>
@@ -67,13 +68,7 @@ void BandedPaths::addPicture(const StampCache::Picture& picture, QPoint at, cons
 
 void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transform, const QPen& pen, bool antialias,
                             const QRect& clip) {
-    // How far the ink may reach past the path's points: half the width,
-    // times the miter limit at a sharp join, and a pixel for a hairline.
-    double width = pen.widthF();
-    if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(transform.determinant()));
-    const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
-    keepPath(path, transform, placeOf(waiting_.pens, pen), Kind::stroke, antialias, clip,
-             std::max(width, 1.0) * join / 2 + 1);
+    keepPath(path, transform, placeOf(waiting_.pens, pen), Kind::stroke, antialias, clip, strokeInk(pen, transform));
 }
 
 QRect BandedPaths::reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/dps/PaintWorkers.h"
+#include "platform/dps/PathGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,20 @@ inline bool holds(const QRect& outer, const QRect& inner) {
            outer.top() <= inner.top() && inner.bottom() <= outer.bottom();
 }
 
+// One colour laid twice at shares a and b of 255 covers a + b - ab:
+// c*a + (1 - a)*c*b = c*(a + b - a*b).
+inline uint joinedShare(uint a, uint b) { return std::min(a + b - (a * b + 127) / 255, 255u); }
+
+// The four sides of an outline round the box [l, r] x [t, b] as bands h
+// either side of its edges: bottom, top, right, left; the long ones own the
+// corners.
+void outlineBands(double l, double t, double r, double b, double h, QRectF* out) {
+    out[0] = QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h));
+    out[1] = QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h));
+    out[2] = QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h));
+    out[3] = QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h));
+}
+
 // Rows [from, to) of one pixel column at a share of 255.
 struct Share {
     int from, to;
@@ -133,7 +148,7 @@ int joinShares(const Share* a, int na, const Share* b, int nb, Share* out) {
         const int next = std::min(nextA, nextB);
         if (inA || inB) {
             const uint sa = inA ? a[i].a : 0, sb = inB ? b[j].a : 0;
-            const uint joined = std::min(sa + sb - (sa * sb + 127) / 255, 255u);
+            const uint joined = joinedShare(sa, sb);
             if (n > 0 && out[n - 1].to == y && out[n - 1].a == joined) {
                 out[n - 1].to = next;
             } else {
@@ -150,7 +165,6 @@ int joinShares(const Share* a, int na, const Share* b, int nb, Share* out) {
 // joinShares for the lists an outline makes: one after the other, meeting
 // at most on one row, or on the same rows.
 int chainShares(const Share* a, int na, const Share* b, int nb, Share* out) {
-    auto joined = [](uint sa, uint sb) { return std::min(sa + sb - (sa * sb + 127) / 255, 255u); };
     if (na == 0 || nb == 0 || a[na - 1].to <= b[0].from) {
         int n = 0;
         for (int i = 0; i < na; ++i) out[n++] = a[i];
@@ -168,7 +182,7 @@ int chainShares(const Share* a, int na, const Share* b, int nb, Share* out) {
         bool same = true;
         for (int i = 0; i < na && same; ++i) same = a[i].from == b[i].from && a[i].to == b[i].to;
         if (same) {
-            for (int i = 0; i < na; ++i) out[i] = {a[i].from, a[i].to, joined(a[i].a, b[i].a)};
+            for (int i = 0; i < na; ++i) out[i] = {a[i].from, a[i].to, joinedShare(a[i].a, b[i].a)};
             return na;
         }
     }
@@ -178,7 +192,7 @@ int chainShares(const Share* a, int na, const Share* b, int nb, Share* out) {
     if (!oneRow) return joinShares(a, na, b, nb, out);
     int n = 0;
     for (int i = 0; i + 1 < na; ++i) out[n++] = a[i];
-    out[n++] = {last.from, last.to, joined(last.a, b[0].a)};
+    out[n++] = {last.from, last.to, joinedShare(last.a, b[0].a)};
     for (int j = 1; j < nb; ++j) out[n++] = b[j];
     return n;
 }
@@ -194,7 +208,7 @@ void MarkBatch::push(const QRect& pixels, QRgb color, bool join) {
     }
     // A partial mark laid over an earlier one of the same colour on the
     // same pixels, with nothing between them touching those pixels, is one
-    // mark of the two alphas joined: c*a + (1 - a)*c*b = c*(a + b - a*b).
+    // mark of the two alphas joined.
     const uint a = qAlpha(color);
     if (join && a < 255) {
         const std::size_t n = marks_.size();
@@ -203,9 +217,7 @@ void MarkBatch::push(const QRect& pixels, QRgb color, bool join) {
             Mark& m = marks_[i];
             if (m.pixels == pixels) {
                 if (((m.color ^ color) & 0xffffffu) != 0) break;
-                const uint b = qAlpha(m.color);
-                const uint joined = a + b - (a * b + 127) / 255;
-                m.color = (color & 0xffffffu) | (std::min(joined, 255u) << 24);
+                m.color = (color & 0xffffffu) | (joinedShare(a, qAlpha(m.color)) << 24);
                 return;
             }
             if (overlap(m.pixels, pixels)) break;
@@ -275,10 +287,8 @@ void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
                        across.last - across.first < runWidth && t - h > -maxCoordinate && b + h < maxCoordinate &&
                        t <= b && h > 0;
     if (!small) {
-        const QRectF bands[4] = {QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)),
-                                 QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)),
-                                 QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)),
-                                 QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h))};
+        QRectF bands[4];
+        outlineBands(l, t, r, b, h, bands);
         for (int k = 0; k < 4; ++k) addCoverage(bands[k], color, k == 3);
         return;
     }
@@ -294,10 +304,8 @@ void MarkBatch::layOutline(Stripe& stripe, const Waiting& mark) {
     // (one colour composited twice is its two alphas joined), and laid over
     // the column's runs in one sweep.
     const double l = mark.l, t = mark.t, r = mark.r, b = mark.b, h = mark.h;
-    const QRectF bands[4] = {QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)),
-                             QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)),
-                             QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)),
-                             QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h))};
+    QRectF bands[4];
+    outlineBands(l, t, r, b, h, bands);
     const QRgb rgb = mark.color & 0xffffffu;
     const double alpha = qAlpha(mark.color);
     const int top = area_.top(), bottom = area_.bottom() + 1;
@@ -610,12 +618,9 @@ void MarkBatch::addUprightStroke(const QPainterPath& path, const QTransform& toD
                                  bool antialias, bool ordered) {
     if (!image_) return;
     ++count_;
-    // As far as a band of shapes reckons a stroke's ink may reach, and a
-    // pixel more for rounding.
-    double width = pen.widthF();
-    if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(toDevice.determinant()));
-    const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
-    const double reach = std::max(width, 1.0) * join / 2 + 3;
+    // As far as a band of shapes lets a stroke's ink spill: its reach and
+    // two pixels for rounding.
+    const double reach = strokeInk(pen, toDevice) + 2;
     const QRectF box = toDevice.mapRect(path.controlPointRect());
     if (!std::isfinite(reach) || !(box.left() - reach < area_.right() + 1) || !(box.right() + reach > area_.left()))
         return;

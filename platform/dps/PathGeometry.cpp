@@ -12,6 +12,13 @@ constexpr double degrees = std::numbers::pi / 180.0;
 
 } // namespace
 
+double strokeInk(const QPen& pen, const QTransform& toDevice) {
+    double width = pen.widthF();
+    if (!pen.isCosmetic() && width > 0) width *= std::sqrt(std::fabs(toDevice.determinant()));
+    const double join = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), 1.5) : 1.5;
+    return std::max(width, 1.0) * join / 2 + 1;
+}
+
 void PathBuilder::moveTo(QPointF user) {
     currentPoint = ctm.map(user);
     path.moveTo(currentPoint);

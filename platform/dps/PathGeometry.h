@@ -5,6 +5,7 @@
 // they are added, as the path lives in the coordinates of the device.
 
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QTransform>
 
@@ -24,5 +25,10 @@ struct PathBuilder {
     // The tangent arc from the current point (given in user space).
     void arcTo(QPointF current, QPointF corner, QPointF towards, double radius);
 };
+
+// How far, in device pixels, the ink of a path stroked with pen under
+// toDevice may reach past its points: half the width, times the miter
+// limit at a sharp join, and a pixel for a hairline.
+double strokeInk(const QPen& pen, const QTransform& toDevice);
 
 }  // namespace vorn
