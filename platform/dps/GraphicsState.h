@@ -17,10 +17,12 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vorn {
 
 struct PaintFont;
+struct LinePath;
 
 // The current path. A short one of moves, straight lines and closes is kept
 // inline as the calls that make it, so that saving the state and starting a
@@ -39,9 +41,12 @@ struct CurrentPath {
     static constexpr int maxElements = 2 * capacity + 1;
     Call calls[capacity];
     int count = 0;
-    bool inlined = true; // false: path holds it all
+    bool inlined = true; // false: path holds it all, or lines does
     QPointF subpathStart; // while inlined, where the last move went
     QPainterPath path;
+    // When set (not inlined), the path is these elements and path is not
+    // built: a long path of moves and lines.
+    std::shared_ptr<LinePath> lines;
     // Names what the path holds: the engine gives it a new one at every
     // change, so a copy with the same id holds the same path.
     std::uint64_t id = 0;
@@ -50,7 +55,7 @@ struct CurrentPath {
     CurrentPath() = default;
     CurrentPath(const CurrentPath& other)
         : count(other.count), inlined(other.inlined), subpathStart(other.subpathStart), path(other.path),
-          id(other.id) {
+          lines(other.lines), id(other.id) {
         std::copy(other.calls, other.calls + other.count, calls);
     }
     CurrentPath& operator=(const CurrentPath& other) {
@@ -60,12 +65,13 @@ struct CurrentPath {
         inlined = other.inlined;
         subpathStart = other.subpathStart;
         path = other.path;
+        lines = other.lines;
         id = other.id;
         return *this;
     }
     CurrentPath(CurrentPath&& other) noexcept
         : count(other.count), inlined(other.inlined), subpathStart(other.subpathStart), path(std::move(other.path)),
-          id(other.id) {
+          lines(std::move(other.lines)), id(other.id) {
         std::copy(other.calls, other.calls + other.count, calls);
     }
     CurrentPath& operator=(CurrentPath&& other) noexcept {
@@ -75,6 +81,7 @@ struct CurrentPath {
         inlined = other.inlined;
         subpathStart = other.subpathStart;
         path = std::move(other.path);
+        lines = std::move(other.lines);
         id = other.id;
         return *this;
     }
@@ -100,47 +107,74 @@ struct CurrentPath {
         return true;
     }
 
+    // One call's change to the elements a QPainterPath made by the calls
+    // before holds: out[0, n) with room for two more, start the index of the
+    // subpath's move, moveFirst set after a close (a line then starts a
+    // subpath).
+    static void step(QPainterPath::Element* out, int& n, int& start, bool& moveFirst, const Call& c) {
+        if (c.type == Move) {
+            moveFirst = false;
+            if (out[n - 1].isMoveTo()) {
+                out[n - 1] = {c.x, c.y, QPainterPath::MoveToElement};
+            } else {
+                out[n++] = {c.x, c.y, QPainterPath::MoveToElement};
+            }
+            start = n - 1;
+        } else if (c.type == Line) {
+            if (moveFirst) {
+                out[n] = out[n - 1];
+                out[n++].type = QPainterPath::MoveToElement;
+                moveFirst = false;
+            }
+            // A line to where the path is adds nothing.
+            if (QPointF(c.x, c.y) == QPointF(out[n - 1])) return;
+            out[n++] = {c.x, c.y, QPainterPath::LineToElement};
+        } else {
+            if (n == 1 && out[0].isMoveTo()) return; // an empty path stays as it is
+            moveFirst = true;
+            const QPainterPath::Element first = out[start];
+            QPainterPath::Element& last = out[n - 1];
+            if (first.x == last.x && first.y == last.y) return;
+            if (qFuzzyCompare(first.x, last.x) && qFuzzyCompare(first.y, last.y)) {
+                last.x = first.x;
+                last.y = first.y;
+            } else {
+                out[n++] = {first.x, first.y, QPainterPath::LineToElement};
+            }
+        }
+    }
+
     // The elements a QPainterPath made by the calls holds, into out (room
     // for maxElements); their count.
     int elements(QPainterPath::Element* out) const {
         int n = 0, start = 0;
-        bool moveFirst = false; // after a close, a line starts a subpath
+        bool moveFirst = false;
         out[n++] = {0, 0, QPainterPath::MoveToElement};
-        for (int i = 0; i < count; ++i) {
-            const Call& c = calls[i];
-            if (c.type == Move) {
-                moveFirst = false;
-                if (out[n - 1].isMoveTo()) {
-                    out[n - 1] = {c.x, c.y, QPainterPath::MoveToElement};
-                } else {
-                    out[n++] = {c.x, c.y, QPainterPath::MoveToElement};
-                }
-                start = n - 1;
-            } else if (c.type == Line) {
-                if (moveFirst) {
-                    out[n] = out[n - 1];
-                    out[n++].type = QPainterPath::MoveToElement;
-                    moveFirst = false;
-                }
-                // A line to where the path is adds nothing.
-                if (QPointF(c.x, c.y) == QPointF(out[n - 1])) continue;
-                out[n++] = {c.x, c.y, QPainterPath::LineToElement};
-            } else {
-                if (n == 1 && out[0].isMoveTo()) continue; // an empty path stays as it is
-                moveFirst = true;
-                const QPainterPath::Element first = out[start];
-                QPainterPath::Element& last = out[n - 1];
-                if (first.x == last.x && first.y == last.y) continue;
-                if (qFuzzyCompare(first.x, last.x) && qFuzzyCompare(first.y, last.y)) {
-                    last.x = first.x;
-                    last.y = first.y;
-                } else {
-                    out[n++] = {first.x, first.y, QPainterPath::LineToElement};
-                }
-            }
-        }
+        for (int i = 0; i < count; ++i) step(out, n, start, moveFirst, calls[i]);
         return n;
     }
+};
+
+// A path of moves, lines and closes too long to keep inline (an axis's
+// thousands of ticks), kept as its calls and the elements a QPainterPath
+// made by them would hold: adding to it is a store, not a QPainterPath's
+// checks and copy-on-write per element. The elements are read as they are;
+// a QPainterPath is built again from the calls (its own points compare
+// loosely, so the elements alone would not make it). Saved states share it
+// until one changes it.
+struct LinePath {
+    std::vector<CurrentPath::Call> calls;
+    std::vector<QPainterPath::Element> elements; // [0, count) in use
+    int count = 0;
+    int start = 0;
+    bool moveFirst = false;
+
+    void add(const CurrentPath::Call& c) {
+        calls.push_back(c);
+        if (elements.size() < static_cast<std::size_t>(count) + 2) elements.resize(2 * elements.size() + 64);
+        CurrentPath::step(elements.data(), count, start, moveFirst, c);
+    }
+    bool isEmpty() const { return count == 1 && elements[0].isMoveTo(); }
 };
 
 struct GraphicsState {

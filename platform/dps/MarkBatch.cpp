@@ -594,14 +594,29 @@ void MarkBatch::flushColumns(Stripe& stripe, int left, int right) {
     }
 }
 
+namespace {
+
+std::shared_ptr<const QPainterPath::Element> elementsOf(const QPainterPath& path) {
+    auto copy = std::make_shared<std::vector<QPainterPath::Element>>(static_cast<std::size_t>(path.elementCount()));
+    for (int i = 0; i < path.elementCount(); ++i) (*copy)[static_cast<std::size_t>(i)] = path.elementAt(i);
+    const QPainterPath::Element* first = copy->data();
+    return {std::move(copy), first};
+}
+
+} // namespace
+
 bool MarkBatch::upright(const QPainterPath& path, bool* ordered) {
-    const int n = path.elementCount();
+    const std::shared_ptr<const QPainterPath::Element> elements = elementsOf(path);
+    return upright(elements.get(), path.elementCount(), ordered);
+}
+
+bool MarkBatch::upright(const QPainterPath::Element* elements, int n, bool* ordered) {
     if (ordered) *ordered = false;
     if (n < 2) return false;
     double x = 0;
     bool rising = true;
     for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
+        const QPainterPath::Element& e = elements[i];
         if (e.type == QPainterPath::MoveToElement) {
             if (i > 0 && !(e.x >= x)) rising = false;
             x = e.x;
@@ -616,19 +631,31 @@ bool MarkBatch::upright(const QPainterPath& path, bool* ordered) {
 
 void MarkBatch::addUprightStroke(const QPainterPath& path, const QTransform& toDevice, const QPen& pen,
                                  bool antialias, bool ordered) {
-    if (!image_) return;
+    addUprightStroke(elementsOf(path), path.elementCount(), toDevice, pen, antialias, ordered);
+}
+
+void MarkBatch::addUprightStroke(std::shared_ptr<const QPainterPath::Element> elements, int count,
+                                 const QTransform& toDevice, const QPen& pen, bool antialias, bool ordered) {
+    if (!image_ || count <= 0) return;
     ++count_;
     // As far as a band of shapes lets a stroke's ink spill: its reach and
     // two pixels for rounding.
     const double reach = strokeInk(pen, toDevice) + 2;
-    const QRectF box = toDevice.mapRect(path.controlPointRect());
+    // The path's control point rectangle.
+    const QPainterPath::Element* e = elements.get();
+    double minX = e[0].x, maxX = e[0].x, minY = e[0].y, maxY = e[0].y;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, e[i].x), maxX = std::max(maxX, e[i].x);
+        minY = std::min(minY, e[i].y), maxY = std::max(maxY, e[i].y);
+    }
+    const QRectF box = toDevice.mapRect(QRectF(minX, minY, maxX - minX, maxY - minY));
     if (!std::isfinite(reach) || !(box.left() - reach < area_.right() + 1) || !(box.right() + reach > area_.left()))
         return;
     const int left = std::max(floorOf(std::max(box.left() - reach, -maxCoordinate)), area_.left());
     const int right = std::min(ceilOf(std::min(box.right() + reach, maxCoordinate)), area_.right());
     if (left > right) return;
     keep({left, right, static_cast<int>(strokes_.size()), 0, 0, Kind::stroke, 0, 0, 0, 0, 0});
-    strokes_.push_back({path, toDevice, pen, antialias, ordered, reach});
+    strokes_.push_back({std::move(elements), count, toDevice, pen, antialias, ordered, reach});
 }
 
 void MarkBatch::layStroke(Stripe& stripe, const Waiting& mark) {
@@ -639,14 +666,14 @@ void MarkBatch::layStroke(Stripe& stripe, const Waiting& mark) {
     // The lines that reach these columns, each whole: the ink inside them
     // is what the whole path's would be.
     QPainterPath lines;
-    const QPainterPath& path = stroke.path;
+    const QPainterPath::Element* path = stroke.elements.get();
     const double m11 = stroke.toDevice.m11(), dx = stroke.toDevice.dx();
-    const int n = path.elementCount();
+    const int n = stroke.count;
     // Whether the line starting at element i lies left of the stripe, or
     // right of it: in path order, lines come before the stripe's, then its
     // own, then those after, when they are ordered.
     auto beyond = [&](int i, bool before) {
-        const double x = path.elementAt(i).x * m11 + dx;
+        const double x = path[i].x * m11 + dx;
         const bool left_ = x + stroke.reach < left, right_ = x - stroke.reach > right + 1;
         return (m11 >= 0) == before ? left_ : right_;
     };
@@ -658,18 +685,18 @@ void MarkBatch::layStroke(Stripe& stripe, const Waiting& mark) {
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
             int start = mid;
-            while (start > 0 && path.elementAt(start).type != QPainterPath::MoveToElement) --start;
+            while (start > 0 && path[start].type != QPainterPath::MoveToElement) --start;
             if (beyond(start, true))
                 lo = mid + 1;
             else
                 hi = mid;
         }
         from = lo;
-        while (from > 0 && from < n && path.elementAt(from).type != QPainterPath::MoveToElement) --from;
+        while (from > 0 && from < n && path[from].type != QPainterPath::MoveToElement) --from;
     }
     bool reaches = false;
     for (int i = from; i < n; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
+        const QPainterPath::Element& e = path[i];
         if (e.type == QPainterPath::MoveToElement) {
             if (stroke.ordered && beyond(i, false)) break;
             const double x = e.x * m11 + dx;

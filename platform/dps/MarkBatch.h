@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -70,6 +71,11 @@ public:
     static bool upright(const QPainterPath& path, bool* ordered = nullptr);
     void addUprightStroke(const QPainterPath& path, const QTransform& toDevice, const QPen& pen, bool antialias,
                           bool ordered = false);
+    // The same for the count elements of a path, which stay as they are
+    // while elements is held.
+    static bool upright(const QPainterPath::Element* elements, int count, bool* ordered = nullptr);
+    void addUprightStroke(std::shared_ptr<const QPainterPath::Element> elements, int count,
+                          const QTransform& toDevice, const QPen& pen, bool antialias, bool ordered = false);
 
     // From now on the marks wait for image, to go in inside clip by paint;
     // the paint workers may be laying some in it meanwhile, so image must
@@ -146,7 +152,8 @@ private:
         double l, t, r, b, h;  // an outline's box and half line
     };
     struct Stroke {
-        QPainterPath path;
+        std::shared_ptr<const QPainterPath::Element> elements;
+        int count;
         QTransform toDevice;
         QPen pen;
         bool antialias;

@@ -352,6 +352,7 @@ void PaintEngine::newPath() {
     p.id = ++pathIds_;
     if (!p.inlined) {
         p.path = empty_;
+        p.lines.reset();
         p.inlined = true;
     }
     state_.hasCurrentPoint = false;
@@ -359,14 +360,17 @@ void PaintEngine::newPath() {
 
 const QPainterPath& PaintEngine::path() const {
     const CurrentPath& p = state_.path;
-    if (!p.inlined) return p.path;
+    if (!p.inlined && !p.lines) return p.path;
     if (builtId_ == p.id) return built_;
     // Built by the same calls as a whole path would be, so it is the same
     // path; clear keeps the memory unless a copy is still out.
     built_.clear();
     built_.setFillRule(Qt::WindingFill);
-    for (int i = 0; i < p.count; ++i) {
-        const CurrentPath::Call& c = p.calls[i];
+    const CurrentPath::Call* calls = p.lines ? p.lines->calls.data() : p.calls;
+    const std::size_t count = p.lines ? p.lines->calls.size() : static_cast<std::size_t>(p.count);
+    if (p.lines) built_.reserve(p.lines->count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const CurrentPath::Call& c = calls[i];
         if (c.type == CurrentPath::Move) built_.moveTo(c.x, c.y);
         else if (c.type == CurrentPath::Line) built_.lineTo(c.x, c.y);
         else built_.closeSubpath();
@@ -379,18 +383,52 @@ QPainterPath& PaintEngine::ownPath() {
     CurrentPath& p = state_.path;
     if (p.inlined) {
         p.path = p.count == 0 ? empty_ : path();
+        // A copy that detaches forgets a close last: it is told again.
+        if (p.count > 0 && p.calls[p.count - 1].type == CurrentPath::Close) p.path.closeSubpath();
         p.inlined = false;
+    } else if (p.lines) {
+        settleLines();
     }
     // Whoever asks is about to change it.
     p.id = ++pathIds_;
     return p.path;
 }
 
+void PaintEngine::settleLines() {
+    CurrentPath& p = state_.path;
+    if (!p.lines) return;
+    p.path = path();
+    // A copy that detaches forgets that a line after a close starts a
+    // subpath: closing it again, as its own, tells it.
+    if (p.lines->moveFirst) p.path.closeSubpath();
+    p.lines.reset();
+}
+
 void PaintEngine::addCall(CurrentPath::CallType type, QPointF point) {
     CurrentPath& p = state_.path;
     p.id = ++pathIds_;
     if (p.add(type, point)) return;
-    QPainterPath& whole = p.inlined ? ownPath() : p.path;
+    // Past the inline calls a path of moves and lines goes on as elements;
+    // a point a QPainterPath would refuse is left to it.
+    constexpr double far = 1e128;
+    if ((p.inlined || p.lines) &&
+        (type == CurrentPath::Close || (std::fabs(point.x()) < far && std::fabs(point.y()) < far))) {
+        if (p.inlined) {
+            auto lines = std::make_shared<LinePath>();
+            lines->elements.resize(2 * CurrentPath::maxElements);
+            lines->elements[0] = {0, 0, QPainterPath::MoveToElement};
+            lines->count = 1;
+            for (int i = 0; i < p.count; ++i) lines->add(p.calls[i]);
+            p.lines = std::move(lines);
+            p.inlined = false;
+        } else if (p.lines.use_count() > 1) {
+            // A saved state or a stroke waiting still reads it.
+            p.lines = std::make_shared<LinePath>(*p.lines);
+        }
+        p.lines->add({point.x(), point.y(), type});
+        return;
+    }
+    QPainterPath& whole = p.inlined || p.lines ? ownPath() : p.path;
     if (type == CurrentPath::Move) whole.moveTo(point);
     else if (type == CurrentPath::Line) whole.lineTo(point);
     else whole.closeSubpath();
@@ -408,7 +446,7 @@ const QPainterPath::Element* PaintEngine::inlineElements(int& count) const {
 
 bool PaintEngine::pathIsEmpty() const {
     const CurrentPath& p = state_.path;
-    if (!p.inlined) return p.path.isEmpty();
+    if (!p.inlined) return p.lines ? p.lines->isEmpty() : p.path.isEmpty();
     int count = 0;
     inlineElements(count);
     return count == 1;
@@ -500,15 +538,12 @@ void PaintEngine::arcTo(double x1, double y1, double x2, double y2, double r) {
 
 void PaintEngine::closePath() {
     if (!state_.hasCurrentPoint) return;
-    state_.path.id = ++pathIds_;
-    if (state_.path.add(CurrentPath::Close, QPointF())) {
-        // Closing ends where the subpath began.
-        state_.currentPoint = state_.path.subpathStart;
-        return;
-    }
-    QPainterPath& whole = ownPath();
-    whole.closeSubpath();
-    state_.currentPoint = whole.currentPosition();
+    const CurrentPath& p = state_.path;
+    addCall(CurrentPath::Close, QPointF());
+    // Closing ends where the subpath began.
+    if (p.inlined) state_.currentPoint = p.subpathStart;
+    else if (p.lines) state_.currentPoint = QPointF(p.lines->elements[static_cast<std::size_t>(p.lines->count - 1)]);
+    else state_.currentPoint = p.path.currentPosition();
 }
 
 // ---- painting
@@ -579,6 +614,7 @@ void PaintEngine::applyClip() {
 }
 
 void PaintEngine::fill() {
+    settleLines();
     if (!pathIsEmpty() && !stamped(nullptr) && !queued(path(), nullptr, toDevice_)) {
         prepare(antialias_);
         painter_->fillPath(path(), currentBrush());
@@ -863,6 +899,24 @@ bool PaintEngine::batchedUprightStroke(const QPen& pen) {
     constexpr int fewest = 256;
     // A path kept inline is far shorter.
     bool ordered = false;
+    if (state_.path.lines) {
+        // Read where it is: the stripes build their own lines from it.
+        const std::shared_ptr<LinePath>& lines = state_.path.lines;
+        if (lines->count < 2 * fewest || !mayWait() ||
+            !MarkBatch::upright(lines->elements.data(), lines->count, &ordered)) {
+            settleLines();
+            return false;
+        }
+        readyForMarks();
+        if (!marks_.paintsIntoAnImage()) {
+            settleLines();
+            return false;
+        }
+        marks_.addUprightStroke(std::shared_ptr<const QPainterPath::Element>(lines, lines->elements.data()),
+                                lines->count, toDevice_, pen, antialias_, ordered);
+        if (marks_.size() > MarkBatch::limit) paintWaiting();
+        return true;
+    }
     if (state_.path.inlined || path().elementCount() < 2 * fewest || !mayWait() ||
         !MarkBatch::upright(path(), &ordered)) {
         return false;

@@ -149,6 +149,8 @@ private:
     // The state's own path, its inline calls built into it first, for
     // operators that change a QPainterPath in place.
     QPainterPath& ownPath();
+    // A path kept as elements (LinePath) becomes the state's own path.
+    void settleLines();
     void addCall(CurrentPath::CallType type, QPointF point);
     bool pathIsEmpty() const;
     // The elements of the inline path, kept while its calls stay the same.

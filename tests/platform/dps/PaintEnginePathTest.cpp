@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,108 @@ TEST(PaintEnginePath, EnginePathIsTheWholePathInEitherForm) {
     engine.moveTo(3, 3);
     engine.grestore();
     EXPECT_TRUE(same(engine.currentPath(), curved));
+}
+
+// A path of moves and lines too long to keep inline is kept as elements:
+// it is still the path the calls make in a QPainterPath, current point and
+// all, through closes, points a QPainterPath refuses, a curve that turns it
+// into a whole path, and a saved state sharing it while either goes on.
+TEST(PaintEnginePath, LongLinePathsAreTheWholePathTheirCallsMake) {
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    PaintEngine engine(&painter);
+    auto differs = [](const QPainterPath& a, const QPainterPath& b) -> std::string {
+        if (a.elementCount() != b.elementCount()) {
+            return std::to_string(a.elementCount()) + " elements, not " + std::to_string(b.elementCount());
+        }
+        for (int i = 0; i < a.elementCount(); ++i) {
+            if (a.elementAt(i).type != b.elementAt(i).type || QPointF(a.elementAt(i)) != QPointF(b.elementAt(i))) {
+                return "element " + std::to_string(i);
+            }
+        }
+        return "";
+    };
+    std::uint32_t seed = 777;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const double tiny = 1e-14, far = 1e130;
+    // Run kinds: 0 moves, lines and closes; 1 the same with a far point now
+    // and then; 2 ending in a curve and more lines; 3 a saved copy going on
+    // beside; 4 only moves and closes, which leave the path empty.
+    for (int run = 0; run < 300; ++run) {
+        const int kind = run % 5;
+        engine.newPath();
+        QPainterPath want;
+        want.setFillRule(Qt::WindingFill);
+        // What made want, for a branch made afresh: a copy of a
+        // QPainterPath forgets a close last once it detaches.
+        Calls calls;
+        const int length = 2 * CurrentPath::capacity + static_cast<int>(next(300));
+        bool started = false;
+        std::string where;
+        for (int k = 0; k < length && where.empty(); ++k) {
+            const std::uint32_t type = kind == 4 ? 2 * next(2) : next(3);
+            double x = next(4) + (next(5) == 0 ? tiny : 0), y = next(4);
+            if (kind == 1 && next(40) == 0) x = far;
+            if (type == 0 || !started) {
+                if (x == far) continue; // refused without a current point to keep
+                engine.moveTo(x, y);
+                want.moveTo(x, y);
+                calls.push_back({x, y, CurrentPath::Move});
+                started = true;
+            } else if (type == 1) {
+                // A far line goes into the whole path, which leaves it out;
+                // the current point still moves there.
+                engine.lineTo(x, y);
+                want.lineTo(x, y);
+                calls.push_back({x, y, CurrentPath::Line});
+            } else {
+                engine.closePath();
+                want.closeSubpath();
+                calls.push_back({0, 0, CurrentPath::Close});
+                if (engine.state().currentPoint != want.currentPosition()) where = "current point";
+            }
+            if (kind == 3 && k == length / 2) {
+                engine.gsave();
+                engine.lineTo(3.5, 3.5);
+                calls.push_back({3.5, 3.5, CurrentPath::Line});
+                const QPainterPath branch = wholePathOf(calls);
+                calls.pop_back();
+                where = differs(engine.currentPath(), branch);
+                engine.grestore();
+            }
+        }
+        ASSERT_EQ(where, "") << "run " << run;
+        if (kind == 2) {
+            engine.curveTo(1, 2, 3, 4, 5, 6);
+            want.cubicTo(1, 2, 3, 4, 5, 6);
+            engine.lineTo(0.5, 0.5);
+            want.lineTo(0.5, 0.5);
+        }
+        ASSERT_EQ(differs(engine.currentPath(), want), "") << "run " << run;
+        // The elements an upright stroke reads are the path's.
+        if (const std::shared_ptr<LinePath>& lines = engine.state().path.lines) {
+            for (int i = 0; i < lines->count; ++i) {
+                const QPainterPath::Element& e = lines->elements[static_cast<std::size_t>(i)];
+                ASSERT_TRUE(i >= want.elementCount() || (e.type == want.elementAt(i).type &&
+                                                         e.x == want.elementAt(i).x && e.y == want.elementAt(i).y))
+                    << "run " << run << " element " << i;
+            }
+            ASSERT_EQ(lines->count, want.elementCount()) << "run " << run;
+        }
+        // The path goes on as it would after the calls so far: a close last
+        // makes the next line start a subpath.
+        if (started) {
+            engine.lineTo(2.5, 1.5);
+            want.lineTo(2.5, 1.5);
+            engine.closePath();
+            want.closeSubpath();
+        }
+        ASSERT_EQ(differs(engine.currentPath(), want), "") << "run " << run;
+        ASSERT_EQ(engine.state().currentPoint, want.currentPosition()) << "run " << run;
+    }
 }
 
 TEST(PaintEnginePath, RelativeStepsLandWhereTheAbsoluteOnesDo) {
