@@ -584,8 +584,11 @@ void MarkBatch::keep(const Waiting& mark) {
     }
     waiting_.back().push_back(mark);
     ++waitingCount_;
-    // Laid by the workers meanwhile, while more come.
-    if (waitingCount_ >= handOff_) layWaiting(nullptr, false);
+    // Laid by the workers meanwhile, while more come; while they still lay
+    // the marks handed on before, more gather rather than wait for them.
+    if (waitingCount_ >= handOff_ && (waitingCount_ - handOff_) % handOffCheck == 0 &&
+        PaintWorkers::shared().done(layingRun_))
+        layWaiting(nullptr, false);
 }
 
 void MarkBatch::flushColumns(Stripe& stripe, int left, int right) {

@@ -118,6 +118,9 @@ public:
     // Past this many, the marks waiting for an image are handed to the
     // paint workers to be laid while more come.
     static constexpr std::size_t handOff = 4096;
+    // How often, past handing off, the batch looks whether the marks handed
+    // on before are laid.
+    static constexpr std::size_t handOffCheck = 64;
     // At most this many stripes, and 0 (the default) as many as the paint
     // workers run at once; one lays the marks whole. Marks are handed on
     // past handing of them.

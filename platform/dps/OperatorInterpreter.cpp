@@ -248,6 +248,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                         // Past the deepest save, gsave itself fails.
                         if (after && engine_.saveDepth() < PaintEngine::maxSaveDepth) {
                             systemOperatorAt(sequence.rawObject(after), ops, whereIndex);
+                            if (filledAndOutlined(after + 2, colour ? rgb : nullptr, i)) continue;
                             engine_.rectFillInSavedState(colour ? rgb : nullptr, rectangles_.data(),
                                                          rectangles_.size() / 4);
                             i = after + 1;
@@ -335,6 +336,29 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
     // The caller may paint on the painter itself once the sequence is done.
     if (settle) engine_.paintWaiting();
     return lastError_.empty();
+}
+
+bool OperatorInterpreter::filledAndOutlined(std::size_t at, const double* rgb, std::size_t& last) {
+    // "x y w h rectstroke" at at, after a column's fill in a saved state
+    // (its rectangles in rectangles_): the outline goes with the fill, when
+    // no number of either can make them fail.
+    const BinaryObjectSequence& sequence = *sequence_;
+    if (at + 4 >= sequence.size()) return false;
+    int index = -1;
+    if (systemOperatorAt(sequence.rawObject(at + 4), opsBySystemIndex(), index) != opRectstroke) return false;
+    double outline[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::uint8_t* p = sequence.rawObject(at + k);
+        if (!isNumberObject(p)) return false;
+        outline[k] = numberOf(p);
+        if (!std::isfinite(outline[k])) return false;
+    }
+    for (const double v : rectangles_) {
+        if (!std::isfinite(v)) return false;
+    }
+    engine_.rectFillAndStrokeInSavedState(rgb, rectangles_.data(), rectangles_.size() / 4, outline);
+    last = at + 4;
+    return true;
 }
 
 bool OperatorInterpreter::takeBoolean(bool& value) {

@@ -61,6 +61,9 @@ private:
     std::vector<double> numbersOf(const Operand& array);
     void rectangles(std::vector<double>& out);
     QPainterPath userPath(const Operand& array);
+    // At a column's fill in a saved state, its outline straight after, at
+    // at, run with it; last then the outline's operator.
+    bool filledAndOutlined(std::size_t at, const double* rgb, std::size_t& last);
 
     PaintEngine& engine_;
     const BinaryObjectSequence* sequence_ = nullptr;

@@ -269,6 +269,32 @@ void PaintEngine::rectFillInSavedState(const double* rgb, const double* rects, s
     restore();
 }
 
+void PaintEngine::rectFillAndStrokeInSavedState(const double* rgb, const double* rects, std::size_t count,
+                                                 const double* outline) {
+    const QTransform& m = state_.ctm;
+    // The fill and the outline wait as marks in the same state but for the
+    // colour, which leaves mayWait as it is when both are plain colours.
+    if (count == 0 || state_.pattern != 0 || stack_.size() >= maxSaveDepth || !mayWait() || m.m12() != 0 ||
+        m.m21() != 0) {
+        rectFillInSavedState(rgb, rects, count);
+        rectStroke(outline, 1);
+        return;
+    }
+    readyForMarks();
+    const QColor color = state_.color;
+    if (rgb) setRgbColor(rgb[0], rgb[1], rgb[2]);
+    batchedRectFill(rects, count, true);
+    state_.color = color;
+    // Painted at the limit, the marks are readied again for the outline.
+    const bool painted = marks_.size() > MarkBatch::limit;
+    if (painted) paintWaiting();
+    if (!batchedRectStroke(outline, 1, !painted)) {
+        rectStroke(outline, 1);
+    } else if (!painted && marks_.size() > MarkBatch::limit) {
+        paintWaiting();
+    }
+}
+
 void PaintEngine::setLineWidth(double width) {
     checkFinite(width);
     state_.lineWidth = std::fabs(width);
@@ -825,10 +851,10 @@ void PaintEngine::rectFill(const double* rects, std::size_t count) {
     }
 }
 
-bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
+bool PaintEngine::batchedRectFill(const double* rects, std::size_t count, bool ready) {
     const QTransform& m = state_.ctm;
-    if (!mayWait() || m.m12() != 0 || m.m21() != 0) return false;
-    readyForMarks();
+    if (!ready && (!mayWait() || m.m12() != 0 || m.m21() != 0)) return false;
+    if (!ready) readyForMarks();
     const QRgb color = state_.color.rgba();
     for (std::size_t i = 0; i < count; ++i) {
         const double* r = rects + 4 * i;
@@ -849,13 +875,13 @@ bool PaintEngine::batchedRectFill(const double* rects, std::size_t count) {
         const int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
         if (x2 > x1 && y2 > y1) marks_.add(QRect(x1, y1, x2 - x1, y2 - y1), color);
     }
-    if (marks_.size() > MarkBatch::limit) paintWaiting();
+    if (!ready && marks_.size() > MarkBatch::limit) paintWaiting();
     return true;
 }
 
-bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
+bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count, bool ready) {
     const QTransform& m = state_.ctm;
-    if (!mayWait() || !antialias_ || m.m12() != 0 || m.m21() != 0) return false;
+    if ((!ready && !mayWait()) || !antialias_ || m.m12() != 0 || m.m21() != 0) return false;
     // The same scale both ways, either way up: a picture drawn with y up
     // over a y-down image is the common case.
     if (std::fabs(std::fabs(m.m11()) - std::fabs(m.m22())) > 1e-9 * std::fabs(m.m11())) return false;
@@ -883,13 +909,13 @@ bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count) {
             if (d.width() <= 2 * h || d.height() <= 2 * h) return false;
         }
     }
-    readyForMarks();
+    if (!ready) readyForMarks();
     const QRgb color = state_.color.rgba();
     for (std::size_t i = 0; i < count; ++i) {
         const QRectF d = inDevice(rects + 4 * i);
         marks_.addOutline(d, h, color);
     }
-    if (marks_.size() > MarkBatch::limit) paintWaiting();
+    if (!ready && marks_.size() > MarkBatch::limit) paintWaiting();
     return true;
 }
 

@@ -68,6 +68,11 @@ public:
     void fillInSavedState(const double* rgb);
     // The same for rectFill(rects, count) in place of fill.
     void rectFillInSavedState(const double* rgb, const double* rects, std::size_t count);
+    // rectFillInSavedState, then rectStroke(outline, 1): a column filled in
+    // its own colour and outlined, the marks readied once. Every number must
+    // be finite, so that neither fails.
+    void rectFillAndStrokeInSavedState(const double* rgb, const double* rects, std::size_t count,
+                                       const double* outline);
     void setLineWidth(double width);
     void setLineCap(int cap);
     void setLineJoin(int join);
@@ -171,8 +176,10 @@ private:
     // What is painted now may wait in a batch: batching is on, and it is a
     // plain colour painted source over at full opacity.
     bool mayWait() const;
-    bool batchedRectFill(const double* rects, std::size_t count);
-    bool batchedRectStroke(const double* rects, std::size_t count);
+    // With ready, the marks were readied for these and the caller looks at
+    // the batch's size after them.
+    bool batchedRectFill(const double* rects, std::size_t count, bool ready = false);
+    bool batchedRectStroke(const double* rects, std::size_t count, bool ready = false);
     // A path of many upright lines (an axis's ticks) waits among the marks.
     bool batchedUprightStroke(const QPen& pen);
     bool stamped(const QPen* pen);

@@ -79,4 +79,10 @@ void PaintWorkers::wait(const Ticket& run) {
     }
 }
 
+bool PaintWorkers::done(const Ticket& run) {
+    if (!run) return true;
+    std::lock_guard<std::mutex> lock(lock_);
+    return run->finished == run->count;
+}
+
 }  // namespace vorn

@@ -39,6 +39,8 @@ public:
     // Returns when every job of the run is done, doing queued jobs itself
     // meanwhile.
     void wait(const Ticket& run);
+    // Whether every job of the run is done, without waiting.
+    bool done(const Ticket& run);
     // start, then wait.
     void run(std::size_t count, std::function<void(std::size_t)> job) { wait(start(count, std::move(job))); }
 

@@ -7,7 +7,10 @@
 
 #include <QImage>
 
+#include <array>
 #include <functional>
+#include <string>
+#include <vector>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -174,6 +177,93 @@ TEST(RectangleOperators, FailAsTheyWouldFromTheOperandStack) {
         context.writeBinaryObjectSequence(bytes.data(), bytes.size());
         ASSERT_EQ(context.errors().size(), 1u);
         EXPECT_EQ(context.errors()[0], c.error);
+    }
+}
+
+// A column filled in its own colour in a saved state and then outlined
+// paints what the same objects do one by one (a no-op between them keeps
+// them apart), leaves the same state for what follows, and fails the same.
+TEST(ColumnFillAndOutline, PaintAndFailAsTheObjectsOneByOne) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(BosBuilder&)> before;
+        std::vector<std::array<float, 4>> columns;
+        bool colour;
+        const char* error;
+        bool infiniteOutline = false; // the last column's outline alone
+    };
+    const std::vector<Case> cases = {
+        {"hairline outlines", [](BosBuilder&) {}, {{2, 2, 10, 30}, {14, 2, 0.4f, 20}, {16.3f, 5, 3, 9}}, true, ""},
+        {"without a colour of its own", [](BosBuilder&) {}, {{2, 2, 10, 30}}, false, ""},
+        {"a wide outline",
+         [](BosBuilder& b) { b.real(3).systemName(nameSetlinewidth); }, {{4, 4, 20, 20}}, true, ""},
+        {"an outline the stroker draws",
+         [](BosBuilder& b) { b.real(0.3f).systemName(nameSetlinewidth); }, {{4, 4, 20, 20}}, true, ""},
+        {"a pattern current",
+         [](BosBuilder& b) {
+             b.real(0).real(0).real(1).name("VornPatterns").integer(3).systemName(nameGet).name("setpattern");
+         },
+         {{4, 4, 20, 20}}, true, ""},
+        {"upside down and scaled",
+         [](BosBuilder& b) {
+             b.real(0).real(40).systemName(nameTranslate).real(0.5f).real(-1).systemName(nameScale);
+         },
+         {{2, 2, 10, 30}, {30, 1, 1, 12}}, true, ""},
+        {"an infinite outline", [](BosBuilder&) {}, {{2, 2, 10, 30}, {14, 2, 5, 20}}, true,
+         "undefinedresult in rectstroke", true},
+        {"an infinite fill", [](BosBuilder&) {}, {{2, 2, 10, 30}, {14, 2, 5, -inf}}, true,
+         "undefinedresult in rectfill"},
+    };
+    // Many thin columns side by side, as a chart of thousands draws them.
+    Case many{"many columns", [](BosBuilder&) {}, {}, true, ""};
+    for (int i = 0; i < 900; ++i) many.columns.push_back({i * 0.043f, 1, 0.03f, 3.0f + i % 37});
+    auto paint = [inf](const Case& c, bool apart, std::vector<std::string>& errors) {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        ImageContext context(&image);
+        BosBuilder b;
+        b.real(0.2f).real(0.6f).real(0.2f).systemName(nameSetrgbcolor);
+        c.before(b);
+        int k = 0;
+        for (const auto& r : c.columns) {
+            b.systemName(nameGsave);
+            if (c.colour) b.real(0.9f).real(0.1f * (k++ % 7)).real(0.3f).systemName(nameSetrgbcolor);
+            b.numbers(r.data(), 4).systemName(nameRectfill).systemName(nameGrestore);
+            if (apart) b.integer(0).name("pop");
+            const bool last = &r == &c.columns.back();
+            b.real(r[0]).real(r[1]).real(c.infiniteOutline && last ? inf : r[2]).real(r[3]);
+            b.systemName(nameRectstroke);
+        }
+        auto send = [&context](const BosBuilder& sequence) {
+            const auto bytes = sequence.bytes();
+            context.writeBinaryObjectSequence(bytes.data(), bytes.size());
+        };
+        send(b);
+        // What follows sees the state the columns left.
+        BosBuilder after;
+        after.systemName(nameGrestore).real(30).real(30).real(6).real(6).systemName(nameRectfill);
+        send(after);
+        errors = context.errors();
+        return image;
+    };
+    std::vector<const Case*> all;
+    for (const Case& c : cases) all.push_back(&c);
+    all.push_back(&many);
+    for (const Case* c : all) {
+        SCOPED_TRACE(c->what);
+        std::vector<std::string> together, apart;
+        const QImage a = paint(*c, false, together);
+        const QImage b = paint(*c, true, apart);
+        EXPECT_EQ(together, apart);
+        ASSERT_EQ(together.size(), std::string(c->error).empty() ? 0u : 1u);
+        if (!together.empty()) {
+            EXPECT_EQ(together[0], c->error);
+        }
+        EXPECT_TRUE(a == b);
+        QImage blank(a.size(), a.format());
+        blank.fill(Qt::white);
+        EXPECT_FALSE(a == blank);
     }
 }
 
