@@ -3,6 +3,7 @@
 #include "platform/dps/PostScriptError.h"
 #include "platform/dps/SystemNames.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -185,7 +186,80 @@ void popNumbers(std::vector<OperatorInterpreter::Operand>& stack, double* out, s
     }
 }
 
+// "gsave newpath x y moveto (dx dy rlineto)... closepath gsave r g b
+// setrgbcolor fill grestore w setlinewidth stroke grestore", a chart's
+// point marker, its numbers straight from the sequence and all finite.
+struct Marker {
+    double x = 0, y = 0, width = 0;
+    double deltas[2 * MarkerMemo::maxSides] = {};
+    double rgb[3] = {};
+    std::size_t sides = 0;
+    std::size_t first = 0; // the gsave
+
+    std::size_t closepath() const { return first + 5 + 3 * sides; }
+    std::size_t last() const { return closepath() + 11; }
+    // The object of the operator at PaintEngine::markerInSavedStates's stage.
+    std::size_t operatorAt(int stage) const {
+        const auto s = static_cast<std::size_t>(stage);
+        if (s == 0) return first;
+        if (s == 1) return first + 1;
+        if (s == 2) return first + 4;
+        if (s < 3 + sides) return first + 7 + 3 * (s - 3);
+        const std::size_t c = closepath();
+        const std::size_t after[] = {c, c + 1, c + 9, c + 10, c + 11};
+        return after[std::min<std::size_t>(s - 3 - sides, 4)];
+    }
+};
+
+bool markerAt(const BinaryObjectSequence& sequence, std::size_t i, const std::array<Op, systemIndexLimit>& ops,
+              Marker& out) {
+    const std::size_t size = sequence.size();
+    auto opAt = [&](std::size_t k) {
+        int unused = -1;
+        return k < size ? systemOperatorAt(sequence.rawObject(k), ops, unused) : opUnknown;
+    };
+    auto number = [&](std::size_t k, double& v) {
+        if (k >= size || !isNumberObject(sequence.rawObject(k))) return false;
+        v = numberOf(sequence.rawObject(k));
+        return std::isfinite(v);
+    };
+    if (i + 20 > size || opAt(i + 1) != opNewpath || !number(i + 2, out.x) || !number(i + 3, out.y) ||
+        opAt(i + 4) != opMoveto)
+        return false;
+    out.first = i;
+    out.sides = 0;
+    std::size_t k = i + 5;
+    while (out.sides < MarkerMemo::maxSides && opAt(k + 2) == opRlineto && number(k, out.deltas[2 * out.sides]) &&
+           number(k + 1, out.deltas[2 * out.sides + 1])) {
+        ++out.sides;
+        k += 3;
+    }
+    if (out.sides == 0) return false;
+    return opAt(k) == opClosepath && opAt(k + 1) == opGsave && number(k + 2, out.rgb[0]) &&
+           number(k + 3, out.rgb[1]) && number(k + 4, out.rgb[2]) && opAt(k + 5) == opSetrgbcolor &&
+           opAt(k + 6) == opFill && opAt(k + 7) == opGrestore && number(k + 8, out.width) &&
+           opAt(k + 9) == opSetlinewidth && opAt(k + 10) == opStroke && opAt(k + 11) == opGrestore;
+}
+
 } // namespace
+
+bool OperatorInterpreter::markerInSavedStates(const BinaryObjectSequence& sequence, std::size_t& i,
+                                              int& whereIndex) {
+    // Both saves must fit, or the objects run one by one to fail as they do.
+    if (engine_.saveDepth() + 2 > PaintEngine::maxSaveDepth) return false;
+    Marker marker;
+    if (!markerAt(sequence, i, opsBySystemIndex(), marker)) return false;
+    int stage = 0;
+    try {
+        engine_.markerInSavedStates(marker.x, marker.y, marker.deltas, marker.sides, marker.rgb, marker.width,
+                                    stage);
+    } catch (const PostScriptError&) {
+        systemOperatorAt(sequence.rawObject(marker.operatorAt(stage)), opsBySystemIndex(), whereIndex);
+        throw;
+    }
+    i = marker.last();
+    return true;
+}
 
 bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle) {
     sequence_ = &sequence;
@@ -208,6 +282,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                     whereText = {};
                     if (op == opUnknown) throw PostScriptError("undefined");
                     if (op == opGsave) {
+                        if (markerInSavedStates(sequence, i, whereIndex)) continue;
                         // "gsave [r g b setrgbcolor] fill grestore", a shape
                         // filled in its own colour before its outline, only
                         // fills: the state after it is the one before.

@@ -88,6 +88,7 @@ Reach reachOf(double anchor, double low, double high, double spill) {
 
 void StampCache::setPairing(bool on) {
     flush();
+    ++generation_;
     pairing_ = on;
 }
 
@@ -98,7 +99,13 @@ void StampCache::flush() {
     put(*w.image, w.clip, w.stamp, w.at);
 }
 
-void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at) {
+void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, bool pair) {
+    ++puts_;
+    lastPutWasPair_ = pair;
+    lastPutAt_ = at;
+    // Only a pair is ever asked for; a single picture is not kept alive.
+    if (pair) lastPut_ = stamp;
+    else lastPut_.reset();
     if (sink_) {
         sink_(stamp, image, clip, at);
     } else {
@@ -155,7 +162,7 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     if (recent.stamp && std::memcmp(recent.words, words, sizeof(words)) == 0) {
         const QPoint first = waiting_.at;
         waiting_ = Waiting{};
-        put(image, clip, recent.stamp, first + recent.stamp->offset);
+        put(image, clip, recent.stamp, first + recent.stamp->offset, true);
         return;
     }
     std::uint64_t pairHash = 0xcbf29ce484222325ull;
@@ -163,7 +170,10 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     pairHash = finished(pairHash);
     auto found = pairs_.find(pairHash);
     if (found == pairs_.end()) {
-        if (pairs_.size() > limit) pairs_.clear();
+        if (pairs_.size() > limit) {
+            pairs_.clear();
+            ++generation_;
+        }
         Stamp both = pairOf(*waiting_.stamp, *stamp, apart);
         both.key.assign(words, words + 6);
         found = pairs_.emplace(pairHash, std::make_shared<const Stamp>(std::move(both))).first;
@@ -176,7 +186,7 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     recent.stamp = found->second;
     const QPoint first = waiting_.at;
     waiting_ = Waiting{};
-    put(image, clip, found->second, first + found->second->offset);
+    put(image, clip, found->second, first + found->second->offset, true);
 }
 
 bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
@@ -296,6 +306,7 @@ bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor c
         if (stamps_.size() > limit) {
             flush();
             stamps_.clear();
+            ++generation_;
         }
         const Reach xs = reachOf(qx, left - fx + qx, right - fx + qx, spill);
         const Reach ys = reachOf(qy, top - fy + qy, bottom - fy + qy, spill);
