@@ -77,6 +77,8 @@ public:
     // grestore; when one fails it leaves the state as it would alone.
     void markerInSavedStates(double x, double y, const double* deltas, std::size_t sides, const double* rgb,
                              double width, int& stage);
+    // How many markers were laid from the picture of one before them.
+    std::uint64_t markersRemembered() const { return markersRemembered_; }
     void setLineWidth(double width);
     void setLineCap(int cap);
     void setLineJoin(int join);
@@ -243,6 +245,7 @@ private:
     QBrush fillBrush_{Qt::black};
     StampCache stamps_;
     MarkerMemo markerMemo_;
+    std::uint64_t markersRemembered_ = 0;
     // The colour last made from its channels, and the inverse of the
     // matrix last inverted.
     std::array<float, 3> lastRgb_{0, 0, 0};

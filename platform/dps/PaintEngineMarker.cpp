@@ -50,6 +50,7 @@ bool PaintEngine::markerFromMemo(const MarkerMemo::Key& key, QPointF first) {
     if (clipDirty_) applyClip();
     if (!deviceClipKnown_) return false;
     layPicture(entry.picture, *image_, deviceClip_, anchor + entry.offset);
+    ++markersRemembered_;
     // setRgbColor's colour of the last channels, as the fill leaves it.
     if (key.fill != lastRgb_) {
         lastRgb_ = key.fill;
