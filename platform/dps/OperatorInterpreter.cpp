@@ -211,34 +211,43 @@ struct Marker {
     }
 };
 
-bool markerAt(const BinaryObjectSequence& sequence, std::size_t i, const std::array<Op, systemIndexLimit>& ops,
-              Marker& out) {
-    const std::size_t size = sequence.size();
-    auto opAt = [&](std::size_t k) {
-        int unused = -1;
-        return k < size ? systemOperatorAt(sequence.rawObject(k), ops, unused) : opUnknown;
-    };
-    auto number = [&](std::size_t k, double& v) {
-        if (k >= size || !isNumberObject(sequence.rawObject(k))) return false;
-        v = numberOf(sequence.rawObject(k));
-        return std::isfinite(v);
-    };
-    if (i + 20 > size || opAt(i + 1) != opNewpath || !number(i + 2, out.x) || !number(i + 3, out.y) ||
-        opAt(i + 4) != opMoveto)
+// Whether the object at p is the executable system name of index.
+inline bool isSystemOperator(const std::uint8_t* p, int index) {
+    return p[0] == 0x83 && p[2] == 0xFF && p[3] == 0xFF && (int(p[4]) | int(p[5]) << 8) == index;
+}
+
+inline bool finiteNumberAt(const std::uint8_t* p, double& v) {
+    if (!isNumberObject(p)) return false;
+    v = numberOf(p);
+    return std::isfinite(v);
+}
+
+// Read straight from the bytes of a little-endian sequence: the interpreter
+// tries it at every gsave.
+bool markerAt(const BinaryObjectSequence& sequence, std::size_t i, Marker& out) {
+    constexpr std::size_t fewest = 20; // the objects of a marker of one side
+    if (i + fewest > sequence.size()) return false;
+    const std::uint8_t* p = sequence.rawObject(i);
+    if (!isSystemOperator(p + 8, nameNewpath) || !isSystemOperator(p + 32, nameMoveto) ||
+        !finiteNumberAt(p + 16, out.x) || !finiteNumberAt(p + 24, out.y))
         return false;
     out.first = i;
     out.sides = 0;
-    std::size_t k = i + 5;
-    while (out.sides < MarkerMemo::maxSides && opAt(k + 2) == opRlineto && number(k, out.deltas[2 * out.sides]) &&
-           number(k + 1, out.deltas[2 * out.sides + 1])) {
+    // Objects from the first side on, and how many of them there are.
+    const std::uint8_t* q = p + 40;
+    std::size_t left = sequence.size() - i - 5;
+    while (out.sides < MarkerMemo::maxSides && left >= 3 && isSystemOperator(q + 16, nameRlineto) &&
+           finiteNumberAt(q, out.deltas[2 * out.sides]) && finiteNumberAt(q + 8, out.deltas[2 * out.sides + 1])) {
         ++out.sides;
-        k += 3;
+        q += 24;
+        left -= 3;
     }
-    if (out.sides == 0) return false;
-    return opAt(k) == opClosepath && opAt(k + 1) == opGsave && number(k + 2, out.rgb[0]) &&
-           number(k + 3, out.rgb[1]) && number(k + 4, out.rgb[2]) && opAt(k + 5) == opSetrgbcolor &&
-           opAt(k + 6) == opFill && opAt(k + 7) == opGrestore && number(k + 8, out.width) &&
-           opAt(k + 9) == opSetlinewidth && opAt(k + 10) == opStroke && opAt(k + 11) == opGrestore;
+    return out.sides > 0 && left >= 12 && isSystemOperator(q, nameClosepath) && isSystemOperator(q + 8, nameGsave) &&
+           isSystemOperator(q + 40, nameSetrgbcolor) && isSystemOperator(q + 48, nameFill) &&
+           isSystemOperator(q + 56, nameGrestore) && isSystemOperator(q + 72, nameSetlinewidth) &&
+           isSystemOperator(q + 80, nameStroke) && isSystemOperator(q + 88, nameGrestore) &&
+           finiteNumberAt(q + 16, out.rgb[0]) && finiteNumberAt(q + 24, out.rgb[1]) &&
+           finiteNumberAt(q + 32, out.rgb[2]) && finiteNumberAt(q + 64, out.width);
 }
 
 } // namespace
@@ -248,7 +257,7 @@ bool OperatorInterpreter::markerInSavedStates(const BinaryObjectSequence& sequen
     // Both saves must fit, or the objects run one by one to fail as they do.
     if (engine_.saveDepth() + 2 > PaintEngine::maxSaveDepth) return false;
     Marker marker;
-    if (!markerAt(sequence, i, opsBySystemIndex(), marker)) return false;
+    if (!markerAt(sequence, i, marker)) return false;
     int stage = 0;
     try {
         engine_.markerInSavedStates(marker.x, marker.y, marker.deltas, marker.sides, marker.rgb, marker.width,

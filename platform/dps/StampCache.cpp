@@ -397,9 +397,15 @@ StampCache::Stamp StampCache::fromCanvas(const QImage& canvas) {
 
 void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at) {
     if (stamp.pixels.empty()) return;
-    const QRect room = clip.intersected(image.rect());
-    const QRect area = QRect(at, QSize(stamp.width, stamp.height)).intersected(room);
-    if (area.isEmpty()) return;
+    // Worked out inline in whole pixels, edges exclusive: QRect's own
+    // intersections are calls, and every marker makes two.
+    const int roomLeft = std::max(clip.left(), 0), roomTop = std::max(clip.top(), 0);
+    const int roomEnd = std::min(clip.right() + 1, image.width()), roomBottom = std::min(clip.bottom() + 1, image.height());
+    const int areaLeft = std::max(at.x(), roomLeft), areaTop = std::max(at.y(), roomTop);
+    const int areaEnd = std::min(at.x() + stamp.width, roomEnd), areaBottom = std::min(at.y() + stamp.height, roomBottom);
+    if (areaLeft >= areaEnd || areaTop >= areaBottom) return;
+    const QRect room(QPoint(roomLeft, roomTop), QPoint(roomEnd - 1, roomBottom - 1));
+    const QRect area(QPoint(areaLeft, areaTop), QPoint(areaEnd - 1, areaBottom - 1));
     // An image without alpha keeps every pixel opaque.
     const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
     // The pixels the painter draws on, as they are: a detaching copy would
