@@ -31,12 +31,15 @@ struct MarkerMemo {
         double lineWidth = 0, miterLimit = 0;
         int lineCap = 0, lineJoin = 0;
 
-        bool operator==(const Key& other) const {
-            return sides == other.sides &&
-                   std::memcmp(deltas, other.deltas, sizeof(double) * 2 * sides) == 0 &&
-                   std::memcmp(linear, other.linear, sizeof(linear)) == 0 && fill == other.fill &&
-                   outline == other.outline && lineWidth == other.lineWidth && miterLimit == other.miterLimit &&
-                   lineCap == other.lineCap && lineJoin == other.lineJoin;
+        // Whether this is the key of a marker of these operands, the state
+        // giving the rest.
+        bool holds(const double* otherDeltas, std::size_t otherSides, const double* otherLinear,
+                   const std::array<float, 3>& otherFill, quint64 otherOutline, double otherWidth, double otherMiter,
+                   int otherCap, int otherJoin) const {
+            return sides == otherSides && std::memcmp(deltas, otherDeltas, sizeof(double) * 2 * sides) == 0 &&
+                   std::memcmp(linear, otherLinear, sizeof(linear)) == 0 && fill == otherFill &&
+                   outline == otherOutline && lineWidth == otherWidth && miterLimit == otherMiter &&
+                   lineCap == otherCap && lineJoin == otherJoin;
         }
     };
     struct Entry {

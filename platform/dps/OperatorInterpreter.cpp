@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -211,15 +212,35 @@ struct Marker {
     }
 };
 
-// Whether the object at p is the executable system name of index.
-inline bool isSystemOperator(const std::uint8_t* p, int index) {
-    return p[0] == 0x83 && p[2] == 0xFF && p[3] == 0xFF && (int(p[4]) | int(p[5]) << 8) == index;
+// An object's eight bytes as one little-endian word.
+inline std::uint64_t wordAt(const std::uint8_t* p) {
+    std::uint64_t w = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&w, p, sizeof(w));
+    } else {
+        for (int k = 7; k >= 0; --k) w = w << 8 | p[k];
+    }
+    return w;
 }
 
+// Whether the object at p is the executable system name of index: type,
+// the two bytes of a system name and its index; the length byte is free.
+inline bool isSystemOperator(const std::uint8_t* p, int index) {
+    return (wordAt(p) & 0x0000ffffffff00ffull) == (0xffff0083ull | std::uint64_t(index) << 32);
+}
+
+// A finite number, as isNumberObject and numberOf read it.
 inline bool finiteNumberAt(const std::uint8_t* p, double& v) {
-    if (!isNumberObject(p)) return false;
-    v = numberOf(p);
-    return std::isfinite(v);
+    const std::uint64_t w = wordAt(p);
+    const auto value = static_cast<std::uint32_t>(w >> 32);
+    if ((w & 0xffff00ffu) == 2) {
+        if ((value & 0x7f800000u) == 0x7f800000u) return false;
+        v = std::bit_cast<float>(value);
+        return true;
+    }
+    if ((w & 0xffu) != 1) return false;
+    v = static_cast<std::int32_t>(value);
+    return true;
 }
 
 // Read straight from the bytes of a little-endian sequence: the interpreter

@@ -205,7 +205,8 @@ private:
     // A marker laid from the picture remembered for it; false, nothing
     // changed but marks waiting painted and the clip applied, when there is
     // none or it may not be used now.
-    bool markerFromMemo(const MarkerMemo::Key& key, QPointF first);
+    bool markerFromMemo(const double* deltas, std::size_t sides, const std::array<float, 3>& fill, double width,
+                        QPointF first);
     bool markerMayUseMemo() const;
     // Starts painting the shapes waiting, going on meanwhile.
     void startPaths();

@@ -38,13 +38,20 @@ bool PaintEngine::markerMayUseMemo() const {
            toDevice_.type() != QTransform::TxProject;
 }
 
-bool PaintEngine::markerFromMemo(const MarkerMemo::Key& key, QPointF first) {
-    if (markerMemo_.generation != stamps_.generation() || !markerMayUseMemo()) return false;
+bool PaintEngine::markerFromMemo(const double* deltas, std::size_t sides, const std::array<float, 3>& fill,
+                                 double width, QPointF first) {
+    if (markerMemo_.generation != stamps_.generation()) return false;
     int phase = 0;
     QPoint anchor;
     if (!anchorOf(toDevice_, first, phase, anchor)) return false;
     const MarkerMemo::Entry& entry = markerMemo_.entries[phase];
-    if (!entry.picture || !(entry.key == key)) return false;
+    const QTransform& m = state_.ctm;
+    const double linear[4] = {m.m11(), m.m12(), m.m21(), m.m22()};
+    if (!entry.picture ||
+        !entry.key.holds(deltas, sides, linear, fill, static_cast<quint64>(state_.color.rgba64()), width,
+                         state_.miterLimit, state_.lineCap, state_.lineJoin) ||
+        !markerMayUseMemo())
+        return false;
     // As the fill would find it: the marks before it painted, the clip set.
     paintMarks();
     if (clipDirty_) applyClip();
@@ -52,9 +59,9 @@ bool PaintEngine::markerFromMemo(const MarkerMemo::Key& key, QPointF first) {
     layPicture(entry.picture, *image_, deviceClip_, anchor + entry.offset);
     ++markersRemembered_;
     // setRgbColor's colour of the last channels, as the fill leaves it.
-    if (key.fill != lastRgb_) {
-        lastRgb_ = key.fill;
-        lastColor_ = QColor::fromRgbF(key.fill[0], key.fill[1], key.fill[2]);
+    if (fill != lastRgb_) {
+        lastRgb_ = fill;
+        lastColor_ = QColor::fromRgbF(fill[0], fill[1], fill[2]);
     }
     return true;
 }
@@ -67,28 +74,32 @@ void PaintEngine::markerInSavedStates(double x, double y, const double* deltas, 
     const bool keyable = sides <= MarkerMemo::maxSides && m.m13() == 0 && m.m23() == 0 && m.m33() == 1 &&
                          std::isfinite(x) && std::isfinite(y) && std::isfinite(width) &&
                          stack_.size() + 2 <= maxSaveDepth;
-    MarkerMemo::Key key;
+    const std::array<float, 3> fill{channelOf(rgb[0]), channelOf(rgb[1]), channelOf(rgb[2])};
     QPointF first;
     bool watch = false;
     std::uint64_t puts = 0, generation = 0;
     if (keyable) {
+        first = toBase(x, y);
+        if (markerFromMemo(deltas, sides, fill, std::fabs(width), first)) return;
+        watch = markerMayUseMemo();
+        puts = stamps_.putCount();
+        generation = stamps_.generation();
+    }
+    // Made before the state changes, in case the result is remembered.
+    MarkerMemo::Key key;
+    if (watch) {
         key.sides = sides;
         std::memcpy(key.deltas, deltas, sizeof(double) * 2 * sides);
         key.linear[0] = m.m11();
         key.linear[1] = m.m12();
         key.linear[2] = m.m21();
         key.linear[3] = m.m22();
-        key.fill = {channelOf(rgb[0]), channelOf(rgb[1]), channelOf(rgb[2])};
+        key.fill = fill;
         key.outline = static_cast<quint64>(state_.color.rgba64());
         key.lineWidth = std::fabs(width);
         key.miterLimit = state_.miterLimit;
         key.lineCap = state_.lineCap;
         key.lineJoin = state_.lineJoin;
-        first = toBase(x, y);
-        if (markerFromMemo(key, first)) return;
-        watch = markerMayUseMemo();
-        puts = stamps_.putCount();
-        generation = stamps_.generation();
     }
     gsave();
     stage = 1;
