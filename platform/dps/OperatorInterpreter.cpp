@@ -192,8 +192,9 @@ void popNumbers(std::vector<OperatorInterpreter::Operand>& stack, double* out, s
 // point marker, its numbers straight from the sequence and all finite.
 struct Marker {
     double x = 0, y = 0, width = 0;
-    double deltas[2 * MarkerMemo::maxSides] = {};
-    double rgb[3] = {};
+    // Filled in by markerAt as far as it reads.
+    double deltas[2 * MarkerMemo::maxSides];
+    double rgb[3];
     std::size_t sides = 0;
     std::size_t first = 0; // the gsave
 
