@@ -134,10 +134,16 @@ void DPSChat::sendBuffer(bool full) {
             }
         }
         if (DrawingContext* context = DrawingContext::current()) {
+            // The elements and strings go behind the objects, as the
+            // sequence lays them out.
+            std::uint8_t* tail = sequence + 8 + 8 * objectsUsed;
+            for (int i = 0; i < numbersUsed; ++i, tail += 8) {
+                writeObject(tail, 2, 0, std::bit_cast<std::uint32_t>(numbers[i]));
+            }
+            if (rounded) std::memcpy(tail, stringArea, static_cast<std::size_t>(rounded));
             context->setMoreToCome(full);
-            context->writeBinaryObjectSequence(sequence, static_cast<std::size_t>(8 + 8 * objectsUsed));
-            if (numbersUsed) context->writeBOSArray(numbers, static_cast<std::size_t>(numbersUsed));
-            if (stringBytes) context->writeBOSString(stringArea, static_cast<std::size_t>(rounded));
+            context->writeBinaryObjectSequence(sequence,
+                                               static_cast<std::size_t>(8 + 8 * objectsUsed + 8 * numbersUsed + rounded));
             context->setMoreToCome(false);
         }
     }

@@ -70,7 +70,10 @@ struct DPSChat {
     float numbers[numberAreaSize];
     int pendingRectangles;
     float rectangles[104][4];
-    std::uint8_t sequence[8 + 8 * maxObjects]; // the header, then the top-level objects
+    // The header, then the top-level objects; when sent, the array
+    // elements and the strings follow them here, so that the sequence goes
+    // to the context whole, in one write it can run without copying.
+    std::uint8_t sequence[8 + 8 * maxObjects + 8 * numberAreaSize + stringAreaSize];
     SavedCaches savedCaches[savedCacheDepth];
     int saveDepth;
     // The objects whose offsets are moved past the objects when sent:
@@ -162,6 +165,7 @@ private:
     void shapePath(int shape, float x, float y, float size, bool direct = false);
 
     std::uint8_t* nextObject();
+    static void writeObject(std::uint8_t* at, std::uint8_t type, std::uint16_t length, std::uint32_t value);
     void appendObject(std::uint8_t type, std::uint16_t length, std::uint32_t value);
     void appendInteger(int value);
     void appendReal(float value);
@@ -174,13 +178,16 @@ private:
 // Every operator is a few of these: inline, also for the composite shapes.
 inline std::uint8_t* DPSChat::nextObject() { return sequence + 8 + 8 * objectsUsed++; }
 
-inline void DPSChat::appendObject(std::uint8_t type, std::uint16_t length, std::uint32_t value) {
-    std::uint8_t* o = nextObject();
+inline void DPSChat::writeObject(std::uint8_t* o, std::uint8_t type, std::uint16_t length, std::uint32_t value) {
     o[0] = type;
     o[1] = 0;
     o[2] = static_cast<std::uint8_t>(length);
     o[3] = static_cast<std::uint8_t>(length >> 8);
     for (int i = 0; i < 4; ++i) o[4 + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+inline void DPSChat::appendObject(std::uint8_t type, std::uint16_t length, std::uint32_t value) {
+    writeObject(nextObject(), type, length, value);
 }
 
 inline void DPSChat::appendInteger(int value) { appendObject(1, 0, static_cast<std::uint32_t>(value)); }

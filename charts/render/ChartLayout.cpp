@@ -16,6 +16,24 @@ namespace {
 // The largest rotated box among labels.
 void labelBox(const std::vector<std::string>& labels, double angle, double& width, double& height) {
     width = height = 0;
+    if (labels.empty()) return;
+    if (std::fabs(angle) <= 90) {
+        // Within a quarter turn either way a box grows with its label's
+        // width, so the widest label's box is the largest: one box worked
+        // out, not one for each of a long run of categories.
+        const std::string* widest = &labels.front();
+        float most = -1;
+        for (const std::string& label : labels) {
+            if (label.empty() && most >= 0) continue;
+            const float w = dpm->getWidthOf(label.c_str());
+            if (w > most) {
+                most = w;
+                widest = &label;
+            }
+        }
+        dpm->getMaxSizeOf(widest->c_str(), angle, width, height);
+        return;
+    }
     for (const std::string& label : labels) {
         double w = 0, h = 0;
         dpm->getMaxSizeOf(label.c_str(), angle, w, h);

@@ -46,30 +46,43 @@ void DrawingContext::writeBOSString(const void* bytes, std::size_t length) {
 
 void DrawingContext::take(const std::uint8_t* bytes, std::size_t length) {
     if (!bytes || length == 0) return;
-    pending_.insert(pending_.end(), bytes, bytes + length);
-    deliver();
+    if (!pending_.empty()) {
+        pending_.insert(pending_.end(), bytes, bytes + length);
+        deliver();
+        return;
+    }
+    // Nothing gathered yet: whole sequences run from the caller's bytes,
+    // and only what is left of them is kept.
+    const std::size_t used = handOn(bytes, length);
+    if (used < length) pending_.assign(bytes + used, bytes + length);
 }
 
 void DrawingContext::deliver() {
-    while (!pending_.empty()) {
+    const std::size_t used = handOn(pending_.data(), pending_.size());
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+std::size_t DrawingContext::handOn(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t at = 0;
+    while (at < size) {
         bool complete = false;
-        const std::size_t length = BinaryObjectSequence::declaredLength(pending_.data(), pending_.size(), complete);
+        const std::size_t length = BinaryObjectSequence::declaredLength(bytes + at, size - at, complete);
         if (!complete) {
-            if (pending_[0] < 128 || pending_[0] > 131) {
+            if (bytes[at] < 128 || bytes[at] > 131) {
                 reportError("bytes outside a binary object sequence");
-                pending_.clear();
+                return size;
             }
-            return;
+            return at;
         }
         if (length < 8 || length > maxSequenceLength) {
             reportError("binary object sequence of an impossible length");
-            pending_.clear();
-            return;
+            return size;
         }
-        if (pending_.size() < length) return;
-        acceptSequence(pending_.data(), length);
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+        if (size - at < length) return at;
+        acceptSequence(bytes + at, length);
+        at += length;
     }
+    return at;
 }
 
 void DrawingContext::acceptSequence(const std::uint8_t* bytes, std::size_t length) {

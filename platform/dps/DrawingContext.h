@@ -1,7 +1,7 @@
 #pragma once
 // A drawing context: what receives the binary object sequences the program
 // sends, and the few operations the program calls on a context directly.
-// Sequences arrive in three writes (header and objects, array elements,
+// A sequence arrives whole or in parts (header and objects, array elements,
 // strings); the context gathers the bytes until a whole sequence is there and
 // then handles it. The "current" context is the one all drawing goes to.
 
@@ -84,6 +84,9 @@ protected:
 private:
     void take(const std::uint8_t* bytes, std::size_t length);
     void deliver();
+    // Runs the whole sequences at the start of bytes; how many bytes they
+    // took (all of them when the bytes are no sequence, after reporting it).
+    std::size_t handOn(const std::uint8_t* bytes, std::size_t size);
 
     std::vector<std::uint8_t> pending_;
     std::vector<std::string> errors_;

@@ -323,6 +323,38 @@ TEST(DrawingContext, GathersTheThreeWritesOfOneSequence) {
     EXPECT_EQ(recording.errorCount(), 1u);
 }
 
+
+// Whole sequences in one write run at once, in order; a part of the next is
+// kept until the rest comes, and bytes that are no sequence are reported
+// and dropped with what was gathered.
+TEST(DrawingContext, RunsTheWholeSequencesOfOneWriteAndKeepsTheRest) {
+    RecordingContext recording;
+    BosBuilder first, second, third;
+    first.real(1).systemName(nameSetlinewidth);
+    second.string("abc").systemName(nameShow);
+    third.real(2).real(3).systemName(nameMoveto);
+    const auto a = first.bytes(), b = second.bytes(), c = third.bytes();
+    std::vector<std::uint8_t> stream(a);
+    stream.insert(stream.end(), b.begin(), b.end());
+    stream.insert(stream.end(), c.begin(), c.begin() + 5);
+    recording.writeBinaryObjectSequence(stream.data(), stream.size());
+    ASSERT_EQ(recording.entries().size(), 2u);
+    EXPECT_EQ(recording.entries()[0].bytes, a);
+    EXPECT_EQ(recording.entries()[1].bytes, b);
+    recording.writeBinaryObjectSequence(c.data() + 5, c.size() - 5);
+    ASSERT_EQ(recording.entries().size(), 3u);
+    EXPECT_EQ(recording.entries()[2].bytes, c);
+
+    std::vector<std::uint8_t> spoilt(a);
+    spoilt.push_back(7);
+    recording.writeBinaryObjectSequence(spoilt.data(), spoilt.size());
+    EXPECT_EQ(recording.entries().size(), 4u);
+    EXPECT_EQ(recording.errorCount(), 1u);
+    recording.writeBinaryObjectSequence(b.data(), b.size());
+    ASSERT_EQ(recording.entries().size(), 5u);
+    EXPECT_EQ(recording.entries()[4].bytes, b);
+    EXPECT_EQ(recording.errorCount(), 1u);
+}
 TEST(DrawingContext, CurrentContextScopeRestoresThePreviousOne) {
     RecordingContext a;
     RecordingContext b;
