@@ -178,6 +178,9 @@ TEST(Marker, NearMissesPaintAndFailAsTheirObjects) {
     wide.width = 2.5f;
     Marker far = at(usual, 60, 40);
     far.deltas = {5, 0, 0, 3e38f, -5, 0};
+    Marker eleven = at(usual, 60, 40);
+    eleven.deltas = {};
+    for (int k = 0; k < 11; ++k) eleven.deltas.insert(eleven.deltas.end(), {k % 2 ? -1.0f : 1.5f, 0.5f});
     Marker endless = at(usual, 60, 40);
     endless.deltas[2] = infinity;
     const Case cases[] = {
@@ -221,6 +224,7 @@ TEST(Marker, NearMissesPaintAndFailAsTheirObjects) {
              saves(PaintEngine::maxSaveDepth)(b);
              addMarker(b, at(usual, 60, 40), brokenUp);
          }},
+        {"more sides than a marker has", marker(eleven)},
         {"an infinite side", marker(endless)},
         {"a side out of range",
          [&](BosBuilder& b, bool brokenUp) {
