@@ -103,9 +103,8 @@ void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPo
     ++puts_;
     lastPutWasPair_ = pair;
     lastPutAt_ = at;
-    // Only a pair is ever asked for; a single picture is not kept alive.
-    if (pair) lastPut_ = stamp;
-    else lastPut_.reset();
+    // Only a pair is ever asked for, and it is one the cache keeps.
+    lastPut_ = pair ? &stamp : nullptr;
     if (sink_) {
         sink_(stamp, image, clip, at);
     } else {

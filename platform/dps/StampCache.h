@@ -93,8 +93,10 @@ public:
     // of a whole drawing step: how many pictures have gone to be laid down,
     // the last one, where, and whether it was a pair; whether a picture
     // waits; and a count that moves on whenever the pictures start anew.
+    // The last picture is the cache's own: it holds only until the next
+    // picture goes or the generation moves on, so it is taken at once.
     std::uint64_t putCount() const { return puts_; }
-    const Picture& lastPut() const { return lastPut_; }
+    Picture lastPut() const { return lastPut_ ? *lastPut_ : Picture(); }
     QPoint lastPutAt() const { return lastPutAt_; }
     bool lastPutWasPair() const { return lastPutWasPair_; }
     bool hasWaiting() const { return static_cast<bool>(waiting_.stamp); }
@@ -124,7 +126,7 @@ private:
     bool pairing_ = false;
     Sink sink_;
     std::uint64_t puts_ = 0;
-    Picture lastPut_;
+    const Picture* lastPut_ = nullptr;
     QPoint lastPutAt_;
     bool lastPutWasPair_ = false;
     std::uint64_t generation_ = 0;
