@@ -244,11 +244,18 @@ inline bool finiteNumberAt(const std::uint8_t* p, double& v) {
     return true;
 }
 
-// Read straight from the bytes of a little-endian sequence: the interpreter
-// tries it at every gsave.
+// The objects of a marker of one side.
+constexpr std::size_t fewestMarkerObjects = 20;
+
+// Whether a marker may start at the gsave at i, cheaply, as the interpreter
+// asks at every gsave.
+inline bool mayStartMarker(const BinaryObjectSequence& sequence, std::size_t i) {
+    return i + fewestMarkerObjects <= sequence.size() && isSystemOperator(sequence.rawObject(i) + 8, nameNewpath);
+}
+
+// Read straight from the bytes of a little-endian sequence.
 bool markerAt(const BinaryObjectSequence& sequence, std::size_t i, Marker& out) {
-    constexpr std::size_t fewest = 20; // the objects of a marker of one side
-    if (i + fewest > sequence.size()) return false;
+    if (i + fewestMarkerObjects > sequence.size()) return false;
     const std::uint8_t* p = sequence.rawObject(i);
     if (!isSystemOperator(p + 8, nameNewpath) || !isSystemOperator(p + 32, nameMoveto) ||
         !finiteNumberAt(p + 16, out.x) || !finiteNumberAt(p + 24, out.y))
@@ -313,7 +320,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                     whereText = {};
                     if (op == opUnknown) throw PostScriptError("undefined");
                     if (op == opGsave) {
-                        if (markerInSavedStates(sequence, i, whereIndex)) continue;
+                        if (mayStartMarker(sequence, i) && markerInSavedStates(sequence, i, whereIndex)) continue;
                         // "gsave [r g b setrgbcolor] fill grestore", a shape
                         // filled in its own colour before its outline, only
                         // fills: the state after it is the one before.
