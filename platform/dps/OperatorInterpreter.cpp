@@ -3,9 +3,11 @@
 #include "platform/dps/PostScriptError.h"
 #include "platform/dps/SystemNames.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -185,7 +187,117 @@ void popNumbers(std::vector<OperatorInterpreter::Operand>& stack, double* out, s
     }
 }
 
+// "gsave newpath x y moveto (dx dy rlineto)... closepath gsave r g b
+// setrgbcolor fill grestore w setlinewidth stroke grestore", a chart's
+// point marker, its numbers straight from the sequence and all finite.
+struct Marker {
+    double x = 0, y = 0, width = 0;
+    // Filled in by markerAt as far as it reads.
+    double deltas[2 * MarkerMemo::maxSides];
+    double rgb[3];
+    std::size_t sides = 0;
+    std::size_t first = 0; // the gsave
+
+    std::size_t closepath() const { return first + 5 + 3 * sides; }
+    std::size_t last() const { return closepath() + 11; }
+    // The object of the operator at PaintEngine::markerInSavedStates's stage.
+    std::size_t operatorAt(int stage) const {
+        const auto s = static_cast<std::size_t>(stage);
+        if (s == 0) return first;
+        if (s == 1) return first + 1;
+        if (s == 2) return first + 4;
+        if (s < 3 + sides) return first + 7 + 3 * (s - 3);
+        const std::size_t c = closepath();
+        const std::size_t after[] = {c, c + 1, c + 9, c + 10, c + 11};
+        return after[std::min<std::size_t>(s - 3 - sides, 4)];
+    }
+};
+
+// An object's eight bytes as one little-endian word.
+inline std::uint64_t wordAt(const std::uint8_t* p) {
+    std::uint64_t w = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&w, p, sizeof(w));
+    } else {
+        for (int k = 7; k >= 0; --k) w = w << 8 | p[k];
+    }
+    return w;
+}
+
+// Whether the object at p is the executable system name of index: type,
+// the two bytes of a system name and its index; the length byte is free.
+inline bool isSystemOperator(const std::uint8_t* p, int index) {
+    return (wordAt(p) & 0x0000ffffffff00ffull) == (0xffff0083ull | std::uint64_t(index) << 32);
+}
+
+// A finite number, as isNumberObject and numberOf read it.
+inline bool finiteNumberAt(const std::uint8_t* p, double& v) {
+    const std::uint64_t w = wordAt(p);
+    const auto value = static_cast<std::uint32_t>(w >> 32);
+    if ((w & 0xffff00ffu) == 2) {
+        if ((value & 0x7f800000u) == 0x7f800000u) return false;
+        v = std::bit_cast<float>(value);
+        return true;
+    }
+    if ((w & 0xffu) != 1) return false;
+    v = static_cast<std::int32_t>(value);
+    return true;
+}
+
+// The objects of a marker of one side.
+constexpr std::size_t fewestMarkerObjects = 20;
+
+// Whether a marker may start at the gsave at i, cheaply, as the interpreter
+// asks at every gsave.
+inline bool mayStartMarker(const BinaryObjectSequence& sequence, std::size_t i) {
+    return i + fewestMarkerObjects <= sequence.size() && isSystemOperator(sequence.rawObject(i) + 8, nameNewpath);
+}
+
+// Read straight from the bytes of a little-endian sequence.
+bool markerAt(const BinaryObjectSequence& sequence, std::size_t i, Marker& out) {
+    if (i + fewestMarkerObjects > sequence.size()) return false;
+    const std::uint8_t* p = sequence.rawObject(i);
+    if (!isSystemOperator(p + 8, nameNewpath) || !isSystemOperator(p + 32, nameMoveto) ||
+        !finiteNumberAt(p + 16, out.x) || !finiteNumberAt(p + 24, out.y))
+        return false;
+    out.first = i;
+    out.sides = 0;
+    // Objects from the first side on, and how many of them there are.
+    const std::uint8_t* q = p + 40;
+    std::size_t left = sequence.size() - i - 5;
+    while (out.sides < MarkerMemo::maxSides && left >= 3 && isSystemOperator(q + 16, nameRlineto) &&
+           finiteNumberAt(q, out.deltas[2 * out.sides]) && finiteNumberAt(q + 8, out.deltas[2 * out.sides + 1])) {
+        ++out.sides;
+        q += 24;
+        left -= 3;
+    }
+    return out.sides > 0 && left >= 12 && isSystemOperator(q, nameClosepath) && isSystemOperator(q + 8, nameGsave) &&
+           isSystemOperator(q + 40, nameSetrgbcolor) && isSystemOperator(q + 48, nameFill) &&
+           isSystemOperator(q + 56, nameGrestore) && isSystemOperator(q + 72, nameSetlinewidth) &&
+           isSystemOperator(q + 80, nameStroke) && isSystemOperator(q + 88, nameGrestore) &&
+           finiteNumberAt(q + 16, out.rgb[0]) && finiteNumberAt(q + 24, out.rgb[1]) &&
+           finiteNumberAt(q + 32, out.rgb[2]) && finiteNumberAt(q + 64, out.width);
+}
+
 } // namespace
+
+bool OperatorInterpreter::markerInSavedStates(const BinaryObjectSequence& sequence, std::size_t& i,
+                                              int& whereIndex) {
+    // Both saves must fit, or the objects run one by one to fail as they do.
+    if (engine_.saveDepth() + 2 > PaintEngine::maxSaveDepth) return false;
+    Marker marker;
+    if (!markerAt(sequence, i, marker)) return false;
+    int stage = 0;
+    try {
+        engine_.markerInSavedStates(marker.x, marker.y, marker.deltas, marker.sides, marker.rgb, marker.width,
+                                    stage);
+    } catch (const PostScriptError&) {
+        systemOperatorAt(sequence.rawObject(marker.operatorAt(stage)), opsBySystemIndex(), whereIndex);
+        throw;
+    }
+    i = marker.last();
+    return true;
+}
 
 bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle) {
     sequence_ = &sequence;
@@ -208,6 +320,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                     whereText = {};
                     if (op == opUnknown) throw PostScriptError("undefined");
                     if (op == opGsave) {
+                        if (mayStartMarker(sequence, i) && markerInSavedStates(sequence, i, whereIndex)) continue;
                         // "gsave [r g b setrgbcolor] fill grestore", a shape
                         // filled in its own colour before its outline, only
                         // fills: the state after it is the one before.

@@ -47,6 +47,9 @@ public:
     };
 
 private:
+    // A chart's point marker at the gsave at i, run in one engine call; i
+    // is left on its last object. False, nothing run, for anything else.
+    bool markerInSavedStates(const BinaryObjectSequence& sequence, std::size_t& i, int& whereIndex);
     void execute(const BosValue& name);
     void dispatch(int op);
     void push(Operand operand);

@@ -76,13 +76,17 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     // its place among them; else a picture is blended at once, which costs
     // less than keeping it.
     stamps_.setSink([this](const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at) {
-        if (paths_.idle()) {
-            StampCache::blend(image, clip, *picture, at);
-            return;
-        }
-        paths_.addPicture(picture, at, clip);
-        if (paths_.size() >= BandedPaths::limit) startPaths();
+        layPicture(picture, image, clip, at);
     });
+}
+
+void PaintEngine::layPicture(const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at) {
+    if (paths_.idle()) {
+        StampCache::blend(image, clip, *picture, at);
+        return;
+    }
+    paths_.addPicture(picture, at, clip);
+    if (paths_.size() >= BandedPaths::limit) startPaths();
 }
 
 void PaintEngine::findImage() {
@@ -100,6 +104,7 @@ void PaintEngine::findImage() {
 
 void PaintEngine::setBatching(bool on) {
     paintWaiting();
+    markerMemo_.clear();
     batching_ = on;
 }
 
@@ -186,6 +191,7 @@ void PaintEngine::markInto() {
 
 void PaintEngine::setPainter(QPainter* painter) {
     paintWaiting();
+    markerMemo_.clear();
     painter_ = painter;
     findImage();
     painter_->setWorldTransform(base_);

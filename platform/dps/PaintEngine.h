@@ -8,11 +8,12 @@
 // The operations are spread over several files of this class, one concern
 // each: the graphics state and its stack, the matrix, paths, clips, fills,
 // strokes, rectangles and hit tests (PaintEngine.cpp), fonts and text
-// (PaintEngineText.cpp).
+// (PaintEngineText.cpp), a chart's point markers (PaintEngineMarker.cpp).
 
 #include "platform/dps/BandedPaths.h"
 #include "platform/dps/GraphicsState.h"
 #include "platform/dps/MarkBatch.h"
+#include "platform/dps/MarkerMemo.h"
 #include "platform/dps/StampCache.h"
 
 #include <QBrush>
@@ -73,6 +74,16 @@ public:
     // be finite, so that neither fails.
     void rectFillAndStrokeInSavedState(const double* rgb, const double* rects, std::size_t count,
                                        const double* outline);
+    // A point marker: gsave newPath moveTo(x, y), rLineTo for each of the
+    // sides pairs of deltas, closePath fillInSavedState(rgb), setLineWidth
+    // (width) stroke grestore, painting and leaving the state as those do.
+    // stage tells which of them runs: 0 gsave, 1 newPath, 2 moveTo, 3 + k
+    // the k-th rLineTo, then closePath, the fill, setLineWidth, stroke and
+    // grestore; when one fails it leaves the state as it would alone.
+    void markerInSavedStates(double x, double y, const double* deltas, std::size_t sides, const double* rgb,
+                             double width, int& stage);
+    // How many markers were laid from the picture of one before them.
+    std::uint64_t markersRemembered() const { return markersRemembered_; }
     void setLineWidth(double width);
     void setLineCap(int cap);
     void setLineJoin(int join);
@@ -197,6 +208,15 @@ private:
     // saved once more as restore leaves it, the state now staying current.
     void keepSaveOnFailure(const std::function<void()>& restore);
     void paintPaths();
+    // Lays a picture of the stamp cache down in its turn among the shapes
+    // waiting in bands.
+    void layPicture(const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at);
+    // A marker laid from the picture remembered for it; false, nothing
+    // changed but marks waiting painted and the clip applied, when there is
+    // none or it may not be used now.
+    bool markerFromMemo(const double* deltas, std::size_t sides, const std::array<float, 3>& fill, double width,
+                        QPointF first);
+    bool markerMayUseMemo() const;
     // Starts painting the shapes waiting, going on meanwhile.
     void startPaths();
 
@@ -234,6 +254,8 @@ private:
     BandedPaths paths_;
     QBrush fillBrush_{Qt::black};
     StampCache stamps_;
+    MarkerMemo markerMemo_;
+    std::uint64_t markersRemembered_ = 0;
     // The colour last made from its channels, and the inverse of the
     // matrix last inverted.
     std::array<float, 3> lastRgb_{0, 0, 0};

@@ -88,6 +88,7 @@ Reach reachOf(double anchor, double low, double high, double spill) {
 
 void StampCache::setPairing(bool on) {
     flush();
+    ++generation_;
     pairing_ = on;
 }
 
@@ -98,7 +99,12 @@ void StampCache::flush() {
     put(*w.image, w.clip, w.stamp, w.at);
 }
 
-void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at) {
+void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, bool pair) {
+    ++puts_;
+    lastPutWasPair_ = pair;
+    lastPutAt_ = at;
+    // Only a pair is ever asked for, and it is one the cache keeps.
+    lastPut_ = pair ? &stamp : nullptr;
     if (sink_) {
         sink_(stamp, image, clip, at);
     } else {
@@ -155,7 +161,7 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     if (recent.stamp && std::memcmp(recent.words, words, sizeof(words)) == 0) {
         const QPoint first = waiting_.at;
         waiting_ = Waiting{};
-        put(image, clip, recent.stamp, first + recent.stamp->offset);
+        put(image, clip, recent.stamp, first + recent.stamp->offset, true);
         return;
     }
     std::uint64_t pairHash = 0xcbf29ce484222325ull;
@@ -163,7 +169,10 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     pairHash = finished(pairHash);
     auto found = pairs_.find(pairHash);
     if (found == pairs_.end()) {
-        if (pairs_.size() > limit) pairs_.clear();
+        if (pairs_.size() > limit) {
+            pairs_.clear();
+            ++generation_;
+        }
         Stamp both = pairOf(*waiting_.stamp, *stamp, apart);
         both.key.assign(words, words + 6);
         found = pairs_.emplace(pairHash, std::make_shared<const Stamp>(std::move(both))).first;
@@ -176,7 +185,7 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     recent.stamp = found->second;
     const QPoint first = waiting_.at;
     waiting_ = Waiting{};
-    put(image, clip, found->second, first + found->second->offset);
+    put(image, clip, found->second, first + found->second->offset, true);
 }
 
 bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
@@ -296,6 +305,7 @@ bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor c
         if (stamps_.size() > limit) {
             flush();
             stamps_.clear();
+            ++generation_;
         }
         const Reach xs = reachOf(qx, left - fx + qx, right - fx + qx, spill);
         const Reach ys = reachOf(qy, top - fy + qy, bottom - fy + qy, spill);
@@ -386,9 +396,15 @@ StampCache::Stamp StampCache::fromCanvas(const QImage& canvas) {
 
 void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at) {
     if (stamp.pixels.empty()) return;
-    const QRect room = clip.intersected(image.rect());
-    const QRect area = QRect(at, QSize(stamp.width, stamp.height)).intersected(room);
-    if (area.isEmpty()) return;
+    // Worked out inline in whole pixels, edges exclusive: QRect's own
+    // intersections are calls, and every marker makes two.
+    const int roomLeft = std::max(clip.left(), 0), roomTop = std::max(clip.top(), 0);
+    const int roomEnd = std::min(clip.right() + 1, image.width()), roomBottom = std::min(clip.bottom() + 1, image.height());
+    const int areaLeft = std::max(at.x(), roomLeft), areaTop = std::max(at.y(), roomTop);
+    const int areaEnd = std::min(at.x() + stamp.width, roomEnd), areaBottom = std::min(at.y() + stamp.height, roomBottom);
+    if (areaLeft >= areaEnd || areaTop >= areaBottom) return;
+    const QRect room(QPoint(roomLeft, roomTop), QPoint(roomEnd - 1, roomBottom - 1));
+    const QRect area(QPoint(areaLeft, areaTop), QPoint(areaEnd - 1, areaBottom - 1));
     // An image without alpha keeps every pixel opaque.
     const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
     // The pixels the painter draws on, as they are: a detaching copy would

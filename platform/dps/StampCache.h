@@ -89,13 +89,26 @@ public:
     using Sink = std::function<void(const Picture& picture, QImage& image, const QRect& clip, QPoint at)>;
     void setSink(Sink sink) { sink_ = std::move(sink); }
 
+    // What the cache has laid down, for a caller that remembers the result
+    // of a whole drawing step: how many pictures have gone to be laid down,
+    // the last one, where, and whether it was a pair; whether a picture
+    // waits; and a count that moves on whenever the pictures start anew.
+    // The last picture is the cache's own: it holds only until the next
+    // picture goes or the generation moves on, so it is taken at once.
+    std::uint64_t putCount() const { return puts_; }
+    Picture lastPut() const { return lastPut_ ? *lastPut_ : Picture(); }
+    QPoint lastPutAt() const { return lastPutAt_; }
+    bool lastPutWasPair() const { return lastPutWasPair_; }
+    bool hasWaiting() const { return static_cast<bool>(waiting_.stamp); }
+    std::uint64_t generation() const { return generation_; }
+
 private:
     static Stamp render(const QPainterPath& path, const QTransform& toStamp, QSize size, QColor color, const QPen* pen);
     static Stamp pairOf(const Stamp& first, const Stamp& second, QPoint secondAt);
     bool lookup(const Shape& shape, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
                 Picture& stamp, QPoint& at, std::uint64_t& hash);
     void lay(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, std::uint64_t hash);
-    void put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at);
+    void put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, bool pair = false);
 
     // Keyed by a hash of the key words; the words themselves are kept in
     // the stamp, and a shape whose hash another holds is left to the caller.
@@ -112,6 +125,11 @@ private:
     Waiting waiting_;
     bool pairing_ = false;
     Sink sink_;
+    std::uint64_t puts_ = 0;
+    const Picture* lastPut_ = nullptr;
+    QPoint lastPutAt_;
+    bool lastPutWasPair_ = false;
+    std::uint64_t generation_ = 0;
     // How often each shape not yet a picture has come, up to 255.
     std::unordered_map<std::uint64_t, std::uint8_t> seen_;
     // The key of the path in hand: a few words of colour and pen, then

@@ -1,0 +1,142 @@
+// PaintEngine: a chart's point markers, each in two saved states, laid from
+// the picture of the last one like it where nothing it depends on changed.
+
+#include "platform/dps/PaintEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace vorn {
+
+namespace {
+
+float channelOf(double v) { return static_cast<float>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 1.0)); }
+
+// Half away from zero, as the stamp cache rounds its anchor.
+std::int64_t nearest(double v) { return static_cast<std::int64_t>(v + (v >= 0 ? 0.5 : -0.5)); }
+
+// The first point in device pixels, its quarter-pixel phase and whole pixel
+// as the stamp cache finds them; false where the cache takes no picture.
+bool anchorOf(const QTransform& toDevice, QPointF first, int& phase, QPoint& anchor) {
+    const double fx = toDevice.m11() * first.x() + toDevice.m21() * first.y() + toDevice.dx();
+    const double fy = toDevice.m12() * first.x() + toDevice.m22() * first.y() + toDevice.dy();
+    if (!(std::fabs(fx) < (1 << 28)) || !(std::fabs(fy) < (1 << 28))) return false;
+    const std::int64_t quarterX = nearest(fx * 4), quarterY = nearest(fy * 4);
+    phase = static_cast<int>((quarterX & 3) * 4 + (quarterY & 3));
+    anchor = QPoint(static_cast<int>(quarterX >> 2), static_cast<int>(quarterY >> 2));
+    return true;
+}
+
+}  // namespace
+
+bool PaintEngine::markerMayUseMemo() const {
+    // What stamped() asks before it takes a picture, and nothing waiting to
+    // pair with the fill.
+    return mayWait() && antialias_ && imageReachable() && !stamps_.hasWaiting() &&
+           toDevice_.type() != QTransform::TxProject;
+}
+
+bool PaintEngine::markerFromMemo(const double* deltas, std::size_t sides, const std::array<float, 3>& fill,
+                                 double width, QPointF first) {
+    if (markerMemo_.generation != stamps_.generation()) return false;
+    int phase = 0;
+    QPoint anchor;
+    if (!anchorOf(toDevice_, first, phase, anchor)) return false;
+    const MarkerMemo::Entry& entry = markerMemo_.entries[phase];
+    const QTransform& m = state_.ctm;
+    const double linear[4] = {m.m11(), m.m12(), m.m21(), m.m22()};
+    if (!entry.picture ||
+        !entry.key.holds(deltas, sides, linear, fill, static_cast<quint64>(state_.color.rgba64()), width,
+                         state_.miterLimit, state_.lineCap, state_.lineJoin) ||
+        !markerMayUseMemo())
+        return false;
+    // As the fill would find it: the marks before it painted, the clip set.
+    paintMarks();
+    if (clipDirty_) applyClip();
+    if (!deviceClipKnown_) return false;
+    layPicture(entry.picture, *image_, deviceClip_, anchor + entry.offset);
+    ++markersRemembered_;
+    // setRgbColor's colour of the last channels, as the fill leaves it.
+    if (fill != lastRgb_) {
+        lastRgb_ = fill;
+        lastColor_ = QColor::fromRgbF(fill[0], fill[1], fill[2]);
+    }
+    return true;
+}
+
+void PaintEngine::markerInSavedStates(double x, double y, const double* deltas, std::size_t sides, const double* rgb,
+                                      double width, int& stage) {
+    stage = 0;
+    const QTransform& m = state_.ctm;
+    // A marker that could fail part way is only ever run step by step.
+    const bool keyable = sides <= MarkerMemo::maxSides && m.m13() == 0 && m.m23() == 0 && m.m33() == 1 &&
+                         std::isfinite(x) && std::isfinite(y) && std::isfinite(width) &&
+                         stack_.size() + 2 <= maxSaveDepth;
+    const std::array<float, 3> fill{channelOf(rgb[0]), channelOf(rgb[1]), channelOf(rgb[2])};
+    QPointF first;
+    bool watch = false;
+    std::uint64_t puts = 0, generation = 0;
+    if (keyable) {
+        first = toBase(x, y);
+        if (markerFromMemo(deltas, sides, fill, std::fabs(width), first)) return;
+        watch = markerMayUseMemo();
+        puts = stamps_.putCount();
+        generation = stamps_.generation();
+    }
+    // Made before the state changes, in case the result is remembered.
+    MarkerMemo::Key key;
+    if (watch) {
+        key.sides = sides;
+        std::memcpy(key.deltas, deltas, sizeof(double) * 2 * sides);
+        key.linear[0] = m.m11();
+        key.linear[1] = m.m12();
+        key.linear[2] = m.m21();
+        key.linear[3] = m.m22();
+        key.fill = fill;
+        key.outline = static_cast<quint64>(state_.color.rgba64());
+        key.lineWidth = std::fabs(width);
+        key.miterLimit = state_.miterLimit;
+        key.lineCap = state_.lineCap;
+        key.lineJoin = state_.lineJoin;
+    }
+    gsave();
+    stage = 1;
+    newPath();
+    stage = 2;
+    moveTo(x, y);
+    for (std::size_t k = 0; k < sides; ++k) {
+        stage = 3 + static_cast<int>(k);
+        rLineTo(deltas[2 * k], deltas[2 * k + 1]);
+    }
+    const int after = 3 + static_cast<int>(sides);
+    stage = after;
+    closePath();
+    stage = after + 1;
+    fillInSavedState(rgb);
+    stage = after + 2;
+    setLineWidth(width);
+    stage = after + 3;
+    stroke();
+    stage = after + 4;
+    grestore();
+    // Remembered only when the fill and the outline became one picture and
+    // nothing else was laid down or left waiting.
+    if (!watch || stamps_.putCount() != puts + 1 || !stamps_.lastPutWasPair() || stamps_.hasWaiting() ||
+        stamps_.generation() != generation || !stamps_.lastPut())
+        return;
+    int phase = 0;
+    QPoint anchor;
+    if (!anchorOf(toDevice_, first, phase, anchor)) return;
+    if (markerMemo_.generation != generation) {
+        markerMemo_.clear();
+        markerMemo_.generation = generation;
+    }
+    MarkerMemo::Entry& entry = markerMemo_.entries[phase];
+    entry.key = key;
+    entry.picture = stamps_.lastPut();
+    entry.offset = stamps_.lastPutAt() - anchor;
+}
+
+}  // namespace vorn
