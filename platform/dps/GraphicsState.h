@@ -27,8 +27,9 @@ struct LinePath;
 // The current path. A short one of moves, straight lines and closes is kept
 // inline as the calls that make it, so that saving the state and starting a
 // path allocate nothing: a chart's every marker does both. The engine builds
-// the QPainterPath from the calls when something needs it. Anything else
-// (curves, arcs, a longer path) is kept whole in path.
+// the QPainterPath from the calls when something needs it. A longer one of
+// the same goes on in lines; anything else (curves, arcs) is kept whole in
+// path.
 struct CurrentPath {
     enum CallType : int { Move, Line, Close };
     struct Call {
