@@ -400,7 +400,7 @@ const QPainterPath& PaintEngine::path() const {
     built_.setFillRule(Qt::WindingFill);
     const CurrentPath::Call* calls = p.lines ? p.lines->calls.data() : p.calls;
     const std::size_t count = p.lines ? p.lines->calls.size() : static_cast<std::size_t>(p.count);
-    if (p.lines) built_.reserve(p.lines->count);
+    if (p.lines) built_.reserve(static_cast<int>(count) + 1);
     for (std::size_t i = 0; i < count; ++i) {
         const CurrentPath::Call& c = calls[i];
         if (c.type == CurrentPath::Move) built_.moveTo(c.x, c.y);
@@ -432,6 +432,7 @@ void PaintEngine::settleLines() {
     p.path = path();
     // A copy that detaches forgets that a line after a close starts a
     // subpath: closing it again, as its own, tells it.
+    p.lines->bring();
     if (p.lines->moveFirst) p.path.closeSubpath();
     p.lines.reset();
 }
@@ -447,9 +448,8 @@ void PaintEngine::addCall(CurrentPath::CallType type, QPointF point) {
         (type == CurrentPath::Close || (std::fabs(point.x()) < far && std::fabs(point.y()) < far))) {
         if (p.inlined) {
             auto lines = std::make_shared<LinePath>();
-            lines->elements.resize(2 * CurrentPath::maxElements);
-            lines->elements[0] = {0, 0, QPainterPath::MoveToElement};
-            lines->count = 1;
+            lines->calls.reserve(4 * CurrentPath::capacity);
+            lines->start = p.subpathStart;
             for (int i = 0; i < p.count; ++i) lines->add(p.calls[i]);
             p.lines = std::move(lines);
             p.inlined = false;
@@ -574,7 +574,7 @@ void PaintEngine::closePath() {
     addCall(CurrentPath::Close, QPointF());
     // Closing ends where the subpath began.
     if (p.inlined) state_.currentPoint = p.subpathStart;
-    else if (p.lines) state_.currentPoint = QPointF(p.lines->elements[static_cast<std::size_t>(p.lines->count - 1)]);
+    else if (p.lines) state_.currentPoint = p.lines->start;
     else state_.currentPoint = p.path.currentPosition();
 }
 
@@ -934,6 +934,7 @@ bool PaintEngine::batchedUprightStroke(const QPen& pen) {
     if (state_.path.lines) {
         // Read where it is: the stripes build their own lines from it.
         const std::shared_ptr<LinePath>& lines = state_.path.lines;
+        lines->bring();
         if (lines->count < 2 * fewest || !mayWait() ||
             !MarkBatch::upright(lines->elements.data(), lines->count, &ordered)) {
             settleLines();

@@ -248,6 +248,7 @@ TEST(PaintEnginePath, LongLinePathsAreTheWholePathTheirCallsMake) {
         ASSERT_EQ(differs(engine.currentPath(), want), "") << "run " << run;
         // The elements an upright stroke reads are the path's.
         if (const std::shared_ptr<LinePath>& lines = engine.state().path.lines) {
+            lines->bring();
             for (int i = 0; i < lines->count; ++i) {
                 const QPainterPath::Element& e = lines->elements[static_cast<std::size_t>(i)];
                 ASSERT_TRUE(i >= want.elementCount() || (e.type == want.elementAt(i).type &&
