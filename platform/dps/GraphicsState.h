@@ -156,44 +156,6 @@ struct CurrentPath {
     }
 };
 
-// A path of moves, lines and closes too long to keep inline (an axis's
-// thousands of ticks), kept as its calls: adding to it is a store, not a
-// QPainterPath's checks and copy-on-write per element. The elements a
-// QPainterPath made by them would hold are worked out when asked for
-// (bring), for a stroke that reads them as they are; a QPainterPath is
-// built again from the calls (its own points compare loosely, so the
-// elements alone would not make it). Saved states share it until one
-// changes it.
-struct LinePath {
-    std::vector<CurrentPath::Call> calls;
-    QPointF start; // where the last move went
-    mutable std::vector<QPainterPath::Element> elements; // [0, count) in use
-    mutable int count = 0;
-    mutable int startIndex = 0;
-    mutable bool moveFirst = false;
-    mutable std::size_t brought = 0; // the calls the elements hold
-
-    void add(const CurrentPath::Call& c) {
-        calls.push_back(c);
-        if (c.type == CurrentPath::Move) start = QPointF(c.x, c.y);
-    }
-    void bring() const {
-        if (count == 0) {
-            elements.resize(64);
-            elements[0] = {0, 0, QPainterPath::MoveToElement};
-            count = 1;
-        }
-        for (; brought < calls.size(); ++brought) {
-            if (elements.size() < static_cast<std::size_t>(count) + 2) elements.resize(2 * elements.size());
-            CurrentPath::step(elements.data(), count, startIndex, moveFirst, calls[brought]);
-        }
-    }
-    bool isEmpty() const {
-        bring();
-        return count == 1 && elements[0].isMoveTo();
-    }
-};
-
 struct GraphicsState {
     QTransform ctm;
     CurrentPath path;

@@ -581,8 +581,12 @@ void MarkBatch::keep(const Waiting& mark) {
             waiting_.push_back(std::move(spare.back()));
             spare.pop_back();
         }
+        waitingReach_.push_back({mark.left, mark.right});
     }
     waiting_.back().push_back(mark);
+    Reach& reach = waitingReach_.back();
+    reach.left = std::min(reach.left, mark.left);
+    reach.right = std::max(reach.right, mark.right);
     ++waitingCount_;
     // Laid by the workers meanwhile, while more come; while they still lay
     // the marks handed on before, more gather rather than wait for them.
@@ -659,6 +663,9 @@ void MarkBatch::addUprightStroke(std::shared_ptr<const QPainterPath::Element> el
     if (left > right) return;
     keep({left, right, static_cast<int>(strokes_.size()), 0, 0, Kind::stroke, 0, 0, 0, 0, 0});
     strokes_.push_back({std::move(elements), count, toDevice, pen, antialias, ordered, reach});
+    // A stroke of many lines waiting alone is laid at once, while marks
+    // after it gather, rather than keep the threads idle until they come.
+    if (waitingCount_ == 1 && PaintWorkers::shared().done(layingRun_)) layWaiting(nullptr, false);
 }
 
 void MarkBatch::layStroke(Stripe& stripe, const Waiting& mark) {
@@ -731,8 +738,10 @@ void MarkBatch::layStroke(Stripe& stripe, const Waiting& mark) {
 }
 
 void MarkBatch::layStripe(Stripe& stripe) {
-    for (const std::vector<Waiting>& marks : laying_) {
-        for (const Waiting& mark : marks) {
+    for (std::size_t k = 0; k < laying_.size(); ++k) {
+        const Reach& reach = layingReach_[k];
+        if (reach.right < stripe.left || reach.left > stripe.right) continue;
+        for (const Waiting& mark : laying_[k]) {
             if (mark.right < stripe.left || mark.left > stripe.right) continue;
             switch (mark.kind) {
             case Kind::rectangle: layRectangle(stripe, mark); break;
@@ -752,24 +761,45 @@ void MarkBatch::layStripe(Stripe& stripe) {
 void MarkBatch::layWaiting(QPainter* painter, bool last) {
     finishLaying();
     laying_.swap(waiting_);
+    layingReach_.swap(waitingReach_);
     layingStrokes_.swap(strokes_);
     layingLast_ = last;
-    if (stripeCount_ == 0) {
-        // Each stripe keeps its columns until the image is done with, the
-        // runs over them waiting between one handing on and the next.
-        const int columns = area_.width();
-        std::size_t count = maxStripes_;
-        if (count == 0) count = waitingCount_ < stripedFrom ? 1 : PaintWorkers::shared().width();
-        count = std::clamp(count, std::size_t(1), static_cast<std::size_t>(std::max(columns, 1)));
-        if (stripes_.size() < count) stripes_.resize(count);
+    const int columns = area_.width();
+    const auto cut = [&](std::vector<Stripe>& stripes, std::size_t count) {
+        if (stripes.size() < count) stripes.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             const auto edge = [&](std::size_t k) {
                 return area_.left() + static_cast<int>(static_cast<long long>(columns) * static_cast<long long>(k) /
                                                        static_cast<long long>(count));
             };
-            stripes_[i].left = edge(i);
-            stripes_[i].right = edge(i + 1) - 1;
+            stripes[i].left = edge(i);
+            stripes[i].right = edge(i + 1) - 1;
         }
+    };
+    // Strokes alone (an axis's ticks, handed on as they come) are laid in
+    // one stripe a thread: each stripe strokes on its own painter, which
+    // costs more to set up than narrow stripes share out. They leave no
+    // runs behind, so the stripes that own the runs need not see them.
+    const std::size_t threads = PaintWorkers::shared().width();
+    if (!painter && !last && threads > 1 && columns > 0 && !laying_.empty() && layingStrokes_.size() == waitingCount_) {
+        waitingCount_ = 0;
+        const std::size_t count = std::min(threads, static_cast<std::size_t>(columns));
+        cut(strokeStripes_, count);
+        layingRun_ = PaintWorkers::shared().start(count, [this](std::size_t i) { layStripe(strokeStripes_[i]); });
+        return;
+    }
+    if (stripeCount_ == 0) {
+        // Each stripe keeps its columns until the image is done with, the
+        // runs over them waiting between one handing on and the next.
+        std::size_t count = maxStripes_;
+        if (count == 0) {
+            count = waitingCount_ < stripedFrom
+                        ? 1
+                        : std::clamp(static_cast<std::size_t>(columns / stripeColumns), PaintWorkers::shared().width(),
+                                     mostStripes);
+        }
+        count = std::clamp(count, std::size_t(1), static_cast<std::size_t>(std::max(columns, 1)));
+        cut(stripes_, count);
         stripeCount_ = count;
     }
     waitingCount_ = 0;
@@ -803,6 +833,7 @@ void MarkBatch::finishLaying() {
         spare.push_back(std::move(marks));
     }
     laying_.clear();
+    layingReach_.clear();
     layingStrokes_.clear();
 }
 

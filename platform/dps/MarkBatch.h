@@ -121,8 +121,14 @@ public:
     // How often, past handing off, the batch looks whether the marks handed
     // on before are laid.
     static constexpr std::size_t handOffCheck = 64;
-    // At most this many stripes, and 0 (the default) as many as the paint
-    // workers run at once; one lays the marks whole. Marks are handed on
+    // Stripes are about this many pixel columns wide, and at least as many
+    // as the paint workers run at once: marks come in the order they are
+    // drawn, a chart's from left to right, so each handing on falls on a
+    // few columns, which narrow stripes share among the threads.
+    static constexpr int stripeColumns = 12;
+    static constexpr std::size_t mostStripes = 256;
+    // At most this many stripes, and 0 (the default) as stripeColumns
+    // gives; one lays the marks whole. Marks are handed on
     // past handing of them.
     void setStripes(std::size_t stripes, std::size_t handing = handOff) {
         maxStripes_ = stripes;
@@ -217,15 +223,24 @@ private:
     static constexpr std::size_t spareLimit = 32;
     static std::vector<std::vector<Waiting>>& spareChunks();
     std::vector<std::vector<Waiting>> waiting_;
+    // The columns each chunk's marks reach, first and last: a stripe passes
+    // over the chunks that reach none of its own.
+    struct Reach {
+        int left, right;
+    };
+    std::vector<Reach> waitingReach_;
     std::size_t waitingCount_ = 0;
     std::vector<Stroke> strokes_;
     QImage::Format format_ = QImage::Format_Invalid;
     int width_ = 0, height_ = 0;
     std::vector<Stripe> stripes_;
+    // Wide stripes, one a thread, for handings on of strokes alone.
+    std::vector<Stripe> strokeStripes_;
     std::size_t maxStripes_ = 0;
     std::size_t handOff_ = handOff;
     // The marks being laid by the paint workers.
     std::vector<std::vector<Waiting>> laying_;
+    std::vector<Reach> layingReach_;
     std::vector<Stroke> layingStrokes_;
     PaintWorkers::Ticket layingRun_;
     bool layingLast_ = false;

@@ -12,6 +12,7 @@
 
 #include "platform/dps/BandedPaths.h"
 #include "platform/dps/GraphicsState.h"
+#include "platform/dps/LinePath.h"
 #include "platform/dps/MarkBatch.h"
 #include "platform/dps/MarkerMemo.h"
 #include "platform/dps/StampCache.h"

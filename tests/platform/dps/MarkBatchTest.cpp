@@ -285,7 +285,8 @@ TEST(MarkBatch, LaidInStripesAsLaidWhole) {
         for (const QRect& clip : {under.rect(), QRect(3, 2, 37, 33)}) {
             const QImage whole = lay(under, 1, 1u << 20, clip);
             ASSERT_NE(whole, under);
-            for (std::size_t stripes : {1u, 2u, 3u, 7u, 48u, 100u}) {
+            // 0: as many as the batch chooses.
+            for (std::size_t stripes : {0u, 1u, 2u, 3u, 7u, 48u, 100u}) {
                 for (std::size_t handing : {97u, 1u << 20}) {
                     EXPECT_EQ(lay(under, stripes, handing, clip), whole)
                         << stripes << " stripes, handed on by " << handing << ", format " << format;
@@ -341,24 +342,32 @@ TEST(MarkBatch, UprightLinesStrokeInStripesAsWhole) {
         for (const QTransform& matrix : {flipped, mirrored}) {
             for (const QPen& pen : {thin, wide}) {
                 for (const QRect& clip : {under.rect(), QRect(7, 3, 101, 30)}) {
-                    QImage want = under;
-                    {
-                        QPainter painter(&want);
-                        painter.setClipRect(clip);
-                        painter.setRenderHint(QPainter::Antialiasing);
-                        painter.setWorldTransform(matrix);
-                        painter.strokePath(*path, pen);
-                    }
-                    for (std::size_t stripes : {1u, 3u, 8u, 40u}) {
-                        QImage image = under;
-                        MarkBatch batch;
-                        batch.setStripes(stripes);
-                        batch.paintInto(image, clip);
-                        batch.addUprightStroke(*path, matrix, pen, true, inOrder);
-                        batch.paint();
-                        EXPECT_EQ(image, want) << stripes << " stripes, width " << pen.widthF() << ", clip "
-                                               << clip.x() << ", mirrored " << (matrix.m11() < 0) << ", path "
-                                               << (path - paths[0]);
+                    // Alone the stroke is laid as it comes; after a mark, with
+                    // the marks, stripe by stripe.
+                    for (const bool afterMark : {false, true}) {
+                        const QRect mark(60, 5, 2, 3);
+                        const QColor markColour(10, 200, 10);
+                        QImage want = under;
+                        {
+                            QPainter painter(&want);
+                            painter.setClipRect(clip);
+                            if (afterMark) painter.fillRect(mark, markColour);
+                            painter.setRenderHint(QPainter::Antialiasing);
+                            painter.setWorldTransform(matrix);
+                            painter.strokePath(*path, pen);
+                        }
+                        for (std::size_t stripes : {0u, 1u, 3u, 8u, 40u}) {
+                            QImage image = under;
+                            MarkBatch batch;
+                            batch.setStripes(stripes);
+                            batch.paintInto(image, clip);
+                            if (afterMark) batch.add(mark, markColour.rgba());
+                            batch.addUprightStroke(*path, matrix, pen, true, inOrder);
+                            batch.paint();
+                            EXPECT_EQ(image, want) << stripes << " stripes, width " << pen.widthF() << ", clip "
+                                                   << clip.x() << ", mirrored " << (matrix.m11() < 0) << ", path "
+                                                   << (path - paths[0]) << ", after a mark " << afterMark;
+                        }
                     }
                 }
             }
