@@ -758,6 +758,16 @@ void MarkBatch::layStripe(Stripe& stripe) {
     stripe.pending.clear();
 }
 
+bool MarkBatch::narrowChunks(int columns) const {
+    // The narrowest full chunk; a batch of one chunk, that one.
+    int narrowest = std::numeric_limits<int>::max();
+    for (std::size_t k = 0; k < laying_.size(); ++k) {
+        if (laying_[k].size() < chunk && laying_.size() > 1) continue;
+        narrowest = std::min(narrowest, layingReach_[k].right - layingReach_[k].left + 1);
+    }
+    return narrowest <= columns / 4;
+}
+
 void MarkBatch::layWaiting(QPainter* painter, bool last) {
     finishLaying();
     laying_.swap(waiting_);
@@ -793,10 +803,13 @@ void MarkBatch::layWaiting(QPainter* painter, bool last) {
         // runs over them waiting between one handing on and the next.
         std::size_t count = maxStripes_;
         if (count == 0) {
-            count = waitingCount_ < stripedFrom
-                        ? 1
-                        : std::clamp(static_cast<std::size_t>(columns / stripeColumns), PaintWorkers::shared().width(),
-                                     mostStripes);
+            if (waitingCount_ < stripedFrom) {
+                count = 1;
+            } else if (narrowChunks(columns)) {
+                count = std::clamp(static_cast<std::size_t>(columns / stripeColumns), threads, mostStripes);
+            } else {
+                count = threads;
+            }
         }
         count = std::clamp(count, std::size_t(1), static_cast<std::size_t>(std::max(columns, 1)));
         cut(stripes_, count);

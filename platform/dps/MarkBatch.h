@@ -121,10 +121,11 @@ public:
     // How often, past handing off, the batch looks whether the marks handed
     // on before are laid.
     static constexpr std::size_t handOffCheck = 64;
-    // Stripes are about this many pixel columns wide, and at least as many
-    // as the paint workers run at once: marks come in the order they are
-    // drawn, a chart's from left to right, so each handing on falls on a
-    // few columns, which narrow stripes share among the threads.
+    // Marks come in the order they are drawn. Where each chunk of them
+    // falls on a few columns (a chart's columns, left to right), so does
+    // each handing on, and stripes about this many pixel columns wide share
+    // it among the threads; else (a sheet's rows of cells) there is one
+    // stripe a thread, each with its share of every handing on.
     static constexpr int stripeColumns = 12;
     static constexpr std::size_t mostStripes = 256;
     // At most this many stripes, and 0 (the default) as stripeColumns
@@ -184,6 +185,9 @@ private:
     // The waiting marks, in order, over the stripe's columns alone.
     void keep(const Waiting& mark);
     void layStripe(Stripe& stripe);
+    // Whether the chunks being laid each fall on at most a quarter of the
+    // columns.
+    bool narrowChunks(int columns) const;
     void layRectangle(Stripe& stripe, const Waiting& mark);
     void layOutline(Stripe& stripe, const Waiting& mark);
     void layStroke(Stripe& stripe, const Waiting& mark);
