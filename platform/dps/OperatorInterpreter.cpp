@@ -299,6 +299,37 @@ bool OperatorInterpreter::markerInSavedStates(const BinaryObjectSequence& sequen
     return true;
 }
 
+bool OperatorInterpreter::movesAndLines(const BinaryObjectSequence& sequence, std::size_t& i, int& whereIndex) {
+    // Fewer pairs cost no more one by one.
+    constexpr std::size_t fewest = 4, objects = 6;
+    const std::size_t size = sequence.size();
+    if (i + fewest * objects > size || !isSystemOperator(sequence.rawObject(i) + 16, nameMoveto)) return false;
+    pairs_.clear();
+    std::size_t at = i;
+    for (; at + objects <= size; at += objects) {
+        const std::uint8_t* q = sequence.rawObject(at);
+        double v[4];
+        if (!isSystemOperator(q + 16, nameMoveto) || !isSystemOperator(q + 40, nameRlineto) ||
+            !finiteNumberAt(q, v[0]) || !finiteNumberAt(q + 8, v[1]) || !finiteNumberAt(q + 24, v[2]) ||
+            !finiteNumberAt(q + 32, v[3]))
+            break;
+        pairs_.insert(pairs_.end(), v, v + 4);
+    }
+    const std::size_t pairs = pairs_.size() / 4;
+    if (pairs < fewest) return false;
+    std::size_t stage = 0;
+    try {
+        engine_.moveAndLinePairs(pairs_.data(), pairs, stage);
+    } catch (const PostScriptError&) {
+        // The moveto or the rlineto of the pair that failed.
+        const std::size_t failed = i + objects * (stage / 2) + (stage % 2 ? 5 : 2);
+        systemOperatorAt(sequence.rawObject(failed), opsBySystemIndex(), whereIndex);
+        throw;
+    }
+    i += objects * pairs - 1;
+    return true;
+}
+
 bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle) {
     sequence_ = &sequence;
     lastError_.clear();
@@ -372,6 +403,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                     continue;
                 }
                 if (isNumberObject(p)) {
+                    if (movesAndLines(sequence, i, whereIndex)) continue;
                     // The numbers straight before an operator that takes
                     // just them go to it without the operand stack; those
                     // it does not take go on the stack as ever.

@@ -50,6 +50,10 @@ private:
     // A chart's point marker at the gsave at i, run in one engine call; i
     // is left on its last object. False, nothing run, for anything else.
     bool markerInSavedStates(const BinaryObjectSequence& sequence, std::size_t& i, int& whereIndex);
+    // A run of "x y moveto dx dy rlineto" (an axis's ticks) from the number
+    // at i, run in one engine call; i is left on its last object. False,
+    // nothing run, for a shorter run or anything else.
+    bool movesAndLines(const BinaryObjectSequence& sequence, std::size_t& i, int& whereIndex);
     void execute(const BosValue& name);
     void dispatch(int op);
     void push(Operand operand);
@@ -76,6 +80,7 @@ private:
     std::vector<BosValue> objects_;
     std::vector<std::array<double, 6>> matrices_;
     std::vector<double> rectangles_;
+    std::vector<double> pairs_;
     std::string lastError_;
 };
 

@@ -523,6 +523,48 @@ void PaintEngine::lineTo(double x, double y) {
     addCall(CurrentPath::Line, state_.currentPoint);
 }
 
+void PaintEngine::moveAndLinePairs(const double* values, std::size_t pairs, std::size_t& stage) {
+    const QTransform& m = state_.ctm;
+    const double det = m.m11() * m.m22() - m.m12() * m.m21();
+    const bool affine = m.m13() == 0 && m.m23() == 0 && m.m33() == 1 && det != 0 && isFiniteNumber(det);
+    const double m11 = m.m11(), m12 = m.m12(), m21 = m.m21(), m22 = m.m22(), tx = m.dx(), ty = m.dy();
+    CurrentPath& p = state_.path;
+    constexpr double far = 1e128;
+    // Straight into a long path of calls this state alone holds, as
+    // addCall would put them there; anything else goes through it.
+    auto add = [&](CurrentPath::CallType type, QPointF point) {
+        if (!p.inlined && p.lines && p.lines.use_count() == 1 && std::fabs(point.x()) < far &&
+            std::fabs(point.y()) < far) {
+            p.id = ++pathIds_;
+            p.lines->add({point.x(), point.y(), type});
+            return;
+        }
+        addCall(type, point);
+    };
+    for (std::size_t k = 0; k < pairs; ++k) {
+        const double* v = values + 4 * k;
+        stage = 2 * k;
+        if (!affine) {
+            moveTo(v[0], v[1]);
+            stage = 2 * k + 1;
+            rLineTo(v[2], v[3]);
+            continue;
+        }
+        // As moveTo and rLineTo do under an affine matrix, sum for sum.
+        checkFinite(v[0], v[1]);
+        const QPointF from(m11 * v[0] + m21 * v[1] + tx, m12 * v[0] + m22 * v[1] + ty);
+        state_.currentPoint = from;
+        add(CurrentPath::Move, from);
+        state_.hasCurrentPoint = true;
+        stage = 2 * k + 1;
+        checkFinite(v[2], v[3]);
+        const QPointF to = from + QPointF(m11 * v[2] + m21 * v[3], m12 * v[2] + m22 * v[3]);
+        checkFinite(to.x(), to.y());
+        state_.currentPoint = to;
+        add(CurrentPath::Line, to);
+    }
+}
+
 void PaintEngine::rLineTo(double dx, double dy) {
     const QTransform& m = state_.ctm;
     const double det = m.m11() * m.m22() - m.m12() * m.m21();

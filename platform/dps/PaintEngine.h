@@ -81,6 +81,10 @@ public:
     // stage tells which of them runs: 0 gsave, 1 newPath, 2 moveTo, 3 + k
     // the k-th rLineTo, then closePath, the fill, setLineWidth, stroke and
     // grestore; when one fails it leaves the state as it would alone.
+    // moveTo(x, y) rLineTo(dx, dy) for each of pairs groups of four
+    // numbers x y dx dy, with what those leave; stage tells which of them
+    // runs (2k the k-th moveTo, 2k + 1 its rLineTo).
+    void moveAndLinePairs(const double* values, std::size_t pairs, std::size_t& stage);
     void markerInSavedStates(double x, double y, const double* deltas, std::size_t sides, const double* rgb,
                              double width, int& stage);
     // How many markers were laid from the picture of one before them.
