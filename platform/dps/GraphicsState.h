@@ -45,7 +45,7 @@ struct CurrentPath {
     bool inlined = true; // false: path holds it all, or lines does
     QPointF subpathStart; // while inlined, where the last move went
     QPainterPath path;
-    // When set (not inlined), the path is these elements and path is not
+    // When set (not inlined), the path is these calls and path is not
     // built: a long path of moves and lines.
     std::shared_ptr<LinePath> lines;
     // Names what the path holds: the engine gives it a new one at every
@@ -88,6 +88,12 @@ struct CurrentPath {
     }
     ~CurrentPath() = default;
 
+    // Whether a QPainterPath takes the point: it refuses points this far out.
+    static bool takes(QPointF point) {
+        constexpr double far = 1e128;
+        return std::fabs(point.x()) < far && std::fabs(point.y()) < far;
+    }
+
     // Adds a call while the path is inline and has room; false when it must
     // go into the whole path instead.
     bool add(CallType type, QPointF point) {
@@ -99,10 +105,7 @@ struct CurrentPath {
             return true;
         }
         // A point a QPainterPath would refuse is left to it.
-        constexpr double far = 1e128;
-        if (count == capacity || (type != Close && !(std::fabs(point.x()) < far && std::fabs(point.y()) < far))) {
-            return false;
-        }
+        if (count == capacity || (type != Close && !takes(point))) return false;
         calls[count++] = {point.x(), point.y(), type};
         if (type == Move) subpathStart = point;
         return true;

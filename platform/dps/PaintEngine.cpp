@@ -419,33 +419,25 @@ QPainterPath& PaintEngine::ownPath() {
         if (p.count > 0 && p.calls[p.count - 1].type == CurrentPath::Close) p.path.closeSubpath();
         p.inlined = false;
     } else if (p.lines) {
-        settleLines();
+        p.path = path();
+        // A copy that detaches forgets that a line after a close starts a
+        // subpath: closing it again, as its own, tells it.
+        p.lines->bring();
+        if (p.lines->moveFirst) p.path.closeSubpath();
+        p.lines.reset();
     }
     // Whoever asks is about to change it.
     p.id = ++pathIds_;
     return p.path;
 }
 
-void PaintEngine::settleLines() {
-    CurrentPath& p = state_.path;
-    if (!p.lines) return;
-    p.path = path();
-    // A copy that detaches forgets that a line after a close starts a
-    // subpath: closing it again, as its own, tells it.
-    p.lines->bring();
-    if (p.lines->moveFirst) p.path.closeSubpath();
-    p.lines.reset();
-}
-
 void PaintEngine::addCall(CurrentPath::CallType type, QPointF point) {
     CurrentPath& p = state_.path;
     p.id = ++pathIds_;
     if (p.add(type, point)) return;
-    // Past the inline calls a path of moves and lines goes on as elements;
-    // a point a QPainterPath would refuse is left to it.
-    constexpr double far = 1e128;
-    if ((p.inlined || p.lines) &&
-        (type == CurrentPath::Close || (std::fabs(point.x()) < far && std::fabs(point.y()) < far))) {
+    // Past the inline calls a path of moves and lines goes on as calls; a
+    // point a QPainterPath would refuse is left to it.
+    if ((p.inlined || p.lines) && (type == CurrentPath::Close || CurrentPath::takes(point))) {
         if (p.inlined) {
             auto lines = std::make_shared<LinePath>();
             lines->calls.reserve(4 * CurrentPath::capacity);
@@ -528,19 +520,6 @@ void PaintEngine::moveAndLinePairs(const double* values, std::size_t pairs, std:
     const double det = m.m11() * m.m22() - m.m12() * m.m21();
     const bool affine = m.m13() == 0 && m.m23() == 0 && m.m33() == 1 && det != 0 && isFiniteNumber(det);
     const double m11 = m.m11(), m12 = m.m12(), m21 = m.m21(), m22 = m.m22(), tx = m.dx(), ty = m.dy();
-    CurrentPath& p = state_.path;
-    constexpr double far = 1e128;
-    // Straight into a long path of calls this state alone holds, as
-    // addCall would put them there; anything else goes through it.
-    auto add = [&](CurrentPath::CallType type, QPointF point) {
-        if (!p.inlined && p.lines && p.lines.use_count() == 1 && std::fabs(point.x()) < far &&
-            std::fabs(point.y()) < far) {
-            p.id = ++pathIds_;
-            p.lines->add({point.x(), point.y(), type});
-            return;
-        }
-        addCall(type, point);
-    };
     for (std::size_t k = 0; k < pairs; ++k) {
         const double* v = values + 4 * k;
         stage = 2 * k;
@@ -554,14 +533,14 @@ void PaintEngine::moveAndLinePairs(const double* values, std::size_t pairs, std:
         checkFinite(v[0], v[1]);
         const QPointF from(m11 * v[0] + m21 * v[1] + tx, m12 * v[0] + m22 * v[1] + ty);
         state_.currentPoint = from;
-        add(CurrentPath::Move, from);
+        addCall(CurrentPath::Move, from);
         state_.hasCurrentPoint = true;
         stage = 2 * k + 1;
         checkFinite(v[2], v[3]);
         const QPointF to = from + QPointF(m11 * v[2] + m21 * v[3], m12 * v[2] + m22 * v[3]);
         checkFinite(to.x(), to.y());
         state_.currentPoint = to;
-        add(CurrentPath::Line, to);
+        addCall(CurrentPath::Line, to);
     }
 }
 
@@ -688,7 +667,6 @@ void PaintEngine::applyClip() {
 }
 
 void PaintEngine::fill() {
-    settleLines();
     if (!pathIsEmpty() && !stamped(nullptr) && !queued(path(), nullptr, toDevice_)) {
         prepare(antialias_);
         painter_->fillPath(path(), currentBrush());
@@ -712,7 +690,7 @@ bool PaintEngine::stamped(const QPen* pen) {
     // (drawn by its two or three neighbours) does not.
     const int comings = paths_.idle() ? 2 : busyComings;
     const CurrentPath& current = state_.path;
-    if (!current.inlined) return stamps_.paint(*image_, deviceClip_, current.path, toDevice_, state_.color, pen, comings);
+    if (!current.inlined) return stamps_.paint(*image_, deviceClip_, path(), toDevice_, state_.color, pen, comings);
     // The cache reads the elements; the path itself is built only for a
     // new picture.
     int count = 0;
@@ -971,34 +949,26 @@ bool PaintEngine::batchedUprightStroke(const QPen& pen) {
     // Stroked whole, a path of many short lines side by side is painted by
     // one thread; beside the marks each stripe of columns strokes its own.
     constexpr int fewest = 256;
+    const CurrentPath& current = state_.path;
     // A path kept inline is far shorter.
+    if (current.inlined || !mayWait()) return false;
     bool ordered = false;
-    if (state_.path.lines) {
-        // Read where it is: the stripes build their own lines from it.
-        const std::shared_ptr<LinePath>& lines = state_.path.lines;
+    if (const std::shared_ptr<LinePath>& lines = current.lines) {
         lines->bring();
-        if (lines->count < 2 * fewest || !mayWait() ||
-            !MarkBatch::upright(lines->elements.data(), lines->count, &ordered)) {
-            settleLines();
+        if (lines->count < 2 * fewest || !MarkBatch::upright(lines->elements.data(), lines->count, &ordered))
             return false;
-        }
-        readyForMarks();
-        if (!marks_.paintsIntoAnImage()) {
-            settleLines();
-            return false;
-        }
-        marks_.addUprightStroke(std::shared_ptr<const QPainterPath::Element>(lines, lines->elements.data()),
-                                lines->count, toDevice_, pen, antialias_, ordered);
-        if (marks_.size() > MarkBatch::limit) paintWaiting();
-        return true;
-    }
-    if (state_.path.inlined || path().elementCount() < 2 * fewest || !mayWait() ||
-        !MarkBatch::upright(path(), &ordered)) {
+    } else if (path().elementCount() < 2 * fewest || !MarkBatch::upright(path(), &ordered)) {
         return false;
     }
     readyForMarks();
     if (!marks_.paintsIntoAnImage()) return false;
-    marks_.addUprightStroke(path(), toDevice_, pen, antialias_, ordered);
+    if (const std::shared_ptr<LinePath>& lines = current.lines) {
+        // Read where it is: the stripes build their own lines from it.
+        marks_.addUprightStroke(std::shared_ptr<const QPainterPath::Element>(lines, lines->elements.data()),
+                                lines->count, toDevice_, pen, antialias_, ordered);
+    } else {
+        marks_.addUprightStroke(path(), toDevice_, pen, antialias_, ordered);
+    }
     if (marks_.size() > MarkBatch::limit) paintWaiting();
     return true;
 }

@@ -163,15 +163,14 @@ public:
     static constexpr std::size_t maxSaveDepth = 256;
 
 private:
-    // The current path as a QPainterPath: while its calls are inline, built
-    // from them into a path kept for the next time they are the same (a
-    // marker's fill and its outline); else the one the state holds.
+    // The current path as a QPainterPath: while it is kept as calls (inline
+    // or in a LinePath), built from them into a path kept for the next time
+    // they are the same (a marker's fill and its outline); else the one the
+    // state holds.
     const QPainterPath& path() const;
-    // The state's own path, its inline calls built into it first, for
-    // operators that change a QPainterPath in place.
+    // The state's own path, its calls built into it first, for operators
+    // that change a QPainterPath in place.
     QPainterPath& ownPath();
-    // A path kept as elements (LinePath) becomes the state's own path.
-    void settleLines();
     void addCall(CurrentPath::CallType type, QPointF point);
     bool pathIsEmpty() const;
     // The elements of the inline path, kept while its calls stay the same.
