@@ -126,8 +126,7 @@ void DPSChat::drawShape(int shape, float x, float y, float s, float red, float g
     // as it went in, so it is left alone.
     constexpr int markerObjects = 32;
     if (pattern == 0 && shape != shapeCircle && saveDepth + 2 <= savedCacheDepth) {
-        if (pendingCharacters) emitRun();
-        if (pendingRectangles) emitRectangles();
+        beginOperation();
         if (objectsUsed + markerObjects > objectFlushLevel) sendBuffer();
         appendOperator(nameGsave);
         appendOperator(nameNewpath);

@@ -493,10 +493,7 @@ bool OperatorInterpreter::filledAndOutlined(std::size_t at, const double* rgb, s
     if (systemOperatorAt(sequence.rawObject(at + 4), opsBySystemIndex(), index) != opRectstroke) return false;
     double outline[4];
     for (std::size_t k = 0; k < 4; ++k) {
-        const std::uint8_t* p = sequence.rawObject(at + k);
-        if (!isNumberObject(p)) return false;
-        outline[k] = numberOf(p);
-        if (!std::isfinite(outline[k])) return false;
+        if (!finiteNumberAt(sequence.rawObject(at + k), outline[k])) return false;
     }
     for (const double v : rectangles_) {
         if (!std::isfinite(v)) return false;

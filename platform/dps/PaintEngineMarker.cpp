@@ -14,21 +14,6 @@ namespace {
 
 float channelOf(double v) { return static_cast<float>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 1.0)); }
 
-// Half away from zero, as the stamp cache rounds its anchor.
-std::int64_t nearest(double v) { return static_cast<std::int64_t>(v + (v >= 0 ? 0.5 : -0.5)); }
-
-// The first point in device pixels, its quarter-pixel phase and whole pixel
-// as the stamp cache finds them; false where the cache takes no picture.
-bool anchorOf(const QTransform& toDevice, QPointF first, int& phase, QPoint& anchor) {
-    const double fx = toDevice.m11() * first.x() + toDevice.m21() * first.y() + toDevice.dx();
-    const double fy = toDevice.m12() * first.x() + toDevice.m22() * first.y() + toDevice.dy();
-    if (!(std::fabs(fx) < (1 << 28)) || !(std::fabs(fy) < (1 << 28))) return false;
-    const std::int64_t quarterX = nearest(fx * 4), quarterY = nearest(fy * 4);
-    phase = static_cast<int>((quarterX & 3) * 4 + (quarterY & 3));
-    anchor = QPoint(static_cast<int>(quarterX >> 2), static_cast<int>(quarterY >> 2));
-    return true;
-}
-
 }  // namespace
 
 bool PaintEngine::markerMayUseMemo() const {
@@ -41,10 +26,9 @@ bool PaintEngine::markerMayUseMemo() const {
 bool PaintEngine::markerFromMemo(const double* deltas, std::size_t sides, const std::array<float, 3>& fill,
                                  double width, QPointF first) {
     if (markerMemo_.generation != stamps_.generation()) return false;
-    int phase = 0;
-    QPoint anchor;
-    if (!anchorOf(toDevice_, first, phase, anchor)) return false;
-    const MarkerMemo::Entry& entry = markerMemo_.entries[phase];
+    StampCache::Anchor place;
+    if (!StampCache::anchorOf(toDevice_, first, place)) return false;
+    const MarkerMemo::Entry& entry = markerMemo_.entries[place.phase];
     const QTransform& m = state_.ctm;
     const double linear[4] = {m.m11(), m.m12(), m.m21(), m.m22()};
     if (!entry.picture ||
@@ -56,7 +40,7 @@ bool PaintEngine::markerFromMemo(const double* deltas, std::size_t sides, const 
     paintMarks();
     if (clipDirty_) applyClip();
     if (!deviceClipKnown_) return false;
-    layPicture(entry.picture, *image_, deviceClip_, anchor + entry.offset);
+    layPicture(entry.picture, *image_, deviceClip_, place.pixel + entry.offset);
     ++markersRemembered_;
     // setRgbColor's colour of the last channels, as the fill leaves it.
     if (fill != lastRgb_) {
@@ -126,17 +110,16 @@ void PaintEngine::markerInSavedStates(double x, double y, const double* deltas, 
     if (!watch || stamps_.putCount() != puts + 1 || !stamps_.lastPutWasPair() || stamps_.hasWaiting() ||
         stamps_.generation() != generation || !stamps_.lastPut())
         return;
-    int phase = 0;
-    QPoint anchor;
-    if (!anchorOf(toDevice_, first, phase, anchor)) return;
+    StampCache::Anchor place;
+    if (!StampCache::anchorOf(toDevice_, first, place)) return;
     if (markerMemo_.generation != generation) {
         markerMemo_.clear();
         markerMemo_.generation = generation;
     }
-    MarkerMemo::Entry& entry = markerMemo_.entries[phase];
+    MarkerMemo::Entry& entry = markerMemo_.entries[place.phase];
     entry.key = key;
     entry.picture = stamps_.lastPut();
-    entry.offset = stamps_.lastPutAt() - anchor;
+    entry.offset = stamps_.lastPutAt() - place.pixel;
 }
 
 }  // namespace vorn

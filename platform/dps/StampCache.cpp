@@ -188,6 +188,18 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
     put(image, clip, found->second, first + found->second->offset, true);
 }
 
+bool StampCache::anchorOf(const QTransform& toDevice, QPointF first, Anchor& out) {
+    out.x = toDevice.m11() * first.x() + toDevice.m21() * first.y() + toDevice.dx();
+    out.y = toDevice.m12() * first.x() + toDevice.m22() * first.y() + toDevice.dy();
+    if (!(std::fabs(out.x) < (1 << 28)) || !(std::fabs(out.y) < (1 << 28))) return false;
+    out.quarterX = nearest(out.x * 4);
+    out.quarterY = nearest(out.y * 4);
+    // The floor of the quarter point.
+    out.pixel = QPoint(static_cast<int>(out.quarterX >> 2), static_cast<int>(out.quarterY >> 2));
+    out.phase = static_cast<int>((out.quarterX & 3) * 4 + (out.quarterY & 3));
+    return true;
+}
+
 bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
                         Picture& result, QPoint& at, std::uint64_t& hashOut) {
     const int count = shape.count;
@@ -196,19 +208,18 @@ bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor c
     const double m11 = toDevice.m11(), m12 = toDevice.m12(), m21 = toDevice.m21(), m22 = toDevice.m22();
     const double dx = toDevice.dx(), dy = toDevice.dy();
     const QPainterPath::Element& e0 = shape.elements[0];
-    const double fx = m11 * e0.x + m21 * e0.y + dx, fy = m12 * e0.x + m22 * e0.y + dy;
-    if (!(std::fabs(fx) < (1 << 28)) || !(std::fabs(fy) < (1 << 28))) return false;
-    // The anchor: the first point moved to the nearest quarter pixel.
-    const std::int64_t quarterX = nearest(fx * 4), quarterY = nearest(fy * 4);
-    const double qx = static_cast<double>(quarterX) / 4, qy = static_cast<double>(quarterY) / 4;
-    const std::int64_t ax = quarterX >> 2, ay = quarterY >> 2;  // floor of the quarter point
+    Anchor place;
+    if (!anchorOf(toDevice, QPointF(e0.x, e0.y), place)) return false;
+    const double fx = place.x, fy = place.y;
+    const double qx = static_cast<double>(place.quarterX) / 4, qy = static_cast<double>(place.quarterY) / 4;
+    const QPoint anchor = place.pixel;
 
     keyWords_ = 0;
     auto push = [this](std::int32_t word) { key_[keyWords_++] = word; };
     push(pen ? 1 : 0);
     push(static_cast<std::int32_t>(color.rgba()));
-    push(static_cast<std::int32_t>(quarterX & 3));
-    push(static_cast<std::int32_t>(quarterY & 3));
+    push(static_cast<std::int32_t>(place.quarterX & 3));
+    push(static_cast<std::int32_t>(place.quarterY & 3));
     double spill = 1;
     if (pen) {
         // The pen's width is in the space toDevice maps, which scales it.
@@ -226,8 +237,7 @@ bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor c
         push(static_cast<std::int32_t>(shape.fillRule));
     }
     const int prefixWords = keyWords_;
-    const QPoint anchor(static_cast<int>(ax), static_cast<int>(ay));
-    Last& last = last_[pen ? 1 : 0][(quarterX & 3) * 4 + (quarterY & 3)];
+    Last& last = last_[pen ? 1 : 0][place.phase];
     if (last.stamp && count <= rememberedElements && last.count == count && last.prefixWords == prefixWords &&
         std::memcmp(last.prefix, key_, sizeof(std::int32_t) * static_cast<std::size_t>(prefixWords)) == 0 &&
         last.linear[0] == m11 && last.linear[1] == m12 && last.linear[2] == m21 && last.linear[3] == m22) {
@@ -310,8 +320,8 @@ bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor c
         const Reach xs = reachOf(qx, left - fx + qx, right - fx + qx, spill);
         const Reach ys = reachOf(qy, top - fy + qy, bottom - fy + qy, spill);
         // Device point d lands at d - first + (q - anchor) + before in the stamp.
-        const QTransform toStamp = toDevice * QTransform::fromTranslate(qx - fx - static_cast<double>(ax) + xs.before,
-                                                                        qy - fy - static_cast<double>(ay) + ys.before);
+        const QTransform toStamp = toDevice * QTransform::fromTranslate(qx - fx - anchor.x() + xs.before,
+                                                                        qy - fy - anchor.y() + ys.before);
         Stamp stamp = render(shape.path(shape.owner), toStamp, QSize(xs.size, ys.size), color, pen);
         stamp.offset += QPoint(-xs.before, -ys.before);
         stamp.key.assign(key_, key_ + keyWords_);

@@ -53,6 +53,18 @@ public:
     void setPairing(bool on);
     void flush();
 
+    // Where a shape's picture is anchored: its first point in device pixels,
+    // that point moved to the nearest quarter pixel (in quarters), and the
+    // whole pixel it then lies in; phase names the quarter within it, x * 4
+    // + y. False where the point lies too far out for a picture.
+    struct Anchor {
+        double x = 0, y = 0;
+        std::int64_t quarterX = 0, quarterY = 0;
+        QPoint pixel;
+        int phase = 0;
+    };
+    static bool anchorOf(const QTransform& toDevice, QPointF first, Anchor& out);
+
     // Larger paths are left to the caller.
     static constexpr double maxExtent = 48;
     static constexpr int maxElements = 64;
