@@ -5,10 +5,12 @@
 // points and apertures against what the current path would paint. Errors are
 // thrown as PostScriptError.
 //
-// The operations are spread over several files of this class, one concern
-// each: the graphics state and its stack, the matrix, paths, clips, fills,
-// strokes, rectangles and hit tests (PaintEngine.cpp), fonts and text
-// (PaintEngineText.cpp), a chart's point markers (PaintEngineMarker.cpp).
+// Spread over:
+//   PaintEngine.cpp        the graphics state and its stack, the matrix,
+//                          paths, clips, fills, strokes, rectangles and hit
+//                          tests
+//   PaintEngineText.cpp    fonts and text
+//   PaintEngineMarker.cpp  a chart's point markers
 
 #include "platform/dps/BandedPaths.h"
 #include "platform/dps/GraphicsState.h"
