@@ -21,6 +21,7 @@ std::unique_ptr<GraphRenderer> makeDrawChart(Cells* cells, Graph* graph) {
 void installChartServices() {
     setGraphRendererFactory(&makeDrawChart);
     setGraphPasteRoutine(&pasteGraphData);
+    setGraphCopyRoutine(&copyGraph);
 }
 
 }  // namespace vorn

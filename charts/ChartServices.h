@@ -1,7 +1,7 @@
 #pragma once
 // Plugs the charts layer into the layers below it at start-up: every new
-// graph gets a chart renderer, and pasting graph data into a sheet makes a
-// graph of it.
+// graph gets a chart renderer, pasting graph data into a sheet makes a graph
+// of it, and copying a graph puts its data on the pasteboard.
 
 namespace vorn {
 

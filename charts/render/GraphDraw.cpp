@@ -8,8 +8,8 @@
 #include "engine/Graph.h"
 #include "platform/dps/DrawingContext.h"
 #include "platform/foundation/Log.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/SheetPainter.h"
 
 #include <cmath>

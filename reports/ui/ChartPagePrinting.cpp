@@ -3,8 +3,8 @@
 #include "charts/render/GraphDraw.h"
 #include "engine/Graph.h"
 #include "reports/render/PrintJob.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 namespace vorn {
 
