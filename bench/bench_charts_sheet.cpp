@@ -41,8 +41,8 @@ struct Screen {
         app = std::make_unique<QGuiApplication>(argc, argv);
         FontProvider::setCurrent(&fonts);
         createDrawingObjects();
-        installChartServices();
-        installGraphDrawing();
+        installCharts();
+        installChartsRender();
         setChartRenderObserver(&noteRender);
         sheet.init();
         sheet.setAutorecalc(1);

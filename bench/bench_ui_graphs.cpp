@@ -57,8 +57,8 @@ struct Screen {
         app = std::make_unique<QApplication>(argc, argv);
         FontProvider::setCurrent(&fonts);
         createDrawingObjects();
-        installChartServices();
-        installGraphDrawing();
+        installCharts();
+        installChartsRender();
         setChartRenderObserver(&noteRender);
         window.reset(WorkbookWindow::initNew("Bench"));
         window->resize(1920, 1080);

@@ -5,6 +5,8 @@
 
 namespace vorn {
 
-void installChartServices();
+void installCharts();
+// Takes back what installCharts put in place.
+void uninstallCharts();
 
 }  // namespace vorn

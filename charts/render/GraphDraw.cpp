@@ -168,7 +168,7 @@ void drawSelectedDots(Graph& graph) {
     dpsc->flush();
 }
 
-void installGraphDrawing() {
+void installChartsRender() {
     GraphDrawRoutines routines;
     routines.draw = [](Graph* graph, const VRect& bounds) {
         if (graph) draw(*graph, bounds);
@@ -183,6 +183,11 @@ void installGraphDrawing() {
     };
     setGraphDrawRoutines(routines);
     setChartHitRoutine(&hitChartContent);
+}
+
+void uninstallChartsRender() {
+    setGraphDrawRoutines({});
+    setChartHitRoutine(nullptr);
 }
 
 }  // namespace vorn

@@ -8,7 +8,7 @@
 
 namespace vorn {
 
-void installChartPagePrinting() {
+void installReportsUi() {
     setChartPageDrawer([](Sheet&, Graph& chart, const VRect& bounds) {
         if (!dpsc) return;
         // Graphs draw with their origin at the lower-left corner, y up.
@@ -19,5 +19,7 @@ void installChartPagePrinting() {
         dpsc->grestore();
     });
 }
+
+void uninstallReportsUi() { setChartPageDrawer(nullptr); }
 
 }  // namespace vorn
