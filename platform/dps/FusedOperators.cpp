@@ -48,14 +48,18 @@ bool matchMarker(const BinaryObjectSequence& sequence, std::size_t i, const Pain
         q += 24;
         left -= 3;
     }
+    // The colour is read aside: the rows of a fill in a saved state keep
+    // theirs in the run for this gsave.
+    double rgb[3];
     const bool marker = out.sides > 0 && left >= 12 && isSystemOperator(q, nameClosepath) &&
                         isSystemOperator(q + 8, nameGsave) && isSystemOperator(q + 40, nameSetrgbcolor) &&
                         isSystemOperator(q + 48, nameFill) && isSystemOperator(q + 56, nameGrestore) &&
                         isSystemOperator(q + 72, nameSetlinewidth) && isSystemOperator(q + 80, nameStroke) &&
-                        isSystemOperator(q + 88, nameGrestore) && finiteNumberAt(q + 16, out.colour[0]) &&
-                        finiteNumberAt(q + 24, out.colour[1]) && finiteNumberAt(q + 32, out.colour[2]) &&
+                        isSystemOperator(q + 88, nameGrestore) && finiteNumberAt(q + 16, rgb[0]) &&
+                        finiteNumberAt(q + 24, rgb[1]) && finiteNumberAt(q + 32, rgb[2]) &&
                         finiteNumberAt(q + 64, out.width);
     if (!marker) return false;
+    std::copy(rgb, rgb + 3, out.colour);
     out.rgb = out.colour;
     out.last = markerClosepath(out) + 11;
     return true;
@@ -85,8 +89,9 @@ std::size_t markerFailedObject(const FusedRun& run, std::size_t step) {
 
 // Past the optional colour at i + 1: where the fill's operands begin.
 std::size_t afterColour(const BinaryObjectSequence& sequence, std::size_t i, FusedRun& run) {
-    std::size_t j = i + 1;
     run.first = i;
+    if (run.colourOf == i) return run.afterColour;
+    std::size_t j = i + 1;
     run.rgb = nullptr;
     if (j + 5 < sequence.size() && isNumberObject(sequence.rawObject(j)) && isNumberObject(sequence.rawObject(j + 1)) &&
         isNumberObject(sequence.rawObject(j + 2)) && operatorIs(sequence, j + 3, nameSetrgbcolor)) {
@@ -94,6 +99,8 @@ std::size_t afterColour(const BinaryObjectSequence& sequence, std::size_t i, Fus
         run.rgb = run.colour;
         j += 4;
     }
+    run.colourOf = i;
+    run.afterColour = j;
     return j;
 }
 

@@ -40,6 +40,11 @@ struct FusedRun {
     // The colour set in a saved state before a fill, when there is one.
     const double* rgb = nullptr;
     double colour[3];
+    // Where the operands of a fill in a saved state begin, past its gsave
+    // and colour, for the gsave at colourOf: the rows of a fill in a saved
+    // state read it once between them.
+    std::size_t colourOf = ~std::size_t(0);
+    std::size_t afterColour = 0;
     // A point marker: its first point, the line width of its outline and
     // the deltas of its sides.
     double x, y, width;

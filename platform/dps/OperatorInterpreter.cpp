@@ -171,6 +171,7 @@ void popNumbers(std::vector<OperatorInterpreter::Operand>& stack, double* out, s
 bool OperatorInterpreter::runFused(FusedStart start, std::size_t& i, int& whereIndex) {
     FusedRun& run = fusedRun_;
     run.numbers = &rectangles_;
+    run.colourOf = ~std::size_t(0);
     for (const FusedOperator& row : start == FusedStart::Gsave ? gsaveRows_ : numberRows_) {
         if (!row.match(*sequence_, i, engine_, run)) continue;
         try {
