@@ -114,6 +114,12 @@ void PaintEngine::paintWaiting() {
     paintMarks();
 }
 
+std::vector<std::string> PaintEngine::takePaintFailures() {
+    std::vector<std::string> failures = paths_.takeFailures();
+    for (std::string& failure : marks_.takeFailures()) failures.push_back(std::move(failure));
+    return failures;
+}
+
 bool PaintEngine::imageReachable() const { return image_ && image_->constBits() == imageBits_; }
 
 bool PaintEngine::mayWait() const {

@@ -163,6 +163,9 @@ public:
     // Paints whatever is waiting; done before anything else paints, at the
     // end of every sequence and before the painter changes.
     void paintWaiting();
+    // What went wrong while the paint threads painted, since the last call;
+    // what failed is left unpainted.
+    std::vector<std::string> takePaintFailures();
 
     static constexpr std::size_t maxSaveDepth = 256;
 
