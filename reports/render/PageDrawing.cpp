@@ -73,7 +73,7 @@ void paintArea(Sheet& sheet, const VRect& area, float x, float y, float s) {
     dpsc->translate(static_cast<float>(-area.x), static_cast<float>(-area.y));
     dpsc->rectclip(static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.width),
                    static_cast<float>(area.height));
-    drawSheet(area, CellAddress::none(), CellAddress::none(), -1, -1, 0, &sheet.cells);
+    drawSheetPage(area, &sheet.cells);
     dpsc->grestore();
 }
 
@@ -107,7 +107,8 @@ void drawHeadings(Sheet& sheet, const VRect& area, const PageFrame& f, float x0,
             if (static_cast<double>(start) >= to - 1.0 || n >= (rows ? sheet.cells.sheetDefaults().numRows
                                                                      : sheet.cells.sheetDefaults().numCols))
                 break;
-            if (size <= 0) continue;
+            // A row that ends where the page begins is the page before's.
+            if (size <= 0 || static_cast<double>(start + size) <= from) continue;
             const auto at = static_cast<float>(static_cast<double>(start) - from);
             const std::string label = rows ? std::to_string(n + 1) : columnLetters(n);
             const float w = dpm->getWidthOf(label.c_str());

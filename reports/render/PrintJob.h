@@ -50,8 +50,10 @@ using ChartPageDrawer = std::function<void(Sheet& sheet, Graph& chart, const VRe
 void setChartPageDrawer(ChartPageDrawer drawer);
 
 // Every page of the job, as PDF (titled with the job's title) or, for a
-// path ending ".ps", as a DSC PostScript file. False, with the file
-// untouched, when it cannot be written.
+// path ending ".ps", as a DSC PostScript file, saved as a workbook is (an
+// existing file keeps its permissions). False, with the file untouched and
+// error set to the save's message, when it cannot be written or is not a
+// regular file.
 bool writePrintJob(const PrintJob& job, const std::string& path, std::string* error = nullptr);
 // Every page onto a printer or another paged device.
 void printJobTo(const PrintJob& job, QPagedPaintDevice& device);

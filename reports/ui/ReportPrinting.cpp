@@ -46,7 +46,8 @@ bool runJob(const PrintJob& job, QPrinter& printer) {
     }
     std::string error;
     if (writePrintJob(job, path, &error)) return true;
-    runAlert("Print", error, "OK");
+    // The file is saved as a workbook is, and fails as one does.
+    runAlert("File IO Error:", error, "OK");
     return false;
 }
 

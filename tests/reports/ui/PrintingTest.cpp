@@ -123,7 +123,7 @@ TEST_F(PrintingTest, AFileThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
     std::string error;
     const std::string file = path("missing/folder/job.pdf");
     EXPECT_FALSE(writePrintJob(threePages(), file, &error));
-    EXPECT_EQ(error, "Cannot write " + file);
+    EXPECT_EQ(error, "cannot create a file in " + path("missing/folder") + ": No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
