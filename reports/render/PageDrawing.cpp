@@ -3,6 +3,7 @@
 // header and footer of a sheet print, and the tags of a report.
 #include "reports/render/PrintJob.h"
 
+#include "charts/render/GraphCache.h"
 #include "engine/NumberText.h"
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
@@ -13,6 +14,9 @@
 #include "view/SheetPainter.h"
 #include "view/TbMetrics.h"
 #include "workbook/WorkbookMgr.h"
+
+#include <QImage>
+#include <QString>
 
 #include <algorithm>
 #include <cstring>
@@ -219,9 +223,21 @@ std::string tagText(const PrintJob& job, Sheet& sheet, const ReportTag& tag, int
     }
 }
 
+// An image tag's picture stretched to its frame; nothing when its file
+// holds no readable image.
+void drawImageTag(const ReportTag& tag, const PageFrame& f) {
+    if (!tag.needsPath || tag.path.empty() || !(tag.width > 0.0f) || !(tag.height > 0.0f)) return;
+    const QImage image(QString::fromStdString(tag.path));
+    if (image.isNull()) return;
+    paintImage(image, VRect{tag.x, f.paperH - (tag.y + tag.height), tag.width, tag.height},
+               QPainter::CompositionMode_SourceOver);
+}
+
 void drawTags(const PrintJob& job, Sheet& sheet, const PageFrame& f, int number) {
-    // Text tags lie over image tags whatever their order; image tags keep
-    // their place and stay blank here.
+    // Text tags lie over image tags whatever their order.
+    dpsc->flush();
+    for (const ReportTag& tag : job.report->tags)
+        if (tag.isImage()) drawImageTag(tag, f);
     for (const ReportTag& tag : job.report->tags) {
         if (tag.isImage()) continue;
         const std::string text = tagText(job, sheet, tag, number);

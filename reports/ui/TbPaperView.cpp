@@ -274,9 +274,12 @@ void TbPaperView::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRectF((page_.leftMarg - 1) * s, all.y(), 2 * s, all.height()), dark);
     painter.fillRect(QRectF((page_.rightMarg - 1) * s, all.y(), 2 * s, all.height()), dark);
 
+    // Text tags lie over image tags whatever their order, as they print.
     const QRectF damaged = event->rect();
-    for (const PageTag& item : page_.tags())
-        if (toView(frameOf(item.tag)).adjusted(-6, -6, 6, 6).intersects(damaged)) drawTag(painter, item);
+    for (const bool images : {true, false})
+        for (const PageTag& item : page_.tags())
+            if (item.tag.isImage() == images && toView(frameOf(item.tag)).adjusted(-6, -6, 6, 6).intersects(damaged))
+                drawTag(painter, item);
     for (int id : page_.selection())
         if (const PageTag* item = page_.tagWithId(id)) drawKnobs(painter, frameOf(item->tag));
 
@@ -301,9 +304,8 @@ void TbPaperView::drawTag(QPainter& painter, const PageTag& item) {
     const QRectF box = toView(frameOf(tag));
     if (tag.isImage()) {
         if (const QImage* image = imageFor(tag)) {
-            const QSizeF fitted = QSizeF(image->size()).scaled(box.size(), Qt::KeepAspectRatio);
-            const QRectF target(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
-            painter.drawImage(target, *image);
+            // Stretched to the frame, as it prints.
+            painter.drawImage(box, *image);
         } else {
             // An unreadable file: a framed placeholder.
             painter.setPen(QPen(Qt::darkGray, 1));

@@ -273,3 +273,71 @@ TEST_F(PrintingTest, APreviewShowsEveryPageOfTheJob) {
 }
 
 }  // namespace vorn
+
+namespace vorn {
+
+namespace {
+
+// The pixels of page 1 of a printed file at 72 dpi, one pixel a point.
+QImage renderedPage(const std::string& file, const std::string& stem) {
+    const std::string png = stem + ".png";
+    if (file.ends_with(".ps")) {
+        if (!run("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=png16m", "-r72", "-dFirstPage=1",
+                        "-dLastPage=1", QString::fromStdString("-sOutputFile=" + png), QString::fromStdString(file)}))
+            return {};
+    } else if (!run("pdftoppm", {"-png", "-r", "72", "-singlefile", QString::fromStdString(file),
+                                 QString::fromStdString(stem)})) {
+        return {};
+    }
+    return QImage(QString::fromStdString(png));
+}
+
+bool isRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
+bool isDark(QRgb p) { return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100; }
+
+}  // namespace
+
+TEST_F(PrintingTest, AnImageTagPrintsStretchedToItsFrameUnderTheTextTags) {
+    // A tall, narrow picture in a wide frame: stretched, it fills the frame.
+    QImage red(10, 40, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    const std::string picture = path("logo.png");
+    ASSERT_TRUE(red.save(QString::fromStdString(picture)));
+    ReportFormat rf;
+    rf.setName("Logo");
+    rf.setRange(0, "A1:A2");
+    ReportTag text;
+    text.type = kTagText;
+    text.x = 100, text.y = 600, text.width = 200, text.height = 100;
+    text.text = "OVERPICTURE";
+    rf.addTag(text);  // stored under the image tag
+    ReportTag image = text;
+    image.type = kTagImage;
+    image.text.clear();
+    image.needsPath = true;
+    image.path = picture;
+    rf.addTag(image);
+    addReport(*mgr, rf);
+    const PrintJob job = reportPrintJob(*mgr, *sheet, "/Logo", CellAddress::none(), CellAddress::none(), {}, {});
+    for (const char* name : {"logo.pdf", "logo.ps"}) {
+        const std::string file = path(name);
+        ASSERT_TRUE(writePrintJob(job, file)) << name;
+        const QImage page = renderedPage(file, path(name) + "-page");
+        if (page.isNull()) GTEST_SKIP() << "pdftoppm or Ghostscript is not installed";
+        ASSERT_EQ(page.width(), 612) << name;
+        // Frame: x 100..300, y from the top 92..192.
+        for (const QPoint corner : {QPoint(104, 188), QPoint(296, 188), QPoint(296, 96), QPoint(200, 140)})
+            EXPECT_TRUE(isRed(page.pixel(corner))) << name << " " << corner.x() << "," << corner.y();
+        EXPECT_FALSE(isRed(page.pixel(96, 140))) << name;
+        EXPECT_FALSE(isRed(page.pixel(304, 140))) << name;
+        int dark = 0;
+        for (int y = 92; y < 120; ++y)
+            for (int x = 100; x < 220; ++x) dark += isDark(page.pixel(x, y)) ? 1 : 0;
+        EXPECT_GT(dark, 30) << name << ": the text tag is not over the picture";
+    }
+    const std::optional<std::string> words = run("pdftotext", {QString::fromStdString(path("logo.pdf")), "-"});
+    ASSERT_TRUE(words);
+    EXPECT_NE(words->find("OVERPICTURE"), std::string::npos) << *words;
+}
+
+}  // namespace vorn

@@ -326,6 +326,40 @@ TEST_F(ReportPanelTest, BadDropsAddNothingAndImagesLoadLazily) {
     EXPECT_FALSE(panel->page()->grab().isNull());
 }
 
+TEST_F(ReportPanelTest, ThePageShowsAnImageTagStretchedToItsFrameUnderTheTextTags) {
+    panel->add();
+    const std::string picture = path("tall.png");
+    QImage tall(10, 40, QImage::Format_RGB32);
+    tall.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(tall.save(QString::fromStdString(picture)));
+    ReportTag text;
+    text.type = kTagText;
+    text.mode = 0;
+    text.x = 100, text.y = 600, text.width = 200, text.height = 100;
+    text.text = "Over";
+    panel->page()->addTag(text);  // under the image in the page's order
+    ReportTag image = text;
+    image.type = kTagImage;
+    image.text.clear();
+    image.needsPath = true;
+    image.path = picture;
+    panel->page()->addTag(image);
+    panel->page()->set100();
+    const QImage shown = panel->page()->grab().toImage();
+    const PageLayout& l = panel->page()->layout();
+    const auto at = [&](double x, double y) { return shown.pixel(int(x * l.scale), int((l.pageHi - y) * l.scale)); };
+    const auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; };
+    for (const QPointF corner : {QPointF(104, 604), QPointF(296, 604), QPointF(296, 696), QPointF(200, 650)})
+        EXPECT_TRUE(red(at(corner.x(), corner.y()))) << corner.x() << "," << corner.y();
+    int dark = 0;
+    for (int y = 610; y < 690; ++y)
+        for (int x = 102; x < 160; ++x) {
+            const QRgb p = at(x, y);
+            dark += qRed(p) < 100 && qGreen(p) < 100 ? 1 : 0;
+        }
+    EXPECT_GT(dark, 10) << "the text tag is not over the picture";
+}
+
 TEST_F(ReportPanelTest, AFontDroppedOnATextTagBecomesItsFontAndIsSaved) {
     panel->add();
     panel->nameField()->setText("Fonts");
