@@ -120,6 +120,9 @@ void Report::buildWindow() {
     printButton->setText(QStringLiteral("Print"));
     printButton->setObjectName(QStringLiteral("PrintButton"));
     printButton_ = printButton;
+    // The selected report's pages in a preview, through the same workbook.
+    previewButton_ = button("Preview", window, [this] { preview(); });
+    previewButton_->setObjectName(QStringLiteral("PreviewButton"));
 
     thePage_ = new TbPaperView;
     thePage_->setObjectName(QStringLiteral("ReportPage"));
@@ -147,7 +150,7 @@ void Report::buildWindow() {
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(scroller_);
     for (QPushButton* b : {addButton_, changeButton_, removeButton_, duplicateButton, editButton,
-                           static_cast<QPushButton*>(printButton_)})
+                           static_cast<QPushButton*>(printButton_), previewButton_})
         listColumn->addWidget(b);
 
     auto* orientation = new QComboBox(window);
@@ -362,11 +365,15 @@ void Report::updateButtons() {
         printButton_->setProperty("sendArg", QString::fromStdString(*selected));
         printButton_->setSendArg(*selected);
         printButton_->setEnabled(true);
+        previewButton_->setProperty("sendArg", QString::fromStdString(*selected));
+        previewButton_->setEnabled(true);
     } else {
         printButton_->setText(QStringLiteral("Print"));
         printButton_->setProperty("sendArg", QVariant());
         printButton_->setSendArg(std::nullopt);
         printButton_->setEnabled(false);
+        previewButton_->setProperty("sendArg", QVariant());
+        previewButton_->setEnabled(false);
     }
 }
 
@@ -391,6 +398,11 @@ void Report::print() {
     // Without an argument the button sends nothing.
     if (name.isEmpty() || !send_) return;
     send_("doPrintReport:", printButton_);
+}
+
+void Report::preview() {
+    if (previewButton_->property("sendArg").toString().isEmpty() || !send_) return;
+    send_("doPreviewReport:", previewButton_);
 }
 
 void Report::selectReportNamed(const std::string& name) {

@@ -16,6 +16,7 @@
 #include "workbook/WorkbookMgr.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -338,6 +339,31 @@ TEST_F(PrintingTest, AnImageTagPrintsStretchedToItsFrameUnderTheTextTags) {
     const std::optional<std::string> words = run("pdftotext", {QString::fromStdString(path("logo.pdf")), "-"});
     ASSERT_TRUE(words);
     EXPECT_NE(words->find("OVERPICTURE"), std::string::npos) << *words;
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+TEST_F(PrintingTest, PrintToFileWritesPostScriptWhenTheFileFormatTabSaysSo) {
+    for (const char* format : {"PostScript", "PDF"}) {
+        setPrintDialogRunner([&](QPrintDialog& dialog) {
+            auto* chooser = dialog.findChild<QComboBox*>(QStringLiteral("PrintFileFormat"));
+            if (!chooser) return int(QDialog::Rejected);
+            chooser->setCurrentText(QString::fromLatin1(format));
+            // The name as typed; the format decides what is written.
+            dialog.printer()->setOutputFileName(QString::fromStdString(path("sheet.pdf")));
+            return int(QDialog::Accepted);
+        });
+        window->performCommand("print:", nullptr);
+        setPrintDialogRunner({});
+        const bool ps = std::string(format) == "PostScript";
+        const std::string written = path(ps ? "sheet.ps" : "sheet.pdf");
+        ASSERT_TRUE(std::filesystem::exists(written)) << format;
+        EXPECT_EQ(readFile(written).substr(0, 4), ps ? "%!PS" : "%PDF") << format;
+        EXPECT_EQ(std::filesystem::exists(path("sheet.pdf")), !ps) << format;
+        std::filesystem::remove(written);
+    }
 }
 
 }  // namespace vorn

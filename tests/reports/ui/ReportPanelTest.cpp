@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -150,6 +151,55 @@ TEST_F(ReportPanelTest, ASavedReportCanBeChosenAndItsNameGoesToThePrintButton) {
     EXPECT_EQ(panel->printButton()->command().sendArg(), std::optional<std::string>("Q1"));
     EXPECT_TRUE(panel->printButton()->isEnabled());
     EXPECT_FALSE(panel->detailsWindow()->isVisible());
+}
+
+TEST_F(ReportPanelTest, AReportsPrintsAskForThePrinterOnceAndItsPreviewNever) {
+    addReportWithPageTag("Q1");
+    const std::string file = path("q1.pdf");
+    int asked = 0;
+    setPrintDialogRunner([&](QPrintDialog& dialog) {
+        ++asked;
+        // The first report print is cancelled: nothing is printed, and the
+        // next one asks again.
+        if (asked == 1) return int(QDialog::Rejected);
+        EXPECT_EQ(dialog.findChild<QListWidget*>(QStringLiteral("ReportChooser")) != nullptr, asked == 4);
+        dialog.printer()->setOutputFileName(QString::fromStdString(file));
+        return int(QDialog::Accepted);
+    });
+    panel->printButton()->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    for (int i = 0; i < 2; ++i) {
+        panel->printButton()->click();
+        EXPECT_EQ(asked, 2);
+        ASSERT_TRUE(std::filesystem::exists(file)) << i;
+        std::filesystem::remove(file);
+    }
+    // A macro's print of the same view goes where the report's went.
+    EXPECT_TRUE(window->printRange(*mgr, window->theSheet()->sheetKey, makeAddress(0, 0), makeAddress(1, 1)));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // A sheet print always asks, with its Reports tab.
+    asked = 3;
+    window->performCommand("print:", nullptr);
+    EXPECT_EQ(asked, 4);
+
+    int previews = 0;
+    setPreviewDialogRunner([&](QPrintPreviewDialog&) {
+        ++previews;
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(panel->previewButton()->isEnabled());
+    EXPECT_EQ(panel->previewButton()->text(), "Preview");
+    panel->previewButton()->click();
+    setPreviewDialogRunner({});
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(asked, 4);
+
+    clearPrint(*window->sheetView());
+    asked = 1;
+    panel->printButton()->click();
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(ReportPanelTest, AnEmptyNameIsRefusedAndTheDetailsWindowStays) {
