@@ -259,13 +259,21 @@ void drawTags(const PrintJob& job, Sheet& sheet, const PageFrame& f, int number)
 
 void setChartPageDrawer(ChartPageDrawer drawer) { chartDrawer() = std::move(drawer); }
 
-void drawPage(const PrintJob& job, int number) {
+void drawPageSheet(const PrintJob& job, int number) {
     if (number < 1 || number > job.pages.numPages() || !job.viewSheet) return;
     const PageEntry& page = job.pages.page(number - 1);
     const PageFrame f = frameOf(job, page);
-    Sheet& sheet = sheetOf(job, page);
     if (page.hasChart) drawChartPage(job, page, f);
     else drawSheetPage(job, page, f);
+    dpsc->flush();
+}
+
+void drawPage(const PrintJob& job, int number) {
+    if (number < 1 || number > job.pages.numPages() || !job.viewSheet) return;
+    drawPageSheet(job, number);
+    const PageEntry& page = job.pages.page(number - 1);
+    const PageFrame f = frameOf(job, page);
+    Sheet& sheet = sheetOf(job, page);
     if (job.report) drawTags(job, sheet, f, number);
     else drawHeaderAndFooter(job, sheet, f, number);
     dpsc->flush();

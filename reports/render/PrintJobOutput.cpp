@@ -81,14 +81,18 @@ PrintJob reportPrintJob(WorkbookMgr& mgr, Sheet& sheet, const std::string& repor
     if (!name.empty() && name.front() == '/') name.erase(0, 1);
     const ReportFormat* report = name.empty() ? nullptr : findReport(mgr.document(), name);
     if (!report) return sheetPrintJob(mgr, sheet, ul, lr, top, side);
+    return reportFormatJob(mgr, sheet, *report);
+}
+
+PrintJob reportFormatJob(WorkbookMgr& mgr, Sheet& sheet, const ReportFormat& report) {
     PrintJob job;
     job.mgr = &mgr;
     job.viewSheet = &sheet;
-    job.report = report;
+    job.report = &report;
     job.when = Environment::shared().now();
     job.title = mgr.name();
-    job.info = report->getPrintInfo();
-    paginateReport(mgr, sheet, *report, job.pages);
+    job.info = report.getPrintInfo();
+    paginateReport(mgr, sheet, report, job.pages);
     return job;
 }
 

@@ -197,6 +197,8 @@ private:
     std::string loadedName_;
     std::vector<RangeObject> rangeList_;
     PrintInfo curInfo_;
+    // What the page last drew under its tags: the edit as a report.
+    std::unique_ptr<ReportFormat> pageReport_;
 };
 
 }  // namespace vorn

@@ -1,8 +1,12 @@
 #include "reports/ui/TbPaperView.h"
 
 #include "platform/foundation/Environment.h"
+#include "platform/dps/PainterContext.h"
 #include "platform/kit/AlertPanel.h"
 #include "reports/ReportFormat.h"
+#include "reports/render/PrintJob.h"
+#include "view/DPSChat.h"
+#include "view/DrawingGlobals.h"
 #include "workbook/MiscUndoManager.h"
 
 #include <QAbstractButton>
@@ -266,6 +270,7 @@ void TbPaperView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), Qt::white);
     const double s = page_.scale;
     if (page_.hasGrid) painter.drawImage(QRectF(0, 0, page_.pageWid * s, page_.pageHi * s), gridImage_);
+    drawSheetPage(painter);
 
     const QRectF all = rect();
     const QColor dark(85, 85, 85);
@@ -297,6 +302,19 @@ void TbPaperView::paintEvent(QPaintEvent* event) {
         const QPointF b(lastPoint_.x() * s, (page_.pageHi - lastPoint_.y()) * s);
         painter.drawRect(QRectF(a, b).normalized());
     }
+}
+
+void TbPaperView::drawSheetPage(QPainter& painter) {
+    PrintJob job;
+    if (!sheetPage_ || !dpsc || !sheetPage_(job) || job.pages.numPages() == 0) return;
+    painter.save();
+    painter.scale(page_.scale, page_.scale);
+    {
+        PainterContext context(&painter, true);
+        CurrentContextScope scope(&context);
+        drawPageSheet(job, 1);
+    }
+    painter.restore();
 }
 
 void TbPaperView::drawTag(QPainter& painter, const PageTag& item) {

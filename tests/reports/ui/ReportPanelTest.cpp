@@ -202,6 +202,50 @@ TEST_F(ReportPanelTest, AReportsPrintsAskForThePrinterOnceAndItsPreviewNever) {
     EXPECT_EQ(asked, 2);
 }
 
+TEST_F(ReportPanelTest, ThePageShowsTheReportsRangeAsItPrints) {
+    Sheet* sheet = window->theSheet();
+    for (std::uint32_t row = 0; row < 3; ++row)
+        sheet->cells.setCellString(makeAddress(row, 0), "WWWWWWWW", 0, nullptr, nullptr, 0);
+    // Dark pixels in the printable area's top-left corner, where A1:A3
+    // print, leaving out the margin lines.
+    const auto inkInCorner = [this] {
+        panel->page()->set100();
+        const QImage shown = panel->page()->grab().toImage();
+        const double top = panel->page()->layout().pageHi - panel->page()->layout().topMarg;
+        int dark = 0;
+        for (int y = int(top) + 3; y < int(top) + 60; ++y)
+            for (int x = 75; x < 150; ++x) dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    ReportFormat withRange;
+    withRange.setName("Ranged");
+    withRange.setRange(0, "A1:A3");
+    withRange.showTitles = 0;
+    addReport(*mgr, withRange);
+    ReportFormat empty;
+    empty.setName("Empty");
+    addReport(*mgr, empty);
+    panel->reload();
+    panel->reportList()->setCurrentRow(1);  // Ranged
+    ASSERT_EQ(panel->nameField()->text(), "Ranged");
+    EXPECT_GT(inkInCorner(), 40);
+    panel->reportList()->setCurrentRow(0);  // Empty
+    ASSERT_EQ(panel->nameField()->text(), "Empty");
+    EXPECT_EQ(inkInCorner(), 0);
+}
+
+TEST_F(ReportPanelTest, EveryTagOfThePaletteShowsItsWholeCaption) {
+    panel->add();
+    panel->detailsWindow()->resize(200, 200);
+    QApplication::processEvents();
+    for (int type = kTagCellContents; type <= kTagTime; ++type) {
+        PaletteTag* tag = panel->paletteTag(type);
+        ASSERT_NE(tag, nullptr);
+        const int needed = tag->fontMetrics().horizontalAdvance(tag->text()) + 2 * tag->margin();
+        EXPECT_GE(tag->contentsRect().width(), needed) << tag->text().toStdString();
+    }
+}
+
 TEST_F(ReportPanelTest, AnEmptyNameIsRefusedAndTheDetailsWindowStays) {
     panel->add();
     ASSERT_TRUE(panel->detailsWindow()->isVisible());
