@@ -1,5 +1,6 @@
 // Print jobs written as PDF and PostScript, and File > Print... with its
 // Reports tab.
+#include "tests/reports/ui/PrintedFiles.h"
 #include "tests/window/WindowTestSupport.h"
 
 #include "charts/ChartServices.h"
@@ -23,8 +24,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -35,18 +34,6 @@
 namespace vorn {
 
 namespace {
-
-// Output of a tool, or nothing when it is not installed.
-std::optional<std::string> run(const char* tool, const QStringList& arguments) {
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
-    if (program.isEmpty()) return std::nullopt;
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    if (process.exitCode() != 0) return "exit " + std::to_string(process.exitCode()) + ": " +
-                                          process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput().toStdString();
-}
 
 // Runs of blanks as one.
 std::string squeezed(const std::string& text) {
@@ -95,13 +82,13 @@ TEST_F(PrintingTest, AThreePageJobWritesAPdfOfThreeLetterPagesWithItsHeaders) {
     ASSERT_TRUE(writePrintJob(job, file));
     EXPECT_FALSE(std::filesystem::exists(file + ".part"));
     EXPECT_EQ(readFile(file).substr(0, 5), "%PDF-");
-    const std::optional<std::string> info = run("pdfinfo", {QString::fromStdString(file)});
+    const std::optional<std::string> info = runTool("pdfinfo", {QString::fromStdString(file)});
     if (!info) GTEST_SKIP() << "pdfinfo is not installed";
     const std::string fields = squeezed(*info);
     EXPECT_NE(fields.find("Pages: 3"), std::string::npos) << *info;
     EXPECT_NE(info->find("612 x 792 pts"), std::string::npos) << *info;
     EXPECT_NE(fields.find("Title: Book"), std::string::npos) << *info;
-    const std::optional<std::string> text = run("pdftotext", {QString::fromStdString(file), "-"});
+    const std::optional<std::string> text = runTool("pdftotext", {QString::fromStdString(file), "-"});
     ASSERT_TRUE(text);
     for (const char* expected : {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3", "&d 50&", "row 1", "row 100"})
         EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
@@ -114,7 +101,7 @@ TEST_F(PrintingTest, APostScriptFileNamesItsPagesAndRendersInGhostscript) {
     EXPECT_EQ(ps.substr(0, 4), "%!PS");
     EXPECT_NE(ps.find("%%Pages: 3"), std::string::npos);
     const std::optional<std::string> rendered =
-        run("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage", QString::fromStdString(file)});
+        runTool("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage", QString::fromStdString(file)});
     if (!rendered) GTEST_SKIP() << "Ghostscript is not installed";
     EXPECT_EQ(rendered->find("exit"), std::string::npos) << *rendered;
     EXPECT_EQ(rendered->find("Error"), std::string::npos) << *rendered;
@@ -151,7 +138,7 @@ TEST_F(PrintingTest, ReportTagsFillInTheirPageTexts) {
     ASSERT_NE(job.report, nullptr);
     const std::string file = path("report.pdf");
     ASSERT_TRUE(writePrintJob(job, file));
-    const std::optional<std::string> text2 = run("pdftotext", {QString::fromStdString(file), "-"});
+    const std::optional<std::string> text2 = runTool("pdftotext", {QString::fromStdString(file), "-"});
     if (!text2) GTEST_SKIP() << "pdftotext is not installed";
     for (const char* expected : {"-1-", "1/3", "3/3", "row 2"})
         EXPECT_NE(text2->find(expected), std::string::npos) << expected << "\n" << *text2;
@@ -185,7 +172,7 @@ TEST_F(PrintingTest, AReportsChartPagePrintsTheChartInItsColours) {
     setChartRenderObserver(nullptr);
     setChartPageDrawer({});
     EXPECT_EQ(chartRenders, 1);
-    if (!run("pdftoppm", {"-png", "-r", "36", "-singlefile", QString::fromStdString(file),
+    if (!runTool("pdftoppm", {"-png", "-r", "36", "-singlefile", QString::fromStdString(file),
                           QString::fromStdString(path("chart"))}))
         GTEST_SKIP() << "pdftoppm is not installed";
     const QImage page(QString::fromStdString(path("chart.png")));
@@ -226,7 +213,7 @@ TEST_F(PrintingTest, FilePrintShowsTheReportsTabListingTheWorkbooksReports) {
     setPrintDialogRunner({});
     EXPECT_TRUE(tabShown);
     EXPECT_EQ(listed, (QStringList{"(Sheet)", "Annual", "Monthly"}));
-    const std::optional<std::string> text = run("pdftotext", {QString::fromStdString(file), "-"});
+    const std::optional<std::string> text = runTool("pdftotext", {QString::fromStdString(file), "-"});
     if (!text) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_NE(text->find("row 5"), std::string::npos) << *text;
     EXPECT_EQ(text->find("row 7"), std::string::npos) << *text;  // row 6 lies under the closing grid line
@@ -283,10 +270,10 @@ namespace {
 QImage renderedPage(const std::string& file, const std::string& stem) {
     const std::string png = stem + ".png";
     if (file.ends_with(".ps")) {
-        if (!run("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=png16m", "-r72", "-dFirstPage=1",
+        if (!runTool("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=png16m", "-r72", "-dFirstPage=1",
                         "-dLastPage=1", QString::fromStdString("-sOutputFile=" + png), QString::fromStdString(file)}))
             return {};
-    } else if (!run("pdftoppm", {"-png", "-r", "72", "-singlefile", QString::fromStdString(file),
+    } else if (!runTool("pdftoppm", {"-png", "-r", "72", "-singlefile", QString::fromStdString(file),
                                  QString::fromStdString(stem)})) {
         return {};
     }
@@ -336,7 +323,7 @@ TEST_F(PrintingTest, AnImageTagPrintsStretchedToItsFrameUnderTheTextTags) {
             for (int x = 100; x < 220; ++x) dark += isDark(page.pixel(x, y)) ? 1 : 0;
         EXPECT_GT(dark, 30) << name << ": the text tag is not over the picture";
     }
-    const std::optional<std::string> words = run("pdftotext", {QString::fromStdString(path("logo.pdf")), "-"});
+    const std::optional<std::string> words = runTool("pdftotext", {QString::fromStdString(path("logo.pdf")), "-"});
     ASSERT_TRUE(words);
     EXPECT_NE(words->find("OVERPICTURE"), std::string::npos) << *words;
 }
