@@ -43,6 +43,7 @@ const std::vector<MenuEntry>& menuEntries() {
         {"&File", "&Import...", "importTabText:", {}, false},
         {"&File", "&Export...", "exportTabText:", {}, true},
         {"&File", nullptr, nullptr, {}, false},
+        {"&File", "Print Pre&view...", "doPreviewReport:", {}, true},
         {"&File", "&Print...", "print:", QKeySequence::Print, true},
         {"&File", nullptr, nullptr, {}, false},
         {"&File", "&Close", "close:", QKeySequence(QStringLiteral("Ctrl+W")), true},

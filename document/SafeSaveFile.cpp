@@ -39,11 +39,24 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The temporary name of a save of name: "." name "." and the six letters or
-// digits mkostemp puts in place of XXXXXX.
+// What of a target's name goes into its temporary name: all of it, or as
+// much as leaves room for the dots and the six letters within the longest
+// name a folder holds (cut where no character is split), so that a target
+// whose name is near that length can still be saved.
+std::string temporaryStem(const std::string& name) {
+    constexpr std::size_t kRoom = NAME_MAX - 8;
+    if (name.size() <= kRoom) return name;
+    std::size_t cut = kRoom;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut);
+}
+
+// The temporary name of a save of name: "." its stem "." and the six
+// letters or digits mkostemp puts in place of XXXXXX.
 bool isTemporaryNameOf(const std::string& candidate, const std::string& name) {
-    const std::size_t prefix = name.size() + 2;
-    if (candidate.size() != prefix + 6 || candidate[0] != '.' || candidate.compare(1, name.size(), name) != 0 ||
+    const std::string stem = temporaryStem(name);
+    const std::size_t prefix = stem.size() + 2;
+    if (candidate.size() != prefix + 6 || candidate[0] != '.' || candidate.compare(1, stem.size(), stem) != 0 ||
         candidate[prefix - 1] != '.')
         return false;
     for (std::size_t i = prefix; i < candidate.size(); ++i) {
@@ -87,7 +100,7 @@ std::unique_ptr<SafeSaveFile> SafeSaveFile::create(const std::string& path, bool
     const std::string folder = folderOf(target);
     if (nameOf(target).empty()) throw FileIOError("cannot save to " + path + ": it names a folder");
     removeStaleTemporaries(folder, nameOf(target));
-    std::string pattern = folder + "/." + nameOf(target) + ".XXXXXX";
+    std::string pattern = folder + "/." + temporaryStem(nameOf(target)) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);

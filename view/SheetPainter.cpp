@@ -44,6 +44,7 @@ struct SheetPass {
     int selectedGraph = -1;
     int onlyGraph = -1;
     bool onScreen = true;
+    bool pageOnly = false;
     Cells* cells = nullptr;
     double gridWidth = 0.0;
     ColorWord ground = kWhiteColorWord;
@@ -168,9 +169,19 @@ void SheetPass::paintGridLine(const VRect& line) {
 void SheetPass::paintGrid() {
     dpsc->setcolor(cells->sheetDefaults().theGridColor);
     for (int i = 0; i < layout.rowCount(); ++i) fillClipped(VRect{rect.x, layout.row(i).start, rect.width, 1.0}, rect);
+    // A page leaves out the row and the column past its end, but not the
+    // grid lines that close its own.
+    const int lines = layout.columnCount() + (pageOnly && layout.columnCount() > 0 ? 1 : 0);
+    if (pageOnly && layout.rowCount() > 0) {
+        const PaintLine& last = layout.row(layout.rowCount() - 1);
+        fillClipped(VRect{rect.x, last.start + last.size, rect.width, 1.0}, rect);
+    }
     if (layered) dpsc->gsave();
-    for (int j = 0; j < layout.columnCount(); ++j) {
-        VRect line{layout.column(j).start, rect.y, 1.0, rect.height};
+    for (int j = 0; j < lines; ++j) {
+        const double x = j < layout.columnCount()
+                             ? layout.column(j).start
+                             : layout.column(j - 1).start + layout.column(j - 1).size;
+        VRect line{x, rect.y, 1.0, rect.height};
         if (!intersectionRect(rect, &line)) continue;
         if (layered) {
             paintGridLine(line);
@@ -289,9 +300,10 @@ VRect hiddenPart(const SheetPass& pass, std::size_t& at) {
 }
 
 int paintSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGraph, int onlyGraph, int onScreen,
-               Cells* cells, bool mayPieceTogether) {
+               Cells* cells, bool mayPieceTogether, bool pageOnly = false) {
     SheetPass pass;
     pass.rect = rect;
+    pass.pageOnly = pageOnly;
     pass.selectedGraph = selectedGraph;
     pass.onlyGraph = onlyGraph;
     pass.onScreen = onScreen != 0;
@@ -342,7 +354,7 @@ int paintSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGr
             CellAddress first = ul;
             CellAddress second = lr;
             sortRange(first, second);
-            pass.layout.build(rect, cells, &blank.cell, first, second);
+            pass.layout.build(rect, cells, &blank.cell, first, second, pageOnly);
         }
     } catch (const std::bad_alloc&) {
         return 0;
@@ -395,6 +407,11 @@ int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGra
               Cells* cells) {
     if (!cells || !dpsc || !cells->shouldDraw()) return 0;
     return paintSheet(rect, ul, lr, selectedGraph, onlyGraph, onScreen, cells, true);
+}
+
+int drawSheetPage(const VRect& rect, Cells* cells) {
+    if (!cells || !dpsc || !cells->shouldDraw()) return 0;
+    return paintSheet(rect, CellAddress::none(), CellAddress::none(), -1, -1, 0, cells, false, true);
 }
 
 }  // namespace vorn

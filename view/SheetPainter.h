@@ -25,6 +25,13 @@ class Graph;
 int drawSheet(const VRect& rect, CellAddress ul, CellAddress lr, int selectedGraph, int onlyGraph, int onScreen,
               Cells* cells);
 
+// A printed page's part of the sheet: drawSheet off screen with nothing
+// highlighted, but only the cells of the rows and columns that begin inside
+// rect before its closing grid line, without text spilling in from cells
+// off the page, so that nothing the page does not show reaches a printed
+// file. The page's closing grid lines are drawn.
+int drawSheetPage(const VRect& rect, Cells* cells);
+
 // What draws a graph for the painter: bounds is (0, 0, frame width, frame
 // height) in the graph's own coordinates (origin at its lower-left corner, y
 // up). The charts layer installs its routines; until it does, graphs keep

@@ -90,13 +90,14 @@ void ensureBleed(ACell* cell, Cells* cells) {
     if (cell->theFlags.rBleed() == kBleedUnknown) cell->calcBleed(cells);
 }
 
-void SheetPainterLayout::build(const VRect& rect, Cells* cells, ACell* blank, CellAddress ul, CellAddress lr) {
-    measure(rect, cells);
-    findCells(cells, blank);
+void SheetPainterLayout::build(const VRect& rect, Cells* cells, ACell* blank, CellAddress ul, CellAddress lr,
+                               bool pageOnly) {
+    measure(rect, cells, pageOnly);
+    findCells(cells, blank, !pageOnly);
     placeSlots(cells, ul, lr);
 }
 
-void SheetPainterLayout::measure(const VRect& rect, Cells* cells) {
+void SheetPainterLayout::measure(const VRect& rect, Cells* cells, bool pageOnly) {
     Size& columns = cells->columnSizes();
     Size& rowTable = cells->rowSizes();
     firstCol_ = columns.numOf(position(rect.x));
@@ -105,9 +106,25 @@ void SheetPainterLayout::measure(const VRect& rect, Cells* cells) {
     const int lastRow = rowTable.numOfBorder(position(rect.y + rect.height));
     walkLines(rowTable, firstRow, lastRow, rows_);
     walkLines(columns, firstCol_, lastCol_, columns_);
+    if (!pageOnly) return;
+    // A row or column that ends where the page begins belongs to the page
+    // before; one that only shows its first point, where the page's
+    // closing grid line lies, to the next.
+    const auto endsBefore = [](const std::vector<PaintLine>& lines, double edge) {
+        std::size_t n = 0;
+        while (n + 1 < lines.size() && lines[n].start + lines[n].size <= edge) ++n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    rows_.erase(rows_.begin(), rows_.begin() + endsBefore(rows_, rect.y));
+    columns_.erase(columns_.begin(), columns_.begin() + endsBefore(columns_, rect.x));
+    if (!columns_.empty()) firstCol_ = columns_.front().number;
+    while (!rows_.empty() && rows_.back().start >= rect.maxY() - 1.0 && rows_.back().start > rect.y) rows_.pop_back();
+    while (!columns_.empty() && columns_.back().start >= rect.maxX() - 1.0 && columns_.back().start > rect.x)
+        columns_.pop_back();
+    if (!columns_.empty()) lastCol_ = columns_.back().number;
 }
 
-void SheetPainterLayout::findCells(Cells* cells, ACell* blank) {
+void SheetPainterLayout::findCells(Cells* cells, ACell* blank, bool withSpills) {
     const std::size_t nCols = columns_.size();
     slots_.assign(rows_.size() * (nCols + 2), PaintSlot{});
     const auto first = static_cast<std::uint32_t>(firstCol_);
@@ -131,6 +148,7 @@ void SheetPainterLayout::findCells(Cells* cells, ACell* blank) {
             }
         }
 
+        if (!withSpills) continue;
         // The nearest non-empty cell left of the painted columns, when its
         // text reaches into them and nothing in the first column stops it.
         if (!hasNonEmptyAt(*header, firstIndex, first)) {

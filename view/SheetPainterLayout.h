@@ -34,7 +34,11 @@ public:
     // Measures the rows and columns of the rectangle (one walk of each size
     // table), finds their cells and spill cells, works out spill counts
     // not yet known, and places every slot. blank stands in for missing cells.
-    void build(const VRect& rect, Cells* cells, ACell* blank, CellAddress ul, CellAddress lr);
+    // pageOnly keeps to what a printed page owns: the rows and columns that
+    // begin inside the rectangle before its closing grid line (its last
+    // point at the bottom and the right), and no spill cells from outside.
+    void build(const VRect& rect, Cells* cells, ACell* blank, CellAddress ul, CellAddress lr,
+               bool pageOnly = false);
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
     int columnCount() const { return static_cast<int>(columns_.size()); }
@@ -52,8 +56,8 @@ public:
     int lastColumnNumber() const { return lastCol_; }
 
 private:
-    void measure(const VRect& rect, Cells* cells);
-    void findCells(Cells* cells, ACell* blank);
+    void measure(const VRect& rect, Cells* cells, bool pageOnly);
+    void findCells(Cells* cells, ACell* blank, bool withSpills);
     void placeSlots(Cells* cells, CellAddress ul, CellAddress lr);
 
     int firstCol_ = 0;

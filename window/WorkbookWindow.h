@@ -230,6 +230,9 @@ public:
     // The Report panel's print button: a print of the report its argument
     // ("sendArg") names; nothing without one.
     bool doPrintReport(QObject* sender);
+    // File > Print Preview... (the sheet) and the Report panel's preview
+    // button (the report its argument names): the pages in a preview.
+    bool doPreviewReport(QObject* sender);
     // Format > Report...: the Report panel on this workbook and its sheet.
     void reportSetup();
     // Format > Page Setup...: the Report panel's page setup.

@@ -328,6 +328,7 @@ bool WorkbookWindow::performCommand(const std::string& name, QObject* sender) {
     else if (name == "exportTabText:") exportTabText();
     else if (name == "print:") print();
     else if (name == "doPrintReport:") doPrintReport(sender);
+    else if (name == "doPreviewReport:") doPreviewReport(sender);
     else if (name == "reportSetup:") reportSetup();
     else if (name == "runPageLayout:") runPageLayout();
     else if (name == "setBreaks:") setBreaks(*mgr_, sender ? (sender->property("tag").toInt() >> 16) & 0xff : 0);

@@ -8,30 +8,21 @@
 
 namespace vorn {
 
-namespace {
-
-// What File > Print does, with the report or range the macro gave.
-bool printShown(SheetView& view, SyncScrollView* scroll, const std::string& report, CellAddress first,
-                CellAddress last, QWidget* parent) {
-    CellAddress hBase = CellAddress::none();
-    CellAddress vBase = CellAddress::none();
-    int hSize = 0;
-    int vSize = 0;
-    if (scroll) scroll->getSplitInfo(&hBase, &hSize, &vBase, &vSize);
-    return printSheetViewWith(view, report, first, last, frozenTitle(hBase, hSize), frozenTitle(vBase, vSize),
-                              parent);
-}
-
-}  // namespace
-
+// A macro's prints show the print dialog the first time only, as a
+// report's do.
 bool WorkbookWindow::printReport(WorkbookMgr& book, std::uint16_t key, const std::string& name) {
     if (!view_ || !isShownSheet(key) || !findReport(book.document(), name)) return false;
-    return printShown(*view_, scroll_, name, CellAddress::none(), CellAddress::none(), this);
+    return printReportNamed(*view_, name, this);
 }
 
 bool WorkbookWindow::printRange(WorkbookMgr&, std::uint16_t key, CellAddress first, CellAddress last) {
     if (!view_ || !isShownSheet(key)) return false;
-    return printShown(*view_, scroll_, std::string(), first, last, this);
+    CellAddress hBase = CellAddress::none();
+    CellAddress vBase = CellAddress::none();
+    int hSize = 0;
+    int vSize = 0;
+    if (scroll_) scroll_->getSplitInfo(&hBase, &hSize, &vBase, &vSize);
+    return printRangeForMacro(*view_, first, last, frozenTitle(hBase, hSize), frozenTitle(vBase, vSize), this);
 }
 
 bool WorkbookWindow::visibleRect(std::uint16_t key, VRect& rect) {

@@ -21,12 +21,25 @@ bool WorkbookWindow::print() {
     return printSheetView(*view_, frozenTitle(hBase, hSize), frozenTitle(vBase, vSize), this);
 }
 
+namespace {
+
+// A command button's argument, else the report panel's button's choice.
+std::string reportNameFrom(QObject* sender) {
+    return commandArgumentOf(sender).value_or(sender ? sender->property("sendArg").toString().toStdString()
+                                                     : std::string());
+}
+
+}  // namespace
+
 bool WorkbookWindow::doPrintReport(QObject* sender) {
-    // A command button's argument, else the report panel's button's choice.
-    const std::string name = commandArgumentOf(sender).value_or(
-        sender ? sender->property("sendArg").toString().toStdString() : std::string());
+    const std::string name = reportNameFrom(sender);
     if (!view_ || name.empty()) return false;
     return printReportNamed(*view_, name, this);
+}
+
+bool WorkbookWindow::doPreviewReport(QObject* sender) {
+    if (!view_) return false;
+    return previewReport(*view_, reportNameFrom(sender), this);
 }
 
 void WorkbookWindow::reportSetup() {

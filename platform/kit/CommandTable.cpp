@@ -10,13 +10,13 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 101> kCommands = {
+constexpr std::array<std::string_view, 102> kCommands = {
     "addSheet:", "addToolShelf:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "bringToFront:",
     "cellBorderInspector:", "cellFormat:", "cellStyleInspector:", "changeFont:", "changeView:", "clear:",
     "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
     "clearStringInput:", "close:", "convertCase:", "copy:", "copyDown:", "copyRight:", "createBarGraph:",
     "createLabelRange:", "cut:", "defaultToolbar:", "deleteCells:", "doInfoPanel:", "doPrefs:",
-    "doPrintReport:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "extract:",
+    "doPreviewReport:", "doPrintReport:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "extract:",
     "extractInspector:", "fillSmart:", "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:",
     "formulaBuilder:", "globalFormatInspector:", "graphInspector:", "hideStuff:", "importTabText:",
     "insertCells:", "insertLabelTable:", "invertMatrix:", "labelInspector:", "layerInspector:", "movePage:",

@@ -3,6 +3,7 @@
 // header and footer of a sheet print, and the tags of a report.
 #include "reports/render/PrintJob.h"
 
+#include "charts/render/GraphCache.h"
 #include "engine/NumberText.h"
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
@@ -13,6 +14,9 @@
 #include "view/SheetPainter.h"
 #include "view/drawing/TbMetrics.h"
 #include "workbook/WorkbookMgr.h"
+
+#include <QImage>
+#include <QString>
 
 #include <algorithm>
 #include <cstring>
@@ -73,7 +77,7 @@ void paintArea(Sheet& sheet, const VRect& area, float x, float y, float s) {
     dpsc->translate(static_cast<float>(-area.x), static_cast<float>(-area.y));
     dpsc->rectclip(static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.width),
                    static_cast<float>(area.height));
-    drawSheet(area, CellAddress::none(), CellAddress::none(), -1, -1, 0, &sheet.cells);
+    drawSheetPage(area, &sheet.cells);
     dpsc->grestore();
 }
 
@@ -107,7 +111,8 @@ void drawHeadings(Sheet& sheet, const VRect& area, const PageFrame& f, float x0,
             if (static_cast<double>(start) >= to - 1.0 || n >= (rows ? sheet.cells.sheetDefaults().numRows
                                                                      : sheet.cells.sheetDefaults().numCols))
                 break;
-            if (size <= 0) continue;
+            // A row that ends where the page begins is the page before's.
+            if (size <= 0 || static_cast<double>(start + size) <= from) continue;
             const auto at = static_cast<float>(static_cast<double>(start) - from);
             const std::string label = rows ? std::to_string(n + 1) : columnLetters(n);
             const float w = dpm->getWidthOf(label.c_str());
@@ -218,9 +223,21 @@ std::string tagText(const PrintJob& job, Sheet& sheet, const ReportTag& tag, int
     }
 }
 
+// An image tag's picture stretched to its frame; nothing when its file
+// holds no readable image.
+void drawImageTag(const ReportTag& tag, const PageFrame& f) {
+    if (!tag.needsPath || tag.path.empty() || !(tag.width > 0.0f) || !(tag.height > 0.0f)) return;
+    const QImage image(QString::fromStdString(tag.path));
+    if (image.isNull()) return;
+    paintImage(image, VRect{tag.x, f.paperH - (tag.y + tag.height), tag.width, tag.height},
+               QPainter::CompositionMode_SourceOver);
+}
+
 void drawTags(const PrintJob& job, Sheet& sheet, const PageFrame& f, int number) {
-    // Text tags lie over image tags whatever their order; image tags keep
-    // their place and stay blank here.
+    // Text tags lie over image tags whatever their order.
+    dpsc->flush();
+    for (const ReportTag& tag : job.report->tags)
+        if (tag.isImage()) drawImageTag(tag, f);
     for (const ReportTag& tag : job.report->tags) {
         if (tag.isImage()) continue;
         const std::string text = tagText(job, sheet, tag, number);
@@ -242,13 +259,21 @@ void drawTags(const PrintJob& job, Sheet& sheet, const PageFrame& f, int number)
 
 void setChartPageDrawer(ChartPageDrawer drawer) { chartDrawer() = std::move(drawer); }
 
-void drawPage(const PrintJob& job, int number) {
+void drawPageSheet(const PrintJob& job, int number) {
     if (number < 1 || number > job.pages.numPages() || !job.viewSheet) return;
     const PageEntry& page = job.pages.page(number - 1);
     const PageFrame f = frameOf(job, page);
-    Sheet& sheet = sheetOf(job, page);
     if (page.hasChart) drawChartPage(job, page, f);
     else drawSheetPage(job, page, f);
+    dpsc->flush();
+}
+
+void drawPage(const PrintJob& job, int number) {
+    if (number < 1 || number > job.pages.numPages() || !job.viewSheet) return;
+    drawPageSheet(job, number);
+    const PageEntry& page = job.pages.page(number - 1);
+    const PageFrame f = frameOf(job, page);
+    Sheet& sheet = sheetOf(job, page);
     if (job.report) drawTags(job, sheet, f, number);
     else drawHeaderAndFooter(job, sheet, f, number);
     dpsc->flush();

@@ -41,8 +41,15 @@ PrintJob sheetPrintJob(WorkbookMgr& mgr, Sheet& sheet, CellAddress ul, CellAddre
 PrintJob reportPrintJob(WorkbookMgr& mgr, Sheet& sheet, const std::string& reportName, CellAddress ul,
                         CellAddress lr, PrintTitle top, PrintTitle side);
 
+// The job of a report format that need not be in the workbook's table (the
+// one being edited); the job points at it, so it must outlive the job.
+PrintJob reportFormatJob(WorkbookMgr& mgr, Sheet& sheet, const ReportFormat& report);
+
 // Draws page number (from 1) of the job onto the current drawing context.
 void drawPage(const PrintJob& job, int number);
+// Only the sheet part of the page: its cells, titles and headings, or its
+// chart, without a report's tags or a sheet's header and footer.
+void drawPageSheet(const PrintJob& job, int number);
 
 // What draws a chart page: the chart in bounds (0, 0, its frame's size),
 // y down. A chart page stays blank while none is installed.
@@ -50,8 +57,10 @@ using ChartPageDrawer = std::function<void(Sheet& sheet, Graph& chart, const VRe
 void setChartPageDrawer(ChartPageDrawer drawer);
 
 // Every page of the job, as PDF (titled with the job's title) or, for a
-// path ending ".ps", as a DSC PostScript file. False, with the file
-// untouched, when it cannot be written.
+// path ending ".ps", as a DSC PostScript file, saved as a workbook is (an
+// existing file keeps its permissions). False, with the file untouched and
+// error set to the save's message, when it cannot be written or is not a
+// regular file.
 bool writePrintJob(const PrintJob& job, const std::string& path, std::string* error = nullptr);
 // Every page onto a printer or another paged device.
 void printJobTo(const PrintJob& job, QPagedPaintDevice& device);

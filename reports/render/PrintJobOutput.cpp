@@ -1,8 +1,10 @@
-// Making print jobs and writing their pages out. Files are written beside
-// their target and renamed over it once whole, so a failed job leaves no
-// half-written file.
+// Making print jobs and writing their pages out. Files are written as a
+// workbook is saved, so a failed job leaves no half-written file and a
+// target that is not a regular file is refused.
 #include "reports/render/PrintJob.h"
 
+#include "document/FileIOError.h"
+#include "document/SafeSaveFile.h"
 #include "engine/Sheet.h"
 #include "platform/dps/PostScriptFileContext.h"
 #include "platform/dps/PrintContext.h"
@@ -13,13 +15,12 @@
 #include "view/drawing/DrawingGlobals.h"
 #include "workbook/WorkbookMgr.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <memory>
+#include <sstream>
 
 namespace vorn {
 
@@ -80,14 +81,18 @@ PrintJob reportPrintJob(WorkbookMgr& mgr, Sheet& sheet, const std::string& repor
     if (!name.empty() && name.front() == '/') name.erase(0, 1);
     const ReportFormat* report = name.empty() ? nullptr : findReport(mgr.document(), name);
     if (!report) return sheetPrintJob(mgr, sheet, ul, lr, top, side);
+    return reportFormatJob(mgr, sheet, *report);
+}
+
+PrintJob reportFormatJob(WorkbookMgr& mgr, Sheet& sheet, const ReportFormat& report) {
     PrintJob job;
     job.mgr = &mgr;
     job.viewSheet = &sheet;
-    job.report = report;
+    job.report = &report;
     job.when = Environment::shared().now();
     job.title = mgr.name();
-    job.info = report->getPrintInfo();
-    paginateReport(mgr, sheet, *report, job.pages);
+    job.info = report.getPrintInfo();
+    paginateReport(mgr, sheet, report, job.pages);
     return job;
 }
 
@@ -109,49 +114,45 @@ void printJobTo(const PrintJob& job, QPagedPaintDevice& device) {
 }
 
 bool writePrintJob(const PrintJob& job, const std::string& path, std::string* error) {
-    const std::string temporary = path + ".part";
+    // The pages are made in memory and saved as a workbook is: a fresh
+    // temporary file beside the target, renamed over it once whole.
+    std::unique_ptr<SafeSaveFile> file;
+    try {
+        file = SafeSaveFile::create(path, false);
+    } catch (const FileIOError& failure) {
+        return fail(error, failure.what());
+    }
+    std::string bytes;
     if (endsWithPs(path)) {
+        std::ostringstream out(std::ios::binary);
+        PostScriptFileContext context(out, {job.title, job.info.paperWidth, job.info.paperHeight, true});
         {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            if (!out) return fail(error, "Cannot write " + path);
-            PostScriptFileContext context(out, {job.title, job.info.paperWidth, job.info.paperHeight, true});
-            {
-                CurrentContext current(&context);
-                for (int n = 1; n <= job.pages.numPages(); ++n) {
-                    context.beginPage();
-                    drawPage(job, n);
-                    dpsc->flush();
-                    context.endPage();
-                }
-            }
-            context.finish();
-            out.flush();
-            if (!out) {
-                out.close();
-                std::remove(temporary.c_str());
-                return fail(error, "Cannot write " + path);
+            CurrentContext current(&context);
+            for (int n = 1; n <= job.pages.numPages(); ++n) {
+                context.beginPage();
+                drawPage(job, n);
+                dpsc->flush();
+                context.endPage();
             }
         }
+        context.finish();
+        bytes = std::move(out).str();
     } else {
-        QFile file(QString::fromStdString(temporary));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(error, "Cannot write " + path);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
         {
-            QPdfWriter writer(&file);
+            QPdfWriter writer(&buffer);
             writer.setTitle(QString::fromStdString(job.title));
             writer.setCreator("Vorn");
             printJobTo(job, writer);
         }
-        file.close();
-        if (file.error() != QFileDevice::NoError) {
-            file.remove();
-            return fail(error, "Cannot write " + path);
-        }
+        bytes.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return fail(error, "Cannot write " + path);
+    try {
+        file->write(0, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        file->finish();
+    } catch (const FileIOError& failure) {
+        return fail(error, failure.what());
     }
     return true;
 }

@@ -24,6 +24,8 @@ PaletteTag::PaletteTag(int type, QWidget* parent)
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setObjectName(QString::fromStdString(tagCaption(type)));
     setMargin(2);
+    // A caption is never cut, however narrow its window.
+    setMinimumSize(sizeHint());
 }
 
 QMimeData* PaletteTag::dragData() const {

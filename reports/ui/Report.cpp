@@ -5,6 +5,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "reports/ReportFormat.h"
 #include "reports/WorkbookMgrDoesPrint.h"
+#include "reports/render/PrintJob.h"
 #include "reports/ui/PaletteTag.h"
 #include "reports/ui/PaperViewer.h"
 #include "reports/ui/TbPaperView.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +122,9 @@ void Report::buildWindow() {
     printButton->setText(QStringLiteral("Print"));
     printButton->setObjectName(QStringLiteral("PrintButton"));
     printButton_ = printButton;
+    // The selected report's pages in a preview, through the same workbook.
+    previewButton_ = button("Preview", window, [this] { preview(); });
+    previewButton_->setObjectName(QStringLiteral("PreviewButton"));
 
     thePage_ = new TbPaperView;
     thePage_->setObjectName(QStringLiteral("ReportPage"));
@@ -128,6 +133,15 @@ void Report::buildWindow() {
     // so choosing another report offers to save it.
     thePage_->setOwner([this] {
         if (newReport_ || !loadedName_.empty()) editingReport_ = true;
+    });
+    // The page shows the report being edited as it prints, under its tags.
+    thePage_->setSheetPageSource([this](PrintJob& job) {
+        Sheet* sheet = theSheet();
+        if (!theMgr_ || !sheet || rangeList_.empty()) return false;
+        pageReport_ = std::make_unique<ReportFormat>();
+        suckOff(*pageReport_);
+        job = reportFormatJob(*theMgr_, *sheet, *pageReport_);
+        return true;
     });
     pageScrollView_ = new PaperViewer(window);
     pageScrollView_->setWidget(thePage_);
@@ -147,7 +161,7 @@ void Report::buildWindow() {
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(scroller_);
     for (QPushButton* b : {addButton_, changeButton_, removeButton_, duplicateButton, editButton,
-                           static_cast<QPushButton*>(printButton_)})
+                           static_cast<QPushButton*>(printButton_), previewButton_})
         listColumn->addWidget(b);
 
     auto* orientation = new QComboBox(window);
@@ -198,6 +212,8 @@ void Report::buildDetailsWindow() {
     showTitles_ = new QCheckBox(QStringLiteral("Show Titles"), window);
     printAcross_ = new QCheckBox(QStringLiteral("Print Across"), window);
     ignorePage_ = new QCheckBox(QStringLiteral("Ignore Page Breaks"), window);
+    for (QCheckBox* option : {showGrid_, showTitles_, printAcross_, ignorePage_})
+        connect(option, &QCheckBox::toggled, this, [this] { thePage_->update(); });
 
     rangeModel_ = new QStandardItemModel(this);
     rangeModel_->setItemPrototype(new RyBrowserCell);
@@ -214,12 +230,14 @@ void Report::buildDetailsWindow() {
     sizing_->setEnabled(false);
     connect(sizing_, &QComboBox::activated, this, [this] { setSizingTag(); });
 
+    // Two rows, so that the window need not be wide for every caption to
+    // show whole.
     auto* paletteContent = new QWidget;
-    auto* paletteLayout = new QHBoxLayout(paletteContent);
+    auto* paletteLayout = new QGridLayout(paletteContent);
     for (int type = kTagCellContents; type <= kTagTime; ++type) {
         auto* tag = new PaletteTag(type, paletteContent);
         palette_.push_back(tag);
-        paletteLayout->addWidget(tag);
+        paletteLayout->addWidget(tag, type / 4, type % 4);
     }
     tagBox_ = new TransBox(window);
     tagBox_->setTitle(QStringLiteral("Tags"));
@@ -362,11 +380,15 @@ void Report::updateButtons() {
         printButton_->setProperty("sendArg", QString::fromStdString(*selected));
         printButton_->setSendArg(*selected);
         printButton_->setEnabled(true);
+        previewButton_->setProperty("sendArg", QString::fromStdString(*selected));
+        previewButton_->setEnabled(true);
     } else {
         printButton_->setText(QStringLiteral("Print"));
         printButton_->setProperty("sendArg", QVariant());
         printButton_->setSendArg(std::nullopt);
         printButton_->setEnabled(false);
+        previewButton_->setProperty("sendArg", QVariant());
+        previewButton_->setEnabled(false);
     }
 }
 
@@ -391,6 +413,11 @@ void Report::print() {
     // Without an argument the button sends nothing.
     if (name.isEmpty() || !send_) return;
     send_("doPrintReport:", printButton_);
+}
+
+void Report::preview() {
+    if (previewButton_->property("sendArg").toString().isEmpty() || !send_) return;
+    send_("doPreviewReport:", previewButton_);
 }
 
 void Report::selectReportNamed(const std::string& name) {

@@ -55,7 +55,8 @@ class TransBox;
 class WorkbookMgr;
 
 // How the panel sends a command by name (the print button's
-// "doPrintReport:"), with the sending control.
+// "doPrintReport:", the preview button's "doPreviewReport:"), with the
+// sending control.
 using PanelCommandSender = std::function<bool(const std::string& name, QObject* sender)>;
 // Answers QDialog::Accepted or Rejected; empty for the modal run.
 using PageSetupRunner = std::function<int(QPageSetupDialog& dialog)>;
@@ -94,6 +95,8 @@ public:
     void duplicate();
     void cancelReport();
     void print();
+    // The selected report's pages in a preview ("doPreviewReport:").
+    void preview();
 
     void blastOn(const ReportFormat& report);
     void suckOff(ReportFormat& report);
@@ -124,6 +127,7 @@ public:
     QListWidget* reportList() const { return scroller_; }
     QLineEdit* nameField() const { return name_; }
     VornCommandButton* printButton() const { return printButton_; }
+    QPushButton* previewButton() const { return previewButton_; }
     QPushButton* changeButton() const { return changeButton_; }
     QPushButton* removeButton() const { return removeButton_; }
     QComboBox* scaleMenu() const { return scaleMenu_; }
@@ -167,6 +171,7 @@ private:
     QPushButton* changeButton_ = nullptr;
     QPushButton* removeButton_ = nullptr;
     VornCommandButton* printButton_ = nullptr;
+    QPushButton* previewButton_ = nullptr;
     QLineEdit* name_ = nullptr;
     QCheckBox* showGrid_ = nullptr;
     QCheckBox* showTitles_ = nullptr;
@@ -194,6 +199,8 @@ private:
     std::string loadedName_;
     std::vector<RangeObject> rangeList_;
     PrintInfo curInfo_;
+    // What the page last drew under its tags: the edit as a report.
+    std::unique_ptr<ReportFormat> pageReport_;
 };
 
 }  // namespace vorn

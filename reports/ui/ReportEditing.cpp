@@ -124,6 +124,8 @@ void Report::reloadRanges() {
         cell->setEditable(false);
         rangeModel_->appendRow(cell);
     }
+    // The page shows the ranges as they print.
+    thePage_->update();
 }
 
 int Report::selectedRangeRow() const {
@@ -177,6 +179,7 @@ void Report::selectRange() {
 void Report::setSizingTag() {
     const int row = selectedRangeRow();
     if (row >= 0) rangeList_[static_cast<std::size_t>(row)].setSizing(sizing_->currentIndex());
+    thePage_->update();
 }
 
 void Report::cellDidEdit(RyBrowserCell* cell) {
@@ -186,6 +189,7 @@ void Report::cellDidEdit(RyBrowserCell* cell) {
     RangeObject& range = rangeList_[static_cast<std::size_t>(row)];
     range.setSizing(sizing_->currentIndex());
     range.setName(cell->text().toStdString());
+    thePage_->update();
 }
 
 void Report::newSelection(CellAddress first, CellAddress second) {

@@ -8,10 +8,13 @@
 #include "view/SheetView.h"
 #include "workbook/WorkbookMgr.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QVBoxLayout>
 
 namespace vorn {
 
@@ -27,6 +30,23 @@ PreviewDialogRunner& previewRunner() {
     return runner;
 }
 
+// What a view's named-report and macro prints keep between them: whether
+// the dialog has been shown, and the printer it set up.
+class ViewPrintState : public QObject {
+public:
+    bool hasDonePrint = false;
+    QPrinter printer{QPrinter::HighResolution};
+};
+
+ViewPrintState& printStateOf(SheetView& view) {
+    auto* state = view.findChild<ViewPrintState*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!state) {
+        state = new ViewPrintState;
+        state->setParent(&view);
+    }
+    return *state;
+}
+
 // The selection when it spans cells, else what the window shows.
 void printRange(SheetView& view, Sheet& sheet, CellAddress& ul, CellAddress& lr) {
     ul = view.upperLeftCorner();
@@ -38,6 +58,40 @@ void printRange(SheetView& view, Sheet& sheet, CellAddress& ul, CellAddress& lr)
     sortRange(ul, lr);
 }
 
+bool endsWith(const QString& name, const char* suffix) { return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive); }
+
+// The File Format tab: what a print to a file writes.
+QWidget* makeFileFormatTab(QWidget* parent) {
+    auto* tab = new QWidget(parent);
+    tab->setWindowTitle(QStringLiteral("File Format"));
+    auto* format = new QComboBox(tab);
+    format->setObjectName(QStringLiteral("PrintFileFormat"));
+    format->addItem(QStringLiteral("PDF"), QStringLiteral(".pdf"));
+    format->addItem(QStringLiteral("PostScript"), QStringLiteral(".ps"));
+    // Until the user picks a format, the name typed in the dialog decides.
+    QObject::connect(format, &QComboBox::currentIndexChanged, format, [format] { format->setProperty("picked", true); });
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(new QLabel(QStringLiteral("Print to File writes:"), tab));
+    layout->addWidget(format);
+    layout->addStretch(1);
+    return tab;
+}
+
+// The file name a print to a file writes: the dialog's, with the extension
+// of the format picked in its File Format tab (".ps" writes PostScript).
+QString fileForFormat(const QString& name, const QPrintDialog& dialog) {
+    const auto* format = dialog.findChild<QComboBox*>(QStringLiteral("PrintFileFormat"));
+    if (name.isEmpty() || !format || !format->property("picked").toBool()) return name;
+    const QString wanted = format->currentData().toString();
+    if (endsWith(name, wanted.toLatin1().constData())) return name;
+    QString stem = name;
+    if (endsWith(stem, ".pdf")) stem.chop(4);
+    else if (endsWith(stem, ".ps")) stem.chop(3);
+    return stem + wanted;
+}
+
+int runPrintDialog(QPrintDialog& dialog) { return printRunner() ? printRunner()(dialog) : dialog.exec(); }
+
 bool runJob(const PrintJob& job, QPrinter& printer) {
     const std::string path = printer.outputFileName().toStdString();
     if (path.empty()) {
@@ -46,8 +100,25 @@ bool runJob(const PrintJob& job, QPrinter& printer) {
     }
     std::string error;
     if (writePrintJob(job, path, &error)) return true;
-    runAlert("Print", error, "OK");
+    // The file is saved as a workbook is, and fails as one does.
+    runAlert("File IO Error:", error, "OK");
     return false;
+}
+
+// The printer of a named-report or macro print: the one the dialog set up
+// the first time the view printed so; null when that dialog was cancelled,
+// which leaves the next print to ask again.
+QPrinter* printerOnce(SheetView& view, WorkbookMgr& mgr, QWidget* parent) {
+    ViewPrintState& state = printStateOf(view);
+    if (state.hasDonePrint) return &state.printer;
+    state.printer.setDocName(QString::fromStdString(mgr.name()));
+    QPrintDialog dialog(&state.printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setOptionTabs({makeFileFormatTab(&dialog)});
+    if (runPrintDialog(dialog) != QDialog::Accepted) return nullptr;
+    state.printer.setOutputFileName(fileForFormat(state.printer.outputFileName(), dialog));
+    state.hasDonePrint = true;
+    return &state.printer;
 }
 
 }  // namespace
@@ -85,16 +156,12 @@ PreviewDialogRunner setPreviewDialogRunner(PreviewDialogRunner runner) {
 }
 
 bool printSheetView(SheetView& view, PrintTitle frozenTop, PrintTitle frozenSide, QWidget* parent) {
-    return printSheetViewWith(view, std::string(), CellAddress::none(), CellAddress::none(), frozenTop, frozenSide,
-                              parent);
-}
-
-bool printSheetViewWith(SheetView& view, const std::string& report, CellAddress ul, CellAddress lr,
-                        PrintTitle frozenTop, PrintTitle frozenSide, QWidget* parent) {
     WorkbookMgr* mgr = view.theMgr();
     Sheet* sheet = view.sheet();
     if (!mgr || !sheet) return false;
-    if (ul.isNone() || lr.isNone()) printRange(view, *sheet, ul, lr);
+    CellAddress ul;
+    CellAddress lr;
+    printRange(view, *sheet, ul, lr);
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(mgr->name()));
@@ -102,12 +169,9 @@ bool printSheetViewWith(SheetView& view, const std::string& report, CellAddress 
     dialog.setWindowTitle(QStringLiteral("Print"));
     QListWidget* chooser = makeReportChooser(*mgr, &dialog);
     QObject::connect(chooser, &QListWidget::itemDoubleClicked, &dialog, [&dialog] { dialog.accept(); });
-    for (int i = 0; !report.empty() && i < chooser->count(); ++i)
-        if (chooser->item(i)->data(Qt::UserRole).toString() == QStringLiteral("/") + QString::fromStdString(report))
-            chooser->setCurrentRow(i);
-    dialog.setOptionTabs({chooser});
-    const int answer = printRunner() ? printRunner()(dialog) : dialog.exec();
-    if (answer != QDialog::Accepted) return false;
+    dialog.setOptionTabs({chooser, makeFileFormatTab(&dialog)});
+    if (runPrintDialog(dialog) != QDialog::Accepted) return false;
+    printer.setOutputFileName(fileForFormat(printer.outputFileName(), dialog));
     const PrintJob job = reportPrintJob(*mgr, *sheet, chosenReport(*chooser), ul, lr, frozenTop, frozenSide);
     return runJob(job, printer);
 }
@@ -122,6 +186,7 @@ bool previewReport(SheetView& view, const std::string& reportName, QWidget* pare
     const PrintJob job = reportPrintJob(*mgr, *sheet, reportName, ul, lr, {}, {});
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Preview"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&job](QPrinter* target) { printJobTo(job, *target); });
     const int answer = previewRunner() ? previewRunner()(dialog) : dialog.exec();
@@ -135,13 +200,20 @@ bool printReportNamed(SheetView& view, const std::string& reportName, QWidget* p
     CellAddress ul;
     CellAddress lr;
     printRange(view, *sheet, ul, lr);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(mgr->name()));
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print"));
-    const int answer = printRunner() ? printRunner()(dialog) : dialog.exec();
-    if (answer != QDialog::Accepted) return false;
-    return runJob(reportPrintJob(*mgr, *sheet, reportName, ul, lr, {}, {}), printer);
+    QPrinter* printer = printerOnce(view, *mgr, parent);
+    return printer && runJob(reportPrintJob(*mgr, *sheet, reportName, ul, lr, {}, {}), *printer);
 }
+
+bool printRangeForMacro(SheetView& view, CellAddress first, CellAddress last, PrintTitle frozenTop,
+                        PrintTitle frozenSide, QWidget* parent) {
+    WorkbookMgr* mgr = view.theMgr();
+    Sheet* sheet = view.sheet();
+    if (!mgr || !sheet) return false;
+    if (first.isNone() || last.isNone()) printRange(view, *sheet, first, last);
+    QPrinter* printer = printerOnce(view, *mgr, parent);
+    return printer && runJob(sheetPrintJob(*mgr, *sheet, first, last, frozenTop, frozenSide), *printer);
+}
+
+void clearPrint(SheetView& view) { printStateOf(view).hasDonePrint = false; }
 
 }  // namespace vorn

@@ -1,10 +1,16 @@
 #pragma once
 // File > Print...: the print dialog with its Reports tab (the report
-// chooser), and printing the chosen report or the sheet to a printer, a PDF
-// or, for a file name ending ".ps", a PostScript file. Preview shows the
-// pages in a preview dialog. Both dialogs run through replaceable runners,
-// as alerts do, so tests print without a modal run.
+// chooser) and its File Format tab, and printing the chosen report or the
+// sheet to a printer, a PDF or a PostScript file. Preview shows the pages
+// in a preview dialog. Both dialogs run through replaceable runners, as
+// alerts do, so tests print without a modal run.
+//
+// A sheet print always shows the print dialog; a preview never does; the
+// prints of a named report and a macro's prints show it the first time a
+// view prints so, and later ones of that view go where that print went,
+// until clearPrint.
 
+#include "engine/CellAddress.h"
 #include "reports/PageTable.h"
 
 #include <functional>
@@ -38,15 +44,17 @@ PreviewDialogRunner setPreviewDialogRunner(PreviewDialogRunner runner);
 // more than one cell, else the visible part, with the frozen panes as title
 // strips. Returns true when something was printed.
 bool printSheetView(SheetView& view, PrintTitle frozenTop, PrintTitle frozenSide, QWidget* parent);
-// The same with the range ul..lr (both none: the command's own choice)
-// and the dialog's chooser set to the named report (empty: the sheet), for
-// a macro that asks to print.
-bool printSheetViewWith(SheetView& view, const std::string& report, CellAddress ul, CellAddress lr,
-                        PrintTitle frozenTop, PrintTitle frozenSide, QWidget* parent);
-// A preview (reportName set) or a print of a named report without the
-// dialog's chooser; an empty or unknown name prints the sheet.
+// The pages of the named report (empty or unknown: of what printSheetView
+// prints, without titles) in a preview.
 bool previewReport(SheetView& view, const std::string& reportName, QWidget* parent);
-// The print dialog without the chooser, then a print of the named report.
+// A print of the named report; the print dialog, without the chooser, only
+// the first time (see above).
 bool printReportNamed(SheetView& view, const std::string& reportName, QWidget* parent);
+// A macro's print of first..last with the frozen-pane titles, the dialog
+// as for a named report.
+bool printRangeForMacro(SheetView& view, CellAddress first, CellAddress last, PrintTitle frozenTop,
+                        PrintTitle frozenSide, QWidget* parent);
+// The next named-report or macro print of the view shows the dialog again.
+void clearPrint(SheetView& view);
 
 }  // namespace vorn

@@ -1,8 +1,12 @@
 #include "reports/ui/TbPaperView.h"
 
 #include "platform/foundation/Environment.h"
+#include "platform/dps/PainterContext.h"
 #include "platform/kit/AlertPanel.h"
 #include "reports/ReportFormat.h"
+#include "reports/render/PrintJob.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "workbook/MiscUndoManager.h"
 
 #include <QAbstractButton>
@@ -266,6 +270,7 @@ void TbPaperView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), Qt::white);
     const double s = page_.scale;
     if (page_.hasGrid) painter.drawImage(QRectF(0, 0, page_.pageWid * s, page_.pageHi * s), gridImage_);
+    drawSheetPage(painter);
 
     const QRectF all = rect();
     const QColor dark(85, 85, 85);
@@ -274,9 +279,12 @@ void TbPaperView::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRectF((page_.leftMarg - 1) * s, all.y(), 2 * s, all.height()), dark);
     painter.fillRect(QRectF((page_.rightMarg - 1) * s, all.y(), 2 * s, all.height()), dark);
 
+    // Text tags lie over image tags whatever their order, as they print.
     const QRectF damaged = event->rect();
-    for (const PageTag& item : page_.tags())
-        if (toView(frameOf(item.tag)).adjusted(-6, -6, 6, 6).intersects(damaged)) drawTag(painter, item);
+    for (const bool images : {true, false})
+        for (const PageTag& item : page_.tags())
+            if (item.tag.isImage() == images && toView(frameOf(item.tag)).adjusted(-6, -6, 6, 6).intersects(damaged))
+                drawTag(painter, item);
     for (int id : page_.selection())
         if (const PageTag* item = page_.tagWithId(id)) drawKnobs(painter, frameOf(item->tag));
 
@@ -296,14 +304,26 @@ void TbPaperView::paintEvent(QPaintEvent* event) {
     }
 }
 
+void TbPaperView::drawSheetPage(QPainter& painter) {
+    PrintJob job;
+    if (!sheetPage_ || !dpsc || !sheetPage_(job) || job.pages.numPages() == 0) return;
+    painter.save();
+    painter.scale(page_.scale, page_.scale);
+    {
+        PainterContext context(&painter, true);
+        CurrentContextScope scope(&context);
+        drawPageSheet(job, 1);
+    }
+    painter.restore();
+}
+
 void TbPaperView::drawTag(QPainter& painter, const PageTag& item) {
     const ReportTag& tag = item.tag;
     const QRectF box = toView(frameOf(tag));
     if (tag.isImage()) {
         if (const QImage* image = imageFor(tag)) {
-            const QSizeF fitted = QSizeF(image->size()).scaled(box.size(), Qt::KeepAspectRatio);
-            const QRectF target(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
-            painter.drawImage(target, *image);
+            // Stretched to the frame, as it prints.
+            painter.drawImage(box, *image);
         } else {
             // An unreadable file: a framed placeholder.
             painter.setPen(QPen(Qt::darkGray, 1));

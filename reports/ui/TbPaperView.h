@@ -6,7 +6,8 @@
 // PageLayout (reports/); this view draws it and turns gestures into it.
 //
 // Spread over:
-//   TbPaperView.cpp       paper, zoom, grid, drawing, report transfer
+//   TbPaperView.cpp       paper, zoom, grid, drawing, report transfer, the
+//                         report's first page under the tags
 //   TbPaperViewMouse.cpp  the press, move and release machine of margin
 //                         drags, rubber bands and tag drags; keys; in-place
 //                         editing
@@ -36,6 +37,7 @@ namespace vorn {
 
 class MiscUndoManager;
 class ReportFormat;
+struct PrintJob;
 
 // What a placed text tag of a kind shows, and the caption of its palette tag.
 std::string tagSample(int type);
@@ -87,6 +89,11 @@ public:
     void setUndoManager(MiscUndoManager* manager) { undo_ = manager; }
     void setOwner(std::function<void()> changed) { owner_ = std::move(changed); }
     void setScaler(QComboBox* scaler);
+    // What the page shows under its tags: the first page of the job the
+    // source makes (it answers false for none), made afresh at each paint
+    // from the report being edited, with the page's own margins.
+    using SheetPageSource = std::function<bool(PrintJob& job)>;
+    void setSheetPageSource(SheetPageSource source) { sheetPage_ = std::move(source); }
 
     // Page points from the view's and back.
     QPointF toPage(const QPointF& viewPoint) const;
@@ -123,6 +130,7 @@ private:
 
     void restoreFrames(const std::vector<PageLayout::Moved>& frames);
     void changed();
+    void drawSheetPage(QPainter& painter);
     void drawTag(QPainter& painter, const PageTag& item);
     void drawKnobs(QPainter& painter, const TagFrame& frame);
     void startEditing(int id);
@@ -133,6 +141,7 @@ private:
     QImage gridImage_;
     MiscUndoManager* undo_ = nullptr;
     std::function<void()> owner_;
+    SheetPageSource sheetPage_;
     QPointer<QComboBox> scaler_;
 
     // The gesture under way.

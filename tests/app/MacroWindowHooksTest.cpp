@@ -22,8 +22,10 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,22 +84,32 @@ TEST_F(MacroWindowHooksTest, TraceMacrosSwitchesTheTracePanelOnAndStopBreaks) {
     EXPECT_FALSE(item->isChecked());
 }
 
-TEST_F(MacroWindowHooksTest, PrintAndReportShowThePrintPanel) {
+TEST_F(MacroWindowHooksTest, PrintAndReportShowThePrintPanelOnceAndPrintEveryTime) {
     WorkbookWindow* window = newWorkbook();
     ASSERT_NE(window, nullptr);
+    window->theSheet()->enterCellString("figures", makeAddress(0, 0), 0, nullptr, nullptr);
     ReportFormat rf;
     rf.setName("Monthly");
     rf.setRange(0, "A1:A5");
     addReport(window->mgr(), rf);
-    std::vector<std::string> picks;
+    const std::string file = pathIn("macro.ps");
+    int asked = 0;
     setPrintDialogRunner([&](QPrintDialog& dialog) {
-        auto* chooser = dialog.findChild<QListWidget*>(QStringLiteral("ReportChooser"));
-        picks.push_back(chooser ? chosenReport(*chooser) : "?");
-        return int(QDialog::Rejected);
+        ++asked;
+        // A named report's or a range's print has no report chooser.
+        EXPECT_EQ(dialog.findChild<QListWidget*>(QStringLiteral("ReportChooser")), nullptr);
+        dialog.printer()->setOutputFileName(QString::fromStdString(file));
+        return int(QDialog::Accepted);
     });
-    EXPECT_TRUE(runMacro(window, "REPORT(\"Monthly\")\nPRINT(A1:B3)\nREPORT(\"Nope\")\nPRINT(\"Monthly\")"));
-    // An unknown report shows nothing.
-    EXPECT_EQ(picks, (std::vector<std::string>{"/Monthly", "/", "/Monthly"}));
+    EXPECT_TRUE(runMacro(window, "REPORT(\"Monthly\")"));
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+    EXPECT_TRUE(runMacro(window, "PRINT(A1:B3)\nREPORT(\"Nope\")\nPRINT(\"Monthly\")"));
+    setPrintDialogRunner({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
 }
 
 TEST_F(MacroWindowHooksTest, GraphStartsInsideTheVisiblePartOfTheSheet) {

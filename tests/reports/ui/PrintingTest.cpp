@@ -1,5 +1,6 @@
 // Print jobs written as PDF and PostScript, and File > Print... with its
 // Reports tab.
+#include "tests/reports/ui/PrintedFiles.h"
 #include "tests/window/WindowTestSupport.h"
 
 #include "charts/ChartServices.h"
@@ -17,14 +18,13 @@
 #include "workbook/WorkbookMgr.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -35,18 +35,6 @@
 namespace vorn {
 
 namespace {
-
-// Output of a tool, or nothing when it is not installed.
-std::optional<std::string> run(const char* tool, const QStringList& arguments) {
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
-    if (program.isEmpty()) return std::nullopt;
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    if (process.exitCode() != 0) return "exit " + std::to_string(process.exitCode()) + ": " +
-                                          process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput().toStdString();
-}
 
 // Runs of blanks as one.
 std::string squeezed(const std::string& text) {
@@ -95,13 +83,13 @@ TEST_F(PrintingTest, AThreePageJobWritesAPdfOfThreeLetterPagesWithItsHeaders) {
     ASSERT_TRUE(writePrintJob(job, file));
     EXPECT_FALSE(std::filesystem::exists(file + ".part"));
     EXPECT_EQ(readFile(file).substr(0, 5), "%PDF-");
-    const std::optional<std::string> info = run("pdfinfo", {QString::fromStdString(file)});
+    const std::optional<std::string> info = runTool("pdfinfo", {QString::fromStdString(file)});
     if (!info) GTEST_SKIP() << "pdfinfo is not installed";
     const std::string fields = squeezed(*info);
     EXPECT_NE(fields.find("Pages: 3"), std::string::npos) << *info;
     EXPECT_NE(info->find("612 x 792 pts"), std::string::npos) << *info;
     EXPECT_NE(fields.find("Title: Book"), std::string::npos) << *info;
-    const std::optional<std::string> text = run("pdftotext", {QString::fromStdString(file), "-"});
+    const std::optional<std::string> text = runTool("pdftotext", {QString::fromStdString(file), "-"});
     ASSERT_TRUE(text);
     for (const char* expected : {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3", "&d 50&", "row 1", "row 100"})
         EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
@@ -114,7 +102,7 @@ TEST_F(PrintingTest, APostScriptFileNamesItsPagesAndRendersInGhostscript) {
     EXPECT_EQ(ps.substr(0, 4), "%!PS");
     EXPECT_NE(ps.find("%%Pages: 3"), std::string::npos);
     const std::optional<std::string> rendered =
-        run("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage", QString::fromStdString(file)});
+        runTool("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage", QString::fromStdString(file)});
     if (!rendered) GTEST_SKIP() << "Ghostscript is not installed";
     EXPECT_EQ(rendered->find("exit"), std::string::npos) << *rendered;
     EXPECT_EQ(rendered->find("Error"), std::string::npos) << *rendered;
@@ -124,7 +112,7 @@ TEST_F(PrintingTest, AFileThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
     std::string error;
     const std::string file = path("missing/folder/job.pdf");
     EXPECT_FALSE(writePrintJob(threePages(), file, &error));
-    EXPECT_EQ(error, "Cannot write " + file);
+    EXPECT_EQ(error, "cannot create a file in " + path("missing/folder") + ": No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -151,7 +139,7 @@ TEST_F(PrintingTest, ReportTagsFillInTheirPageTexts) {
     ASSERT_NE(job.report, nullptr);
     const std::string file = path("report.pdf");
     ASSERT_TRUE(writePrintJob(job, file));
-    const std::optional<std::string> text2 = run("pdftotext", {QString::fromStdString(file), "-"});
+    const std::optional<std::string> text2 = runTool("pdftotext", {QString::fromStdString(file), "-"});
     if (!text2) GTEST_SKIP() << "pdftotext is not installed";
     for (const char* expected : {"-1-", "1/3", "3/3", "row 2"})
         EXPECT_NE(text2->find(expected), std::string::npos) << expected << "\n" << *text2;
@@ -185,7 +173,7 @@ TEST_F(PrintingTest, AReportsChartPagePrintsTheChartInItsColours) {
     setChartRenderObserver(nullptr);
     setChartPageDrawer({});
     EXPECT_EQ(chartRenders, 1);
-    if (!run("pdftoppm", {"-png", "-r", "36", "-singlefile", QString::fromStdString(file),
+    if (!runTool("pdftoppm", {"-png", "-r", "36", "-singlefile", QString::fromStdString(file),
                           QString::fromStdString(path("chart"))}))
         GTEST_SKIP() << "pdftoppm is not installed";
     const QImage page(QString::fromStdString(path("chart.png")));
@@ -226,7 +214,7 @@ TEST_F(PrintingTest, FilePrintShowsTheReportsTabListingTheWorkbooksReports) {
     setPrintDialogRunner({});
     EXPECT_TRUE(tabShown);
     EXPECT_EQ(listed, (QStringList{"(Sheet)", "Annual", "Monthly"}));
-    const std::optional<std::string> text = run("pdftotext", {QString::fromStdString(file), "-"});
+    const std::optional<std::string> text = runTool("pdftotext", {QString::fromStdString(file), "-"});
     if (!text) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_NE(text->find("row 5"), std::string::npos) << *text;
     EXPECT_EQ(text->find("row 7"), std::string::npos) << *text;  // row 6 lies under the closing grid line
@@ -271,6 +259,99 @@ TEST_F(PrintingTest, APreviewShowsEveryPageOfTheJob) {
     previewReport(*window->sheetView(), "", window);
     setPreviewDialogRunner({});
     EXPECT_EQ(shown, 3);
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+namespace {
+
+// The pixels of page 1 of a printed file at 72 dpi, one pixel a point.
+QImage renderedPage(const std::string& file, const std::string& stem) {
+    const std::string png = stem + ".png";
+    if (file.ends_with(".ps")) {
+        if (!runTool("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=png16m", "-r72", "-dFirstPage=1",
+                        "-dLastPage=1", QString::fromStdString("-sOutputFile=" + png), QString::fromStdString(file)}))
+            return {};
+    } else if (!runTool("pdftoppm", {"-png", "-r", "72", "-singlefile", QString::fromStdString(file),
+                                 QString::fromStdString(stem)})) {
+        return {};
+    }
+    return QImage(QString::fromStdString(png));
+}
+
+bool isRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
+bool isDark(QRgb p) { return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100; }
+
+}  // namespace
+
+TEST_F(PrintingTest, AnImageTagPrintsStretchedToItsFrameUnderTheTextTags) {
+    // A tall, narrow picture in a wide frame: stretched, it fills the frame.
+    QImage red(10, 40, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    const std::string picture = path("logo.png");
+    ASSERT_TRUE(red.save(QString::fromStdString(picture)));
+    ReportFormat rf;
+    rf.setName("Logo");
+    rf.setRange(0, "A1:A2");
+    ReportTag text;
+    text.type = kTagText;
+    text.x = 100, text.y = 600, text.width = 200, text.height = 100;
+    text.text = "OVERPICTURE";
+    rf.addTag(text);  // stored under the image tag
+    ReportTag image = text;
+    image.type = kTagImage;
+    image.text.clear();
+    image.needsPath = true;
+    image.path = picture;
+    rf.addTag(image);
+    addReport(*mgr, rf);
+    const PrintJob job = reportPrintJob(*mgr, *sheet, "/Logo", CellAddress::none(), CellAddress::none(), {}, {});
+    for (const char* name : {"logo.pdf", "logo.ps"}) {
+        const std::string file = path(name);
+        ASSERT_TRUE(writePrintJob(job, file)) << name;
+        const QImage page = renderedPage(file, path(name) + "-page");
+        if (page.isNull()) GTEST_SKIP() << "pdftoppm or Ghostscript is not installed";
+        ASSERT_EQ(page.width(), 612) << name;
+        // Frame: x 100..300, y from the top 92..192.
+        for (const QPoint corner : {QPoint(104, 188), QPoint(296, 188), QPoint(296, 96), QPoint(200, 140)})
+            EXPECT_TRUE(isRed(page.pixel(corner))) << name << " " << corner.x() << "," << corner.y();
+        EXPECT_FALSE(isRed(page.pixel(96, 140))) << name;
+        EXPECT_FALSE(isRed(page.pixel(304, 140))) << name;
+        int dark = 0;
+        for (int y = 92; y < 120; ++y)
+            for (int x = 100; x < 220; ++x) dark += isDark(page.pixel(x, y)) ? 1 : 0;
+        EXPECT_GT(dark, 30) << name << ": the text tag is not over the picture";
+    }
+    const std::optional<std::string> words = runTool("pdftotext", {QString::fromStdString(path("logo.pdf")), "-"});
+    ASSERT_TRUE(words);
+    EXPECT_NE(words->find("OVERPICTURE"), std::string::npos) << *words;
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+TEST_F(PrintingTest, PrintToFileWritesPostScriptWhenTheFileFormatTabSaysSo) {
+    for (const char* format : {"PostScript", "PDF"}) {
+        setPrintDialogRunner([&](QPrintDialog& dialog) {
+            auto* chooser = dialog.findChild<QComboBox*>(QStringLiteral("PrintFileFormat"));
+            if (!chooser) return int(QDialog::Rejected);
+            chooser->setCurrentText(QString::fromLatin1(format));
+            // The name as typed; the format decides what is written.
+            dialog.printer()->setOutputFileName(QString::fromStdString(path("sheet.pdf")));
+            return int(QDialog::Accepted);
+        });
+        window->performCommand("print:", nullptr);
+        setPrintDialogRunner({});
+        const bool ps = std::string(format) == "PostScript";
+        const std::string written = path(ps ? "sheet.ps" : "sheet.pdf");
+        ASSERT_TRUE(std::filesystem::exists(written)) << format;
+        EXPECT_EQ(readFile(written).substr(0, 4), ps ? "%!PS" : "%PDF") << format;
+        EXPECT_EQ(std::filesystem::exists(path("sheet.pdf")), !ps) << format;
+        std::filesystem::remove(written);
+    }
 }
 
 }  // namespace vorn

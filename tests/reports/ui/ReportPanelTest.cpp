@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -150,6 +151,99 @@ TEST_F(ReportPanelTest, ASavedReportCanBeChosenAndItsNameGoesToThePrintButton) {
     EXPECT_EQ(panel->printButton()->command().sendArg(), std::optional<std::string>("Q1"));
     EXPECT_TRUE(panel->printButton()->isEnabled());
     EXPECT_FALSE(panel->detailsWindow()->isVisible());
+}
+
+TEST_F(ReportPanelTest, AReportsPrintsAskForThePrinterOnceAndItsPreviewNever) {
+    addReportWithPageTag("Q1");
+    const std::string file = path("q1.pdf");
+    int asked = 0;
+    setPrintDialogRunner([&](QPrintDialog& dialog) {
+        ++asked;
+        // The first report print is cancelled: nothing is printed, and the
+        // next one asks again.
+        if (asked == 1) return int(QDialog::Rejected);
+        EXPECT_EQ(dialog.findChild<QListWidget*>(QStringLiteral("ReportChooser")) != nullptr, asked == 4);
+        dialog.printer()->setOutputFileName(QString::fromStdString(file));
+        return int(QDialog::Accepted);
+    });
+    panel->printButton()->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    for (int i = 0; i < 2; ++i) {
+        panel->printButton()->click();
+        EXPECT_EQ(asked, 2);
+        ASSERT_TRUE(std::filesystem::exists(file)) << i;
+        std::filesystem::remove(file);
+    }
+    // A macro's print of the same view goes where the report's went.
+    EXPECT_TRUE(window->printRange(*mgr, window->theSheet()->sheetKey, makeAddress(0, 0), makeAddress(1, 1)));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // A sheet print always asks, with its Reports tab.
+    asked = 3;
+    window->performCommand("print:", nullptr);
+    EXPECT_EQ(asked, 4);
+
+    int previews = 0;
+    setPreviewDialogRunner([&](QPrintPreviewDialog&) {
+        ++previews;
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(panel->previewButton()->isEnabled());
+    EXPECT_EQ(panel->previewButton()->text(), "Preview");
+    panel->previewButton()->click();
+    setPreviewDialogRunner({});
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(asked, 4);
+
+    clearPrint(*window->sheetView());
+    asked = 1;
+    panel->printButton()->click();
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(ReportPanelTest, ThePageShowsTheReportsRangeAsItPrints) {
+    Sheet* sheet = window->theSheet();
+    for (std::uint32_t row = 0; row < 3; ++row)
+        sheet->cells.setCellString(makeAddress(row, 0), "WWWWWWWW", 0, nullptr, nullptr, 0);
+    // Dark pixels in the printable area's top-left corner, where A1:A3
+    // print, leaving out the margin lines.
+    const auto inkInCorner = [this] {
+        panel->page()->set100();
+        const QImage shown = panel->page()->grab().toImage();
+        const double top = panel->page()->layout().pageHi - panel->page()->layout().topMarg;
+        int dark = 0;
+        for (int y = int(top) + 3; y < int(top) + 60; ++y)
+            for (int x = 75; x < 150; ++x) dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    ReportFormat withRange;
+    withRange.setName("Ranged");
+    withRange.setRange(0, "A1:A3");
+    withRange.showTitles = 0;
+    addReport(*mgr, withRange);
+    ReportFormat empty;
+    empty.setName("Empty");
+    addReport(*mgr, empty);
+    panel->reload();
+    panel->reportList()->setCurrentRow(1);  // Ranged
+    ASSERT_EQ(panel->nameField()->text(), "Ranged");
+    EXPECT_GT(inkInCorner(), 40);
+    panel->reportList()->setCurrentRow(0);  // Empty
+    ASSERT_EQ(panel->nameField()->text(), "Empty");
+    EXPECT_EQ(inkInCorner(), 0);
+}
+
+TEST_F(ReportPanelTest, EveryTagOfThePaletteShowsItsWholeCaption) {
+    panel->add();
+    panel->detailsWindow()->resize(200, 200);
+    QApplication::processEvents();
+    for (int type = kTagCellContents; type <= kTagTime; ++type) {
+        PaletteTag* tag = panel->paletteTag(type);
+        ASSERT_NE(tag, nullptr);
+        const int needed = tag->fontMetrics().horizontalAdvance(tag->text()) + 2 * tag->margin();
+        EXPECT_GE(tag->contentsRect().width(), needed) << tag->text().toStdString();
+    }
 }
 
 TEST_F(ReportPanelTest, AnEmptyNameIsRefusedAndTheDetailsWindowStays) {
@@ -324,6 +418,40 @@ TEST_F(ReportPanelTest, BadDropsAddNothingAndImagesLoadLazily) {
     EXPECT_EQ(panel->page()->imageFor(lost), nullptr);
     panel->page()->addTag(lost);
     EXPECT_FALSE(panel->page()->grab().isNull());
+}
+
+TEST_F(ReportPanelTest, ThePageShowsAnImageTagStretchedToItsFrameUnderTheTextTags) {
+    panel->add();
+    const std::string picture = path("tall.png");
+    QImage tall(10, 40, QImage::Format_RGB32);
+    tall.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(tall.save(QString::fromStdString(picture)));
+    ReportTag text;
+    text.type = kTagText;
+    text.mode = 0;
+    text.x = 100, text.y = 600, text.width = 200, text.height = 100;
+    text.text = "Over";
+    panel->page()->addTag(text);  // under the image in the page's order
+    ReportTag image = text;
+    image.type = kTagImage;
+    image.text.clear();
+    image.needsPath = true;
+    image.path = picture;
+    panel->page()->addTag(image);
+    panel->page()->set100();
+    const QImage shown = panel->page()->grab().toImage();
+    const PageLayout& l = panel->page()->layout();
+    const auto at = [&](double x, double y) { return shown.pixel(int(x * l.scale), int((l.pageHi - y) * l.scale)); };
+    const auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; };
+    for (const QPointF corner : {QPointF(104, 604), QPointF(296, 604), QPointF(296, 696), QPointF(200, 650)})
+        EXPECT_TRUE(red(at(corner.x(), corner.y()))) << corner.x() << "," << corner.y();
+    int dark = 0;
+    for (int y = 610; y < 690; ++y)
+        for (int x = 102; x < 160; ++x) {
+            const QRgb p = at(x, y);
+            dark += qRed(p) < 100 && qGreen(p) < 100 ? 1 : 0;
+        }
+    EXPECT_GT(dark, 10) << "the text tag is not over the picture";
 }
 
 TEST_F(ReportPanelTest, AFontDroppedOnATextTagBecomesItsFontAndIsSaved) {
