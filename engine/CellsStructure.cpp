@@ -10,6 +10,8 @@
 #include "formula/ProgramOffset.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace vorn {
 
@@ -67,8 +69,14 @@ void Cells::noteStructureChanged() {
     noteEdit();
 }
 
-void Cells::setSheetName(const char* name) {
-    if (sheet_) sheet_->setName(name);
+bool Cells::setSheetName(const char* name) {
+    const std::string wanted = name ? name : "";
+    if (bridge_)
+        if (const std::optional<bool> renamed = bridge_->renameSheet(wanted)) return *renamed;
+    // A formula could never name a sheet without a name.
+    if (!sheet_ || wanted.empty()) return false;
+    sheet_->setName(wanted.c_str());
+    return true;
 }
 
 void Cells::dropBrokenFormula(const Input* input) {
@@ -217,8 +225,20 @@ int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
     return result;
 }
 
-void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd,
-                             LostReferences* journal) {
+void Cells::journalMove(CellAddress source, CellAddress sourceEnd, CellAddress lost, CellAddress lostEnd,
+                        LostReferences& journal) {
+    journal.saveExtent(sheetDefaults_.numRows, sheetDefaults_.numCols);
+    for (const CellAddress address : formulas_.addresses()) {
+        if (cellInRange(address, lost, lostEnd) && !cellInRange(address, source, sourceEnd)) continue;
+        ACell* cell = findCell(address);
+        if (!cell || !cell->hasFormula()) continue;
+        const Input& input = cell->input();
+        if (refersInto(input.rpnStack, static_cast<std::size_t>(input.formulaLen()), source, sourceEnd, lost, lostEnd))
+            journal.save(address, input);
+    }
+}
+
+void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd) {
     std::vector<std::uint8_t> trial;
     for (const CellAddress address : formulas_.addresses()) {
         if (cellInRange(address, lost, lostEnd) && !cellInRange(address, source, sourceEnd)) continue;
@@ -226,12 +246,10 @@ void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress 
         if (!cell || !cell->hasFormula()) continue;
         Input& input = cell->input();
         const auto length = static_cast<std::size_t>(input.formulaLen());
-        // Tried on a copy first, so that the journal saves the input as it
-        // was and a program shared with other formulas changes for this one
-        // alone.
+        // Tried on a copy first, so that a program shared with other
+        // formulas changes for this one alone.
         trial.assign(input.rpnStack, input.rpnStack + length);
         if (!loseReferencesIn(trial.data(), length, lost, lostEnd, source, sourceEnd)) continue;
-        if (journal) journal->save(address, input);
         std::copy(trial.begin(), trial.end(), input.writableProgram());
         input.setNeedsRedo(true);
         cell->setRecalc(kRecalcStale);
@@ -248,6 +266,13 @@ void Cells::restoreLostReferences(const LostReferences& lost) {
         if (cell->hasFormula()) addFormulaCell(cell);
         cell->setRecalc(kRecalcStale);
     }
+    if (lost.rows() >= 0 && (lost.rows() != sheetDefaults_.numRows || lost.columns() != sheetDefaults_.numCols)) {
+        sheetDefaults_.numRows = lost.rows();
+        sheetDefaults_.numCols = lost.columns();
+        rowSizes_.recalcStarts();
+        columnSizes_.recalcStarts();
+        _setTotal();
+    }
     noteStructureChanged();
 }
 
@@ -263,7 +288,8 @@ int Cells::moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddre
 
     // Before anything moves, so that a journal knows each formula where
     // the undo puts it back.
-    loseReferencesTo(dFirst, dLast, s1, s2, lost);
+    if (lost) journalMove(s1, s2, dFirst, dLast, *lost);
+    loseReferencesTo(dFirst, dLast, s1, s2);
     int result = 0;
     const auto bottom = static_cast<std::uint32_t>(maxCoord);
     const std::uint32_t top = rowOfAddress(s1);
