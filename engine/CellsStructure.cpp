@@ -232,6 +232,8 @@ void Cells::journalMove(CellAddress source, CellAddress sourceEnd, CellAddress l
         if (cellInRange(address, lost, lostEnd) && !cellInRange(address, source, sourceEnd)) continue;
         ACell* cell = findCell(address);
         if (!cell || !cell->hasFormula()) continue;
+        // Its text too: a formula whose references went away and back
+        // would otherwise show them rebuilt, not as they were typed.
         const Input& input = cell->input();
         if (refersInto(input.rpnStack, static_cast<std::size_t>(input.formulaLen()), source, sourceEnd, lost, lostEnd))
             journal.save(address, input);

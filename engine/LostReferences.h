@@ -2,9 +2,9 @@
 // What a move may take from the sheet's formulas, kept for its undo: the
 // input, as it was before the move, of every formula that reads the move's
 // source or destination (the move rewrites or loses those references, and
-// the move back may rewrite them once more), each by the address its cell
-// has once the move is undone, and the sheet's numbers of rows and columns
-// before the move. The command that undoes the move moves the cells back,
+// the move back may rewrite them once more; their texts would come back
+// rebuilt), each by the address its cell has once the move is undone, and
+// the sheet's numbers of rows and columns before the move. The command that undoes the move moves the cells back,
 // puts back the cells the move destroyed, and then hands this to
 // Cells::restoreLostReferences, which gives those formulas their old
 // references and the sheet its old extent again. Owns the saved inputs.

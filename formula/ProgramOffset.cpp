@@ -101,9 +101,7 @@ bool loseReferencesIn(std::uint8_t* program, std::size_t length, CellAddress los
 
 bool refersInto(const std::uint8_t* program, std::size_t length, CellAddress first, CellAddress second,
                 CellAddress other, CellAddress otherEnd) {
-    const auto inside = [&](CellAddress a) {
-        return cellInRange(a, first, second) || cellInRange(a, other, otherEnd);
-    };
+    const auto inside = [&](CellAddress a) { return cellInRange(a, first, second) || cellInRange(a, other, otherEnd); };
     bool any = false;
     // The walk only reads: the instructions are not written.
     forEachReference(const_cast<std::uint8_t*>(program), length, 0, 0, [&](std::uint8_t* instruction, int opcode) {

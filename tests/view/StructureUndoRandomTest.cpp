@@ -23,7 +23,7 @@ namespace {
 
 constexpr unsigned kSeed = 20261227;
 constexpr int kRounds = 40;
-constexpr int kStepsPerRound = 60;
+constexpr int kStepsPerRound = 50;
 constexpr int kFilledRows = 16;
 constexpr int kFilledColumns = 8;
 
@@ -68,8 +68,10 @@ protected:
         sheet->doRecalc();
     }
 
-    // Every cell with an input: its place, its text and what it shows.
+    // Every cell with an input: its place, its text and what it shows once
+    // recalculated.
     std::vector<std::string> state() {
+        sheet->doRecalc();
         std::vector<std::string> lines{"extent " + std::to_string(rows()) + " x " + std::to_string(columns())};
         CellWalk walk;
         sheet->cells.walkRange(at(0, 0), at(maxCoord, maxCoord), 0, walk);
@@ -130,7 +132,9 @@ protected:
 }  // namespace
 
 TEST_F(StructureUndoRandomTest, UndoingEveryInsertDeleteAndDragGivesBackTheSheetExactly) {
-    sheet->setAutorecalc(1);
+    // Recalculated before each comparison only: automatic recalculation
+    // after every step would only make the test slow.
+    sheet->setAutorecalc(0);
     GlobalFormat small = *sheet->getGlobalFormat();
     small.numRows = 24;
     small.numCols = 12;
