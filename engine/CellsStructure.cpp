@@ -10,8 +10,10 @@
 #include "formula/ProgramOffset.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -228,16 +230,20 @@ int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
 void Cells::journalMove(CellAddress source, CellAddress sourceEnd, CellAddress lost, CellAddress lostEnd,
                         LostReferences& journal) {
     journal.saveExtent(sheetDefaults_.numRows, sheetDefaults_.numCols);
-    for (const CellAddress address : formulas_.addresses()) {
-        if (cellInRange(address, lost, lostEnd) && !cellInRange(address, source, sourceEnd)) continue;
-        ACell* cell = findCell(address);
-        if (!cell || !cell->hasFormula()) continue;
-        // Its text too: a formula whose references went away and back
-        // would otherwise show them rebuilt, not as they were typed.
-        const Input& input = cell->input();
-        if (refersInto(input.rpnStack, static_cast<std::size_t>(input.formulaLen()), source, sourceEnd, lost, lostEnd))
-            journal.save(address, input);
-    }
+    // A walk over the rows, in address order: a move of whole rows reads
+    // most formulas of the sheet, and looking each up would cost more than
+    // the move. The undo walks the saved ones in the same order.
+    for (auto& header : rows_)
+        for (ACell& cell : header.cells) {
+            if (!cell.hasFormula()) continue;
+            if (cellInRange(cell.address, lost, lostEnd) && !cellInRange(cell.address, source, sourceEnd)) continue;
+            // Its text too: a formula whose references went away and back
+            // would otherwise show them rebuilt, not as they were typed.
+            const Input& input = cell.input();
+            if (refersInto(input.rpnStack, static_cast<std::size_t>(input.formulaLen()), source, sourceEnd, lost,
+                           lostEnd))
+                journal.save(cell.address, input);
+        }
 }
 
 void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd) {
@@ -259,14 +265,41 @@ void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress 
 }
 
 void Cells::restoreLostReferences(const LostReferences& lost) {
-    for (const auto& entry : lost.entries()) {
-        ACell* cell = findCell(entry.cell);
-        if (!cell) continue;
-        cell->input().free();
-        cell->input().copyFrom(&entry.input);
-        cell->setStore(this);
-        if (cell->hasFormula()) addFormulaCell(cell);
-        cell->setRecalc(kRecalcStale);
+    const auto restore = [&](ACell& cell, const LostReferences::Entry& entry) {
+        cell.setStore(this);
+        Input& input = cell.input();
+        const std::string_view text = lost.textOf(entry);
+        const std::string_view program = lost.programOf(entry);
+        const auto recompile = [&] {
+            input.setString(std::string(text).c_str());
+            if (!input.parseRpn(nullptr, nullptr)) cell.dropBrokenFormula();
+            else addFormulaCell(&cell);
+        };
+        if (input.rpnStack && static_cast<std::size_t>(input.formulaLen()) == program.size()) {
+            // The usual case: the move and the move back rewrote operands in
+            // place, and the text, only marked to be rebuilt, is still the
+            // one typed.
+            if (std::memcmp(input.rpnStack, program.data(), program.size()) != 0)
+                std::memcpy(input.writableProgram(), program.data(), program.size());
+            if (!entry.hasText || entry.textStale || (input.theString && text == input.theString))
+                input.setNeedsRedo(entry.textStale);
+            else
+                recompile();  // rebuilt since: the typed text gives the program again
+        } else if (entry.hasText && !entry.textStale) {
+            recompile();
+        }
+        cell.setRecalc(kRecalcStale);
+    };
+    // The entries are in address order (journalMove), as the rows are.
+    const auto& entries = lost.entries();
+    std::size_t next = 0;
+    for (auto& header : rows_) {
+        if (next == entries.size()) break;
+        for (ACell& cell : header.cells) {
+            while (next < entries.size() && cellComp(entries[next].cell, cell.address) < 0) ++next;
+            if (next == entries.size()) break;
+            if (cellComp(entries[next].cell, cell.address) == 0) restore(cell, entries[next++]);
+        }
     }
     if (lost.rows() >= 0 && (lost.rows() != sheetDefaults_.numRows || lost.columns() != sheetDefaults_.numCols)) {
         sheetDefaults_.numRows = lost.rows();

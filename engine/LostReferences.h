@@ -13,6 +13,9 @@
 #include "formula/Input.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn {
@@ -22,24 +25,40 @@ public:
     LostReferences() = default;
     LostReferences(const LostReferences&) = delete;
     LostReferences& operator=(const LostReferences&) = delete;
-    ~LostReferences() {
-        for (auto& entry : entries_) entry.input.free();
-    }
 
+    // The text and the program are kept as copies of their bytes in one
+    // block, not held: holding them would make every program the move
+    // rewrites be copied first, and a move of whole rows rewrites most of
+    // a sheet's.
     struct Entry {
         CellAddress cell;
-        Input input;
+        std::uint32_t textAt = 0, textLength = 0;
+        std::uint32_t programAt = 0, programLength = 0;
+        bool textStale = false;  // the text was to be rebuilt from the program
+        bool hasText = false;
     };
 
-    // Keeps a copy of the input of the formula at that address.
+    // Keeps a copy of the text and the program of the formula at that
+    // address.
     void save(CellAddress cell, const Input& input) {
-        Entry entry{cell, {}};
-        entry.input.init(input.myCells);
-        entry.input.copyFrom(&input);
+        Entry entry{cell};
+        entry.textStale = input.needsRedo();
+        entry.hasText = input.theString != nullptr;
+        entry.textAt = static_cast<std::uint32_t>(bytes_.size());
+        if (input.theString) bytes_.append(input.theString);
+        entry.textLength = static_cast<std::uint32_t>(bytes_.size() - entry.textAt);
+        entry.programAt = static_cast<std::uint32_t>(bytes_.size());
+        if (input.rpnStack && input.formulaLen() > 0)
+            bytes_.append(reinterpret_cast<const char*>(input.rpnStack), static_cast<std::size_t>(input.formulaLen()));
+        entry.programLength = static_cast<std::uint32_t>(bytes_.size() - entry.programAt);
         entries_.push_back(entry);
     }
     const std::vector<Entry>& entries() const { return entries_; }
     std::size_t size() const { return entries_.size(); }
+    std::string_view textOf(const Entry& entry) const { return {bytes_.data() + entry.textAt, entry.textLength}; }
+    std::string_view programOf(const Entry& entry) const {
+        return {bytes_.data() + entry.programAt, entry.programLength};
+    }
 
     // The extent before the first move journaled here; -1 until then.
     void saveExtent(int rows, int columns) {
@@ -52,6 +71,7 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    std::string bytes_;
     int rows_ = -1;
     int columns_ = -1;
 };
