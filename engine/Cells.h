@@ -226,12 +226,13 @@ public:
     // (and charts and labels) that read the source; a copy keeps every
     // formula exactly as it was. A reference to a destination cell that the
     // move destroyed, outside the source, becomes a lost reference
-    // ("!ADRS"); given lost, the formulas that lost one are saved there
-    // first, for the move's undo (restoreLostReferences).
+    // ("!ADRS"); given lost, every formula that reads the source or the
+    // destination is saved there first, with the sheet's extent, for the
+    // move's undo (restoreLostReferences).
     int moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2, LostReferences* lost = nullptr);
     // After a move was undone (cells moved back, destroyed cells put back):
-    // the saved formulas get back the references the move lost, to be
-    // rebuilt into their texts when read and evaluated again.
+    // the saved formulas get back their inputs exactly as they were, to be
+    // evaluated again, and the sheet its numbers of rows and columns.
     void restoreLostReferences(const LostReferences& lost);
     int copyRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddress d2);
     // Inserts a row below start..end, copies its last row's formulas and
@@ -357,8 +358,10 @@ public:
     CellAddress find(const char* text, CellAddress rangeStart, CellAddress rangeEnd, CellAddress startCell,
                      const CellSearch& how);
 
-    // Renames the sheet (Sheet::setName).
-    void setSheetName(const char* name);
+    // Renames the sheet as a rename of its tab does, through the workbook
+    // (CellsInterface::renameSheet); outside a workbook any name but the
+    // empty one is taken (Sheet::setName). False when refused.
+    bool setSheetName(const char* name);
 
     // Formats.
     int addFormat(const Format& format) { return formats_.addFormat(format); }
@@ -615,8 +618,12 @@ private:
     // References of this sheet's formulas to cells a move destroyed (in
     // lost..lostEnd, outside source..sourceEnd) become lost references.
     // The cells of lost..lostEnd are themselves left alone (they go).
-    void loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd,
-                          LostReferences* journal);
+    void loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd);
+    // Saves in journal the formulas a move from source..sourceEnd onto
+    // lost..lostEnd, or the move back, may rewrite: those reading either
+    // block, but not those the move destroys.
+    void journalMove(CellAddress source, CellAddress sourceEnd, CellAddress lost, CellAddress lostEnd,
+                     LostReferences& journal);
     template <class Each>
     void forEachCellIn(CellAddress s, CellAddress e, Each each);
     // For each existing row of the sorted range holding cells of it, in row

@@ -67,7 +67,10 @@ void Cells::setCellToRightBorder(CellAddress address, int on) {
 }
 
 void Cells::setCellToNoBorder(CellAddress address) {
+    // The kind goes with the sides: kept, it would show in the inspector
+    // for a cell without a border and come back on the next side set.
     changeCellFormat(address, [](Format& f) {
+        f.otherInfo.setBorder(0);
         f.otherInfo.setTopBorder(0);
         f.otherInfo.setBottomBorder(0);
         f.otherInfo.setLeftBorder(0);

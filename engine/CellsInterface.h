@@ -123,6 +123,15 @@ public:
         (void)name;
         return false;
     }
+    // A macro's rename of this bridge's sheet, under the rules of a rename
+    // of its tab: the same refusals, told the same way, and the workbook's
+    // formulas that named the old name relinked. True when the sheet has
+    // the name afterwards. A bridge without a workbook answers nothing and
+    // leaves the naming to the store.
+    virtual std::optional<bool> renameSheet(const std::string& name) {
+        (void)name;
+        return std::nullopt;
+    }
     // Saves the sheet's workbook as its Save command does (asking for a
     // path when it has none); false when nothing was written.
     virtual bool saveWorkbook() { return false; }

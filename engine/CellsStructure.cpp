@@ -10,6 +10,10 @@
 #include "formula/ProgramOffset.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -67,8 +71,14 @@ void Cells::noteStructureChanged() {
     noteEdit();
 }
 
-void Cells::setSheetName(const char* name) {
-    if (sheet_) sheet_->setName(name);
+bool Cells::setSheetName(const char* name) {
+    const std::string wanted = name ? name : "";
+    if (bridge_)
+        if (const std::optional<bool> renamed = bridge_->renameSheet(wanted)) return *renamed;
+    // A formula could never name a sheet without a name.
+    if (!sheet_ || wanted.empty()) return false;
+    sheet_->setName(wanted.c_str());
+    return true;
 }
 
 void Cells::dropBrokenFormula(const Input* input) {
@@ -217,8 +227,26 @@ int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
     return result;
 }
 
-void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd,
-                             LostReferences* journal) {
+void Cells::journalMove(CellAddress source, CellAddress sourceEnd, CellAddress lost, CellAddress lostEnd,
+                        LostReferences& journal) {
+    journal.saveExtent(sheetDefaults_.numRows, sheetDefaults_.numCols);
+    // A walk over the rows, in address order: a move of whole rows reads
+    // most formulas of the sheet, and looking each up would cost more than
+    // the move. The undo walks the saved ones in the same order.
+    for (auto& header : rows_)
+        for (ACell& cell : header.cells) {
+            if (!cell.hasFormula()) continue;
+            if (cellInRange(cell.address, lost, lostEnd) && !cellInRange(cell.address, source, sourceEnd)) continue;
+            // Its text too: a formula whose references went away and back
+            // would otherwise show them rebuilt, not as they were typed.
+            const Input& input = cell.input();
+            if (refersInto(input.rpnStack, static_cast<std::size_t>(input.formulaLen()), source, sourceEnd, lost,
+                           lostEnd))
+                journal.save(cell.address, input);
+        }
+}
+
+void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress source, CellAddress sourceEnd) {
     std::vector<std::uint8_t> trial;
     for (const CellAddress address : formulas_.addresses()) {
         if (cellInRange(address, lost, lostEnd) && !cellInRange(address, source, sourceEnd)) continue;
@@ -226,12 +254,10 @@ void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress 
         if (!cell || !cell->hasFormula()) continue;
         Input& input = cell->input();
         const auto length = static_cast<std::size_t>(input.formulaLen());
-        // Tried on a copy first, so that the journal saves the input as it
-        // was and a program shared with other formulas changes for this one
-        // alone.
+        // Tried on a copy first, so that a program shared with other
+        // formulas changes for this one alone.
         trial.assign(input.rpnStack, input.rpnStack + length);
         if (!loseReferencesIn(trial.data(), length, lost, lostEnd, source, sourceEnd)) continue;
-        if (journal) journal->save(address, input);
         std::copy(trial.begin(), trial.end(), input.writableProgram());
         input.setNeedsRedo(true);
         cell->setRecalc(kRecalcStale);
@@ -239,14 +265,48 @@ void Cells::loseReferencesTo(CellAddress lost, CellAddress lostEnd, CellAddress 
 }
 
 void Cells::restoreLostReferences(const LostReferences& lost) {
-    for (const auto& entry : lost.entries()) {
-        ACell* cell = findCell(entry.cell);
-        if (!cell) continue;
-        cell->input().free();
-        cell->input().copyFrom(&entry.input);
-        cell->setStore(this);
-        if (cell->hasFormula()) addFormulaCell(cell);
-        cell->setRecalc(kRecalcStale);
+    const auto restore = [&](ACell& cell, const LostReferences::Entry& entry) {
+        cell.setStore(this);
+        Input& input = cell.input();
+        const std::string_view text = lost.textOf(entry);
+        const std::string_view program = lost.programOf(entry);
+        const auto recompile = [&] {
+            input.setString(std::string(text).c_str());
+            if (!input.parseRpn(nullptr, nullptr)) cell.dropBrokenFormula();
+            else addFormulaCell(&cell);
+        };
+        if (input.rpnStack && static_cast<std::size_t>(input.formulaLen()) == program.size()) {
+            // The usual case: the move and the move back rewrote operands in
+            // place, and the text, only marked to be rebuilt, is still the
+            // one typed.
+            if (std::memcmp(input.rpnStack, program.data(), program.size()) != 0)
+                std::memcpy(input.writableProgram(), program.data(), program.size());
+            if (!entry.hasText || entry.textStale || (input.theString && text == input.theString))
+                input.setNeedsRedo(entry.textStale);
+            else
+                recompile();  // rebuilt since: the typed text gives the program again
+        } else if (entry.hasText && !entry.textStale) {
+            recompile();
+        }
+        cell.setRecalc(kRecalcStale);
+    };
+    // The entries are in address order (journalMove), as the rows are.
+    const auto& entries = lost.entries();
+    std::size_t next = 0;
+    for (auto& header : rows_) {
+        if (next == entries.size()) break;
+        for (ACell& cell : header.cells) {
+            while (next < entries.size() && cellComp(entries[next].cell, cell.address) < 0) ++next;
+            if (next == entries.size()) break;
+            if (cellComp(entries[next].cell, cell.address) == 0) restore(cell, entries[next++]);
+        }
+    }
+    if (lost.rows() >= 0 && (lost.rows() != sheetDefaults_.numRows || lost.columns() != sheetDefaults_.numCols)) {
+        sheetDefaults_.numRows = lost.rows();
+        sheetDefaults_.numCols = lost.columns();
+        rowSizes_.recalcStarts();
+        columnSizes_.recalcStarts();
+        _setTotal();
     }
     noteStructureChanged();
 }
@@ -263,7 +323,8 @@ int Cells::moveRangeTo(CellAddress s1, CellAddress s2, CellAddress d1, CellAddre
 
     // Before anything moves, so that a journal knows each formula where
     // the undo puts it back.
-    loseReferencesTo(dFirst, dLast, s1, s2, lost);
+    if (lost) journalMove(s1, s2, dFirst, dLast, *lost);
+    loseReferencesTo(dFirst, dLast, s1, s2);
     int result = 0;
     const auto bottom = static_cast<std::uint32_t>(maxCoord);
     const std::uint32_t top = rowOfAddress(s1);

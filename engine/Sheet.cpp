@@ -205,6 +205,20 @@ void Sheet::addToTotalColumns(int delta) {
     cells._setTotal();
 }
 
+void Sheet::shiftTotalRows(int delta) {
+    setChanged(1);
+    GlobalFormat& g = cells.sheetDefaults();
+    g.numRows = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{g.numRows} + delta, 1, maxCoord));
+    cells._setTotal();
+}
+
+void Sheet::shiftTotalColumns(int delta) {
+    setChanged(1);
+    GlobalFormat& g = cells.sheetDefaults();
+    g.numCols = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{g.numCols} + delta, 1, maxCoord));
+    cells._setTotal();
+}
+
 std::int64_t Sheet::totalWidth() {
     std::int64_t start = 0;
     int size = 0;

@@ -156,6 +156,12 @@ public:
     void setMaxNumberOfColumns(int n);
     void addToTotalRows(int delta);
     void addToTotalColumns(int delta);
+    // The same for the insert and delete commands, which change the counts
+    // by exactly the rows or columns they move: no least count is imposed
+    // (a small sheet neither grows by a deletion nor by more than what is
+    // inserted); within 1..maxCoord.
+    void shiftTotalRows(int delta);
+    void shiftTotalColumns(int delta);
     // In points: the end of the last column (row).
     std::int64_t totalWidth();
     std::int64_t totalHeight();

@@ -66,6 +66,9 @@ void Sheet::sortRange(CellAddress start, CellAddress end, int by, int key1, int 
                       int key3, int order3, int hasTitles) {
     setChanged(1);
     cells.sortRange(start, end, by, key1, order1, key2, order2, key3, order3, hasTitles);
+    // The rows changed places without an entry to follow: what reads them
+    // is worked out here, or it would show the old order's values.
+    if (autoRecalcOn(*this)) doRecalc();
 }
 
 void Sheet::createLabelTableAt(CellAddress at) {

@@ -99,6 +99,23 @@ bool loseReferencesIn(std::uint8_t* program, std::size_t length, CellAddress los
     return any;
 }
 
+bool refersInto(const std::uint8_t* program, std::size_t length, CellAddress first, CellAddress second,
+                CellAddress other, CellAddress otherEnd) {
+    const auto inside = [&](CellAddress a) { return cellInRange(a, first, second) || cellInRange(a, other, otherEnd); };
+    bool any = false;
+    // The walk only reads: the instructions are not written.
+    forEachReference(const_cast<std::uint8_t*>(program), length, 0, 0, [&](std::uint8_t* instruction, int opcode) {
+        if (any) return;
+        if (opcode == kOpAddress) {
+            any = inside(readRpnAddress(instruction).address);
+        } else {
+            const RpnRangeOperand r = readRpnRange(instruction);
+            any = inside(r.first) || inside(r.second);
+        }
+    });
+    return any;
+}
+
 bool growRange(std::uint8_t* program, std::size_t length, CellAddress first, CellAddress second,
                std::uint16_t key) {
     if (first.isNone() || second.isNone() || rowOfAddress(second) >= static_cast<std::uint32_t>(maxCoord))

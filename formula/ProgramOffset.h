@@ -37,6 +37,13 @@ bool offsetInRangeBy(std::uint8_t* program, std::size_t length, CellAddress firs
 bool loseReferencesIn(std::uint8_t* program, std::size_t length, CellAddress lost, CellAddress lostEnd,
                       CellAddress source, CellAddress sourceEnd);
 
+// Whether an address operand, or a corner of a range operand, lies inside
+// one of the sorted ranges first..second and other..otherEnd. Key 0, and
+// references into other sheets left out, as for loseReferencesIn: what a
+// move between the two blocks, or the move back, may rewrite.
+bool refersInto(const std::uint8_t* program, std::size_t length, CellAddress first, CellAddress second,
+                CellAddress other, CellAddress otherEnd);
+
 // A range of cells grew by one row at its bottom: every range operand (of
 // that key, any for 0; not one into another sheet) spanning exactly the rows
 // of first..second and lying within its columns ends one row further down,

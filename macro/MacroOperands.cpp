@@ -2,6 +2,7 @@
 
 #include "engine/Cells.h"
 #include "engine/Rounding.h"
+#include "engine/Sheet.h"
 #include "formula/FormulaErrorCode.h"
 #include "macro/Script.h"
 
@@ -51,6 +52,11 @@ Cells* macroCells() { return currentScript ? currentScript->cells : nullptr; }
 Sheet* macroSheet() {
     Cells* cells = macroCells();
     return cells ? cells->sheet() : nullptr;
+}
+
+void recalcAfterMacroChange(Cells* store) {
+    Sheet* sheet = store ? store->sheet() : nullptr;
+    if (sheet && sheet->getGlobalFormat()->autoRecalc) sheet->doRecalc();
 }
 
 }  // namespace vorn

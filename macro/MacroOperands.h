@@ -43,4 +43,9 @@ bool roundedWithin(double value, int low, int high, int& out);
 Cells* macroCells();
 Sheet* macroSheet();
 
+// After a command changed the store's values without an entry (a copy,
+// move, clear, conversion or sort): with automatic recalculation, what
+// reads them is worked out again before the next statement reads it.
+void recalcAfterMacroChange(Cells* store);
+
 }  // namespace vorn

@@ -95,6 +95,8 @@ void doCopyScript(Stack& stack, EvalCall& call) {
     default:
         break;
     }
+    // The pastes recalculate as the sheet's pastes do.
+    if (call.opcode == 190 || call.opcode == 191) recalcAfterMacroChange(store);
 }
 
 void doClearScript(Stack& stack, EvalCall& call) {
@@ -140,6 +142,8 @@ void doClearScript(Stack& stack, EvalCall& call) {
     default:
         break;
     }
+    // CLEAR( recalculates as the sheet's command does.
+    if (call.opcode != 192) recalcAfterMacroChange(store);
 }
 
 void doSelectScript(Stack& stack, EvalCall& call) {

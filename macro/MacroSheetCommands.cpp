@@ -98,7 +98,8 @@ void doSaveScript(Stack& stack, EvalCall& call) {
     if (call.count == 1) {
         OperandValue name;
         if (popText(stack, name) || !*name.string) return stack.pushError(kErrGeneral);
-        if (cells) cells->setSheetName(name.string);
+        // A refused name saves nothing under it.
+        if (cells && !cells->setSheetName(name.string)) return stack.pushError(kErrGeneral);
     }
     if (cells && cells->bridge()) cells->bridge()->saveWorkbook();
     stack.pushNumber(0);
@@ -107,7 +108,8 @@ void doSaveScript(Stack& stack, EvalCall& call) {
 void doNameSheetScript(Stack& stack, EvalCall&) {
     OperandValue name;
     if (popText(stack, name)) return stack.pushError(kErrGeneral);
-    if (Cells* cells = macroCells()) cells->setSheetName(name.string);
+    Cells* cells = macroCells();
+    if (cells && !cells->setSheetName(name.string)) return stack.pushError(kErrGeneral);
     stack.pushNumber(0);
 }
 
@@ -207,6 +209,7 @@ void doSortScript(Stack& stack, EvalCall& call) {
     Cells::sortRange(range.first, range.last);
     range.store->sortRange(plainAddress(range.first), plainAddress(range.last), values[1], values[2], values[3],
                            values[4], values[5], values[6], values[7], values[0]);
+    recalcAfterMacroChange(range.store);
     stack.pushNumber(0);
 }
 

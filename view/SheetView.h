@@ -54,6 +54,7 @@ namespace vorn {
 
 class Graph;
 class InstanceOverlay;
+class LostReferences;
 class MiscUndoManager;
 class ReportFormat;
 class Sheet;
@@ -305,9 +306,11 @@ public:
     void cleanupWindow();
     const QImage* dragImage() const { return tmpWindow.get(); }
     int currentDragType() const { return dragType; }
-    // The undo of a drag move: the cells go back from from to to, and the
-    // archive data (what the move overwrote) is pasted at from again.
-    void moveRange(CellAddress from1, CellAddress from2, CellAddress to1, CellAddress to2, const ByteBuffer& data);
+    // The undo of a drag move: the cells go back from from to to, the
+    // archive data (what the move overwrote) is pasted at from again, and
+    // the formulas the move rewrote get back what lost kept of them.
+    void moveRange(CellAddress from1, CellAddress from2, CellAddress to1, CellAddress to2, const ByteBuffer& data,
+                   const std::shared_ptr<LostReferences>& lost);
     // The image drawn where the dragged range is now.
     void drawDragImage();
 

@@ -9,6 +9,7 @@
 #include "document/RangePaste.h"
 #include "document/RangeSnapshot.h"
 #include "engine/AddressMoves.h"
+#include "engine/LostReferences.h"
 #include "engine/Sheet.h"
 #include "platform/dps/PainterContext.h"
 #include "platform/foundation/Pasteboard.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace vorn {
@@ -154,12 +156,13 @@ void SheetView::endDrag(CellAddress, CellAddress cell, Qt::KeyboardModifiers, bo
 
     ByteBuffer snapshot = takeRangeSnapshot(*theSheet, to1, to2);
     if (dragType == kDragMove) {
+        auto lost = std::make_shared<LostReferences>();
         if (undoManager)
             fileUndoGroup(*undoManager, "Undo Drag Move", "Redo Drag Move",
-                          [this, to1, to2, from1, from2, snapshot = std::move(snapshot)] {
-                              moveRange(to1, to2, from1, from2, snapshot);
+                          [this, to1, to2, from1, from2, snapshot = std::move(snapshot), lost] {
+                              moveRange(to1, to2, from1, from2, snapshot, lost);
                           });
-        theSheet->moveRange(from1, from2, to1, to2);
+        theSheet->moveRange(from1, from2, to1, to2, lost.get());
     } else {
         if (undoManager && wrkbookMgr) {
             WorkbookMgr* book = wrkbookMgr;
@@ -181,22 +184,27 @@ void SheetView::endDrag(CellAddress, CellAddress cell, Qt::KeyboardModifiers, bo
 }
 
 void SheetView::moveRange(CellAddress from1, CellAddress from2, CellAddress to1, CellAddress to2,
-                          const ByteBuffer& data) {
+                          const ByteBuffer& data, const std::shared_ptr<LostReferences>& lost) {
     if (!theSheet) return;
     const bool replaying = inUndo || (undoManager && (undoManager->isUndoing() || undoManager->isRedoing()));
+    auto again = std::make_shared<LostReferences>();
     if (replaying && undoManager) {
         ByteBuffer present = takeRangeSnapshot(*theSheet, to1, to2, kUndoPboardName2);
         fileUndoGroup(*undoManager, "Undo Move Range", "Redo Move Range",
-                      [this, from1, from2, to1, to2, present = std::move(present)] {
-                          moveRange(to1, to2, from1, from2, present);
+                      [this, from1, from2, to1, to2, present = std::move(present), again] {
+                          moveRange(to1, to2, from1, from2, present, again);
                       });
     }
-    theSheet->moveRange(from1, from2, to1, to2);
+    theSheet->moveRange(from1, from2, to1, to2, again.get());
     Pasteboard& board = Pasteboard::named(kUndoPboardName);
     board.declareTypes({TbCellPboardType});
     board.setData(data, TbCellPboardType);
     pasteRangeFrom(*theSheet, from1, from2, &board);
     board.releaseGlobally();
+    if (lost) {
+        theSheet->cells.restoreLostReferences(*lost);
+        if (theSheet->getGlobalFormat()->autoRecalc) theSheet->doRecalc();
+    }
     displayRange(from1, from2);
     setRange(to1, to2, CellAddress::none(), 0);
     update();

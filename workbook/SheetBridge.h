@@ -55,6 +55,8 @@ public:
 
     bool runScript(const std::string& name) override;
     bool saveWorkbook() override;
+    // Through the first window, as its tab's rename (WorkbookMgrMacroSave.cpp).
+    std::optional<bool> renameSheet(const std::string& name) override;
     bool hasScript(const std::string& name) override;
     // The first window that takes them (SheetBridgeMacroHooks.cpp).
     bool printReport(const std::string& name) override;

@@ -56,6 +56,7 @@ namespace vorn {
 class Cells;
 class Graph;
 class Label;
+class LostReferences;
 class Pasteboard;
 class Sheet;
 class VornArchiver;
@@ -398,6 +399,9 @@ public:
     // workbook that names the sheet follow it; "VornSheetNameChanged" is
     // posted. Renaming keeps no undo. True when the sheet took the name.
     bool nameChangedAt(int index, const std::string& editedName);
+    // The same rename of the sheet at the index whichever sheet is shown, as
+    // a macro's NAMESHEET( and SAVE( ask for it.
+    bool renameSheetAt(int index, const std::string& editedName);
     // This window's tab at the index shows the name.
     void updateTabName(const std::string& name, int index);
     // Another workbook was saved under a new path ("VornWorkbookNameChanged",
@@ -451,6 +455,9 @@ private:
     void selectWithCell(CellAddress start, CellAddress end, CellAddress cell);
     void copyAcross(bool right);
     void finishStructureChange(Sheet& sheet, bool wholeLines);
+    // The last record of an insert's or delete's undo: the formulas the move
+    // rewrote, and the sheet's extent, as they were before it.
+    UndoRecord giveBackRecord(Sheet& sheet, std::shared_ptr<LostReferences> lost);
     void takeOverLoaded(WorkbookMgr& loaded);
     // Titles the window after the workbook's new path, a second window with
     // its number after it, and tells the window.

@@ -7,12 +7,14 @@
 #include "document/RangePaste.h"
 #include "document/RangeSnapshot.h"
 #include "engine/AddressMoves.h"
+#include "engine/LostReferences.h"
 #include "engine/Sheet.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Pasteboard.h"
 #include "workbook/FileUndoGroup.h"
 #include "workbook/WorkbookListener.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -140,17 +142,19 @@ void WorkbookMgr::insertCells() {
         Environment::shared().beep();
         return;
     }
+    auto lost = std::make_shared<LostReferences>();
     fileUndoGroup(undoManager_, "Undo Insert", "Redo Insert", [this, s, e] { selectWithCell(s, e, s); },
-                  [this] { deleteCells(); });
+                  [this] { deleteCells(); }, giveBackRecord(*sheet, lost));
     const CellAddress far = at(maxCoord, maxCoord);
     if (columns) {
-        sheet->moveRange(s, far, at(rowOfAddress(s), next), far);
-        sheet->addToTotalColumns(static_cast<int>(colOfAddress(e) - colOfAddress(s) + 1));
+        sheet->moveRange(s, far, at(rowOfAddress(s), next), far, lost.get());
+        sheet->shiftTotalColumns(static_cast<int>(colOfAddress(e) - colOfAddress(s) + 1));
     } else if (rows) {
-        sheet->moveRange(s, far, at(next, colOfAddress(s)), far);
-        sheet->addToTotalRows(static_cast<int>(rowOfAddress(e) - rowOfAddress(s) + 1));
+        sheet->moveRange(s, far, at(next, colOfAddress(s)), far, lost.get());
+        sheet->shiftTotalRows(static_cast<int>(rowOfAddress(e) - rowOfAddress(s) + 1));
     } else {
-        sheet->moveRange(s, at(rowOfAddress(e), maxCoord), at(rowOfAddress(s), next), at(rowOfAddress(e), maxCoord));
+        sheet->moveRange(s, at(rowOfAddress(e), maxCoord), at(rowOfAddress(s), next), at(rowOfAddress(e), maxCoord),
+                         lost.get());
     }
     finishStructureChange(*sheet, columns || rows);
 }
@@ -161,8 +165,10 @@ void WorkbookMgr::deleteCells() {
     CellAddress s, e;
     sortedSelection(s, e);
     ByteBuffer snapshot = takeRangeSnapshot(*sheet, s, e);
+    auto lost = std::make_shared<LostReferences>();
     fileUndoGroup(undoManager_, "Undo Delete", "Redo Delete", [this, s, e] { selectWithCell(s, e, s); },
-                  [this] { insertCells(); }, [this, snapshot = std::move(snapshot)] { restoreRange(snapshot); });
+                  [this] { insertCells(); }, [this, snapshot = std::move(snapshot)] { restoreRange(snapshot); },
+                  giveBackRecord(*sheet, lost));
     const bool columns = spansAllRows(*sheet, s, e);
     const bool rows = !columns && spansAllColumns(*sheet, s, e);
     const std::int64_t next = rows ? rowOfAddress(e) + 1 : colOfAddress(e) + 1;
@@ -173,15 +179,28 @@ void WorkbookMgr::deleteCells() {
     }
     const CellAddress far = at(maxCoord, maxCoord);
     if (columns) {
-        sheet->moveRange(at(rowOfAddress(s), next), far, s, at(maxCoord, colOfAddress(e)));
-        sheet->addToTotalColumns(-static_cast<int>(colOfAddress(e) - colOfAddress(s) + 1));
+        sheet->moveRange(at(rowOfAddress(s), next), far, s, at(maxCoord, colOfAddress(e)), lost.get());
+        sheet->shiftTotalColumns(-static_cast<int>(colOfAddress(e) - colOfAddress(s) + 1));
     } else if (rows) {
-        sheet->moveRange(at(next, colOfAddress(s)), far, s, at(rowOfAddress(e), maxCoord));
-        sheet->addToTotalRows(-static_cast<int>(rowOfAddress(e) - rowOfAddress(s) + 1));
+        sheet->moveRange(at(next, colOfAddress(s)), far, s, at(rowOfAddress(e), maxCoord), lost.get());
+        sheet->shiftTotalRows(-static_cast<int>(rowOfAddress(e) - rowOfAddress(s) + 1));
     } else {
-        sheet->moveRange(at(rowOfAddress(s), next), at(rowOfAddress(e), maxCoord), s, e);
+        sheet->moveRange(at(rowOfAddress(s), next), at(rowOfAddress(e), maxCoord), s, e, lost.get());
     }
     finishStructureChange(*sheet, columns || rows);
+}
+
+UndoRecord WorkbookMgr::giveBackRecord(Sheet& sheet, std::shared_ptr<LostReferences> lost) {
+    // Runs last in its group, once the reverse command moved the cells back
+    // and the destroyed ones were put back.
+    return [this, key = sheet.sheetKey, lost = std::move(lost)] {
+        Sheet* moved = getSheetForKey(key);
+        if (!moved) return;
+        moved->cells.restoreLostReferences(*lost);
+        if (moved->getGlobalFormat()->autoRecalc) moved->doRecalc();
+        if (listener_) listener_->reloadCurrentCell();
+        noteRedrawAll(key);
+    };
 }
 
 void WorkbookMgr::finishStructureChange(Sheet& sheet, bool wholeLines) {

@@ -21,4 +21,13 @@ bool SheetBridge::saveWorkbook() {
     return saved;
 }
 
+std::optional<bool> SheetBridge::renameSheet(const std::string& name) {
+    WorkbookMgr* window = document_.firstWindow();
+    const int index = document_.indexOfKey(sheetKey());
+    if (!window || index < 0) return false;
+    const char* now = sheetName();
+    if (now && name == now) return true;
+    return window->renameSheetAt(index, name);
+}
+
 }  // namespace vorn

@@ -30,7 +30,11 @@ bool WorkbookMgr::nameChangedAt(int index, const std::string& editedName) {
         refuseSheetName(index, "", "Edited name of non current sheet!?!");
         return false;
     }
-    Sheet* sheet = theSheet();
+    return renameSheetAt(index, editedName);
+}
+
+bool WorkbookMgr::renameSheetAt(int index, const std::string& editedName) {
+    Sheet* sheet = document_->sheetAt(index);
     if (!sheet) return false;
     // The name is mended before anything uses it: the formulas relinked
     // below must hold the same bytes as the name the sheet keeps and saves.

@@ -1,6 +1,6 @@
 // What a running macro asks of the window: the Trace Macros switch and its
-// panel, the print panel for PRINT( and REPORT(, and the visible part of
-// the sheet that GRAPH( starts a chart in.
+// panel, the print panel for PRINT( and REPORT(, the visible part of the
+// sheet that GRAPH( starts a chart in, and the rename of its sheet's tab.
 #include "tests/app/AppTestSupport.h"
 
 #include "app/MainMenu.h"
@@ -47,6 +47,11 @@ protected:
         macro.setText(text);
         Script::of(window->mgr().document()).addScript(macro);
         return window->theSheet()->runScript("M", 1);
+    }
+    static std::vector<std::string> sheetNames(WorkbookWindow* window) {
+        std::vector<std::string> result;
+        for (const auto& key : window->mgr().document().sheetList()) result.push_back(key->sheetName());
+        return result;
     }
 };
 
@@ -127,6 +132,50 @@ TEST_F(MacroWindowHooksTest, GraphStartsInsideTheVisiblePartOfTheSheet) {
     EXPECT_EQ(graph->frame.y, visible.y + 40.0);
     EXPECT_EQ(graph->frame.width, visible.width - 80.0);
     EXPECT_EQ(graph->frame.height, visible.height - 80.0);
+}
+
+// NAMESHEET( and SAVE( rename by the rules of the sheet's tab: an empty
+// name or another sheet's is refused with the tab's alert and the macro
+// stops with an error; a new name relinks the formulas that named the old.
+TEST_F(MacroWindowHooksTest, MacroRenamesOfTheSheetTakeTheTabsRules) {
+    WorkbookWindow* window = newWorkbook();
+    ASSERT_NE(window, nullptr);
+    WorkbookMgr& mgr = window->mgr();
+    mgr.addSheet();  // "Sheet 2", now shown
+    Sheet* first = mgr.document().sheetAt(0);
+    Sheet* second = mgr.document().sheetAt(1);
+    second->setCellString("5", makeAddress(0, 0), 1, nullptr, nullptr, 1, 0);
+    first->setCellString("=\"Sheet 2\"!A1*2", makeAddress(0, 1), 1, nullptr, nullptr, 1, 0);
+
+    const struct {
+        const char* statement;
+        const char* alert;
+    } refused[] = {
+        {"NAMESHEET(\"Sheet 1\")", "Another sheet is already named \"Sheet 1\""},
+        {"NAMESHEET(\"\")", "A sheet must have a name"},
+        {"SAVE(\"Sheet 1\")", "Another sheet is already named \"Sheet 1\""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.statement);
+        alerts.clear();
+        EXPECT_FALSE(runMacro(window, c.statement));
+        ASSERT_FALSE(alerts.alerts().empty());
+        EXPECT_EQ(alerts.alerts()[0].title, "Invalid Name");
+        EXPECT_EQ(alerts.alerts()[0].message, c.alert);
+        EXPECT_EQ(sheetNames(window), (std::vector<std::string>{"Sheet 1", "Sheet 2"}));
+    }
+    EXPECT_EQ(first->getCellString(makeAddress(0, 1)), "=\"Sheet 2\"!A1*2");
+
+    alerts.clear();
+    EXPECT_TRUE(runMacro(window, "NAMESHEET(\"Data\")"));
+    EXPECT_TRUE(alerts.alerts().empty());
+    EXPECT_EQ(sheetNames(window), (std::vector<std::string>{"Sheet 1", "Data"}));
+    EXPECT_EQ(first->getCellString(makeAddress(0, 1)), "=\"Data\"!A1*2");
+    first->doRecalc();
+    EXPECT_EQ(first->cells.getCellNumber(makeAddress(0, 1)), 10);
+    // The sheet's own name again is no change and no error.
+    EXPECT_TRUE(runMacro(window, "NAMESHEET(\"Data\")"));
+    EXPECT_TRUE(alerts.alerts().empty());
 }
 
 }  // namespace

@@ -200,7 +200,11 @@ TEST(Cells, AttributeSettersChangeOneThingForOneCell) {
     store->setCellToBorder(at(0, 0), 2);
     store->setCellToNoBorder(at(0, 0));
     EXPECT_EQ(store->findCell(at(0, 0))->getFormat().otherInfo.topBorder(), 0u);
-    EXPECT_EQ(store->findCell(at(0, 0))->getFormat().otherInfo.border(), 2u);
+    EXPECT_EQ(store->findCell(at(0, 0))->getFormat().otherInfo.border(), 0u);
+    // A side set afterwards is thin again, not the kind cleared.
+    store->setCellToLeftBorder(at(0, 0), 1);
+    EXPECT_EQ(store->findCell(at(0, 0))->getFormat().otherInfo.border(), 1u);
+    store->setCellToNoBorder(at(0, 0));
     EXPECT_EQ(store->findCell(at(0, 1))->format, 0);
     EXPECT_EQ(store->defaultFormat().otherInfo.border(), 0u);
 

@@ -342,7 +342,8 @@ TEST_F(RangeAttributesTest, OutlineGivesTheOuterCellsTheirOuterSides) {
 
     sheet.cells.setCellToTopBorder(ref("C3"), 1);
     sheet.setRangeToThisBorder(ref("B2"), ref("D4"), 0, 0);
-    for (const char* at : {"B2", "C2", "D2", "B3", "D3", "B4", "C4", "D4"}) EXPECT_EQ(sides(at), "2") << at;
+    // No border clears the kind with the sides.
+    for (const char* at : {"B2", "C2", "D2", "B3", "D3", "B4", "C4", "D4"}) EXPECT_EQ(sides(at), "0") << at;
     EXPECT_EQ(sides("C3"), "1T");
 
     // A whole column's outline ends on the sheet's last row.

@@ -52,6 +52,9 @@ TEST_F(SheetViewDragTest, MoveDragsAndItsUndoRestoreTheOverwrittenDestination) {
     const Qt::KeyboardModifiers moves[] = {Qt::MetaModifier, Qt::ControlModifier | Qt::AltModifier};
     for (const Qt::KeyboardModifiers keys : moves) {
         fillBlock();
+        // Reads the cell the block lands on, and a range the move cuts.
+        put(at(8, 0), "=E5");
+        put(at(9, 0), "=SUM(B3:E5)");
         press(at(1, 1), keys);
         ASSERT_EQ(view->currentDragType(), kDragMove);
         move(at(2, 2), keys);
@@ -72,12 +75,18 @@ TEST_F(SheetViewDragTest, MoveDragsAndItsUndoRestoreTheOverwrittenDestination) {
         EXPECT_EQ(input(at(0, 0)), "=B2+C3");
         EXPECT_EQ(input(at(4, 4)), "dest");
         EXPECT_EQ(input(at(3, 3)), "");
+        // Formulas the move rewrote read what they read before, as typed.
+        EXPECT_EQ(input(at(8, 0)), "=E5");
+        EXPECT_EQ(input(at(9, 0)), "=SUM(B3:E5)");
+        sheet->doRecalc();
+        EXPECT_EQ(sheet->cells.getCellNumber(at(9, 0)), 10);
         EXPECT_EQ(book->undoMgr().redoName(), "Redo Move Range");
         book->undoMgr().redo();
         EXPECT_EQ(input(at(3, 3)), "5");
         EXPECT_EQ(input(at(4, 4)), "=D4*2");
         book->undoMgr().undo();
         EXPECT_EQ(input(at(4, 4)), "dest");
+        EXPECT_EQ(input(at(9, 0)), "=SUM(B3:E5)");
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -177,6 +178,86 @@ TEST_F(EditingCommandsTest, DeleteAndUndoPutBackTheBlockAndTheCellsRightOfIt) {
     EXPECT_EQ(input("E3"), "");
     EXPECT_EQ(selection(), "B2:C3");
     EXPECT_EQ(undo.redoName(), "Redo Insert");
+}
+
+TEST_F(EditingCommandsTest, UndoingAnInsertOrDeleteGivesBackEveryFormulaAsItWas) {
+    // Each command with its selection; every formula of H1:H8 reads cells
+    // the command moves or destroys.
+    const struct {
+        const char* name;
+        bool insert;
+        int firstRow, firstCol, lastRow, lastCol;  // -1: to the sheet's last
+    } cases[] = {
+        {"delete row 5", false, 4, 0, 4, -1},     {"insert row 5", true, 4, 0, 4, -1},
+        {"delete rows 4-6", false, 3, 0, 5, -1},  {"delete column A", false, 0, 0, -1, 0},
+        {"insert column B", true, 0, 1, -1, 1},   {"delete block A5:B5", false, 4, 0, 4, 1},
+        {"insert block A5:A6", true, 4, 0, 5, 0},
+    };
+    const char* formulas[] = {"=A5",          "=SUM(A5:A6)",      "=SUM(A4:C6)", "=$A$5*2",
+                              "=B5+A6+C12",   "=SUM(A1:A20)+B5",  "=COUNT(A5:B6)","=AVERAGE(A6,B4:B5)"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int r = 0; r < 12; ++r)
+            for (int col = 0; col < 3; ++col)
+                put(makeAddress(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(col)),
+                    std::to_string(r * 10 + col + 1).c_str());
+        std::vector<double> values;
+        for (int i = 0; i < 8; ++i) {
+            put(makeAddress(static_cast<std::uint32_t>(i), 7), formulas[i]);
+            values.push_back(sheet.cells.getCellNumber(makeAddress(static_cast<std::uint32_t>(i), 7)));
+        }
+        const auto last = [](int n, int count) { return static_cast<std::uint32_t>(n < 0 ? count - 1 : n); };
+        select(makeAddress(static_cast<std::uint32_t>(c.firstRow), static_cast<std::uint32_t>(c.firstCol)),
+               makeAddress(last(c.lastRow, rows()), last(c.lastCol, columns())));
+        if (c.insert) book->insertCells();
+        else book->deleteCells();
+        undo.undo();
+        for (int i = 0; i < 8; ++i) {
+            const CellAddress at = makeAddress(static_cast<std::uint32_t>(i), 7);
+            EXPECT_EQ(sheet.getCellString(at), formulas[i]);
+            EXPECT_EQ(sheet.cells.getCellNumber(at), values[static_cast<std::size_t>(i)]) << formulas[i];
+        }
+        EXPECT_EQ(input("A5"), "41");
+        sheet.clearRange(ref("A1"), makeAddress(maxCoord, maxCoord), 0);
+    }
+}
+
+TEST_F(EditingCommandsTest, InsertAndDeleteChangeASmallSheetByWhatTheyMoveAndUndoGivesItsExtentBack) {
+    GlobalFormat small = *sheet.getGlobalFormat();
+    small.numRows = 20;
+    small.numCols = 20;
+    sheet.setGlobalFormat(&small, 0);
+    put("B2", "x");
+    const struct {
+        const char* name;
+        bool insert, wholeColumns;
+        int rows, columns;  // after the command
+    } cases[] = {
+        {"delete column B", false, true, 20, 19},
+        {"insert column B", true, true, 20, 21},
+        {"delete row 2", false, false, 19, 20},
+        {"insert row 2", true, false, 21, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.wholeColumns) select(ref("B1"), makeAddress(static_cast<std::uint32_t>(rows() - 1), 1));
+        else select(ref("A2"), makeAddress(1, static_cast<std::uint32_t>(columns() - 1)));
+        if (c.insert) book->insertCells();
+        else book->deleteCells();
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(columns(), c.columns);
+        undo.undo();
+        EXPECT_EQ(rows(), 20);
+        EXPECT_EQ(columns(), 20);
+        EXPECT_EQ(input("B2"), "x");
+    }
+    // Every row deleted leaves one, and the undo the twenty.
+    select(ref("A1"), makeAddress(19, 19));
+    book->deleteCells();
+    undo.undo();
+    EXPECT_EQ(rows(), 20);
+    EXPECT_EQ(columns(), 20);
+    EXPECT_EQ(input("B2"), "x");
 }
 
 TEST_F(EditingCommandsTest, DeleteOnAProtectedSheetDoesNothing) {
