@@ -320,6 +320,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The sheet's current range and cell become the view's selection.
+    void tellSheetSelection();
     void regUndo();
     void unregUndo();
     void makeFirstResponder(QWidget* responder);
