@@ -30,6 +30,7 @@
 #include "view/DrawingGlobals.h"
 #include "view/QtFontProvider.h"
 #include "window/ScriptStopWatch.h"
+#include "window/SheetCommandButtons.h"
 #include "window/SheetDrops.h"
 #include "workbook/WorkbookAlerts.h"
 
@@ -105,6 +106,8 @@ void AppDelegate::applicationWillFinishLaunching() {
     installChartPagePrinting();
     // Sheet views read the data of the wells, shelves and tool bars dropped on them.
     installSheetDrops();
+    // A click on a command button of a sheet sends its command.
+    installSheetCommandButtons();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.
     (void)ResourceManager::shared().getHelp(0);
