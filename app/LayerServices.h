@@ -30,8 +30,8 @@
 //   reports/ui     installReportsUi: setChartPageDrawer
 //                  (reports/render/PrintJob.h)
 //   window         installWindow: setScriptStopPoller
-//                  (workbook/ScriptHooks.h), setSheetDropRoutine
-//                  (view/SheetView.h)
+//                  (workbook/ScriptHooks.h), setSheetDropRoutine and
+//                  setSheetButtonRoutine (view/SheetView.h)
 //   datatools/ui   installDatatoolsUi: setLoginPanel (platform/db/Adaptor.h)
 //   app            the application delegate, on launching: the alerts of
 //                  the workbook and of macros, the beep, the series steps,

@@ -118,6 +118,9 @@ public:
     // A command button's command and the argument it sends.
     std::string commandName;
     std::string commandArgument;
+    // A command button held down under the pointer: drawn pressed. Never
+    // stored.
+    bool pressed = false;
     // Font numbers of the sheet's font table: axis labels x and y, axis
     // titles x and y, legend, first and second title.
     std::array<int, kGraphFontSlots> fonts{};

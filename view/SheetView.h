@@ -122,6 +122,13 @@ using SheetDropRoutine = bool (*)(SheetView& view, const QMimeData& data, const 
 // Returns the routine it replaces.
 SheetDropRoutine setSheetDropRoutine(SheetDropRoutine routine);
 
+// What a click on a command button of the sheet runs: the button's command,
+// sent as the window's own command buttons send theirs; true when a receiver
+// performed it. Installed by the window layer; without one a click only
+// selects the button. Returns the routine it replaces.
+using SheetButtonRoutine = bool (*)(SheetView& view, const Graph& button);
+SheetButtonRoutine setSheetButtonRoutine(SheetButtonRoutine routine);
+
 class SheetView : public QWidget, public TbEditViewDelegate {
 public:
     explicit SheetView(QWidget* parent = nullptr);
@@ -326,6 +333,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The sheet's current range and cell become the view's selection.
+    void tellSheetSelection();
     void regUndo();
     void unregUndo();
     void makeFirstResponder(QWidget* responder);
@@ -427,6 +436,9 @@ private:
     void drawRubberBand();
     void eraseRubberBand();
     void redrawGraphFrame(int number);
+    // The command button held down (-1 none) comes up again.
+    void releaseButton();
+    int pressedButton_ = -1;
     // The drop undo targets: the object of that number goes, recording what
     // brings it back at the same sheet point.
     void removeDroppedShape(int number, const VPoint& sheetPoint);

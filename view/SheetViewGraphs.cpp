@@ -1,6 +1,6 @@
 // Graph objects on the sheet: selecting one, the press, move and release
-// that move or resize it by its knobs with a rubber band (undoable), and its
-// stacking order. The rubber band is drawn into the window's instance
+// that move or resize it by its knobs with a rubber band (undoable), the
+// click that runs a command button, and its stacking order. The rubber band is drawn into the window's instance
 // overlay, so the cells are not painted again while the pointer moves.
 
 #include "view/SheetView.h"
@@ -15,6 +15,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace vorn {
 
@@ -31,7 +33,17 @@ VPoint pointOf(const QMouseEvent* event) {
 
 bool isLineEndKnob(const Graph* graph, int knob) { return graph && graph->type == kGraphLine && knob != kKnobBody; }
 
+SheetButtonRoutine buttonRoutine = nullptr;
+// A press on a command button that moves no further than this is a click.
+constexpr double kClickSlop = 3.0;
+
 }  // namespace
+
+SheetButtonRoutine setSheetButtonRoutine(SheetButtonRoutine routine) {
+    const SheetButtonRoutine old = buttonRoutine;
+    buttonRoutine = routine;
+    return old;
+}
 
 SheetView* SheetView::selectGraphNumber(int number) {
     selectedGraph = number;
@@ -44,6 +56,13 @@ SheetView* SheetView::graphInspector(QObject*) {
     openGraphInspector();
     if (selectedGraph != -1) showGraphInInspector(theSheet, selectedGraph);
     return this;
+}
+
+void SheetView::releaseButton() {
+    if (pressedButton_ == -1) return;
+    if (Graph* button = theSheet ? theSheet->cells.findGraph(pressedButton_) : nullptr) button->pressed = false;
+    redrawGraphFrame(pressedButton_);
+    pressedButton_ = -1;
 }
 
 void SheetView::redrawGraphFrame(int number) {
@@ -83,11 +102,22 @@ bool SheetView::graphMouseDown(QMouseEvent* event) {
     if (!graph) return false;
     dGraph = graph;
     const int number = graph->graphNumber;
-    if (selectedGraph != number) selectGraphNumber(number);
+    const bool wasSelected = selectedGraph == number;
+    if (!wasSelected) selectGraphNumber(number);
     else showGraphInInspector(theSheet, number);
     VPoint local = at;
     graph->convertPointToLocal(local);
     isCorner = graph->corner(local);
+    releaseButton();
+    // A command button goes down under the press; its knobs resize it only
+    // once it is selected, and a double click opens the inspector instead.
+    if (graph->type == kGraphButton && event->type() != QEvent::MouseButtonDblClick &&
+        (isCorner == kKnobBody || !wasSelected)) {
+        isCorner = kKnobBody;
+        graph->pressed = true;
+        pressedButton_ = number;
+        redrawGraphFrame(number);
+    }
     fnp = at;
     lnp = at;
     gRect = graph->frame;
@@ -109,6 +139,11 @@ bool SheetView::graphMouseDragged(QMouseEvent* event) {
     const VPoint at = pointOf(event);
     if (at == lnp || !theSheet || !theSheet->cells.findGraph(dGraph ? dGraph->graphNumber : -1)) return true;
     lnp = at;
+    if (pressedButton_ != -1) {
+        if (std::fabs(at.x - fnp.x) <= kClickSlop && std::fabs(at.y - fnp.y) <= kClickSlop) return true;
+        // Pulled away, the press moves the button and runs nothing.
+        releaseButton();
+    }
     gRect = dGraph->frame;
     if (isLineEndKnob(dGraph, isCorner)) {
         // The pressed end follows the pointer; the other stays.
@@ -134,6 +169,15 @@ bool SheetView::graphMouseUp(QMouseEvent*) {
     moveGraph = 0;
     eraseRubberBand();
     if (InstanceOverlay* overlay = dragOverlay()) overlay->clear();
+    if (pressedButton_ != -1) {
+        const int number = pressedButton_;
+        releaseButton();
+        const Graph* button = theSheet ? theSheet->cells.findGraph(number) : nullptr;
+        // The command may close this window: nothing of the view is used
+        // after it.
+        if (button && buttonRoutine) buttonRoutine(*this, *button);
+        return true;
+    }
     if (!theSheet || !dGraph) return true;
     Graph* graph = theSheet->cells.findGraph(dGraph->graphNumber);
     if (graph != dGraph) return true;

@@ -408,7 +408,7 @@ SheetView* SheetView::setCellAd(CellAddress cell) {
     if (haveRect) scrollRectToVisible(kept);
     // The sheet's current cell is the one the view shows: when the entry was
     // refused the cursor stayed, and so must the sheet's.
-    theSheet->setCellAddress(address);
+    tellSheetSelection();
     setCellNumInfo();
     if (!formulaEditMode) {
         loadFieldFromCurrentCell();
@@ -448,7 +448,10 @@ SheetView* SheetView::setRange(CellAddress ul, CellAddress lr, CellAddress andCe
         newUl = limit(newUl);
         newLr = limit(newLr);
     }
-    if (newUl == upperLeft && newLr == lowerRight && cell == address) return this;
+    if (newUl == upperLeft && newLr == lowerRight && cell == address) {
+        tellSheetSelection();
+        return this;
+    }
     upperLeft = newUl;
     lowerRight = newLr;
     // The highlight follows the selection; without one setCellAd moves it to
@@ -461,6 +464,16 @@ SheetView* SheetView::setRange(CellAddress ul, CellAddress lr, CellAddress andCe
         scrollPoint(VPoint{first.x, first.y});
     }
     return setCellAd(cell);
+}
+
+void SheetView::tellSheetSelection() {
+    // Whatever asks the sheet for its current range (the inspectors'
+    // proposals, macros, a return to this sheet) gets what the view shows
+    // selected; no range selected leaves the current cell as the range.
+    if (!theSheet) return;
+    theSheet->rangeStart = upperLeft;
+    theSheet->rangeEnd = lowerRight;
+    theSheet->setCellAddress(address);
 }
 
 SheetView* SheetView::setRangeMode(QObject* sender) {

@@ -2,6 +2,7 @@
 
 #include "view/SheetView.h"
 #include "window/ScriptStopWatch.h"
+#include "window/SheetCommandButtons.h"
 #include "window/SheetDrops.h"
 #include "workbook/ScriptHooks.h"
 
@@ -10,11 +11,13 @@ namespace vorn {
 void installWindow() {
     installScriptStopWatch();
     installSheetDrops();
+    installSheetCommandButtons();
 }
 
 void uninstallWindow() {
     setScriptStopPoller(nullptr);
     setSheetDropRoutine(nullptr);
+    setSheetButtonRoutine(nullptr);
 }
 
 }  // namespace vorn

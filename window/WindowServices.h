@@ -1,7 +1,8 @@
 #pragma once
 // Joins the window layer to the layers below it at start-up: a running
 // macro looks at the user's input through the script stop watch, and every
-// sheet view takes drops through the window's drop reader.
+// sheet view takes drops through the window's drop reader and runs its
+// command buttons through the window's command routes.
 
 namespace vorn {
 

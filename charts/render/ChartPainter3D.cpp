@@ -278,20 +278,23 @@ void ChartPainter::drawRibbon(int hitMode, const VPoint* p, int& hitRow, int& hi
     if (!draw3DBase(mp, hitMode, base, 0, 1)) return;
     const Reading3D read{d_, c_.orientation_ == 1};
     const int nP = read.points(), nS = read.series();
-    if (nP < 2) return;
+    if (nP < 1 || nS < 1) return;
     auto height = [&](double v) {
         const double h = std::isfinite(v) ? Y(v) : base;
         return h < base ? base : h;
     };
-    const double dz = 1.0 / nS, dx = 1.0 / (nP - 1);
-    mp.expect(static_cast<long long>(nS) * (nP - 1));
+    // A lone point is a level band along the whole edge, where the frame
+    // labels it in the middle: one row or column of data still shows.
+    const int segments = nP == 1 ? 1 : nP - 1;
+    const double dz = 1.0 / nS, dx = 1.0 / segments;
+    mp.expect(static_cast<long long>(nS) * segments);
     for (int s = 0; s < nS; ++s) {
         const double zref = mp.depthOf(0, 0, s * dz);
         const double zc = s * dz + dz / 2, near = zc - dz / 4, far = zc + dz / 4;
         const ColorWord color = seriesColor(s);
-        for (int k = 0; k + 1 < nP; ++k) {
+        for (int k = 0; k < segments; ++k) {
             const double x0 = k * dx, x1 = x0 + dx;
-            const double ya = height(read.value(k, s)), yb = height(read.value(k + 1, s));
+            const double ya = height(read.value(k, s)), yb = height(read.value(nP == 1 ? k : k + 1, s));
             face(mp, {x0, ya, near, x0, ya, far, x1, yb, far, x1, yb, near}, color, read.row(k, s), read.column(k, s),
                  zref);
         }
@@ -305,22 +308,28 @@ void ChartPainter::draw3DArea(int hitMode, const VPoint* p, int& hitRow, int& hi
     if (!draw3DBase(mp, hitMode, base, 0, 0)) return;
     const Reading3D read{d_, c_.orientation_ == 1};
     const int nP = read.points(), nS = read.series();
-    if (nP < 2 || nS < 2) return;
+    if (nP < 1 || nS < 1) return;
     auto height = [&](double v) {
         const double h = std::isfinite(v) ? Y(v) : base;
         return h < base ? base : h;
     };
-    const double dx = 1.0 / (nP - 1), dz = 1.0 / (nS - 1);
-    mp.expect(static_cast<long long>(nS - 1) * (nP - 1));
-    for (int s = 0; s + 1 < nS; ++s) {
+    // A lone point or series spans its whole edge at its own heights, as the
+    // frame labels it in the middle, so one row or column of data still
+    // shows an area.
+    const int acrossP = nP == 1 ? 1 : nP - 1, acrossS = nS == 1 ? 1 : nS - 1;
+    const double dx = 1.0 / acrossP, dz = 1.0 / acrossS;
+    mp.expect(static_cast<long long>(acrossS) * acrossP);
+    for (int s = 0; s < acrossS; ++s) {
+        const int s1 = nS == 1 ? s : s + 1;
         const double z0 = s * dz, z1 = z0 + dz;
         const double zref = mp.depthOf(0, 0, z0);
         const ColorWord color = seriesColor(s);
-        for (int k = 0; k + 1 < nP; ++k) {
+        for (int k = 0; k < acrossP; ++k) {
+            const int k1 = nP == 1 ? k : k + 1;
             const double x0 = k * dx, x1 = x0 + dx;
             face(mp,
-                 {x0, height(read.value(k, s)), z0, x1, height(read.value(k + 1, s)), z0, x1,
-                  height(read.value(k + 1, s + 1)), z1, x0, height(read.value(k, s + 1)), z1},
+                 {x0, height(read.value(k, s)), z0, x1, height(read.value(k1, s)), z0, x1, height(read.value(k1, s1)),
+                  z1, x0, height(read.value(k, s1)), z1},
                  color, read.row(k, s), read.column(k, s), zref);
         }
     }

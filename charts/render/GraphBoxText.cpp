@@ -11,6 +11,10 @@
 namespace vorn {
 
 void drawBoxedText(const Graph& graph, const std::string& text) {
+    drawTextInBox(graph, text, 3.0, graph.bounds.height - 6.0);
+}
+
+void drawTextInBox(const Graph& graph, const std::string& text, double top, double height) {
     if (text.empty() || !dpm) return;
     const FontHandle* font = FontProvider::current().userFont(9.0f);
     if (!font) return;
@@ -20,7 +24,7 @@ void drawBoxedText(const Graph& graph, const std::string& text) {
     dpsc->gsave();
     dpsc->translate(0, static_cast<float>(graph.bounds.height));
     dpsc->scale(1, -1);
-    const QRectF inner(3.0, 3.0, graph.bounds.width - 6.0, graph.bounds.height - 6.0);
+    const QRectF inner(3.0, top, graph.bounds.width - 6.0, height);
     if (inner.width() > 0 && inner.height() > 0) dpm->spillTextInto(text.c_str(), &inner, 1, nullptr, 0);
     dpsc->grestore();
 }

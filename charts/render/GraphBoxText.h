@@ -9,5 +9,8 @@ namespace vorn {
 class Graph;
 
 void drawBoxedText(const Graph& graph, const std::string& text);
+// The same, each line centred, in the band that starts top points below the
+// top of the bounds and is height points high.
+void drawTextInBox(const Graph& graph, const std::string& text, double top, double height);
 
 }  // namespace vorn

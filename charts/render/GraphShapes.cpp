@@ -5,10 +5,13 @@
 #include "charts/DrawChart.h"
 #include "engine/Graph.h"
 #include "platform/dps/DrawingContext.h"
+#include "support/ResourceManager.h"
 #include "view/drawing/DPSChat.h"
 #include "view/drawing/DrawingGlobals.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vorn {
 
@@ -97,8 +100,61 @@ void textBox(const Graph& graph, float w, const VRect& r) {
     dpsc->grestore();
 }
 
+// A command button: a raised face lit from the upper left, sunk while held
+// down; on it the command's icon with the title under it, or the title
+// alone, or the command's help text when it has neither.
+constexpr ColorWord kButtonFace = 0xaaaaaa;
+constexpr ColorWord kButtonFaceDown = 0x888888;
+constexpr ColorWord kButtonLight = 0xffffff;
+constexpr ColorWord kButtonShadow = 0x555555;
+// The icon stands this far above the bottom edge, leaving room for a title
+// line under it.
+constexpr float kIconBottom = 12.0f;
+
+void bevel(float w, float h, bool down) {
+    dpsc->setlinewidth(1);
+    dpsc->setcolor(down ? kButtonShadow : kButtonLight);
+    dpsc->newpath();
+    dpsc->moveto(1.5f, 1.5f);
+    dpsc->lineto(1.5f, h - 1.5f);
+    dpsc->lineto(w - 1.5f, h - 1.5f);
+    dpsc->stroke();
+    dpsc->setcolor(down ? kButtonLight : kButtonShadow);
+    dpsc->newpath();
+    dpsc->moveto(1.5f, 1.5f);
+    dpsc->lineto(w - 1.5f, 1.5f);
+    dpsc->lineto(w - 1.5f, h - 1.5f);
+    dpsc->stroke();
+    dpsc->setcolor(0);
+    dpsc->rectstroke(0.5f, 0.5f, w - 1, h - 1);
+}
+
 void button(const Graph& graph) {
-    drawBoxedText(graph, graph.text);
+    const float w = f(graph.bounds.width), h = f(graph.bounds.height);
+    if (!(w > 0) || !(h > 0)) return;
+    const bool down = graph.pressed;
+    dpsc->setcolor(down ? kButtonFaceDown : kButtonFace);
+    dpsc->rectfill(0, 0, w, h);
+    bevel(w, h, down);
+    dpsc->gsave();
+    // Held down, what the button shows moves with its face.
+    if (down) dpsc->translate(1, -1);
+    const auto tag = static_cast<std::uint32_t>(graph.topRowLabels);
+    const QImage* icon = tag > 1 ? ResourceManager::shared().getIcon(tag) : nullptr;
+    if (icon && !icon->isNull()) {
+        // An icon taller or wider than the room above the title line is
+        // shown smaller, whole.
+        const double room = std::max(1.0, double(h) - kIconBottom - 3.0), across = std::max(1.0, double(w) - 6.0);
+        const double scale = std::min({1.0, room / icon->height(), across / icon->width()});
+        const double iw = icon->width() * scale, ih = icon->height() * scale;
+        paintImage(*icon, VRect{(w - iw) / 2, kIconBottom, iw, ih}, QPainter::CompositionMode_SourceOver);
+        drawTextInBox(graph, graph.text, h - kIconBottom, kIconBottom - 1);
+    } else if (!graph.text.empty()) {
+        drawBoxedText(graph, graph.text);
+    } else if (const char* help = ResourceManager::shared().getHelp(tag)) {
+        drawBoxedText(graph, help);
+    }
+    dpsc->grestore();
 }
 
 }  // namespace

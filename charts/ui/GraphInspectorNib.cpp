@@ -239,7 +239,9 @@ void GraphInspector::buildSections() {
     {
         auto* form = new QFormLayout(general);
         auto* orient = new QHBoxLayout;
-        orientation = makeMatrix(general, orient, {{"Rows", 0}, {"Columns", 1}});
+        // Orientation 0 reads the data rows as categories, so its series are
+        // the columns.
+        orientation = makeMatrix(general, orient, {{"Columns", 0}, {"Rows", 1}});
         form->addRow(QStringLiteral("Series in"), orient);
         dispFormat = new QListWidget(general);
         for (const char* title : chartFormatTitles()) dispFormat->addItem(QString::fromUtf8(title));
@@ -283,7 +285,9 @@ void GraphInspector::buildSections() {
         form->addRow(QStringLiteral("X Rotation"), xRot);
         form->addRow(QString(), xRotText);
         auto* place = new QHBoxLayout;
-        yLabelLocation = makeMatrix(labels, place, {{"Left", 0}, {"Right", 1}, {"Both", 2}});
+        // The value labels always stand left of the axis; the setting only
+        // puts each on its tick or centres it there.
+        yLabelLocation = makeMatrix(labels, place, {{"On Tick", 1}, {"Centred", 0}});
         form->addRow(QStringLiteral("Y Labels"), place);
         rowTitles = makeSwitch("Labels in First Row", labels);
         colTitles = makeSwitch("Labels in First Column", labels);

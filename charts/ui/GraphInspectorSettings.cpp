@@ -257,7 +257,8 @@ void GraphInspector::fillFromGraph(Graph& g) {
     showSlider(xyLineWid, c.lineWidth);
     show(lineWidTextField, c.lineWidth);
     show(xyLineWidTextField, c.lineWidth);
-    selectCell(yLabelLocation, c.labelPosition);
+    // Any place but 1 draws the label centred on its tick.
+    selectCell(yLabelLocation, c.labelPosition == 1 ? 1 : 0);
     setOn(doAutoScale, c.autoScale);
     setOn(logScale, c.logScale);
     setOn(wireFrame, c.wireFrame);

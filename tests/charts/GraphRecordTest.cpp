@@ -19,25 +19,6 @@ namespace vorn {
 
 namespace {
 
-ByteBuffer saveSheet(Sheet& sheet) {
-    VornArchiver archive;
-    archive.openMemoryForWriting();
-    archive.writeARecord({}, kSheetStartRecord);
-    SheetRecords::save(sheet, archive);
-    archive.writeARecord({}, kSheetEndRecord);
-    archive.finishWriteAndClose();
-    return archive.getMemoryData();
-}
-
-std::unique_ptr<Sheet> loadSheet(const ByteBuffer& bytes) {
-    VornArchiver archive;
-    archive.openMemoryForReading(bytes);
-    std::uint32_t type = 0;
-    archive.readARecord(type);  // the head
-    archive.readARecord(type);  // the sheet's start
-    return SheetRecords::initAndLoad(archive, nullptr);
-}
-
 struct HeldSheet {
     std::unique_ptr<Sheet> sheet = std::make_unique<Sheet>();
     HeldSheet() {

@@ -204,6 +204,25 @@ TEST_F(Chart3D, ALoneCategoryOnLinesIsLabelledAtTheMiddleOfItsEdge) {
     }
 }
 
+TEST_F(Chart3D, ALonePointOrSeriesStillShowsItsBandAcrossTheWholeEdge) {
+    chart.xRot = 30;
+    chart.yRot = 20;
+    struct Case {
+        int type, rows, cols;
+        std::vector<const char*> colours;
+    } cases[] = {
+        {13, 1, 2, {"1 0 0 setrgbcolor fill", "0 1 0 setrgbcolor fill"}},  // ribbon of one point
+        {15, 1, 2, {"1 0 0 setrgbcolor fill"}},                            // 3D area of one point
+        {15, 3, 1, {"1 0 0 setrgbcolor fill"}},                            // 3D area of one series
+    };
+    for (const Case& t : cases) {
+        chart.chartType = t.type;
+        const ChartData data = matrix(t.rows, t.cols, std::vector<double>(std::size_t(t.rows * t.cols), 6));
+        const std::string text = drawn3D(data);
+        for (const char* colour : t.colours) EXPECT_GT(occurrences(text, colour), 0) << t.type << " " << colour;
+    }
+}
+
 TEST_F(Chart3D, ValuesThatAreNotNumbersOrBelowTheFloorLieOnIt) {
     chart.chartType = 13;
     chart.wireFrame = 1;

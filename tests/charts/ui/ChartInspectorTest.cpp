@@ -152,6 +152,36 @@ TEST_F(GraphInspectorTest, ControlEditsStoreTheirRuledFields) {
     EXPECT_NE(sheet->changed, 0);
 }
 
+TEST_F(GraphInspectorTest, TheSeriesAndValueLabelChoicesShowHowTheChartIsDrawn) {
+    shownChart();
+    const auto checkedTitle = [](QButtonGroup* group) {
+        return group->checkedButton() ? group->checkedButton()->text().toStdString() : std::string("none");
+    };
+    // Value labels stand left of the axis whatever their place; place 1 puts
+    // each on its tick, any other centres it there.
+    struct Case {
+        int labelPosition, orientation;
+        const char* place;
+        const char* series;
+    } cases[] = {
+        {1, 0, "On Tick", "Columns"},  // a new chart: categories are the rows
+        {0, 1, "Centred", "Rows"},
+        {2, 0, "Centred", "Columns"},  // a place no button bears, read from a file
+        {1, 1, "On Tick", "Rows"},
+    };
+    for (const Case& c : cases) {
+        chart().labelPosition = c.labelPosition;
+        chart().setOrientation(c.orientation);
+        window->sheetView()->selectGraphNumber(-1);
+        window->sheetView()->selectGraphNumber(number);
+        EXPECT_EQ(checkedTitle(inspector.yLabelLocation), c.place) << c.labelPosition;
+        EXPECT_EQ(checkedTitle(inspector.orientation), c.series) << c.orientation;
+    }
+    // Choosing a place stores it.
+    inspector.yLabelLocation->button(0)->click();
+    EXPECT_EQ(chart().labelPosition, 0);
+}
+
 TEST_F(GraphInspectorTest, TypedLimitsAreIgnoredWhileScalingIsAutomatic) {
     shownChart();
     chart().autoScale = 1;
