@@ -13,6 +13,7 @@
 #include "charts/render/GraphDraw.h"
 #include "support/ResourceManager.h"
 #include "datatools/ui/LoginPanel.h"
+#include "datatools/ui/ModelBrowser.h"
 #include "document/ArchiveHead.h"
 #include "engine/DateSettings.h"
 #include "engine/NextManager.h"
@@ -126,6 +127,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // The database adaptors ask through the login panel.
     installLoginPanel();
+    // Where the user puts models and SQLite databases for the model browser.
+    ModelBrowser::createUserModelFolder();
     setWorkbookAlertHandler([](const std::string& title, const std::string& message, const std::string& defaultButton,
                                const std::string& alternateButton, const std::string& otherButton) {
         return runAlert(title, message, defaultButton, alternateButton, otherButton);

@@ -35,6 +35,35 @@ std::vector<std::string> findFilesWithExtensions(const std::vector<std::string>&
     return out;
 }
 
+namespace {
+bool hasModelExtension(const std::string& path) {
+    std::filesystem::path p(path);
+    while (!p.empty() && p.filename().empty()) p = p.parent_path();
+    const std::string ext = p.extension().string();
+    return ext == ".eomodel" || ext == ".eomodeld";
+}
+}  // namespace
+
+bool isModelFile(const std::string& path) { return hasModelExtension(path) || isSqliteDatabaseFile(path); }
+
+std::vector<std::string> findModelFiles(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    if (ec) return out;
+    std::vector<std::string> names;
+    for (; it != end; it.increment(ec)) {
+        if (ec) break;
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = (std::filesystem::path(folder) / name).string();
+        if (isModelFile(path)) out.push_back(path);
+    }
+    return out;
+}
+
 std::shared_ptr<const Model> loadModel(const std::string& path, bool displayErrorPanel, const std::string& errorTitle) {
     ModelGroup& group = ModelGroup::defaultGroup();
     try {
