@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QString>
 #include <QWidget>
@@ -22,28 +21,11 @@ public:
     ImportInputFilter(QWidget* panel, bool& stopped) : panel_(panel), stopped_(stopped) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (isScriptStopKey(key->key(), key->modifiers().testFlag(Qt::ControlModifier))) stopped_ = true;
-            return true;
-        }
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::Close:
-        case QEvent::Drop:
-            // The panel's Stop button still takes its click.
+        // The panel's Stop button still takes its click.
+        if (event->type() != QEvent::KeyPress)
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && panel_->isAncestorOf(widget))
                 return QObject::eventFilter(watched, event);
-            return true;
-        default: return QObject::eventFilter(watched, event);
-        }
+        return dropInputDuringRun(event, stopped_) || QObject::eventFilter(watched, event);
     }
 
 private:

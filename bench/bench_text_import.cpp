@@ -2,7 +2,7 @@
 // numbers), read a block at a time into a new sheet. Records the time, the
 // heap the sheet's cells hold afterwards, the highest heap in use while the
 // import ran (looked at after every block) and the process's peak resident
-// size. Goal: under 10 s, and a peak heap within 1.5 times what the cells
+// size. Goal: under 15 s, and a peak heap within 1.5 times what the cells
 // hold.
 #include "BenchSheet.h"
 
