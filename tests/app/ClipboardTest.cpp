@@ -32,13 +32,7 @@ class ClipboardTest : public AppFixture {
 protected:
     ~ClipboardTest() override { setDelimitedTextPanel({}); }
 
-    void command(const char* name) {
-        QAction* item = delegate->mainMenu().itemFor(name);
-        ASSERT_NE(item, nullptr) << name;
-        ASSERT_TRUE(item->isEnabled()) << name;
-        item->trigger();
-        settle();
-    }
+    void command(const char* name) { menuCommand(name); }
     WorkbookWindow* activeWorkbook() {
         WorkbookWindow* window = newWorkbook();
         EXPECT_NE(window, nullptr);

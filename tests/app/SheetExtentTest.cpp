@@ -33,14 +33,6 @@ class SheetExtentTest : public AppFixture {
 protected:
     ~SheetExtentTest() override { setDelimitedTextPanel({}); }
 
-    void command(const char* name) {
-        QAction* item = delegate->mainMenu().itemFor(name);
-        ASSERT_NE(item, nullptr) << name;
-        ASSERT_TRUE(item->isEnabled()) << name;
-        item->trigger();
-        settle();
-    }
-
     static std::string rowsText() {
         std::string text;
         for (std::uint32_t i = 0; i <= kLastRow; ++i) text += std::to_string(i) + "\t" + std::to_string(2 * i) + "\n";
@@ -78,7 +70,7 @@ TEST_F(SheetExtentTest, ImportPasteAndMacrosReachTheLastRow) {
     setDelimitedTextPanel([&](DelimitedPanelKind, QWidget*) -> std::optional<DelimitedFileChoice> {
         return DelimitedFileChoice{source, "\\t", "\\n"};
     });
-    command("importTabText:");
+    menuCommand("importTabText:");
     ASSERT_EQ(delegate->openSheets().size(), 1u);
     expectLastRowReached(delegate->openSheets().back(), "import");
 
@@ -87,7 +79,7 @@ TEST_F(SheetExtentTest, ImportPasteAndMacrosReachTheLastRow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(pasted));
     QGuiApplication::clipboard()->setText(QString::fromStdString(rowsText()));
     pasted->sheetView()->setRange(makeAddress(0, 0), makeAddress(0, 0), CellAddress::none(), 0);
-    command("paste:");
+    menuCommand("paste:");
     expectLastRowReached(pasted, "paste");
 
     WorkbookWindow* macro = newWorkbook();
