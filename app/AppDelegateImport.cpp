@@ -1,7 +1,9 @@
 // Text import: a delimited text file read into the one sheet of a new
-// workbook.
+// workbook, a block at a time, with its progress shown and the stop keys
+// heeded between blocks.
 #include "app/AppDelegate.h"
 
+#include "app/ImportProgress.h"
 #include "document/RangeText.h"
 #include "engine/Sheet.h"
 #include "platform/kit/AlertPanel.h"
@@ -10,10 +12,7 @@
 #include "workbook/WorkbookMgr.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 namespace vorn {
@@ -27,23 +26,20 @@ WorkbookWindow* AppDelegate::importTabText() {
 
 WorkbookWindow* AppDelegate::importTabTextFile(const std::string& path, const std::string& colDelim,
                                                const std::string& rowDelim) {
-    std::error_code error;
-    std::ifstream file;
-    if (std::filesystem::is_regular_file(path, error)) file.open(path, std::ios::binary);
-    if (!file) {
-        runAlert("Vorn", "Cannot open " + path);
-        return nullptr;
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) {
-        runAlert("Vorn", "Cannot open " + path);
-        return nullptr;
-    }
-
     auto sheet = std::make_unique<Sheet>();
     sheet->init();
-    readTabText(*sheet, bytes.str(), colDelim, rowDelim);
+    TabTextResult result = TabTextResult::Read;
+    {
+        ImportProgress progress(std::filesystem::path(path).filename().string(), menuWindow());
+        result = readTabTextFile(*sheet, path, colDelim, rowDelim,
+                                 [&progress](std::uint64_t done, std::uint64_t total) { return progress.step(done, total); });
+    }
+    if (result == TabTextResult::CannotRead) {
+        runAlert("Vorn", "Cannot open " + path);
+        return nullptr;
+    }
+    // Stopped: what was read so far is dropped, and no window opens.
+    if (result == TabTextResult::Stopped) return nullptr;
     sheet->setName(std::filesystem::path(path).filename().string().c_str());
     std::vector<std::unique_ptr<Sheet>> sheets;
     sheets.push_back(std::move(sheet));

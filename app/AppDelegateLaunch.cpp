@@ -10,6 +10,7 @@
 #include "app/LayerServices.h"
 #include "app/WindowAlertManager.h"
 #include "support/ResourceManager.h"
+#include "datatools/ui/ModelBrowser.h"
 #include "document/ArchiveHead.h"
 #include "engine/DateSettings.h"
 #include "engine/NextManager.h"
@@ -103,6 +104,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     resources.replaceFormat(kTimeSlot, timeFormatString);
     resources.replaceFormat(kDateSlot, dateFormatString);
 
+    // Where the user puts models and SQLite databases for the model browser.
+    ModelBrowser::createUserModelFolder();
     setWorkbookAlertHandler([](const std::string& title, const std::string& message, const std::string& defaultButton,
                                const std::string& alternateButton, const std::string& otherButton) {
         return runAlert(title, message, defaultButton, alternateButton, otherButton);

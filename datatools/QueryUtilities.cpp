@@ -14,23 +14,48 @@ namespace vorn {
 
 namespace QueryUtilities {
 
-std::vector<std::string> findFilesWithExtensions(const std::vector<std::string>& extensions,
-                                                 const std::string& folder) {
-    std::vector<std::string> out;
+namespace {
+// The names of the folder's entries, sorted; none for a missing folder.
+std::vector<std::string> sortedEntryNames(const std::string& folder) {
+    std::vector<std::string> names;
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec), end;
-    if (ec) return out;
-    std::vector<std::string> names;
+    if (ec) return names;
     for (; it != end; it.increment(ec)) {
         if (ec) break;
         names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+    return names;
+}
+
+bool hasModelExtension(const std::string& path) {
+    std::filesystem::path p(path);
+    while (!p.empty() && p.filename().empty()) p = p.parent_path();
+    const std::string ext = p.extension().string();
+    return ext == ".eomodel" || ext == ".eomodeld";
+}
+}  // namespace
+
+std::vector<std::string> findFilesWithExtensions(const std::vector<std::string>& extensions,
+                                                 const std::string& folder) {
+    std::vector<std::string> out;
+    for (const std::string& name : sortedEntryNames(folder)) {
         const std::string ext = std::filesystem::path(name).extension().string();
         if (ext.size() < 2) continue;
         if (std::find(extensions.begin(), extensions.end(), ext.substr(1)) != extensions.end())
             out.push_back((std::filesystem::path(folder) / name).string());
+    }
+    return out;
+}
+
+bool isModelFile(const std::string& path) { return hasModelExtension(path) || isSqliteDatabaseFile(path); }
+
+std::vector<std::string> findModelFiles(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const std::string& name : sortedEntryNames(folder)) {
+        const std::string path = (std::filesystem::path(folder) / name).string();
+        if (isModelFile(path)) out.push_back(path);
     }
     return out;
 }

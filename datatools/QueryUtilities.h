@@ -21,6 +21,14 @@ namespace QueryUtilities {
 std::vector<std::string> findFilesWithExtensions(const std::vector<std::string>& extensions,
                                                  const std::string& folder);
 
+// The model files of the folder, in the same order: those with a model
+// extension ("eomodel", "eomodeld") and every SQLite database file, which
+// stands as its own model.
+std::vector<std::string> findModelFiles(const std::string& folder);
+
+// Whether the path names a model: a model extension, or a SQLite database.
+bool isModelFile(const std::string& path);
+
 // The model of that file, read once and then kept in the default group.
 // Null when it cannot be read; with displayErrorPanel an alert titled
 // errorTitle says "Could not load model file\n<path>".

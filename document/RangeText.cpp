@@ -1,5 +1,6 @@
 #include "document/RangeText.h"
 
+#include "document/DelimitedTextReader.h"
 #include "document/DocumentAlerts.h"
 #include "document/FileIOError.h"
 #include "document/SafeSaveFile.h"
@@ -16,9 +17,7 @@
 
 namespace vorn {
 
-namespace {
-
-void finishImport(Sheet& sheet, bool grew) {
+void finishTabTextImport(Sheet& sheet, bool grew) {
     if (grew) {
         sheet.cells.rowSizes().recalcStarts();
         sheet.cells.columnSizes().recalcStarts();
@@ -28,17 +27,6 @@ void finishImport(Sheet& sheet, bool grew) {
     }
     sheet.setChanged(1);
 }
-
-void enterField(Sheet& sheet, std::int64_t row, std::int64_t col, std::string_view field, std::string& scratch) {
-    scratch.clear();
-    for (const char c : field)
-        if (c != '\0') scratch.push_back(c);
-    if (scratch.empty()) return;
-    ACell* cell = sheet.cells.newCell(makeAddress(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)));
-    if (cell) cell->setString(scratch.c_str(), 0, nullptr, nullptr, &sheet.cells, 0);
-}
-
-}  // namespace
 
 std::string decodeDelimiter(std::string_view written) {
     if (written == "\\t") return "\t";
@@ -64,7 +52,7 @@ std::string cellText(ACell& cell) {
 }
 
 std::string rangeText(Sheet& sheet, CellAddress first, CellAddress last, std::string_view colDelim,
-                      std::string_view rowDelim) {
+                      std::string_view rowDelim, bool quoteFields) {
     std::string out;
     out.reserve(256);
     const GlobalFormat& g = *sheet.getGlobalFormat();
@@ -90,7 +78,10 @@ std::string rangeText(Sheet& sheet, CellAddress first, CellAddress last, std::st
     sheet.cells.walkRange(makeAddress(firstRow, firstCol), makeAddress(lastRow, lastCol), 0, walk);
     for (ACell* cell = walk.current(); cell; cell = walk.next()) {
         advanceTo(rowOfAddress(cell->address), colOfAddress(cell->address));
-        out += cellText(*cell);
+        if (quoteFields)
+            appendExportField(out, cellText(*cell), colDelim, rowDelim);
+        else
+            out += cellText(*cell);
     }
     advanceTo(lastRow, lastCol);
     out += rowDelim;
@@ -101,7 +92,7 @@ std::string writeTabText(Sheet& sheet, CellAddress first, CellAddress last, std:
                          std::string_view rowDelim) {
     const std::string col = decodeDelimiter(colDelim);
     const std::string row = decodeDelimiter(rowDelim);
-    return rangeText(sheet, first, last, col, row);
+    return rangeText(sheet, first, last, col, row, true);
 }
 
 bool exportTabTextToFile(Sheet& sheet, CellAddress first, CellAddress last, std::string_view colDelim,
@@ -128,48 +119,17 @@ std::string textAsUtf8(std::string_view bytes) {
 
 TabTextResult readTabText(Sheet& sheet, std::string_view input, std::string_view colDelimSpec,
                           std::string_view rowDelimSpec) {
-    const std::string colDelim = decodeDelimiter(colDelimSpec);
-    const std::string rowDelim = decodeDelimiter(rowDelimSpec);
+    std::string rowDelim = decodeDelimiter(rowDelimSpec);
     const std::string converted = utf8IsValid(input) ? std::string() : textAsUtf8(input);
     const std::string_view text = converted.empty() ? input : std::string_view(converted);
-
     if (rowDelim.empty() || text.find(rowDelim) == std::string_view::npos) {
         documentAlert("Text Import", "Row delimiter may be invalid");
         return TabTextResult::RowDelimiterInvalid;
     }
-
-    GlobalFormat& g = *sheet.getGlobalFormat();
-    bool grew = false;
-    TabTextResult result = TabTextResult::Read;
-    std::string scratch;
-    std::int64_t row = 0;
-    std::size_t lineStart = 0;
-    while (true) {
-        const std::size_t lineEnd = std::min(text.find(rowDelim, lineStart), text.size());
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        if (row <= maxCoord) {
-            growToHold(g, row, 0, grew);
-            if (!line.empty() && colDelim.empty()) {
-                documentAlert("Text Import", "Column delimiter may be invalid");
-                result = TabTextResult::ColumnDelimiterInvalid;
-                break;
-            }
-            std::int64_t col = 0;
-            std::size_t fieldStart = 0;
-            while (fieldStart < line.size() && col <= maxCoord) {
-                const std::size_t fieldEnd = std::min(line.find(colDelim, fieldStart), line.size());
-                growToHold(g, row, col, grew);
-                enterField(sheet, row, col, line.substr(fieldStart, fieldEnd - fieldStart), scratch);
-                fieldStart = fieldEnd + (fieldEnd < line.size() ? colDelim.size() : 0);
-                ++col;
-            }
-        }
-        if (lineEnd >= text.size()) break;
-        lineStart = lineEnd + rowDelim.size();
-        ++row;
-    }
-    finishImport(sheet, grew);
-    return result;
+    DelimitedTextReader reader(sheet, decodeDelimiter(colDelimSpec), std::move(rowDelim));
+    const bool read = reader.feed(text, true);
+    finishTabTextImport(sheet, reader.grew());
+    return read ? TabTextResult::Read : TabTextResult::ColumnDelimiterInvalid;
 }
 
 }  // namespace vorn

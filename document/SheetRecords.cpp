@@ -422,6 +422,13 @@ std::unique_ptr<Sheet> SheetRecords::initAndLoad(VornArchiver& archiver, Workboo
         throw ArchiveError("in the sheet \"" + sheet->name.value_or(std::string()) + "\": " + error.what());
     }
 
+    // A sheet record that names fewer rows or columns than the cells use
+    // (written before every cell grew the extent, or altered) still shows
+    // all of them.
+    if (sheet->cells.coverCells()) {
+        sheet->cells.rowSizes().recalcStarts();
+        sheet->cells.columnSizes().recalcStarts();
+    }
     sheet->cells.finishLoadWithOwners(sheet.get(), book);
     guard.sheet = nullptr;
     return sheet;

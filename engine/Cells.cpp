@@ -153,6 +153,23 @@ void Cells::noteRowsChanged() {
     highestRow_ = rows_.back().row;
 }
 
+void Cells::coverCell(std::uint32_t row, std::uint32_t column) {
+    GlobalFormat& g = sheetDefaults_;
+    if (std::int64_t(row) >= g.numRows) g.numRows = static_cast<int>(std::min<std::int64_t>(row + 1, maxCoord));
+    if (std::int64_t(column) >= g.numCols)
+        g.numCols = static_cast<int>(std::min<std::int64_t>(column + 1, maxCoord));
+}
+
+bool Cells::coverCells() {
+    const int rowsBefore = sheetDefaults_.numRows, colsBefore = sheetDefaults_.numCols;
+    for (int i = 0; i < rowCount(); ++i) {
+        const _rowHeader& header = rowAt(i);
+        if (!header.cells.empty())
+            coverCell(static_cast<std::uint32_t>(header.row), colOfAddress(header.cells.back().address));
+    }
+    return sheetDefaults_.numRows != rowsBefore || sheetDefaults_.numCols != colsBefore;
+}
+
 ACell* Cells::newCell(CellAddress address) {
     if (address.isNone()) return nullptr;
     const std::uint32_t row = rowOfAddress(address);
@@ -190,6 +207,7 @@ ACell* Cells::newCell(CellAddress address) {
     fresh.init(plain);
     fresh.setOwners(this, workbook_);
     const auto made = cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(cellIndex), fresh);
+    coverCell(row, column);
     ++stamp_;
     columnStamps_.noteStructure(column);
 

@@ -145,8 +145,13 @@ public:
     // The same among a row's count cells from first (its cells as an array).
     static ACell* findCellAmong(ACell* first, std::size_t count, CellAddress address);
     // The cell at the address, created empty with format 0 when missing.
-    // Null for the no-cell address.
+    // Null for the no-cell address. The sheet's row and column counts grow
+    // to hold a cell made past them (up to the last coordinate), so that the
+    // sheet's extent always covers its cells, however they were made.
     ACell* newCell(CellAddress address);
+    // The counts grown to hold every cell, for a store whose counts were set
+    // after its cells (a loaded sheet); true when they grew.
+    bool coverCells();
     void deleteCell(CellAddress address);
     // Rows and their cells sorted again (after cells were added unsorted).
     void resort();
@@ -648,6 +653,7 @@ private:
     Size rowSizes_;
     Size columnSizes_;
     GlobalFormat sheetDefaults_;
+    void coverCell(std::uint32_t row, std::uint32_t column);
     int shouldDraw_ = 1;
     double created_ = 0.0;
     TbFont fonts_;

@@ -193,6 +193,9 @@ int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
     int result = 0;
     std::vector<CellAddress> formulas;
     GlobalFormat& g = sheetDefaults_;
+    // newCell grows the counts to hold what it makes: what they were tells
+    // whether the move grew the sheet.
+    const int rowsBefore = g.numRows, colsBefore = g.numCols;
     for (auto& cell : cells) {
         const std::int64_t row = std::int64_t{rowOfAddress(cell.address)} + dr;
         const std::int64_t col = std::int64_t{colOfAddress(cell.address)} + dc;
@@ -213,15 +216,8 @@ int Cells::placeCells(std::vector<ACell>& cells, int dr, int dc, bool grow) {
             slot->setRecalc(kRecalcStale);
             formulas.push_back(place);
         }
-        if (grow && col >= g.numCols) {
-            g.numCols = static_cast<int>(std::min<std::int64_t>(col + 1, maxCoord));
-            result = -1;
-        }
-        if (grow && row >= g.numRows) {
-            g.numRows = static_cast<int>(std::min<std::int64_t>(row + 1, maxCoord));
-            result = -1;
-        }
     }
+    if (grow && (g.numRows != rowsBefore || g.numCols != colsBefore)) result = -1;
     cells.clear();
     formulas_.addAll(formulas);
     return result;

@@ -372,6 +372,13 @@ SheetView* SheetView::drawVornRange(const CellAddress* range) {
     return this;
 }
 
+bool SheetView::fitsSheet() const {
+    if (!theSheet) return true;
+    // Set up, the view is a point smaller than changedSizes makes it.
+    return std::abs(width() - widgetExtent(theSheet->totalWidth() + 2)) <= 1 &&
+           std::abs(height() - widgetExtent(theSheet->totalHeight() + 2)) <= 1;
+}
+
 SheetView* SheetView::changedSizes() {
     if (!theSheet) return this;
     resize(widgetExtent(theSheet->totalWidth() + 2), widgetExtent(theSheet->totalHeight() + 2));

@@ -186,6 +186,9 @@ public:
     SheetView* drawVornCell(CellAddress cell);
     SheetView* drawVornRange(const CellAddress* range);
     SheetView* changedSizes();
+    // Whether the view's size is the sheet's extent; when it is not (cells
+    // were made past the extent the view last took), changedSizes is due.
+    bool fitsSheet() const;
     // The part of the view that can be seen (the whole view outside a
     // scroll view).
     VRect visibleRect() const;

@@ -20,26 +20,10 @@ constexpr auto kLookInterval = std::chrono::milliseconds(50);
 class StopKeyFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (isScriptStopKey(key->key(), key->modifiers().testFlag(Qt::ControlModifier))) requestScriptStop();
-            return true;
-        }
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::Close:
-        case QEvent::Drop:
-            return true;
-        default:
-            return QObject::eventFilter(watched, event);
-        }
+        bool stop = false;
+        const bool drop = dropInputDuringRun(event, stop);
+        if (stop) requestScriptStop();
+        return drop || QObject::eventFilter(watched, event);
     }
 };
 
@@ -57,6 +41,27 @@ void lookAtInput() {
 }
 
 }  // namespace
+
+bool dropInputDuringRun(const QEvent* event, bool& stop) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (isScriptStopKey(key->key(), key->modifiers().testFlag(Qt::ControlModifier))) stop = true;
+        return true;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+    case QEvent::Drop: return true;
+    default: return false;
+    }
+}
 
 bool isScriptStopKey(int key, bool controlHeld) {
     return key == Qt::Key_Escape || (controlHeld && key == Qt::Key_Period);

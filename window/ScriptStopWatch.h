@@ -4,6 +4,8 @@
 // click or close request made meanwhile is dropped, so that nothing else
 // starts inside the run; windows still repaint.
 
+class QEvent;
+
 namespace vorn {
 
 // Registers the watch with the macro runs; once at start-up.
@@ -11,5 +13,10 @@ void installScriptStopWatch();
 
 // Whether a key press is one of the stop keys.
 bool isScriptStopKey(int key, bool controlHeld);
+
+// An input event that arrives while a long run looks at the input: true
+// when it is to be dropped (every key, click and close request); a stop key
+// also sets stop.
+bool dropInputDuringRun(const QEvent* event, bool& stop);
 
 }  // namespace vorn

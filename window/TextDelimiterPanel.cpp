@@ -17,7 +17,7 @@ namespace {
 // The dialog of the toolkit's own, whose layout takes the delimiter row.
 std::optional<DelimitedFileChoice> fileDialogPanel(DelimitedPanelKind kind, QWidget* parent) {
     const bool importing = kind == DelimitedPanelKind::Import;
-    QFileDialog dialog(parent, importing ? QStringLiteral("Import") : QStringLiteral("Save"));
+    QFileDialog dialog(parent, importing ? QStringLiteral("Import") : QStringLiteral("Export"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(importing ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(importing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -161,13 +161,25 @@ void WorkbookWindow::nameChangedAt(int index, const std::string& name) {
 
 // ---- Notices of the workbook ---------------------------------------------
 
+// A sheet that changed as a whole may have grown past the view (an import,
+// a paste, a macro's or a query's cells): the view takes the new extent, so
+// that the scroll bars and the jump keys reach every cell.
 void WorkbookWindow::sheetChanged(std::uint16_t key) {
-    if (isShownSheet(key) && view_) view_->update();
+    if (isShownSheet(key) && view_) {
+        if (!view_->fitsSheet())
+            sheetChangedSize(key);
+        else
+            view_->update();
+    }
     setWindowModified(mgr_->document().hasChanged() || !bookCanClose());
 }
 
 void WorkbookWindow::redrawAll(std::uint16_t key) {
-    if (isShownSheet(key) && scroll_) scroll_->redisplay();
+    if (!isShownSheet(key)) return;
+    if (view_ && !view_->fitsSheet())
+        sheetChangedSize(key);
+    else if (scroll_)
+        scroll_->redisplay();
 }
 
 void WorkbookWindow::redrawRect(std::uint16_t key, const VRect& rect) {

@@ -61,6 +61,17 @@ std::vector<std::string> ModelBrowser::defaultModelFolders() {
     return folders;
 }
 
+std::string ModelBrowser::userModelFolder() {
+    const std::vector<std::string> folders = defaultModelFolders();
+    return folders.size() == 3 ? folders.front() : std::string();
+}
+
+void ModelBrowser::createUserModelFolder() {
+    const std::string folder = userModelFolder();
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+}
+
 void ModelBrowser::setModelFolders(const std::vector<std::string>& folders) {
     if (folders.empty()) folderOverride().reset();
     else folderOverride() = folders;
@@ -82,7 +93,9 @@ ModelBrowser::ModelBrowser() {
     auto* lists = new QHBoxLayout;
     for (QListWidget*& list : columns_) {
         list = new QListWidget(window_);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Several attributes may be picked at once and dragged together.
+        list->setSelectionMode(&list == &columns_[2] ? QAbstractItemView::ExtendedSelection
+                                                      : QAbstractItemView::SingleSelection);
         lists->addWidget(list);
     }
     column->addLayout(lists, 1);
@@ -123,7 +136,14 @@ void ModelBrowser::watchFolders() {
     }
 }
 
+// The folders are listed afresh each time the window opens, so a model put
+// there while the program runs shows without a restart (the watcher only
+// sees folders that existed when it started watching).
 void ModelBrowser::showModelBrowserWindow() {
+    findModels();
+    loadColumn(0);
+    watchFolders();
+    browserSelectionChanged();
     window_->show();
     window_->raise();
 }
@@ -134,18 +154,17 @@ void ModelBrowser::findModels() {
     modelPaths_.clear();
     modelDictionary_.clear();
     for (const std::string& folder : modelFolders())
-        for (const std::string& path : QueryUtilities::findFilesWithExtensions({"eomodel", "eomodeld"}, folder))
-            modelPaths_.push_back(path);
+        for (const std::string& path : QueryUtilities::findModelFiles(folder)) modelPaths_.push_back(path);
 }
 
 void ModelBrowser::dragWellGotFiles() {
     for (const std::string& path : dragWell_->filenames()) {
         const std::string ext = extensionOf(path);
-        if (ext == "eomodel") {
+        // A SQLite database is a model of its own, whatever its name.
+        if (ext == "eomodel" || isSqliteDatabaseFile(path)) {
             modelPaths_.push_back(path);
         } else if (ext == "app") {
-            for (const std::string& found :
-                 QueryUtilities::findFilesWithExtensions({"eomodel", "eomodeld"}, path + "/Resources"))
+            for (const std::string& found : QueryUtilities::findModelFiles(path + "/Resources"))
                 modelPaths_.push_back(found);
         } else {
             // The rest of the drop is not handled.
@@ -196,7 +215,12 @@ void ModelBrowser::loadColumn(int i) {
 void ModelBrowser::browserSelectionChanged() {
     const int modelRow = selectedRow(columns_[0]);
     const int entityRow = selectedRow(columns_[1]);
-    const int attributeRow = selectedRow(columns_[2]);
+    std::vector<bool> pickedAttributes(std::size_t(columns_[2]->count()), false);
+    bool anyAttribute = false;
+    for (const QListWidgetItem* item : columns_[2]->selectedItems()) {
+        pickedAttributes[std::size_t(columns_[2]->row(item))] = true;
+        anyAttribute = true;
+    }
     if (modelRow < 0 || std::size_t(modelRow) >= modelPaths_.size()) {
         modelPathText_->clear();
         dragWell_->setFilename({});
@@ -214,15 +238,16 @@ void ModelBrowser::browserSelectionChanged() {
     QueryDragInfo info;
     info.setModelPath(path);
     std::vector<std::string> descriptions;
+    // The selected attributes in the entity's order, or all of an entity.
     for (std::size_t i = 0; i < entity->attributes.size(); ++i)
-        if (attributeRow < 0 || int(i) == attributeRow)
+        if (!anyAttribute || (i < pickedAttributes.size() && pickedAttributes[i]))
             descriptions.push_back(QueryUtilities::descriptionOfAttribute(entity->attributes[i]));
     info.setEntity(entity->name, descriptions);
     dragWell_->emptyDragData();
     dragWell_->setSupportedTypesPlusFile({QueryDetails::kQueryInfoType});
     const std::string bytes = info.pasteboardData();
     dragWell_->setDragData(QByteArray(bytes.data(), qsizetype(bytes.size())), QueryDetails::kQueryInfoType);
-    dragWell_->setImage(DragWell::namedImage(attributeRow < 0 ? "entity" : "attribute"));
+    dragWell_->setImage(DragWell::namedImage(anyAttribute ? "attribute" : "entity"));
 }
 
 }  // namespace vorn

@@ -37,6 +37,11 @@ public:
 
     // The folders searched, in order.
     static std::vector<std::string> defaultModelFolders();
+    // The user's own models folder, $XDG_DATA_HOME/Vorn/Models (empty when
+    // neither XDG_DATA_HOME nor HOME is set); made at start-up, so that
+    // the user finds where a model or a SQLite database goes.
+    static std::string userModelFolder();
+    static void createUserModelFolder();
     // Tests search their own folders; empty restores the default ones.
     static void setModelFolders(const std::vector<std::string>& folders);
 

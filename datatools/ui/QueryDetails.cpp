@@ -2,6 +2,7 @@
 
 #include "datatools/AQuery.h"
 #include "datatools/QueryQualifierText.h"
+#include "datatools/QueryUtilities.h"
 #include "datatools/ui/DragWell.h"
 #include "datatools/ui/ModelBrowser.h"
 #include "datatools/ui/RowDragTableView.h"
@@ -39,10 +40,7 @@ const char* const kSectionTitles[] = {"Model", "Attributes", "Qualifier", "SQL",
 
 QueryDetailsDelegate::~QueryDetailsDelegate() = default;
 
-bool isModelFileName(const std::string& path) {
-    const std::string ext = std::filesystem::path(path).extension().string();
-    return ext == ".eomodeld" || ext == ".eomodel";
-}
+bool isModelFileName(const std::string& path) { return QueryUtilities::isModelFile(path); }
 
 std::string modelNameOf(const std::string& path) {
     std::filesystem::path p(path);

@@ -124,7 +124,8 @@ private:
     bool reading_ = false;
 };
 
-// The model-file extensions the details window and the model browser take.
+// Whether the details window takes the path as a model file: a model
+// extension, or a SQLite database.
 bool isModelFileName(const std::string& path);
 // The last component of the path without its extension.
 std::string modelNameOf(const std::string& path);

@@ -7,6 +7,11 @@
 
 namespace vorn {
 
+std::string valueTooLongReason(std::size_t bytes) {
+    return "a value of " + std::to_string(bytes) + " bytes is longer than the " + std::to_string(kMaxDbValueBytes) +
+           " bytes a cell can hold";
+}
+
 namespace {
 
 // Days from 1970-01-01 to the civil date (proleptic Gregorian).

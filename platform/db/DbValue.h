@@ -9,6 +9,14 @@
 
 namespace vorn {
 
+// The longest value a fetch hands out, in bytes: the engine's limit on a
+// text. A longer one fails the fetch (DbError kSqlError), so a statement
+// cannot make the program hold a value no cell may take.
+inline constexpr std::size_t kMaxDbValueBytes = 1000000;
+
+// The reason a fetch gives for a value longer than kMaxDbValueBytes.
+std::string valueTooLongReason(std::size_t bytes);
+
 struct DbValue {
     enum class Kind { Null, Number, String, Date, Data };
     Kind kind = Kind::Null;

@@ -15,6 +15,11 @@
 // definition that is not a key path through the model's relationships to an
 // attribute.
 //
+// A SQLite database file is a model of its own, read from its schema
+// (ModelReadSqlite.cpp): one entity per table or view with its columns,
+// types and primary key, and a relationship per single-column foreign key;
+// its adaptor is SQLite and its database the file itself.
+//
 // ModelRead.cpp reads and checks the files.
 
 #include <map>
@@ -62,7 +67,8 @@ using ConnectionDictionary = std::map<std::string, std::string>;
 class Model {
 public:
     // Reads the model at path (either form, by extension; a folder is read
-    // as the folder form). Raises DbError.
+    // as the folder form; a SQLite database file from its schema). Raises
+    // DbError.
     static std::shared_ptr<Model> initWithContentsOfFile(const std::string& path);
 
     // The full path the model was read from, and its base name.
@@ -86,6 +92,10 @@ private:
     std::vector<ModelEntity> entities_;
 
     friend struct ModelReader;
+    friend struct SqliteModelReader;
 };
+
+// Whether the file at path is a SQLite database (by its first bytes).
+bool isSqliteDatabaseFile(const std::string& path);
 
 }  // namespace vorn

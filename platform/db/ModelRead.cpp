@@ -167,6 +167,8 @@ struct ModelReader {
     }
 };
 
+void readSqliteModel(Model& model, const std::string& path);
+
 std::shared_ptr<Model> Model::initWithContentsOfFile(const std::string& path) {
     ModelReader reader{path};
     std::error_code ec;
@@ -175,7 +177,9 @@ std::shared_ptr<Model> Model::initWithContentsOfFile(const std::string& path) {
     m->path_ = full.string();
     m->name_ = full.stem().string();
     m->folder_ = full.parent_path().string();
-    if (fs::is_directory(full, ec)) {
+    if (isSqliteDatabaseFile(full.string())) {
+        readSqliteModel(*m, full.string());
+    } else if (fs::is_directory(full, ec)) {
         const PropertyListValue index = reader.readPlist(full / "index.eomodeld");
         reader.readHead(*m, index);
         for (const PropertyListValue& item : reader.arrayOf(index, "entities")) {

@@ -70,6 +70,7 @@ public:
         if (!pending_) {
             pending_ = PQgetResult(conn_.get());
             if (!pending_) {
+                endStatement();
                 inProgress_ = false;
                 return false;
             }
@@ -77,7 +78,7 @@ public:
             if (status == PGRES_TUPLES_OK) {
                 // The end of the rows.
                 clearPending();
-                drain();
+                endStatement();
                 inProgress_ = false;
                 return false;
             }
@@ -99,7 +100,7 @@ public:
                 PQfreeCancel(cancel);
             }
         }
-        drain();
+        endStatement();
         inProgress_ = false;
     }
 
@@ -117,12 +118,25 @@ private:
     void drain() {
         while (PGresult* r = PQgetResult(conn_.get())) PQclear(r);
     }
+    // Every statement runs in a read-only transaction of its own, rolled
+    // back when its results are done: nothing it did stays.
+    void beginStatement() {
+        PGresult* r = PQexec(conn_.get(), "BEGIN TRANSACTION READ ONLY");
+        const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (r) PQclear(r);
+        if (!ok) failWithResult();
+    }
+    void endStatement() {
+        drain();
+        if (PQtransactionStatus(conn_.get()) != PQTRANS_IDLE)
+            if (PGresult* r = PQexec(conn_.get(), "ROLLBACK")) PQclear(r);
+    }
 
     [[noreturn]] void failWithResult() {
         std::string reason = pending_ ? PQresultErrorMessage(pending_) : PQerrorMessage(conn_.get());
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
         clearPending();
-        drain();
+        endStatement();
         inProgress_ = false;
         throw DbError(kSqlError, reason);
     }
@@ -154,6 +168,7 @@ private:
             lengths[i] = static_cast<int>(texts[i].size());
         }
         const int n = static_cast<int>(parameters.size());
+        beginStatement();
         if (!PQsendQueryParams(conn_.get(), sql.c_str(), n, types.data(), values.data(), lengths.data(),
                                formats.data(), 0))
             failWithResult();
@@ -167,13 +182,13 @@ private:
             if (status == PGRES_TUPLES_OK) {
                 // No rows at all: the description stands, the rows are done.
                 clearPending();
-                drain();
+                endStatement();
             }
             return;
         }
         if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
             clearPending();
-            drain();
+            endStatement();
             return;
         }
         failWithResult();
@@ -192,6 +207,11 @@ private:
 
     DbValue valueAt(int i) {
         if (PQgetisnull(pending_, 0, i)) return DbValue::null();
+        const auto bytes = static_cast<std::size_t>(PQgetlength(pending_, 0, i));
+        if (bytes > kMaxDbValueBytes) {
+            cancelFetch();
+            throw DbError(kSqlError, valueTooLongReason(bytes));
+        }
         const char* text = PQgetvalue(pending_, 0, i);
         switch (types_[static_cast<std::size_t>(i)]) {
         case kBoolOid: return DbValue::ofNumber(text[0] == 't' ? 1 : 0);
@@ -242,9 +262,11 @@ void PostgresAdaptor::assertConnectionDictionaryIsValid() {
         values.push_back(it->second.c_str());
     }
     // Dates and times as ISO 8601 in UTC, whatever the server's settings;
-    // never a password prompt of libpq's own.
+    // transactions read-only unless a statement asks otherwise (each runs
+    // in a read-only one of its own besides); never a password prompt of
+    // libpq's own.
     names.push_back("options");
-    values.push_back("-c DateStyle=ISO -c TimeZone=UTC");
+    values.push_back("-c DateStyle=ISO -c TimeZone=UTC -c default_transaction_read_only=on");
     names.push_back("connect_timeout");
     values.push_back("10");
     names.push_back("application_name");

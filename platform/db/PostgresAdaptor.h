@@ -1,7 +1,10 @@
 #pragma once
 // The PostgreSQL adaptor, through libpq: statements go by the extended
 // protocol (one statement a call, constants as parameters) in single-row
-// mode, so rows come one at a time and the rest can be dropped.
+// mode, so rows come one at a time and the rest can be dropped. Each
+// statement runs in a read-only transaction that is rolled back when its
+// rows are done, so a stored statement can only read; a value longer than
+// kMaxDbValueBytes fails the fetch.
 
 #include "platform/db/Adaptor.h"
 

@@ -10,6 +10,28 @@ namespace vorn {
 
 namespace {
 
+// SQLite's own limit on a string, a blob or a row, above the cap on one
+// value so that a row of several long values still reads; what one call
+// such as randomblob() may build stays well below what would strain the
+// program.
+constexpr int kSqliteLengthLimit = 32 * 1000 * 1000;
+
+// Only reading is authorised: a statement that would write a database,
+// attach a file, change a setting or run a transaction fails to prepare.
+int readOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE: return SQLITE_OK;
+    default: return SQLITE_DENY;
+    }
+}
+
+[[noreturn]] void refuseWriting() {
+    throw DbError(kSqlError, "the database is open for reading only: the statement would change it");
+}
+
 class SqliteChannel : public AdaptorChannel {
 public:
     explicit SqliteChannel(std::shared_ptr<sqlite3> db) : db_(std::move(db)) {}
@@ -74,6 +96,13 @@ private:
         throw DbError(kSqlError, reason);
     }
 
+    void checkLength(int i) {
+        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
+        if (bytes <= kMaxDbValueBytes) return;
+        finish();
+        throw DbError(kSqlError, valueTooLongReason(bytes));
+    }
+
     void finish() {
         if (stmt_) sqlite3_finalize(stmt_);
         stmt_ = nullptr;
@@ -85,8 +114,9 @@ private:
         finish();
         const char* tail = nullptr;
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail) != SQLITE_OK)
-            throw DbError(kSqlError, sqlite3_errmsg(db_.get()));
+        const int prepared = sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail);
+        if (prepared == SQLITE_AUTH) refuseWriting();
+        if (prepared != SQLITE_OK) throw DbError(kSqlError, sqlite3_errmsg(db_.get()));
         // What follows the first statement must be no statement at all.
         sqlite3_stmt* next = nullptr;
         const char* end = sql.c_str() + sql.size();
@@ -102,6 +132,10 @@ private:
             tail = after;
         }
         if (!stmt) return;  // only comments or blanks
+        if (!sqlite3_stmt_readonly(stmt)) {
+            sqlite3_finalize(stmt);
+            refuseWriting();
+        }
         for (std::size_t i = 0; i < parameters.size(); ++i) {
             const DbValue& v = parameters[i];
             const int at = static_cast<int>(i + 1);
@@ -154,6 +188,7 @@ private:
             out.number = sqlite3_column_double(stmt_, i);
             return;
         case SQLITE_TEXT: {
+            checkLength(i);
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
             const std::string_view text(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
             if (dateColumns_[k]) {
@@ -172,6 +207,7 @@ private:
             return;
         }
         case SQLITE_BLOB: {
+            checkLength(i);
             const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
             out.kind = DbValue::Kind::Data;
             out.text.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
@@ -193,6 +229,17 @@ private:
 
 }  // namespace
 
+std::shared_ptr<sqlite3> openSqliteForReading(const std::string& file) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw DbError(kConnectionError, "cannot open " + file + ": " + reason);
+    }
+    return std::shared_ptr<sqlite3>(db, [](sqlite3* d) { sqlite3_close(d); });
+}
+
 SqliteAdaptor::SqliteAdaptor(const Model& model) : Adaptor("SQLite", model) {}
 SqliteAdaptor::~SqliteAdaptor() = default;
 
@@ -207,14 +254,15 @@ void SqliteAdaptor::assertConnectionDictionaryIsValid() {
     if (db_) return;
     const std::string file = databaseFile();
     if (file.empty()) throw DbError(kConnectionError, "the model names no database file");
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        throw DbError(kConnectionError, "cannot open " + file + ": " + reason);
-    }
-    db_ = std::shared_ptr<sqlite3>(db, [](sqlite3* d) { sqlite3_close(d); });
+    db_ = openSqliteForReading(file);
+    sqlite3* db = db_.get();
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kSqliteLengthLimit);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_exec(db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+    sqlite3_set_authorizer(db, readOnlyAuthorizer, nullptr);
 }
 
 std::unique_ptr<AdaptorContext> SqliteAdaptor::createAdaptorContext() {

@@ -49,6 +49,14 @@ void AppFixture::settle() {
     QApplication::processEvents();
 }
 
+void AppFixture::menuCommand(const char* name) {
+    QAction* item = delegate->mainMenu().itemFor(name);
+    ASSERT_NE(item, nullptr) << name;
+    ASSERT_TRUE(item->isEnabled()) << name;
+    item->trigger();
+    settle();
+}
+
 std::string AppFixture::pathIn(const std::string& name) const {
     return folder.filePath(QString::fromStdString(name)).toStdString();
 }

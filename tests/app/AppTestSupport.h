@@ -38,6 +38,9 @@ protected:
 
     std::string pathIn(const std::string& name) const;
     WorkbookWindow* newWorkbook();
+    // Triggers the main menu's item of the command (it must be there and
+    // enabled), then settles.
+    void menuCommand(const char* name);
     // Enters text into A1 of the window's sheet, as a user's entry would.
     static void editA1(WorkbookWindow* window, const char* text);
     // The item of the window's menu bar under the menu title, by their

@@ -11,10 +11,15 @@
 #include "window/WorkbookWindow.h"
 #include "workbook/WorkbookMgr.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <sstream>
@@ -27,13 +32,7 @@ class ClipboardTest : public AppFixture {
 protected:
     ~ClipboardTest() override { setDelimitedTextPanel({}); }
 
-    void command(const char* name) {
-        QAction* item = delegate->mainMenu().itemFor(name);
-        ASSERT_NE(item, nullptr) << name;
-        ASSERT_TRUE(item->isEnabled()) << name;
-        item->trigger();
-        settle();
-    }
+    void command(const char* name) { menuCommand(name); }
     WorkbookWindow* activeWorkbook() {
         WorkbookWindow* window = newWorkbook();
         EXPECT_NE(window, nullptr);
@@ -157,6 +156,42 @@ TEST_F(ClipboardTest, TheFileMenuImportsAndExportsDelimitedText) {
     written << in.rdbuf();
     EXPECT_EQ(written.str(), "item;cost\npen;2.5\n");
     EXPECT_EQ(asked, (std::vector<DelimitedPanelKind>{DelimitedPanelKind::Import, DelimitedPanelKind::Export}));
+}
+
+TEST_F(ClipboardTest, TheStopKeyStopsAnImportAndOpensNothing) {
+    const std::string source = pathIn("rows.csv");
+    std::ofstream(source) << "1,2\n3,4\n";
+    setDelimitedTextPanel([&](DelimitedPanelKind, QWidget*) -> std::optional<DelimitedFileChoice> {
+        return DelimitedFileChoice{source, ",", "\\n"};
+    });
+    // Escape, waiting in the queue when the import looks at the input.
+    QCoreApplication::postEvent(delegate->menuWindow(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    command("importTabText:");
+    EXPECT_TRUE(delegate->openSheets().empty());
+    // Ctrl+. stops it as well; a later import without a key goes through.
+    QCoreApplication::postEvent(delegate->menuWindow(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Period, Qt::ControlModifier));
+    command("importTabText:");
+    EXPECT_TRUE(delegate->openSheets().empty());
+    command("importTabText:");
+    ASSERT_EQ(delegate->openSheets().size(), 1u);
+    EXPECT_EQ(input(delegate->openSheets().back(), 1, 1), "4");
+}
+
+TEST_F(ClipboardTest, TheExportPanelIsTitledExport) {
+    WorkbookWindow* window = activeWorkbook();
+    ASSERT_NE(window, nullptr);
+    setDelimitedTextPanel({});
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) {
+                title = dialog->windowTitle();
+                dialog->reject();
+            }
+        }
+    });
+    command("exportTabText:");
+    EXPECT_EQ(title, QStringLiteral("Export"));
 }
 
 }  // namespace

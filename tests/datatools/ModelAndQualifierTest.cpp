@@ -96,6 +96,52 @@ TEST_F(ModelTest, TheFolderFormAndTheGroupByFullPath) {
     EXPECT_TRUE(QueryUtilities::findFilesWithExtensions({"eomodel"}, folder.file("none")).empty());
 }
 
+TEST_F(ModelTest, ASqliteDatabaseIsItsOwnModel) {
+    const std::string path = folder.file("stock.db");
+    {
+        std::ofstream script(folder.file("stock.sql"));
+        script << "CREATE TABLE maker (code TEXT PRIMARY KEY, \"full name\" VARCHAR(40));\n"
+                  "CREATE TABLE part (id INTEGER PRIMARY KEY, maker TEXT REFERENCES maker(code), made DATE,\n"
+                  "  weight REAL, shape BLOB, ok BOOLEAN, other);\n"
+                  "CREATE VIEW heavy AS SELECT id, weight FROM part WHERE weight > 1;\n"
+                  "INSERT INTO maker VALUES ('ac', 'Acme'), ('zz', 'Zed');\n"
+                  "INSERT INTO part VALUES (1, 'ac', '2024-01-02', 2.5, NULL, 1, 'x'), (2, 'zz', NULL, 0.5, NULL, 0, NULL);\n";
+    }
+    buildSqliteDatabase(path, folder.file("stock.sql"));
+    std::shared_ptr<Model> m = Model::initWithContentsOfFile(path);
+    EXPECT_EQ(m->name(), "stock");
+    EXPECT_EQ(m->adaptorName(), "SQLite");
+    std::vector<std::string> names;
+    for (const ModelEntity& e : m->entities()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"heavy", "maker", "part"}));
+    const ModelEntity* part = m->entityNamed("part");
+    ASSERT_NE(part, nullptr);
+    std::vector<std::string> types;
+    for (const ModelAttribute& a : part->attributes) types.push_back(a.name + ":" + a.valueClassName + ":" + a.externalType);
+    EXPECT_EQ(types, (std::vector<std::string>{"id:NSNumber:INTEGER", "maker:NSString:TEXT", "made:NSCalendarDate:DATE",
+                                               "weight:NSNumber:REAL", "shape:NSData:BLOB", "ok:NSNumber:BOOLEAN",
+                                               "other:NSString:"}));
+    EXPECT_EQ(part->primaryKeyAttributes, std::vector<std::string>{"id"});
+    ASSERT_EQ(part->relationships.size(), 1u);
+    EXPECT_EQ(part->relationships[0].destination, "maker");
+    EXPECT_EQ(m->entityNamed("maker")->attributes[1].name, "full name");
+
+    // A qualifier through the foreign key, and a raw statement, both through
+    // the database file as the query's model.
+    addQuery("Q", 1, path, "A1:B2", "weight > 1", {"id", "makerName=maker_maker.full name"}, false, "", "part");
+    book->query("Q");
+    addQuery("R", 2, path, "C1:C2", "SELECT \"full name\" FROM maker ORDER BY code");
+    book->query("R");
+    EXPECT_EQ(block(0, 0, 1, 2), (std::vector<std::string>{"n:1 s:Acme s:Acme", "- - s:Zed"}));
+
+    // Not a database, whatever its name: refused as a model file.
+    const std::string fake = writeModel("fake.sqlite", "not a database");
+    EXPECT_THROW(Model::initWithContentsOfFile(fake), DbError);
+    EXPECT_FALSE(QueryUtilities::isModelFile(fake));
+    EXPECT_TRUE(QueryUtilities::isModelFile(path));
+    EXPECT_EQ(QueryUtilities::findModelFiles(folder.path().string()), std::vector<std::string>{path});
+}
+
 TEST(QualifierTest, TextsReadAndPrintBack) {
     const struct {
         const char* text;

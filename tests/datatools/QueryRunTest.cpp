@@ -8,14 +8,25 @@
 #include "engine/ACell.h"
 #include "engine/Sheet.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace vorn {
 
 namespace {
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+void execSql(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
 
 void expectCase(QueryTest& test, const QueryCase& c, const std::vector<std::string>& cells,
                 const std::vector<std::string>& alerts, const std::string& label) {
@@ -102,8 +113,7 @@ TEST_F(QueryRunTest, TwoModelsOfOneBaseNameReachTheirOwnDatabases) {
     const std::string first = makeShop("first");
     const std::string second = makeShop("second");
     // The second database differs from the first.
-    addQuery("Edit", 2, second, "Z1:Z1", "UPDATE item SET name = 'Other' WHERE id = 1");
-    book->query("Edit");
+    execSql(std::filesystem::path(second).parent_path() / "shop.db", "UPDATE item SET name = 'Other' WHERE id = 1");
     addQuery("A", 2, first, "A1:A1", "SELECT name FROM item WHERE id = 1");
     addQuery("B", 2, second, "B1:B1", "SELECT name FROM item WHERE id = 1");
     addQuery("C", 1, first, "C1:C1", "id = 1", {"name"});
@@ -111,6 +121,83 @@ TEST_F(QueryRunTest, TwoModelsOfOneBaseNameReachTheirOwnDatabases) {
     for (const char* name : {"A", "B", "C", "D"}) book->query(name);
     EXPECT_EQ(block(0, 0, 0, 3), std::vector<std::string>{"s:Bolt s:Other s:Bolt s:Other"});
     EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+
+TEST_F(QueryRunTest, AStoredStatementCannotWriteAnyFile) {
+    const std::string model = makeShop();
+    const std::filesystem::path database = folder.path() / "shop" / "shop.db";
+    const ByteBuffer before = readWholeFile(database.string());
+    const std::string copy = folder.file("copy.db");
+    const std::string attached = folder.file("attached.db");
+    const char* const refused = "Query error|Problem occurred during SQL execution:\n[SQLError]";
+    for (const std::string& sql : std::vector<std::string>{std::string("DELETE FROM item"), "VACUUM INTO '" + copy + "'", "VACUUM", "ATTACH '" + attached + "' AS x",
+          std::string("PRAGMA query_only = OFF"), std::string("PRAGMA journal_mode = WAL"),
+          std::string("INSERT INTO item (id) VALUES (9)"), std::string("DROP TABLE item"),
+          std::string("CREATE TABLE t (x)"), std::string("BEGIN IMMEDIATE")}) {
+        alerts.clear();
+        addQuery("Q", 2, model, "A1:A1", sql);
+        book->query("Q");
+        ASSERT_EQ(alerts.size(), 1u) << sql;
+        EXPECT_TRUE(startsWith(alerts[0], refused)) << sql << ": " << alerts[0];
+    }
+    // What was refused left the connection as it was: it still reads, and
+    // still refuses.
+    alerts.clear();
+    addQuery("Count", 2, model, "A1:A1", "SELECT count(*) FROM item");
+    book->query("Count");
+    EXPECT_EQ(describeCell(sheet(), 0, 0), "n:5");
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(attached));
+    EXPECT_EQ(readWholeFile(database.string()), before);
+}
+
+TEST_F(QueryRunTest, ALockedDatabaseIsWaitedForAWhile) {
+    const std::string model = makeShop();
+    const std::filesystem::path database = folder.path() / "shop" / "shop.db";
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Another program lets go soon after the query starts: the query waits
+    // and reads.
+    std::thread release([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    addQuery("Q", 2, model, "A1:A1", "SELECT count(*) FROM item");
+    book->query("Q");
+    release.join();
+    EXPECT_EQ(describeCell(sheet(), 0, 0), "n:5");
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+
+    // Held past the wait: the query fails with its alert.
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    addQuery("Q", 2, model, "B1:B1", "SELECT count(*) FROM item");
+    book->query("Q");
+    sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_EQ(alerts, std::vector<std::string>{"Query error|Problem occurred during SQL execution:\n[SQLError][database is locked]"});
+    EXPECT_EQ(describeCell(sheet(), 0, 1), "-");
+}
+
+TEST_F(QueryRunTest, AValueIsCappedAtWhatACellHolds) {
+    const std::string model = makeShop();
+    // What a cell can hold arrives whole.
+    addQuery("Q", 2, model, "A1:A1", "SELECT printf('%.*c', 1000000, 'x')");
+    book->query("Q");
+    ACell* cell = sheet().cells.findCell(makeAddress(0, 0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(std::string(cell->getValueString()).size(), 1000000u);
+    EXPECT_TRUE(alerts.empty());
+    // A gigabyte is never built.
+    for (const char* sql : {"SELECT randomblob(1000000000)", "SELECT zeroblob(1000000000)",
+                            "SELECT hex(zeroblob(600000000))", "SELECT randomblob(2000000)"}) {
+        alerts.clear();
+        addQuery("Q", 2, model, "A1:A1", sql);
+        book->query("Q");
+        ASSERT_EQ(alerts.size(), 1u) << sql;
+        EXPECT_TRUE(startsWith(alerts[0], "Query error|Problem occurred during")) << sql << ": " << alerts[0];
+    }
 }
 
 TEST_F(QueryRunTest, UndoQueryPutsTheRangeBack) {

@@ -1,9 +1,12 @@
 // Delimited text: export of a range and import into a sheet.
 #include "tests/document/PasteTestSupport.h"
 
+#include "document/DelimitedTextReader.h"
 #include "document/RangeText.h"
+#include "engine/ACell.h"
 #include "tests/common/ScratchFiles.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +83,150 @@ TEST_F(DelimitedTextTest, BadDelimitersAlertAndTheSheetIsFinished) {
     // Finished as after a full import: marked changed, sizes worked out.
     EXPECT_EQ(sheet.changed, 1);
     EXPECT_EQ(input("A1"), "kept");
+}
+
+TEST_F(DelimitedTextTest, ImportHonoursQuotedFieldsAndCrLf) {
+    struct Case {
+        const char* text;
+        const char* col;
+        const char* row;
+        std::vector<std::pair<const char*, const char*>> cells;  // address, input ("" for none)
+    };
+    const Case cases[] = {
+        {"\"Smith, J\",3\n", ",", "\\n", {{"A1", "Smith, J"}, {"B1", "3"}, {"C1", ""}}},
+        {"1\r\n2\r\n", ",", "\\n", {{"A1", "1"}, {"A2", "2"}, {"A3", ""}}},
+        {"a,b\r\nc\r\n", ",", "\\r", {{"A1", "a"}, {"B1", "b"}, {"A2", "c"}, {"A3", ""}}},
+        {"\"a\"\"b\",\"two\nlines\"\nnext\n", ",", "\\n", {{"A1", "a\"b"}, {"B1", "two\nlines"}, {"A2", "next"}}},
+        {"\"kept\r\n\"\r\n", ",", "\\n", {{"A1", "kept\r\n"}, {"A2", ""}}},
+        {"\"x\"y,z\n", ",", "\\n", {{"A1", "xy"}, {"B1", "z"}}},
+        {"ab\"c,d\n", ",", "\\n", {{"A1", "ab\"c"}, {"B1", "d"}}},
+        {"\"\",2\n", ",", "\\n", {{"A1", ""}, {"B1", "2"}}},
+        {"\"a||b\"||c\n", "||", "\\n", {{"A1", "a||b"}, {"B1", "c"}}},
+        {"1\n\"open,2\n3\n", ",", "\\n", {{"A1", "1"}, {"A2", "open,2\n3\n"}, {"B2", ""}, {"A3", ""}}},
+        // A quote as a delimiter: quotes are plain characters.
+        {"a\"b\n\"c\n", "\"", "\\n", {{"A1", "a"}, {"B1", "b"}, {"A2", ""}, {"B2", "c"}}},
+    };
+    for (const Case& c : cases) {
+        sheet.clearRange(at("A1"), at("Z9"), 0);
+        EXPECT_EQ(readTabText(sheet, c.text, c.col, c.row), TabTextResult::Read) << c.text;
+        for (const auto& [where, text] : c.cells) EXPECT_EQ(input(where), text) << c.text << " " << where;
+    }
+    // The CR of a CR LF file is no part of the number.
+    readTabText(sheet, "1\r\n2\r\n", ",", "\\n");
+    ASSERT_NE(cell("A2"), nullptr);
+    EXPECT_EQ(cell("A2")->getValueType(), kValueNumber);
+    EXPECT_DOUBLE_EQ(number("A2"), 2.0);
+}
+
+TEST_F(DelimitedTextTest, EveryWayOfCuttingTheTextIntoBlocksReadsTheSame) {
+    const std::string text = "\"a,\"\"b\"\",c\r\n1.5,\"x\ny\"\r\n,,\"\"\r\n\xc3\xa9t\xc3\xa9,\"q\"\"\"\r\nend";
+    for (const char* row : {"\\n", "\\r"}) {
+        sheet.clearRange(at("A1"), at("Z9"), 0);
+        readTabText(sheet, text, ",", row);
+        const std::string whole = rangeText(sheet, at("A1"), at("D6"), "|", "#", true);
+        for (std::size_t size = 1; size <= text.size(); ++size) {
+            sheet.clearRange(at("A1"), at("Z9"), 0);
+            DelimitedTextReader reader(sheet, ",", decodeDelimiter(row));
+            for (std::size_t from = 0; from < text.size(); from += size)
+                ASSERT_TRUE(reader.feed(std::string_view(text).substr(from, size), from + size >= text.size()));
+            EXPECT_EQ(rangeText(sheet, at("A1"), at("D6"), "|", "#", true), whole) << "blocks of " << size;
+        }
+    }
+}
+
+TEST_F(DelimitedTextTest, ExportThenImportGivesBackEveryCell) {
+    const std::vector<std::string> texts = {
+        "Smith, J", "say \"hi\"", "\"quoted\"", "two\nlines", "cr\r\nlf", "tab\there", "semi;colon", "pipe||pipe",
+        "caf\xc3\xa9", "trailing\"", "a\rb", "plain"};
+    const std::vector<double> numbers = {0.1, -2.5e-300, 123456789012.0, 1.0 / 3.0, 7.0};
+    for (const auto& [col, row] : std::vector<std::pair<const char*, const char*>>{
+             {",", "\\n"}, {"\\t", "\\n"}, {";", "\\r"}, {"||", "\\n"}, {",", "##"}}) {
+        auto from = WorkbookMgr::initNew("FROM");
+        Sheet& source = *from->theSheet();
+        std::uint32_t r = 0;
+        for (const std::string& t : texts) {
+            source.cells.newCell(makeAddress(r, 0))->setString(t.c_str());
+            source.cells.newCell(makeAddress(r, 2))->setString(t.c_str());
+            ++r;
+        }
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            source.cells.newCell(makeAddress(static_cast<std::uint32_t>(i), 1))->setNumber(numbers[i]);
+        const std::string written = writeTabText(source, makeAddress(0, 0), makeAddress(r - 1, 2), col, row);
+
+        auto to = WorkbookMgr::initNew("TO");
+        Sheet& target = *to->theSheet();
+        ASSERT_EQ(readTabText(target, written, col, row), TabTextResult::Read) << col;
+        for (std::uint32_t i = 0; i < r; ++i) {
+            for (const std::uint32_t c : {0u, 2u}) {
+                ACell* got = target.cells.findCell(makeAddress(i, c));
+                ASSERT_NE(got, nullptr) << col << " " << texts[i];
+                ASSERT_EQ(got->getValueType(), kValueString) << col << " " << texts[i];
+                EXPECT_EQ(std::string(got->getValueString()), texts[i]) << col;
+            }
+            ACell* n = target.cells.findCell(makeAddress(i, 1));
+            if (i < numbers.size()) {
+                ASSERT_NE(n, nullptr);
+                EXPECT_EQ(n->value().number, numbers[i]) << col;
+            } else {
+                EXPECT_EQ(n, nullptr) << col;
+            }
+        }
+        EXPECT_EQ(target.cells.findCell(makeAddress(r, 0)), nullptr) << col;
+    }
+}
+
+TEST_F(DelimitedTextTest, AFileIsReadABlockAtATime) {
+    ScratchFolder dir;
+    // Past the first block: a quoted field and a two-byte character cut by
+    // the block's end.
+    std::string text;
+    const std::size_t edge = kTabTextBlockBytes;
+    std::uint32_t lines = 0;
+    while (text.size() + 1000 < edge - 2) {
+        text += std::string(999, 'a') + "\n";
+        ++lines;
+    }
+    text += std::string(edge - 2 - text.size() - 1, 'b') + "\n";
+    ++lines;
+    text += "\"\xc3\xa9,\n\"\"q\",tail\r\n";
+    ASSERT_EQ(text[edge - 2], '"');
+    const std::string path = (dir.path() / "big.txt").string();
+    std::ofstream(path, std::ios::binary) << text;
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
+    const auto progress = [&steps](std::uint64_t done, std::uint64_t total) {
+        steps.emplace_back(done, total);
+        return true;
+    };
+    ASSERT_EQ(readTabTextFile(sheet, path, ",", "\\n", progress), TabTextResult::Read);
+    EXPECT_EQ(sheet.getCellString(makeAddress(lines, 0)), "\xc3\xa9,\n\"q");
+    EXPECT_EQ(sheet.getCellString(makeAddress(lines, 1)), "tail");
+    EXPECT_EQ(sheet.getCellString(makeAddress(lines - 1, 0)).size(), edge - 3 - 999 * (lines - 1) - (lines - 1));
+    EXPECT_EQ(sheet.getGlobalFormat()->numRows, static_cast<int>(lines + 2));
+    ASSERT_FALSE(steps.empty());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].second, 2 * text.size());
+        if (i) {
+            EXPECT_GT(steps[i].first, steps[i - 1].first);
+        }
+    }
+
+    // Stopped after the first block: Stopped, and no alert.
+    auto other = WorkbookMgr::initNew("OTHER");
+    EXPECT_EQ(readTabTextFile(*other->theSheet(), path, ",", "\\n", [](std::uint64_t, std::uint64_t) { return false; }),
+              TabTextResult::Stopped);
+    EXPECT_TRUE(world.alerts.empty());
+
+    // Latin-1 bytes, a missing row delimiter, a missing file.
+    const std::string latin = (dir.path() / "latin.txt").string();
+    std::ofstream(latin, std::ios::binary) << "caf\xe9\tx\n";
+    ASSERT_EQ(readTabTextFile(sheet, latin, "\\t", "\\n"), TabTextResult::Read);
+    EXPECT_EQ(input("A1"), "caf\xc3\xa9");
+    std::ofstream(latin, std::ios::binary) << "no line end";
+    EXPECT_EQ(readTabTextFile(sheet, latin, "\\t", "\\n"), TabTextResult::RowDelimiterInvalid);
+    EXPECT_EQ(world.alerts, std::vector<std::string>{"Text Import|Row delimiter may be invalid"});
+    EXPECT_EQ(readTabTextFile(sheet, (dir.path() / "none").string(), "\\t", "\\n"), TabTextResult::CannotRead);
+    EXPECT_EQ(readTabTextFile(sheet, dir.path().string(), "\\t", "\\n"), TabTextResult::CannotRead);
 }
 
 TEST_F(DelimitedTextTest, ExportToAFileThatCannotBeWrittenAlertsAndKeepsTheOldFile) {

@@ -174,8 +174,8 @@ TEST_F(QueryPanelsTest, AttributeListsDraggedFromTheModelBrowserFillTheTable) {
     QueryDetails& details = panel.details();
     DragWell* well = details.controls().attributesWell;
     ModelBrowser& browser = ModelBrowser::shared();
-    ASSERT_EQ(browser.column(0)->count(), 1);
-    EXPECT_EQ(browser.column(0)->item(0)->text(), QStringLiteral("Shop"));
+    // The model and, beside it, its SQLite database, a model of its own.
+    ASSERT_EQ(listed(browser.column(0)), (std::vector<std::string>{"Shop", "shop"}));
     browser.column(0)->item(0)->setSelected(true);
     EXPECT_EQ(browser.modelPathText()->text().toStdString(), model);
     EXPECT_EQ(browser.dragWell()->filenames(), std::vector<std::string>{model});
@@ -223,6 +223,66 @@ TEST_F(QueryPanelsTest, AttributeListsDraggedFromTheModelBrowserFillTheTable) {
     well->takeDrop(depts.get());
     EXPECT_EQ(table.rowCount(), 2);
     EXPECT_EQ(details.controls().attributesEntity->text(), QStringLiteral("Dept"));
+}
+
+TEST_F(QueryPanelsTest, ASqliteDatabaseIsAModelFromTheBrowserToAQueryResult) {
+    std::filesystem::create_directories(path("models"));
+    ModelBrowser::setModelFolders({path("models")});
+    ModelBrowser& browser = ModelBrowser::shared();
+    browser.showModelBrowserWindow();
+    EXPECT_EQ(browser.column(0)->count(), 0);
+    // Put into the folder while the program runs: listed when the browser
+    // opens again.
+    const std::string database = path("models/stock.sqlite");
+    buildSqliteDatabase(database, fixturePath("shop-sqlite.sql"));
+    browser.closeBrowserWindow();
+    browser.showModelBrowserWindow();
+    ASSERT_EQ(listed(browser.column(0)), std::vector<std::string>{"stock"});
+    browser.column(0)->item(0)->setSelected(true);
+    EXPECT_EQ(listed(browser.column(1)), (std::vector<std::string>{"dept", "item", "odd"}));
+    const auto item = browser.column(1)->findItems(QStringLiteral("item"), Qt::MatchExactly);
+    ASSERT_EQ(item.size(), 1);
+    item.front()->setSelected(true);
+    EXPECT_EQ(listed(browser.column(2)), (std::vector<std::string>{"id", "name", "code", "price", "added", "in_stock",
+                                                                   "photo", "dept_id", "note"}));
+    // Two attributes picked together travel together, in the entity's order.
+    browser.column(2)->item(3)->setSelected(true);
+    browser.column(2)->item(1)->setSelected(true);
+    std::unique_ptr<QMimeData> picked(browser.dragWell()->makeMimeData());
+
+    WorkbookWindow* window = newWindow();
+    WorkbookMgr& book = window->mgr();
+    QueryInspector& panel = openInspector(window);
+    panel.nib().newButton->click();
+    QueryDetails& details = panel.details();
+    ASSERT_TRUE(details.controls().attributesWell->takeDrop(picked.get()));
+    QueryInfoTableModel& table = details.attributes();
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.index(0, 0).data().toString(), QStringLiteral("name"));
+    EXPECT_EQ(table.index(0, 1).data().toString(), QStringLiteral("NSString"));
+    EXPECT_EQ(table.index(1, 0).data().toString(), QStringLiteral("price"));
+    EXPECT_EQ(table.index(1, 1).data().toString(), QStringLiteral("NSNumber"));
+    EXPECT_TRUE(table.setData(table.index(1, 2), QStringLiteral("> 12"), Qt::EditRole));
+    QLineEdit* range = details.controls().range;
+    range->setText(QStringLiteral("A1:B3"));
+    range->setModified(true);
+    EXPECT_TRUE(details.textShouldEndEditing(range));
+    // The model path field takes the database as a model file.
+    QLineEdit* modelField = details.controls().modelFileText;
+    modelField->setText(QString::fromStdString(database));
+    modelField->setModified(true);
+    EXPECT_TRUE(details.textShouldEndEditing(modelField));
+
+    setFrontWorkbookCommandRoute(
+        [&](const std::string& name, QObject* sender) { return window->performSelector(name, sender); });
+    panel.nib().runButton->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(alerts.alerts().empty()) << alerts.alerts().front().message;
+    EXPECT_EQ(shown(window, 0, 0), "Rake");
+    EXPECT_EQ(shown(window, 0, 1), "12.5");
+    EXPECT_EQ(shown(window, 1, 0), "Hose");
+    EXPECT_EQ(shown(window, 2, 0), "Spade");
+    EXPECT_EQ(findQuery(book.document(), "UntitledQuery0")->qualifier, "price > 12");
 }
 
 TEST_F(QueryPanelsTest, DropsThatAreNoWholeAttributeListChangeNothing) {

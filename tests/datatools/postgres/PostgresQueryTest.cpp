@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -93,6 +95,37 @@ TEST_F(PostgresQueryTest, SharedCasesAgainstTheCluster) {
         EXPECT_EQ(c.label.empty() ? "" : labelRange(c.label), c.labelRange) << c.what;
         sheet().clearRange(makeAddress(0, 0), makeAddress(20, 20), 0);
     }
+}
+
+TEST_F(PostgresQueryTest, AStoredStatementCannotWrite) {
+    const std::string model = makeModel();
+    const std::string refused = "Query error|Problem occurred during SQL execution:\n[SQLError]";
+    // Each statement runs alone in a read-only transaction that is rolled
+    // back: what one changes of the session does not reach the next.
+    const std::vector<std::pair<std::string, bool>> statements = {
+        {"DELETE FROM item", true},
+        {"SET default_transaction_read_only = off", false},
+        {"DELETE FROM item", true},
+        {"SELECT set_config('default_transaction_read_only', 'off', false)", false},
+        {"TRUNCATE item", true},
+        {"CREATE TABLE t (x int)", true},
+        {"COMMIT", false},
+        {"DROP TABLE item", true},
+    };
+    for (const auto& [sql, fails] : statements) {
+        alerts.clear();
+        addQuery("Q", 2, model, "A1:A1", sql);
+        book->query("Q");
+        ASSERT_EQ(alerts.size(), fails ? 1u : 0u) << sql << (alerts.empty() ? "" : ": " + alerts.front());
+        if (fails) {
+            EXPECT_EQ(alerts[0].rfind(refused, 0), 0u) << sql << ": " << alerts[0];
+        }
+    }
+    alerts.clear();
+    addQuery("Count", 2, model, "A1:A1", "SELECT count(*) FROM item");
+    book->query("Count");
+    EXPECT_EQ(describeCell(sheet(), 0, 0), "n:5");
+    EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(PostgresQueryTest, AWrongServerIsToldAndWritesNothing) {
