@@ -11,8 +11,10 @@
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
 #include "panels/InstalledPanels.h"
+#include "panels/TbFontPanel.h"
 #include "panels/WorkbookViews.h"
 #include "support/CommandRoutes.h"
+#include "view/FontPanelLink.h"
 #include "view/SheetView.h"
 #include "window/WorkbookWindow.h"
 #include "workbook/WorkbookMgr.h"
@@ -74,6 +76,11 @@ Prefs& AppDelegate::prefsPanel() {
 
 void AppDelegate::installPanelRoutes() {
     CellFormatPanel::install();
+    // A font panel on screen follows the current cell; one not made yet
+    // takes the cell's font when it opens.
+    setFontPanelSelector([](const std::string& name, double size) {
+        if (TbFontPanel* panel = TbFontPanel::existing()) panel->selectSampleFont(FontDragRecord{name, size});
+    });
     setFrontWorkbookCommandRoute(
         [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); });
     // A command button's command goes to the front workbook when it says
