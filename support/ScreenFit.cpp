@@ -8,20 +8,32 @@
 
 namespace vorn {
 
-QRect frameOnScreen(const QRect& frame) {
+namespace {
+
+// The start of a span of the given length inside [low, low + room): moved
+// back inside, or at low when it cannot fit.
+int placeInside(int start, int length, int low, int room) {
+    if (length >= room) return low;
+    return std::clamp(start, low, low + room - length);
+}
+
+}  // namespace
+
+QRect frameOnScreen(const QRect& frame, QSize least) {
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return frame;
     const QRect area = screen->availableGeometry();
     if (area.isEmpty()) return frame;
-    QRect fitted(frame.topLeft(), QSize(std::min(frame.width(), area.width()), std::min(frame.height(), area.height())));
-    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()));
-    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
-    return fitted;
+    const QSize size = frame.size().boundedTo(area.size()).expandedTo(least);
+    return QRect(placeInside(frame.left(), size.width(), area.left(), area.width()),
+                 placeInside(frame.top(), size.height(), area.top(), area.height()), size.width(), size.height());
 }
 
 void keepOnScreen(QWidget& window) {
-    const QRect fitted = frameOnScreen(window.geometry());
+    QSize least = window.minimumSize();
+    if (window.minimumSizeHint().isValid()) least = least.expandedTo(window.minimumSizeHint());
+    const QRect fitted = frameOnScreen(window.geometry(), least);
     if (fitted != window.geometry()) window.setGeometry(fitted);
 }
 

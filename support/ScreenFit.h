@@ -1,17 +1,20 @@
 #pragma once
 // Keeping a new window wholly on the screen: a frame that reaches past an
 // edge of the screen's usable area moves back inside it, and one larger
-// than that area shrinks to it. The screen is the one under the frame's
-// centre, else the primary one; with no screen the frame stays as it is.
+// than that area shrinks to it, though never below the least size given; a
+// window that cannot fit even so starts at the area's top left corner. The
+// screen is the one under the frame's centre, else the primary one; with
+// no screen the frame stays as it is.
 
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
 namespace vorn {
 
-QRect frameOnScreen(const QRect& frame);
-// The window's frame as frameOnScreen gives it.
+QRect frameOnScreen(const QRect& frame, QSize least = QSize(0, 0));
+// The window's frame as frameOnScreen gives it, its minimum size the least.
 void keepOnScreen(QWidget& window);
 
 }  // namespace vorn

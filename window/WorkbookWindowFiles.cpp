@@ -109,7 +109,8 @@ void WorkbookWindow::applyWindowRecords() {
     if (std::isfinite(frame.x) && std::isfinite(frame.y) && frame.width >= 1.0f && frame.height >= 1.0f &&
         frame.width < 100000.0f && frame.height < 100000.0f && std::fabs(frame.x) < 100000.0f &&
         std::fabs(frame.y) < 100000.0f)
-        setGeometry(frameOnScreen(QRect(int(frame.x), int(frame.y), int(frame.width), int(frame.height))));
+        setGeometry(
+            frameOnScreen(QRect(int(frame.x), int(frame.y), int(frame.width), int(frame.height)), minimumSize()));
     nib_.button1->readCommandRecord(mgr_->commandRecords[0]);
     nib_.button2->readCommandRecord(mgr_->commandRecords[1]);
     Sheet* sheet = theSheet();

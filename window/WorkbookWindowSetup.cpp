@@ -75,7 +75,7 @@ WorkbookWindow* WorkbookWindow::setupWindow() {
     frame.translate(-(setupCounter % 10) * kStaggerStep, (setupCounter % 12) * kStaggerStep);
     ++setupCounter;
     // A start near an edge must not put the window partly off the screen.
-    setGeometry(frameOnScreen(frame));
+    setGeometry(frameOnScreen(frame, minimumSize()));
 
     const QRect sheetArea = nib_.view->geometry();
     delete nib_.view;

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # The program's build, as scripts/run does it, in a new folder: building the
 # program makes the default tool bar folder too, and a second start does not
-# configure again. The build itself is a dry run, so the test stays quick; the
-# generator is then run as that build would run it, and the folder it makes
-# must hold the default tool bar's shelves.
+# configure again. The builds are dry runs and the plan is read from the
+# build graph, so the test stays quick; the generator is then run as that
+# build would run it, and the folder it makes must hold the default tool
+# bar's shelves.
 set -euo pipefail
 source_dir="$1"
 toolbargen="$2"
+ninja="$3"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 build="$scratch/release"
 
 first="$("$source_dir/scripts/build-program" "$build" -n 2>&1)"
-grep -q "Configuring done" <<<"$first" || { echo "the new folder was not configured"; echo "$first"; exit 1; }
-grep -q "Making the default tool bar" <<<"$first" ||
-  { echo "building the program does not make the default tool bar"; echo "$first" | tail -20; exit 1; }
+grep -q "^-- Configuring done" <<<"$first" || { echo "the new folder was not configured"; echo "$first"; exit 1; }
+plan="$("$ninja" -C "$build" -t commands Vorn)"
+grep -q "vorn_toolbargen .*generated/Toolbar.vorn" <<<"$plan" ||
+  { echo "building the program does not make the default tool bar"; echo "$plan" | tail -5; exit 1; }
 
 second="$("$source_dir/scripts/build-program" "$build" -n 2>&1)"
-if grep -q "Configuring" <<<"$second"; then
+if grep -q "^-- Configuring" <<<"$second"; then
   echo "a folder already configured was configured again"; echo "$second" | head; exit 1
 fi
 
