@@ -2,7 +2,7 @@
 // Keeping a new window wholly on the screen: a frame that reaches past an
 // edge of the screen's usable area moves back inside it, and one larger
 // than that area shrinks to it, though never below the least size given; a
-// window that cannot fit even so starts at the area's top left corner. The
+// window too wide (or high) even so starts at the area's left (top) edge. The
 // screen is the one under the frame's centre, else the primary one; with
 // no screen the frame stays as it is.
 

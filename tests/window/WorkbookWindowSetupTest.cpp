@@ -226,9 +226,9 @@ TEST_F(WorkbookWindowSetupTest, NewWindowsOpenWhollyOnTheScreen) {
     EXPECT_EQ(frameOnScreen(QRect(10, 10, screen.width() + 300, screen.height() + 50)), screen);
     const QRect inside(screen.left() + 10, screen.top() + 10, 200, 100);
     EXPECT_EQ(frameOnScreen(inside), inside);
-    // A least size larger than the screen: at the top left corner, that size.
+    // A least width larger than the screen: at its left edge, that wide.
     EXPECT_EQ(frameOnScreen(QRect(300, 200, 400, 300), QSize(screen.width() + 100, 200)),
-              QRect(screen.topLeft(), QSize(screen.width() + 100, 300)));
+              QRect(screen.left(), 200, screen.width() + 100, 300));
 }
 
 TEST_F(WorkbookWindowSetupTest, AClosedWindowsFrameIsWhereTheNextOneStarts) {
