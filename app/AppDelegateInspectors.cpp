@@ -2,7 +2,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/Prefs.h"
-#include "charts/ui/GraphInspector.h"
 #include "datatools/ui/DataToolInspectors.h"
 #include "engine/Sheet.h"
 #include "panels/CellFormatPanel.h"
@@ -10,11 +9,8 @@
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
-#include "panels/InstalledPanels.h"
-#include "panels/TbFontPanel.h"
 #include "panels/WorkbookViews.h"
 #include "support/CommandRoutes.h"
-#include "view/FontPanelLink.h"
 #include "view/SheetView.h"
 #include "window/WorkbookWindow.h"
 #include "workbook/WorkbookMgr.h"
@@ -76,11 +72,6 @@ Prefs& AppDelegate::prefsPanel() {
 
 void AppDelegate::installPanelRoutes() {
     CellFormatPanel::install();
-    // A font panel on screen follows the current cell; one not made yet
-    // takes the cell's font when it opens.
-    setFontPanelSelector([](const std::string& name, double size) {
-        if (TbFontPanel* panel = TbFontPanel::existing()) panel->selectSampleFont(FontDragRecord{name, size});
-    });
     setFrontWorkbookCommandRoute(
         [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); });
     // A command button's command goes to the front workbook when it says
@@ -90,8 +81,6 @@ void AppDelegate::installPanelRoutes() {
                           return sendMenuCommand(name, sender);
                       },
                       [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); }});
-    installWorkbookPanels();
-    installGraphInspector();
     setSheetViewList([] {
         std::vector<SheetView*> views;
         for (WorkbookWindow* window : WorkbookWindow::allWindows())
