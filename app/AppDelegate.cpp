@@ -141,6 +141,7 @@ void AppDelegate::workbookHasClosed(WorkbookWindow* window) {
     if (!window) return;
     deleteWindowFromList(window);
     if (topManager_ == window) setTopManager(nullptr);
+    if (openSheets_.empty()) InspectorController::close();
     // The window is still inside its own close: it goes once that is over.
     std::erase_if(closing_, [](const QPointer<WorkbookWindow>& closed) { return closed.isNull(); });
     closing_.emplace_back(window);

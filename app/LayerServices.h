@@ -24,7 +24,8 @@
 //                  (charts/GraphAtPoint.h)
 //   macro/ui       installMacroUi: setAlertManager (macro/AlertManager.h)
 //   panels         installPanels: setWorkbookPanels
-//                  (workbook/WorkbookPanels.h)
+//                  (workbook/WorkbookPanels.h), setFontPanelSelector
+//                  (view/FontPanelLink.h)
 //   charts/ui      installChartsUi: setGraphInspectorHook
 //                  (workbook/GraphInspectorHook.h)
 //   reports/ui     installReportsUi: setChartPageDrawer

@@ -71,8 +71,8 @@ void Sheet::setSheetKey(std::uint16_t key) {
     sheetKey = key;
 }
 
-void Sheet::initFormats(const std::vector<Format>& formats) {
-    for (const Format& f : formats) cells.addUniqueFormat(f);
+void Sheet::initFormats(const std::vector<NamedFormat>& list) {
+    for (const NamedFormat& named : list) cells.addUniqueFormat(*named.format());
 }
 
 void Sheet::setChanged(int flag) {

@@ -39,6 +39,7 @@
 #include "engine/Format.h"
 #include "engine/Geometry.h"
 #include "engine/GlobalFormat.h"
+#include "engine/NamedFormat.h"
 
 #include <cstdint>
 #include <functional>
@@ -115,8 +116,9 @@ public:
     // The key is set once: a request is ignored when the sheet has a key
     // already or the requested key is 0.
     void setSheetKey(std::uint16_t key);
-    // Registers each format in the store's unique-format table, in order.
-    void initFormats(const std::vector<Format>& formats);
+    // Registers the format of each named format in the store's
+    // unique-format table, in order; an empty list registers nothing.
+    void initFormats(const std::vector<NamedFormat>& list);
     // Sets the flag and tells the workbook (its low byte, as a boolean).
     void setChanged(int flag);
     // Marks the sheet changed; a null name changes nothing more. Bytes that

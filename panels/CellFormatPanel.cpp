@@ -12,6 +12,7 @@
 #include "panels/InspectorMatrix.h"
 #include "panels/TbColorWell.h"
 #include "view/CellFormatPanelLink.h"
+#include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QCheckBox>
@@ -22,11 +23,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace vorn {
@@ -168,6 +171,26 @@ QWidget* CellFormatPanel::buildStyleView() {
     colSize_ = new QLineEdit(style);
     form->addRow(QObject::tr("Row height"), rowSize_);
     form->addRow(QObject::tr("Column width"), colSize_);
+    // The workbook's named formats; choosing one makes it the working
+    // format. Nothing adds, edits or deletes them here.
+    namedFormatBrowser_ = new QListWidget(style);
+    namedFormatBrowser_->setObjectName(QStringLiteral("namedFormats"));
+    namedFormatBrowser_->setMaximumHeight(72);
+    form->addRow(QObject::tr("Named"), namedFormatBrowser_);
+    nameField_ = new QLineEdit(style);
+    nameField_->setReadOnly(true);
+    auto* deleteButton = new QPushButton(QObject::tr("Delete"), style);
+    auto* editButton = new QPushButton(QObject::tr("Edit"), style);
+    deleteButton->setEnabled(false);
+    editButton->setEnabled(false);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(nameField_, 1);
+    nameRow->addWidget(editButton);
+    nameRow->addWidget(deleteButton);
+    form->addRow(QObject::tr("Name"), nameRow);
+    QObject::connect(namedFormatBrowser_, &QListWidget::itemClicked, style, [this](QListWidgetItem* item) {
+        useNamedFormat(namedFormatBrowser_->row(item));
+    });
 
     colourSwitch_->setCurrentIndex(0);
     QObject::connect(colourSwitch_, &QComboBox::activated, style, [this](int i) { setColour(i); });
@@ -289,6 +312,19 @@ void CellFormatPanel::loadControls() {
     loading_ = wasLoading;
 }
 
+void CellFormatPanel::loadNamedFormats(const std::vector<NamedFormat>& list) {
+    const bool same = list.size() == namedFormatList_.size() &&
+                      std::equal(list.begin(), list.end(), namedFormatList_.begin(),
+                                 [](const NamedFormat& a, const NamedFormat& b) {
+                                     return a.formatName() == b.formatName() && *a.format() == *b.format();
+                                 });
+    if (same) return;
+    namedFormatList_ = list;
+    namedFormatBrowser_->clear();
+    for (const NamedFormat& named : namedFormatList_)
+        namedFormatBrowser_->addItem(QString::fromStdString(named.formatName()));
+}
+
 void CellFormatPanel::syncSample() {
     // Entry 0 of the panel's own store is the working format; the sample
     // cell points at it, so no edit interns anything anywhere.
@@ -320,6 +356,7 @@ CellFormatPanel* CellFormatPanel::setFormat(const Format& format, CellAddress ad
     inLoad_ = true;
     setSheet(&target, target.owningBook);
     inLoad_ = false;
+    if (target.owningBook) loadNamedFormats(target.owningBook->document().namedFormatList);
     ad1_ = ad1;
     ad2_ = ad2;
     theFormat_ = format;

@@ -19,6 +19,7 @@
 #include "engine/Cells.h"
 #include "engine/Format.h"
 #include "engine/Geometry.h"
+#include "engine/NamedFormat.h"
 #include "panels/BasicTool.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "workbook/SortPanel.h"
@@ -27,11 +28,13 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QDialog;
 class QLineEdit;
+class QListWidget;
 class QStackedWidget;
 class QButtonGroup;
 
@@ -72,6 +75,9 @@ public:
     void makeDefaultFormat();
     void cancel() { redraw(); }
     void makeDefault();
+    // The working format becomes that of the row of the named formats;
+    // a row outside the list changes nothing.
+    void useNamedFormat(int row);
     void setColour(int index);
     void setBorders();
     void setBorderFormat(int index);
@@ -108,6 +114,8 @@ public:
     QCheckBox* smartButton() const { return smartButton_; }
     QCheckBox* wrapButton() const { return wrapButton_; }
     QComboBox* underlineMenu() const { return myUnderline_; }
+    QListWidget* namedFormatBrowser() const { return namedFormatBrowser_; }
+    const std::vector<NamedFormat>& namedFormatList() const { return namedFormatList_; }
     QDialog* sortDialog() const { return sortDialog_; }
     QLineEdit* keyField(int i) const { return keys_[static_cast<std::size_t>(i)]; }
     QLineEdit* sortRangeField() const { return sortRangeField_; }
@@ -128,6 +136,7 @@ private:
     QWidget* buildBorderView();
     void buildSortPanel();
     void loadControls();
+    void loadNamedFormats(const std::vector<NamedFormat>& list);
     void showView(QWidget* subview, const char* title);
     void syncSample();
     void redisplayPreview();
@@ -154,6 +163,9 @@ private:
     TbColorWell* myBorderColour_ = nullptr;
     QLineEdit* rowSize_ = nullptr;
     QLineEdit* colSize_ = nullptr;
+    QListWidget* namedFormatBrowser_ = nullptr;
+    QLineEdit* nameField_ = nullptr;
+    std::vector<NamedFormat> namedFormatList_;
 
     QDialog* sortDialog_ = nullptr;
     QLineEdit* sortRangeField_ = nullptr;

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -109,6 +110,15 @@ void CellFormatPanel::makeDefault() {
     Sheet* s = sheet();
     if (!s) return;
     theFormat_ = s->cells.formats().at(0);
+    redisplayPreview();
+}
+
+void CellFormatPanel::useNamedFormat(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= namedFormatList_.size()) return;
+    const NamedFormat& named = namedFormatList_[static_cast<std::size_t>(row)];
+    theFormat_ = *named.format();
+    nameField_->setText(QString::fromStdString(named.formatName()));
+    if (isActive()) loadControls();
     redisplayPreview();
 }
 

@@ -59,11 +59,6 @@ InspectorMatrix::InspectorMatrix(QWidget* parent) : TbMatrix(parent) {
         tip->setToolTip(toolTipForTag(infos[i].tag));
         tip->raise();
     }
-    // The pages built so far.
-    for (const InspectorButtonInfo& info : infos)
-        setPageAvailable(info.tag, info.tag == 0x01000086u || info.tag == 0x010000DFu || info.tag == 0x01000055u ||
-                                       info.tag == 0x010000A1u || info.tag == 0x01000056u || info.tag == 0x01000067u ||
-                                       info.tag == 0x0100006Au);
 }
 
 bool InspectorMatrix::selectCellWithTag(std::uint32_t tag) {
@@ -89,10 +84,6 @@ QToolButton* InspectorMatrix::buttonWithTag(std::uint32_t tag) const {
     for (QToolButton* button : buttons_)
         if (button->property("tag").toUInt() == tag) return button;
     return nullptr;
-}
-
-void InspectorMatrix::setPageAvailable(std::uint32_t tag, bool available) {
-    if (QToolButton* button = buttonWithTag(tag)) button->setEnabled(available);
 }
 
 void InspectorMatrix::setMatrixEnabled(bool enabled) { setEnabled(enabled); }

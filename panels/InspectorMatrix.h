@@ -4,8 +4,7 @@
 // workbook bit plus the command id) and carries that command's help text
 // as its tool tip, on a cover laid over it (so that a disabled button
 // shows it too). A Ctrl-press drags a button's command out (TbMatrix). Pressing a button sends the
-// command by name to the front workbook. A button whose page is not built
-// yet stays disabled.
+// command by name to the front workbook.
 
 #include "support/TbMatrix.h"
 
@@ -39,8 +38,6 @@ public:
 
     QToolButton* buttonWithTag(std::uint32_t tag) const;
     const std::vector<QToolButton*>& buttons() const { return buttons_; }
-    // Whether the page behind the tag exists, so its button can be pressed.
-    void setPageAvailable(std::uint32_t tag, bool available);
     void setMatrixEnabled(bool enabled);
 
 private:

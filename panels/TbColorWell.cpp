@@ -7,6 +7,7 @@
 #include "view/drawing/DrawingGlobals.h"
 #include "view/drawing/ScreenPainting.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -151,14 +152,27 @@ void TbColorWell::paintEvent(QPaintEvent* event) {
 void TbColorWell::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
+    pressedAt_.reset();
     if (!innerRect().contains(at)) {
         activate();
         return;
     }
+    pressedAt_ = at;
+}
+
+void TbColorWell::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedAt_ || !(event->buttons() & Qt::LeftButton)) return;
+    if ((event->position().toPoint() - *pressedAt_).manhattanLength() < QApplication::startDragDistance()) return;
+    pressedAt_.reset();
     QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::white);
     image.fill(qColorOf(tbcolor_));
     startPanelDrag(this, dragData(), image, QPoint(8, 8));
+}
+
+void TbColorWell::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressedAt_) return;
+    pressedAt_.reset();
+    activate();
 }
 
 void TbColorWell::dragEnterEvent(QDragEnterEvent* event) {

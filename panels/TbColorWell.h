@@ -1,7 +1,8 @@
 #pragma once
 // A well that shows one packed colour word, its colour and fill pattern,
-// inside an 8-point border. A click on the border opens the shared
-// non-modal colour dialog for this well; a click inside drags the colour as
+// inside an 8-point border. A press on the border opens the shared
+// non-modal colour dialog for this well; inside, a press and release
+// without moving opens it too, and a press that moves drags the colour as
 // "TbColorType". It takes, in this order of preference, a platform colour
 // (which clears the pattern), a "TbPatternType" pattern (which keeps the
 // colour) and a "TbColorType" colour; data of the wrong length is refused.
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QColorDialog;
 class QMimeData;
@@ -47,6 +49,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -56,6 +60,7 @@ private:
 
     ColorWord tbcolor_ = kWhiteColorWord;
     std::function<void(TbColorWell&)> action_;
+    std::optional<QPoint> pressedAt_;  // a press inside, not yet a drag or a click
 };
 
 // The colour of a word as it is drawn: a pattern beyond the table is left

@@ -7,6 +7,8 @@
 #include "engine/AddressMoves.h"
 #include "engine/Cells.h"
 #include "engine/Sheet.h"
+#include "engine/pFont.h"
+#include "view/FontPanelLink.h"
 #include "view/MotionSettings.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -410,6 +412,9 @@ SheetView* SheetView::setCellAd(CellAddress cell) {
     // refused the cursor stayed, and so must the sheet's.
     tellSheetSelection();
     setCellNumInfo();
+    // The font panel shows the font of the cell asked for, as one font.
+    if (const FontPanelSelector& select = fontPanelSelector())
+        if (const pFont* font = theSheet->cells.fontForCell(cell)) select(font->getName(), font->getSize());
     if (!formulaEditMode) {
         loadFieldFromCurrentCell();
         setupCellFormatPanel();

@@ -1,5 +1,8 @@
 #include "window/TextDelimiterPanel.h"
 
+#include "window/FileDialogFolder.h"
+#include "window/WorkbookWindow.h"
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +24,11 @@ std::optional<DelimitedFileChoice> fileDialogPanel(DelimitedPanelKind kind, QWid
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(importing ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(importing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The folder of the workbook the dialog is for: the window it is shown
+    // over, else (Import, from the menu's window) the front workbook.
+    const QWidget* top = parent ? parent->window() : nullptr;
+    const auto* book = dynamic_cast<const WorkbookWindow*>(top);
+    dialog.setDirectory(QString::fromStdString(fileDialogFolderFor(book).string()));
 
     auto* fields = new QWidget(&dialog);
     auto* row = new QHBoxLayout(fields);

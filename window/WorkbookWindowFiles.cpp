@@ -5,10 +5,12 @@
 
 #include "document/RangeText.h"
 #include "engine/Sheet.h"
+#include "support/ScreenFit.h"
 #include "support/VornCommandButton.h"
 #include "view/SheetView.h"
 #include "view/SyncScrollView.h"
 #include "workbook/WorkbookMgr.h"
+#include "window/FileDialogFolder.h"
 #include "window/SaveFileType.h"
 #include "window/TextDelimiterPanel.h"
 
@@ -25,7 +27,7 @@ constexpr int kLargestFrozenPane = 4000;
 
 std::optional<std::string> fileDialogSavePanel(WorkbookWindow& window) {
     const QString type = QString::fromStdString(requiredSaveFileType());
-    QFileDialog panel(&window, QStringLiteral("Save"), QString::fromStdString(window.mgr().pathName()));
+    QFileDialog panel(&window, QStringLiteral("Save"), QString::fromStdString(fileDialogSavePath(window.mgr()).string()));
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setNameFilter(QStringLiteral("Vorn workbook (*.%1)").arg(type));
     panel.setDefaultSuffix(type);
@@ -107,7 +109,8 @@ void WorkbookWindow::applyWindowRecords() {
     if (std::isfinite(frame.x) && std::isfinite(frame.y) && frame.width >= 1.0f && frame.height >= 1.0f &&
         frame.width < 100000.0f && frame.height < 100000.0f && std::fabs(frame.x) < 100000.0f &&
         std::fabs(frame.y) < 100000.0f)
-        setGeometry(int(frame.x), int(frame.y), int(frame.width), int(frame.height));
+        setGeometry(
+            frameOnScreen(QRect(int(frame.x), int(frame.y), int(frame.width), int(frame.height)), minimumSize()));
     nib_.button1->readCommandRecord(mgr_->commandRecords[0]);
     nib_.button2->readCommandRecord(mgr_->commandRecords[1]);
     Sheet* sheet = theSheet();

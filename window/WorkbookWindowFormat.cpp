@@ -79,14 +79,18 @@ bool WorkbookWindow::performFormatCommand(const std::string& name, QObject* send
     else if (name == "rangeDisplayFormat:") m.rangeDisplayFormat(operand);
     else if (name == "hideStuff:") m.hideStuff(operand);
     else if (name == "showStuff:") m.showStuff(operand);
-    else if (name == "setToDefaults:") m.setToDefaults();
+    else if (name == "setToDefaults:") {
+        m.setToDefaults();
+        // The inspector shows the format the range now has.
+        if (view_) view_->setupCellFormatPanel();
+    }
     else if (name == "noBorder:" && view_) view_->noBorder(sender);
     else if (name == "thinBorder:" && view_) view_->thinBorder(sender);
     else if (name == "thickBorder:" && view_) view_->thickBorder(sender);
     else if (name == "fontPanel:") fontPanel();
     else if (name == "changeFont:" && qobject_cast<QFontDialog*>(sender))
         changeFont(qobject_cast<QFontDialog*>(sender)->currentFont());
-    else if (name == "movePage:" && view_) view_->movePage(sender ? sender->property("tag").toInt() : 0);
+    else if (name == "movePage:" && view_) view_->movePage(operand);
     else if (name == "findNext:") find(true);
     else if (name == "findPrevious:") find(false);
     else return false;

@@ -7,9 +7,7 @@
 
 #include "charts/ui/GraphInspector.h"
 #include "charts/ui/Layer.h"
-#include "panels/CellFormatPanel.h"
-#include "panels/InspectorController.h"
-#include "panels/InspectorMatrix.h"
+#include "panels/InspectorPageSelection.h"
 #include "view/SheetView.h"
 #include "workbook/GraphInspectorHook.h"
 #include "workbook/WorkbookMgr.h"
@@ -22,13 +20,6 @@ namespace {
 
 constexpr std::uint32_t kChartInspectorTag = 0x01000067u;
 constexpr std::uint32_t kLayerInspectorTag = 0x0100006Au;
-
-// The page's button goes on before the panel is told its sheet, and the
-// cell format panel stops filling the shared window.
-void selectInspectorPage(std::uint32_t tag) {
-    InspectorController::inspectorMatrix()->selectCellWithTag(tag);
-    if (CellFormatPanel* formats = CellFormatPanel::existing()) formats->deactivate();
-}
 
 }  // namespace
 

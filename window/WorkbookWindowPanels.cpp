@@ -2,6 +2,7 @@
 #include "window/WorkbookWindow.h"
 
 #include "panels/GlobalPanel.h"
+#include "panels/InspectorPageSelection.h"
 #include "panels/LabelPanel.h"
 #include "panels/PasteFormula.h"
 #include "workbook/WorkbookMgr.h"
@@ -10,9 +11,11 @@ namespace vorn {
 
 bool WorkbookWindow::performPanelCommand(const std::string& name, QObject*) {
     if (name == "labelInspector:") {
+        selectInspectorPage(kLabelInspectorTag);
         LabelPanel::openPanel();
         LabelPanel::setSheetAndMgr(mgr_->theSheet(), mgr_.get());
     } else if (name == "globalFormatInspector:") {
+        selectInspectorPage(kSheetInspectorTag);
         GlobalPanel::showShared();
         GlobalPanel::setSheetAndMgr(mgr_->theSheet(), mgr_.get());
     } else if (name == "formulaBuilder:") {

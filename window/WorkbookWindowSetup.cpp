@@ -6,6 +6,7 @@
 
 #include "engine/Sheet.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/ScreenFit.h"
 #include "support/VornCommandButton.h"
 #include "view/InspectorView.h"
 #include "view/Ruler.h"
@@ -73,7 +74,8 @@ WorkbookWindow* WorkbookWindow::setupWindow() {
     QRect frame = startFrame();
     frame.translate(-(setupCounter % 10) * kStaggerStep, (setupCounter % 12) * kStaggerStep);
     ++setupCounter;
-    setGeometry(frame);
+    // A start near an edge must not put the window partly off the screen.
+    setGeometry(frameOnScreen(frame, minimumSize()));
 
     const QRect sheetArea = nib_.view->geometry();
     delete nib_.view;
@@ -123,6 +125,16 @@ WorkbookWindow* WorkbookWindow::setupWindow() {
                                 nib_.formulaButton, nib_.chartButton, static_cast<QPushButton*>(nib_.button1),
                                 static_cast<QPushButton*>(nib_.button2)})
         button->setFocusPolicy(Qt::NoFocus);
+    // Each labelled button runs the main menu's command its label names, on
+    // this window as the menu would.
+    for (auto [button, command] : {std::pair{nib_.helpButton, "doInfoPanel:"},
+                                   std::pair{nib_.inspectorButton, "startInspector:"},
+                                   std::pair{nib_.toolButton, "toolbar:"}, std::pair{nib_.reportButton, "reportSetup:"},
+                                   std::pair{nib_.formulaButton, "formulaBuilder:"},
+                                   std::pair{nib_.chartButton, "selectGraph:"}}) {
+        const std::string name = command;
+        connect(button, &QPushButton::clicked, this, [this, button, name] { performSelector(name, button); });
+    }
     // The command buttons start empty and take commands dropped on them;
     // the workbook keeps their records.
     const std::array<VornCommandButton*, 2> commandButtons{nib_.button1, nib_.button2};

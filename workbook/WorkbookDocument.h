@@ -10,6 +10,7 @@
 
 #include "engine/DisplayFormatTable.h"
 #include "engine/Format.h"
+#include "engine/NamedFormat.h"
 #include "workbook/KeptRecords.h"
 #include "workbook/Label.h"
 #include "workbook/SheetKey.h"
@@ -92,8 +93,9 @@ public:
 
     Label labels;
     DisplayFormatTable displayFormats;
-    // Handed to every new sheet's format set-up; nothing fills it yet.
-    std::vector<Format> namedFormatList;
+    // Handed to every new sheet's format set-up and offered by the cell
+    // format inspector; it starts empty and no command adds to it.
+    std::vector<NamedFormat> namedFormatList;
     WorkbookTables tables;
     // Records of the tables whose owners are not built, as last read.
     KeptBookRecords keptRecords;

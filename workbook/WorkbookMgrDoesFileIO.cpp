@@ -156,10 +156,11 @@ std::unique_ptr<WorkbookMgr> WorkbookMgr::openWorkbookFile(const std::string& pa
     }
     try {
         // A file whose bytes changed since it was saved may still load, as
-        // other data: the user decides before anything is opened.
+        // other data: the user decides before anything is opened, and
+        // Return (the default button) keeps it closed.
         if (archiver.checkFile() == VornArchiver::FileCheck::DoesNotMatch &&
-            workbookAlert("Vorn", path + " is damaged: its check does not match", "Open Anyway", "Cancel") !=
-                kWorkbookAlertDefault)
+            workbookAlert("Vorn", path + " is damaged: its check does not match", "Cancel", "Open Anyway") !=
+                kWorkbookAlertAlternate)
             return nullptr;
         return initAndLoad(archiver, path);
     } catch (const SheetDataNotFound&) {

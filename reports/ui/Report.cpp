@@ -9,6 +9,7 @@
 #include "reports/ui/PaletteTag.h"
 #include "reports/ui/PaperViewer.h"
 #include "reports/ui/TbPaperView.h"
+#include "support/ScreenFit.h"
 #include "support/TransBox.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
@@ -297,6 +298,8 @@ void Report::openPanel(WorkbookMgr& mgr, Sheet* sheet, PanelCommandSender send) 
         sheetKey_ = key;
         reload();
     }
+    // Where the user left it stays; a first showing fits on the screen.
+    if (!window_->isVisible()) keepOnScreen(*window_);
     window_->show();
     window_->raise();
     thePage_->setFocus();

@@ -36,8 +36,8 @@ TEST_F(CellFormatMenuTest, FormatMenuOpensTheStyleAndBorderViews) {
     ASSERT_NE(window, nullptr);
     window->show();
     delegate->setTopManager(window);
-    QAction* style = menuItem(window, QStringLiteral("F&ormat"), QStringLiteral("Cell Format &Inspector"));
-    QAction* border = menuItem(window, QStringLiteral("F&ormat"), QStringLiteral("Border Ins&pector"));
+    QAction* style = menuItem(window, QStringLiteral("F&ormat"), QStringLiteral("Cell Forma&t Inspector"));
+    QAction* border = menuItem(window, QStringLiteral("F&ormat"), QStringLiteral("Border Inspector"));
     ASSERT_NE(style, nullptr);
     ASSERT_NE(border, nullptr);
     ASSERT_NE(menuItem(window, QStringLiteral("&Data"), QStringLiteral("S&ort...")), nullptr);

@@ -7,6 +7,8 @@
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
 #include "engine/pFont.h"
+#include "panels/CellFormatPanel.h"
+#include "panels/TbFontPanel.h"
 #include "view/SheetView.h"
 #include "view/SyncScrollView.h"
 #include "window/FontPanel.h"
@@ -170,14 +172,58 @@ TEST_F(FormatMenuTest, PagesMoveByTheVisibleSizeAndStopAtTheFirstRow) {
     settle();
     QScrollBar* vertical = window->scrollView()->verticalScrollBar();
     QScrollBar* horizontal = window->scrollView()->horizontalScrollBar();
-    view->movePage(2);  // up at the top edge
-    view->movePage(0);  // left at the left edge
+    const QString titles[] = {QStringLiteral("Page &Left"), QStringLiteral("Page R&ight"), QStringLiteral("Page &Up"),
+                              QStringLiteral("Page &Down"), QStringLiteral("&Home")};
+    for (int tag = 0; tag < 5; ++tag)
+        EXPECT_EQ(menuItem(window, QStringLiteral("&Sheet"), titles[tag]), delegate->mainMenu().itemFor("movePage:", tag))
+            << tag;
+    choose("movePage:", 2);  // up at the top edge
+    choose("movePage:", 0);  // left at the left edge
     EXPECT_EQ(vertical->value(), 0);
     EXPECT_EQ(horizontal->value(), 0);
-    view->movePage(3);
+    choose("movePage:", 3);
     EXPECT_GT(vertical->value(), 0);
-    view->movePage(2);
+    choose("movePage:", 1);
+    EXPECT_GT(horizontal->value(), 0);
+    choose("movePage:", 2);
     EXPECT_EQ(vertical->value(), 0);
+    view->setCellAd(at("D9"));
+    choose("movePage:", 4);
+    EXPECT_EQ(view->theCellAddress(), at("A1"));
+}
+
+// Make Default Format resets the range and tells an open cell format
+// inspector, which shows the current cell's new format.
+TEST_F(FormatMenuTest, MakeDefaultFormatTellsTheCellFormatInspector) {
+    choose("styleFontRange:", 1);  // bold
+    choose("cellStyleInspector:");
+    CellFormatPanel* panel = CellFormatPanel::existing();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isActive());
+    EXPECT_NE(panel->theFormat(), sheet->cells.defaultFormat());
+    choose("setToDefaults:");
+    EXPECT_EQ(sheet->getFormatForAddress(at("B2")), sheet->cells.defaultFormat());
+    EXPECT_EQ(panel->theFormat(), sheet->cells.defaultFormat());
+    EXPECT_EQ(undoTitle(), "Undo Set Font Style");
+}
+
+// The font panel on screen follows the current cell.
+TEST_F(FormatMenuTest, MovingTheCurrentCellShowsItsFontInTheFontPanel) {
+    view->setRange(at("C3"), at("C3"), at("C3"), 0);
+    view->setCellAd(at("C3"));
+    choose("fontPanel:");
+    QFont times(QStringLiteral("Liberation Serif"));
+    times.setPointSizeF(18.0);
+    TbFontPanel& panel = TbFontPanel::sharedFontPanel();
+    panel.setCurrentFont(times);
+    panel.accept();
+    settle();
+    ASSERT_EQ(fontOf("C3"), "Times-Roman 18");
+    choose("fontPanel:");
+    view->setCellAd(at("A1"));
+    EXPECT_EQ(panel.sampleFont(), (FontDragRecord{"Helvetica", 12}));
+    view->moveCellBy(2, 2);  // to C3, as the arrow keys move it
+    EXPECT_EQ(panel.sampleFont(), (FontDragRecord{"Times-Roman", 18}));
 }
 
 }  // namespace

@@ -94,6 +94,51 @@ TEST_F(InspectorMenuTest, ScriptInspectorOpensNothingAndFontOpensTheSharedPanel)
     TbFontPanel::existing()->hide();
 }
 
+
+// Each button runs its page's command on the front workbook: the page shows
+// under its title and its button alone is on.
+TEST_F(InspectorMenuTest, EveryButtonShowsItsPageWithItsButtonAloneOn) {
+    InspectorController::destroyShared();
+    WorkbookWindow* window = newWorkbook();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    delegate->setTopManager(window);
+    InspectorMatrix* matrix = InspectorController::inspectorMatrix();
+    for (const InspectorButtonInfo& info : inspectorButtons()) {
+        if (!info.title) continue;  // the Event Inspector, above
+        QToolButton* button = matrix->buttonWithTag(info.tag);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled()) << info.title;
+        button->click();
+        settle();
+        EXPECT_EQ(matrix->numberOn(), 1) << info.title;
+        EXPECT_EQ(matrix->selectedTag(), info.tag) << info.title;
+        EXPECT_TRUE(InspectorController::inspectorWindow()->isVisible()) << info.title;
+        EXPECT_EQ(InspectorController::inspectorWindow()->windowTitle(), QString::fromUtf8(info.title));
+    }
+}
+
+TEST_F(InspectorMenuTest, ClosingTheLastWorkbookClosesTheInspectorWindow) {
+    InspectorController::destroyShared();
+    WorkbookWindow* first = newWorkbook();
+    WorkbookWindow* second = newWorkbook();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->show();
+    second->show();
+    delegate->setTopManager(first);
+    ASSERT_TRUE(delegate->sendMenuCommand("globalFormatInspector:", nullptr));
+    settle();
+    QWidget* inspectors = InspectorController::inspectorWindow();
+    ASSERT_TRUE(inspectors->isVisible());
+    first->close();
+    settle();
+    EXPECT_TRUE(inspectors->isVisible());
+    second->close();
+    settle();
+    EXPECT_FALSE(inspectors->isVisible());
+}
+
 }  // namespace
 
 }  // namespace vorn

@@ -199,12 +199,23 @@ TEST_F(SheetTest, FormatForAddressFallsBackToTheDefault) {
     EXPECT_EQ(&sheet.getFormatForAddress(ref("Z9")), &sheet.cells.defaultFormat());
 }
 
-TEST_F(SheetTest, InitFormatsRegistersInOrder) {
-    Format a;
-    a.init();
-    Format b = a;
-    b.textColor = 5;
-    sheet.initFormats({a, b});
+TEST_F(SheetTest, InitFormatsRegistersEachNamedFormatInOrder) {
+    NamedFormat plain;
+    EXPECT_EQ(plain.formatName(), "");
+    Format defaults;
+    defaults.init();
+    EXPECT_EQ(*plain.format(), defaults);
+    NamedFormat red;
+    Format redText = defaults;
+    redText.textColor = 5;
+    red.setName("Red", redText);
+    redText.textColor = 6;  // the named format keeps its own copy
+    EXPECT_EQ(red.formatName(), "Red");
+    EXPECT_EQ(red.format()->textColor, 5u);
+
+    sheet.initFormats({});
+    EXPECT_EQ(sheet.cells.formats().count(), 1);
+    sheet.initFormats({plain, red});
     EXPECT_EQ(sheet.cells.formats().count(), 3);
     EXPECT_EQ(sheet.cells.formatAt(2).textColor, 5u);
 }

@@ -506,4 +506,40 @@ TEST_F(CellFormatPanelTest, TheSortCommandRunsThePanelModally) {
     setSortPanel(nullptr);
 }
 
+// The workbook's named formats: each new sheet registers them, and the
+// inspector offers them by name; choosing one makes it the working format,
+// and a row outside the list changes nothing.
+TEST_F(CellFormatPanelTest, NamedFormatsAreRegisteredAndOfferedByName) {
+    Format bold = sheet->cells.formats().at(0);
+    bold.textColor = kRed;
+    bold.otherInfo2.setUnderline(2);
+    NamedFormat heading;
+    heading.setName("Heading", bold);
+    book->document().namedFormatList.push_back(heading);
+    const int formats = sheet->cells.formats().count();
+    book->addSheet();
+    Sheet* added = book->theSheet();
+    ASSERT_NE(added, sheet);
+    EXPECT_EQ(added->cells.formats().count(), formats + 1);
+    EXPECT_EQ(added->cells.formatAt(added->cells.formats().count() - 1), bold);
+
+    panel->openFormatPanel();
+    sheet = added;
+    select("B2", "B2", "B2");
+    QListWidget* browser = panel->namedFormatBrowser();
+    ASSERT_EQ(browser->count(), 1);
+    EXPECT_EQ(browser->item(0)->text(), QStringLiteral("Heading"));
+    const Format before = panel->theFormat();
+    for (const int outside : {-1, 1}) {
+        panel->useNamedFormat(outside);
+        EXPECT_EQ(panel->theFormat(), before);
+    }
+    emit browser->itemClicked(browser->item(0));
+    EXPECT_EQ(panel->theFormat(), bold);
+    EXPECT_EQ(panel->sampleCell().getFormat().textColor, kRed);
+    EXPECT_EQ(panel->underlineMenu()->currentText(), QStringLiteral("Double"));
+    // Nothing reaches the sheet before Apply.
+    EXPECT_NE(format("B2"), bold);
+}
+
 }  // namespace vorn

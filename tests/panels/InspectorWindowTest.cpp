@@ -56,7 +56,7 @@ TEST_F(InspectorWindowTest, SelectingATagLeavesExactlyOneButtonPressed) {
     EXPECT_EQ(matrix->selectedTag(), 0x01000035u);
 }
 
-TEST_F(InspectorWindowTest, ButtonsCarryHelpTextsAndOnlyBuiltPagesCanBePressed) {
+TEST_F(InspectorWindowTest, ButtonsCarryHelpTextsAndEachSendsItsCommand) {
     std::vector<std::string> sent;
     setFrontWorkbookCommandRoute([&](const std::string& name, QObject*) {
         sent.push_back(name);
@@ -68,18 +68,17 @@ TEST_F(InspectorWindowTest, ButtonsCarryHelpTextsAndOnlyBuiltPagesCanBePressed) 
         if (!qobject_cast<QToolButton*>(child) && !child->toolTip().isEmpty()) tips.push_back(child->toolTip());
     EXPECT_NE(std::find(tips.begin(), tips.end(), QStringLiteral("Sheet Inspector")), tips.end());
     EXPECT_NE(std::find(tips.begin(), tips.end(), QStringLiteral("Event Inspector")), tips.end());
-    EXPECT_FALSE(matrix->buttonWithTag(0x01000062)->isEnabled());
-    matrix->buttonWithTag(0x01000062)->click();
-    EXPECT_TRUE(sent.empty());
-    QToolButton* event = matrix->buttonWithTag(0x01000086);
-    ASSERT_TRUE(event->isEnabled());
-    event->click();
-    EXPECT_EQ(sent, std::vector<std::string>{"eventInspector:"});
-    // The command, not the click, decides which button is on.
-    EXPECT_FALSE(event->isChecked());
-    matrix->setPageAvailable(0x01000062, true);
-    matrix->buttonWithTag(0x01000062)->click();
-    EXPECT_EQ(sent.back(), "globalFormatInspector:");
+    std::vector<std::string> expected;
+    for (const InspectorButtonInfo& info : inspectorButtons()) {
+        QToolButton* button = matrix->buttonWithTag(info.tag);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled()) << info.command;
+        button->click();
+        expected.push_back(info.command);
+        // The command, not the click, decides which button is on.
+        EXPECT_FALSE(button->isChecked()) << info.command;
+    }
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(InspectorWindowTest, EachPageShownReplacesTheOneBefore) {

@@ -48,19 +48,27 @@ std::unique_ptr<QMimeData> bytesAs(const char* type, QByteArray bytes) {
 
 }  // namespace
 
-TEST(TbColorWell, BorderClickOpensTheSharedDialogAndInsideClickDragsTheColour) {
+TEST(TbColorWell, AClickOpensTheSharedDialogAndAMoveInsideDragsTheColour) {
     RecordedDrags recorded;
     TbColorWell well;
     well.resize(40, 30);
     well.setTbColor(TbColorFromRGB(255, 0, 0, 0));
-    QTest::mouseClick(&well, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_TRUE(recorded.drags.empty());
-    EXPECT_TRUE(TbColorWell::sharedColorDialog().isVisible());
-    EXPECT_FALSE(TbColorWell::sharedColorDialog().isModal());
-    EXPECT_EQ(TbColorWell::activeWell(), &well);
-    TbColorWell::sharedColorDialog().hide();
+    // On the border and in the middle alike, a click opens the dialog.
+    for (const QPoint at : {QPoint(3, 3), QPoint(20, 15)}) {
+        QTest::mouseClick(&well, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(recorded.drags.empty());
+        EXPECT_TRUE(TbColorWell::sharedColorDialog().isVisible());
+        EXPECT_FALSE(TbColorWell::sharedColorDialog().isModal());
+        EXPECT_EQ(TbColorWell::activeWell(), &well);
+        TbColorWell::sharedColorDialog().hide();
+    }
 
-    QTest::mouseClick(&well, Qt::LeftButton, {}, QPoint(20, 15));
+    // A press inside that moves drags, and its release opens nothing.
+    QTest::mousePress(&well, Qt::LeftButton, {}, QPoint(20, 15));
+    EXPECT_TRUE(recorded.drags.empty());
+    QTest::mouseMove(&well, QPoint(34, 22));
+    QTest::mouseRelease(&well, Qt::LeftButton, {}, QPoint(34, 22));
+    EXPECT_FALSE(TbColorWell::sharedColorDialog().isVisible());
     ASSERT_EQ(recorded.drags.size(), 1u);
     EXPECT_EQ(recorded.sizes[0], QSize(16, 16));
     EXPECT_EQ(recorded.drags[0]->formats(), QStringList{mime(kTbColorPboardType)});

@@ -28,7 +28,7 @@ TEST_F(WorkbookWindowFilesTest, SaveCloseAndReopenRestoresTheSheetSelectionSplit
     window->sheetView()->setRange(at(1, 1), at(3, 2), at(2, 2), 0);  // B2:C4, C3 current
     window->scrollView()->setHSplit(at(0, 0), 40);
     window->scrollView()->setVSplit(at(0, 0), 80);
-    window->setGeometry(200, 150, 720, 540);
+    window->setGeometry(40, 30, 720, 540);
     const QRect frame = window->geometry();
 
     savePanelAnswer = path("Kept.vorn");

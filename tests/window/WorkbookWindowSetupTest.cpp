@@ -8,11 +8,14 @@
 #include "view/SyncScrollView.h"
 #include "view/TbEditView.h"
 #include "view/ClipView.h"
+#include "support/ScreenFit.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -185,6 +188,10 @@ TEST_F(WorkbookWindowSetupTest, TheSmallestSizeFollowsTheFrozenPanes) {
 }
 
 TEST_F(WorkbookWindowSetupTest, NewWindowsStaggerLeftAndDownAndWrap) {
+    // A start from which every step stays on the screen.
+    WorkbookWindow* closed = newWindow();
+    closed->setGeometry(200, 20, 580, 300);
+    ASSERT_TRUE(closed->close());
     // The counter is the program's: bring it to a point where the next
     // window is placed as the program's first one is.
     while (WorkbookWindow::setupCount() % 60 != 0) delete WorkbookWindow::initNew("Filler");
@@ -192,6 +199,7 @@ TEST_F(WorkbookWindowSetupTest, NewWindowsStaggerLeftAndDownAndWrap) {
     for (int i = 0; i < 13; ++i)
         origins.push_back(keep(WorkbookWindow::initNew("Book" + std::to_string(i)))->geometry().topLeft());
     const QPoint start = WorkbookWindow::startFrame().topLeft();
+    ASSERT_EQ(start, QPoint(200, 20));
     EXPECT_EQ(origins[0], start) << "the first keeps the interface's origin";
     EXPECT_EQ(origins[1], start + QPoint(-20, 20));
     EXPECT_EQ(origins[9], start + QPoint(-180, 180));
@@ -200,15 +208,38 @@ TEST_F(WorkbookWindowSetupTest, NewWindowsStaggerLeftAndDownAndWrap) {
     EXPECT_EQ(origins[12], start + QPoint(-40, 0)) << "the thirteenth: back at the vertical origin";
 }
 
+// A start near an edge of the screen (a window closed there) puts no new
+// window partly off it: the steps stop at the edge, and a frame larger than
+// the screen shrinks to it.
+TEST_F(WorkbookWindowSetupTest, NewWindowsOpenWhollyOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    WorkbookWindow* closed = newWindow();
+    closed->setGeometry(screen.left() + 30, screen.bottom() - 300, 580, 300);
+    ASSERT_TRUE(closed->close());
+    while (WorkbookWindow::setupCount() % 60 != 0) delete WorkbookWindow::initNew("Filler");
+    for (int i = 0; i < 12; ++i) {
+        const QRect frame = keep(WorkbookWindow::initNew("Book" + std::to_string(i)))->geometry();
+        EXPECT_TRUE(screen.contains(frame)) << i << ": " << frame.x() << "," << frame.y();
+        EXPECT_EQ(frame.size(), QSize(580, 300));
+    }
+    EXPECT_EQ(frameOnScreen(QRect(-70, -20, 580, 300)), QRect(screen.left(), screen.top(), 580, 300));
+    EXPECT_EQ(frameOnScreen(QRect(10, 10, screen.width() + 300, screen.height() + 50)), screen);
+    const QRect inside(screen.left() + 10, screen.top() + 10, 200, 100);
+    EXPECT_EQ(frameOnScreen(inside), inside);
+    // A least width larger than the screen: at its left edge, that wide.
+    EXPECT_EQ(frameOnScreen(QRect(300, 200, 400, 300), QSize(screen.width() + 100, 200)),
+              QRect(screen.left(), 200, screen.width() + 100, 300));
+}
+
 TEST_F(WorkbookWindowSetupTest, AClosedWindowsFrameIsWhereTheNextOneStarts) {
     EXPECT_EQ(WorkbookWindow::startFrame(), kWorkbkMgrNibFrame);
     WorkbookWindow* window = newWindow();
-    window->setGeometry(420, 120, 760, 560);
+    window->setGeometry(200, 40, 580, 300);
     ASSERT_TRUE(window->close());
-    EXPECT_EQ(WorkbookWindow::startFrame(), QRect(420, 120, 760, 560));
+    EXPECT_EQ(WorkbookWindow::startFrame(), QRect(200, 40, 580, 300));
     const int count = WorkbookWindow::setupCount();
     WorkbookWindow* next = newWindow();
-    EXPECT_EQ(next->geometry(), QRect(420, 120, 760, 560).translated(-(count % 10) * 20, (count % 12) * 20));
+    EXPECT_EQ(next->geometry(), QRect(200, 40, 580, 300).translated(-(count % 10) * 20, (count % 12) * 20));
 }
 
 TEST_F(WorkbookWindowSetupTest, HidingAndShowingTheButtonBarRestoresEveryFrame) {

@@ -89,14 +89,19 @@ TEST_F(WorkbookFileCheckTest, AFlippedBitInANumberAsksBeforeTheFileOpens) {
     found[1] ^= 0x01;
     writeWholeFile(path, file);
 
-    answer = kWorkbookAlertDefault + 1;  // Cancel
-    EXPECT_EQ(WorkbookMgr::openWorkbookFile(path), nullptr);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].message, "Vorn|" + path + " is damaged: its check does not match");
-    EXPECT_EQ(asked[0].buttons, "Open Anyway|Cancel");
+    // Cancel is the default button: Return keeps the file closed, and so
+    // does an alert that could not be shown.
+    for (const int cancelled : {kWorkbookAlertDefault, kWorkbookAlertNone}) {
+        asked.clear();
+        answer = cancelled;
+        EXPECT_EQ(WorkbookMgr::openWorkbookFile(path), nullptr);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].message, "Vorn|" + path + " is damaged: its check does not match");
+        EXPECT_EQ(asked[0].buttons, "Cancel|Open Anyway");
+    }
 
     asked.clear();
-    answer = kWorkbookAlertDefault;  // Open Anyway
+    answer = kWorkbookAlertAlternate;  // Open Anyway
     auto opened = WorkbookMgr::openWorkbookFile(path);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(asked.size(), 1u);
