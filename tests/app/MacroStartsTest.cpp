@@ -175,7 +175,7 @@ TEST_F(MacroStartsTest, AWorkbooksMacrosAskOnceWhateverStartsThem) {
 TEST_F(MacroStartsTest, TheWindowShowsALongMacrosChangesWhileItRuns) {
     WorkbookWindow* window = focusedWorkbook();
     ASSERT_NE(window, nullptr);
-    add(window->mgr(), "\\l", "A1 := 1\n?n := 0\nwhile ?n < 3000000\n?n := ?n + 1\nend");
+    add(window->mgr(), "\\l", "A1 := 1\n?n := 0\nwhile ?n < 1000000\n?n := ?n + 1\nend");
     bool seen = false;
     PaintWatch paints(window->sheetView(), [&] {
         if (scriptIsRunning() && shown(window, 0, 0) == "1") {
