@@ -1,7 +1,7 @@
 // Starting a workbook's macros from the window: the macro key with the keys
-// X11 really sends, the user's consent for a workbook read from a file, the
-// window showing what a macro changed, during its run and at its end, and
-// the trace panel's break keys.
+// X11 really sends, the window showing what a macro changed, during its run
+// and at its end, and the trace panel's break keys. The consent asked on
+// opening a file is in AutoExecuteTest.
 #include "tests/app/AppTestSupport.h"
 
 #include "engine/ACell.h"
@@ -123,50 +123,6 @@ TEST_F(MacroStartsTest, TheMacroKeyTakesTheKeysX11Sends) {
         }
     }
     EXPECT_TRUE(alerts.alerts().empty());
-}
-
-// A workbook read from a file: the first start of any of its macros asks,
-// the answer holds for every later start, by key, on open or by name.
-TEST_F(MacroStartsTest, AWorkbooksMacrosAskOnceWhateverStartsThem) {
-    const std::string path = pathIn("Budget.vorn3");
-    {
-        auto book = WorkbookMgr::initNew("Budget");
-        add(*book, "\\a", "A1 := A1 + 1");
-        add(*book, "Start", "A2 := 42\nB1 := A2 + 1", 1);
-        ASSERT_TRUE(book->saveAs(path, false));
-    }
-    struct Case {
-        int answer;
-        bool runs;
-    };
-    for (const Case& c : {Case{AlertDefaultReturn, false}, Case{AlertAlternateReturn, true}}) {
-        SCOPED_TRACE(c.answer);
-        alerts.clear();
-        alerts.setAnswer(c.answer);
-        delegate->openFiles({path});
-        settle();
-        ASSERT_EQ(delegate->openSheets().size(), 1u);
-        WorkbookWindow* window = delegate->openSheets().front();
-        ASSERT_EQ(alerts.alerts().size(), 1u);
-        EXPECT_EQ(alerts.alerts()[0].message, "Run the macros of 'Budget.vorn3'?");
-        // The macro started on open is recalculated and shown at its end.
-        EXPECT_EQ(number(window, 0, 1), c.runs ? 43 : -1);
-        EXPECT_EQ(shown(window, 1, 0), c.runs ? "42" : "");
-        // Refused, nothing ran and the workbook is as it was read.
-        EXPECT_EQ(window->isWindowModified(), c.runs);
-        // The macro key asks nothing more.
-        alerts.setAnswer(AlertAlternateReturn);
-        window->activateWindow();
-        window->sheetView()->setFocus();
-        press(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, "\x01");
-        settle();
-        EXPECT_EQ(number(window, 0, 0), c.runs ? 1 : -1);
-        EXPECT_EQ(alerts.alerts().size(), 1u);
-        alerts.setAnswer(AlertDefaultReturn);
-        window->mgr().document().setChanged(false);
-        window->close();
-        settle();
-    }
 }
 
 // A long macro shows what it has changed while it runs: the window is drawn
