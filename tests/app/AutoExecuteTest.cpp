@@ -68,8 +68,9 @@ TEST_F(AutoExecuteTest, OpeningAWorkbookWithAnAutoExecuteMacroAsksFirst) {
         alerts.setAnswer(AlertAlternateReturn);
         window->activateWindow();
         window->sheetView()->setFocus();
-        QTest::sendKeyEvent(QTest::Press, window->sheetView(), Qt::Key_A, QStringLiteral("\x01"),
-                            Qt::ControlModifier | Qt::AltModifier);
+        for (const QTest::KeyAction action : {QTest::Press, QTest::Release})
+            QTest::sendKeyEvent(action, window->sheetView(), Qt::Key_A, QStringLiteral("\x01"),
+                                Qt::ControlModifier | Qt::AltModifier);
         settle();
         EXPECT_EQ(number(window, 0), c.runs ? 43 : -1);
         EXPECT_EQ(alerts.alerts().size(), 1u);

@@ -172,7 +172,8 @@ TEST_F(MacroStartsTest, TheBreakKeysStopATracedMacro) {
             if (pressed) return panel->continueButton()->click();
             pressed = true;
             QWidget* target = panel->focusWidget() ? panel->focusWidget() : panel;
-            QTest::sendKeyEvent(QTest::Press, target, c.key, QString::fromLatin1(c.text), c.modifiers);
+            for (const QTest::KeyAction action : {QTest::Press, QTest::Release})
+                QTest::sendKeyEvent(action, target, c.key, QString::fromLatin1(c.text), c.modifiers);
         });
         waiting.start(0);
         EXPECT_FALSE(window->theSheet()->runScript("M", 1));
