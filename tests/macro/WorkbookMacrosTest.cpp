@@ -11,6 +11,7 @@
 #include "macro/MacroStarter.h"
 #include "macro/Script.h"
 #include "macro/SystemCommand.h"
+#include "tests/common/LayerGuard.h"
 #include "workbook/WorkbookRecordTypes.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,10 @@ namespace vorn {
 namespace {
 
 class WorkbookMacrosTest : public ::testing::Test {
+    LayerGuard<installMacro, uninstallMacro> macro_;
+
 protected:
     WorkbookMacrosTest() {
-        installMacroLanguage();
         setSystemRunner([this](const std::string& command, const SystemStopQuestion&) {
             commands.push_back(command);
             return SystemRun{0, false};
