@@ -19,7 +19,7 @@
 namespace vorn {
 
 enum class ProgramKind {
-    cell,       // what a cell formula compiles to
+    cell,  // what a cell formula compiles to
     statement,  // a macro statement: a cell's opcodes and the macro-only ones
 };
 

@@ -159,7 +159,8 @@ TEST_F(MacroStartsTest, TheBreakKeysStopATracedMacro) {
         Qt::KeyboardModifiers modifiers;
         const char* text;
     };
-    for (const Case& c : {Case{Qt::Key_Escape, Qt::NoModifier, "\x1b"}, Case{Qt::Key_Period, Qt::ControlModifier, "."}}) {
+    for (const Case& c :
+         {Case{Qt::Key_Escape, Qt::NoModifier, "\x1b"}, Case{Qt::Key_Period, Qt::ControlModifier, "."}}) {
         SCOPED_TRACE(c.key);
         alerts.clear();
         // Pressed while the panel waits; should the key not stop, Continue

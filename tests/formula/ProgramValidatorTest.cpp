@@ -29,7 +29,8 @@ const char* faultOf(const Bytes& b, ProgramKind kind = ProgramKind::cell) {
 TEST(ProgramValidator, KnownOpcodes) {
     for (int op = 0; op <= 460; ++op) EXPECT_TRUE(isKnownOpcode(op, ProgramKind::statement)) << op;
     for (int op : {-1, -32768, 461, 32767})
-        for (ProgramKind kind : {ProgramKind::cell, ProgramKind::statement}) EXPECT_FALSE(isKnownOpcode(op, kind)) << op;
+        for (ProgramKind kind : {ProgramKind::cell, ProgramKind::statement})
+            EXPECT_FALSE(isKnownOpcode(op, kind)) << op;
     // A cell holds what a formula compiles to: its operators, functions and
     // constants, the operands, label calls; no macro command, constant,
     // variable or assignment.

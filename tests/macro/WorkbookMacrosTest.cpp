@@ -140,10 +140,10 @@ TEST_F(WorkbookMacrosTest, ACellsHiddenMacroCommandNeverRunsFromAFile) {
     struct Case {
         const char* formula;
         const char* hidden;  // a macro statement of the same program length
-        double value;        // of the formula
+        double value;  // of the formula
     };
-    for (const Case& c : {Case{"=1+1", "SYSTEM(\"touch x                \")", 2},
-                          Case{"=SUM(B2:C30)", "CLEAR(B2:C30)", 5}}) {
+    for (const Case& c :
+         {Case{"=1+1", "SYSTEM(\"touch x                \")", 2}, Case{"=SUM(B2:C30)", "CLEAR(B2:C30)", 5}}) {
         SCOPED_TRACE(c.hidden);
         ByteBuffer formula, hidden;
         {
