@@ -303,9 +303,15 @@ public:
     void executeMacro(const char* name);
     void executeMacroAtCell(CellAddress at);
     // Runs the workbook's macro of that name on this sheet through the
-    // bridge's script hook, then recalculates when automatic and, with
-    // notify, tells the document; false when it did not run to its end.
+    // bridge's script hook; false when it did not run to its end. The
+    // starter behind the hook asks for the user's consent and ends every
+    // run it starts, however started, with finishScriptRun, so notify
+    // changes nothing: the document is always told.
     bool runScript(const char* name, int notify);
+    // The end of every macro run: the sheet is marked changed, recalculated
+    // when automatic (the whole workbook, as any recalculation is) and the
+    // document is told, so that its windows show what the macro did.
+    void finishScriptRun();
     // The records go beside their keys in the range of the workbook's label
     // of that name (Cells::associateLabel); the sheet is marked changed.
     // False when the label or its sheet is missing.

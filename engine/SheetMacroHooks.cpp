@@ -22,13 +22,13 @@ void Sheet::executeMacro(const char* name) {
 
 void Sheet::executeMacroAtCell(CellAddress at) { cells.executeMacro(at, this); }
 
-bool Sheet::runScript(const char* name, int notify) {
+bool Sheet::runScript(const char* name, int /*notify*/) { return bridge && bridge->runScript(name ? name : ""); }
+
+void Sheet::finishScriptRun() {
     setChanged(1);
-    const bool ran = bridge && bridge->runScript(name ? name : "");
     noteCommand(kNoteRecalcStart, nullptr, 0);
     if (cells.sheetDefaults().autoRecalc) doRecalc();
-    if (notify && bridge) bridge->sheetChanged();
-    return ran;
+    if (bridge) bridge->sheetChanged();
 }
 
 bool Sheet::associateLabelWith(const std::string& name, std::vector<std::string>& keys,

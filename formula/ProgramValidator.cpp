@@ -18,21 +18,32 @@ void addTable(OpcodeSet& set, const Row* table) {
         if (row->opcode >= 0 && row->opcode <= kMaxOpcode) set.set(static_cast<std::size_t>(row->opcode));
 }
 
-OpcodeSet makeKnownOpcodes() {
+OpcodeSet makeCellOpcodes() {
     OpcodeSet set;
     for (int op = kOpParen; op <= kOpEnd; ++op) set.set(static_cast<std::size_t>(op));
     set.set(kOpLabelCall);
-    set.set(kOpVariable);
-    set.set(kOpAssign);
     // Inverting a range has a handler in the interpreter but no name.
     set.set(158);
     addTable(set, funcs);
     addTable(set, consts);
     addTable(set, oprs);
+    return set;
+}
+
+OpcodeSet makeStatementOpcodes() {
+    OpcodeSet set = makeCellOpcodes();
+    set.set(kOpVariable);
+    set.set(kOpAssign);
     addTable(set, scriptFuncs);
     addTable(set, scriptConsts);
     addTable(set, scriptOprs);
     return set;
+}
+
+const OpcodeSet& opcodesOf(ProgramKind kind) {
+    static const OpcodeSet cell = makeCellOpcodes();
+    static const OpcodeSet statement = makeStatementOpcodes();
+    return kind == ProgramKind::cell ? cell : statement;
 }
 
 // Corners a sheet can hold have bit 31 of both words clear; anything else
@@ -41,12 +52,15 @@ bool isSheetAddress(CellAddress a) { return ((a.rowWord() | a.colWord()) & 0x800
 
 }  // namespace
 
-bool isKnownOpcode(int opcode) {
-    static const OpcodeSet known = makeKnownOpcodes();
-    return opcode >= 0 && opcode <= kMaxOpcode && known.test(static_cast<std::size_t>(opcode));
+bool isKnownOpcode(int opcode, ProgramKind kind) {
+    return opcode >= 0 && opcode <= kMaxOpcode && opcodesOf(kind).test(static_cast<std::size_t>(opcode));
 }
 
-const char* programFault(const std::uint8_t* block, std::size_t len, std::size_t* at) {
+bool isMacroOnlyOpcode(int opcode) {
+    return isKnownOpcode(opcode, ProgramKind::statement) && !isKnownOpcode(opcode, ProgramKind::cell);
+}
+
+const char* programFault(const std::uint8_t* block, std::size_t len, std::size_t* at, ProgramKind kind) {
     std::size_t pos = 0;
     auto fault = [&](const char* what) {
         if (at) *at = pos;
@@ -58,7 +72,8 @@ const char* programFault(const std::uint8_t* block, std::size_t len, std::size_t
         if (pos % 2 != 0) return fault("instruction at an odd offset");
         if (len - pos < kRpnHeaderSize) return fault("program has no end instruction");
         const RpnInstruction header = readRpnHeader(block + pos);
-        if (!isKnownOpcode(header.opcode)) return fault("unknown opcode");
+        if (!isKnownOpcode(header.opcode, kind))
+            return fault(isMacroOnlyOpcode(header.opcode) ? "macro command in a cell's program" : "unknown opcode");
         if (header.count < 0) return fault("negative argument count");
         const std::size_t size = rpnInstructionSize(block, len, pos);
         if (size == 0) return fault("operand runs past the end of the program");

@@ -1,7 +1,8 @@
 // Arbitrary bytes as formula text (in formula and in macro mode), as a
 // compiled program and as an Input record. A crash, a leak, a read past the
-// bytes, a compiled program that the validator refuses, or a record that
-// loads a program the validator refuses is a finding.
+// bytes, a compiled program that the validator refuses (as a cell's or a
+// macro statement's, by the mode), or a record that loads a program the
+// validator refuses as a cell's is a finding.
 
 #include "formula/FormulaCompiler.h"
 #include "formula/Input.h"
@@ -22,7 +23,8 @@ void compileText(const std::string& text, int macroMode) {
     const CompileResult r = compileFormula(text.c_str(), macroMode, 0, nullptr);
     if (r.program) {
         if (r.error.failed() || r.length <= 0) std::abort();
-        if (!validateProgram(r.program.get(), static_cast<std::size_t>(r.length))) std::abort();
+        const ProgramKind kind = macroMode ? ProgramKind::statement : ProgramKind::cell;
+        if (!validateProgram(r.program.get(), static_cast<std::size_t>(r.length), kind)) std::abort();
     } else {
         if (!r.error.failed() || r.length != 0) std::abort();
         if (r.error.start < 0 || r.error.end < r.error.start) std::abort();
@@ -31,7 +33,7 @@ void compileText(const std::string& text, int macroMode) {
 }
 
 void walkProgram(const std::uint8_t* data, std::size_t size) {
-    if (!validateProgram(data, size)) return;
+    if (!validateProgram(data, size, ProgramKind::statement)) return;
     std::size_t pos = 0;
     while (readRpnHeader(data + pos).opcode != kOpEnd) {
         const std::size_t step = rpnInstructionSize(data, size, pos);

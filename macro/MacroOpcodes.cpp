@@ -7,6 +7,7 @@
 #include "formula/FormulaErrorCode.h"
 #include "formula/MacroVariableNames.h"
 #include "formula/OpcodeTable.h"
+#include "formula/ProgramValidator.h"
 #include "formula/RpnInstruction.h"
 #include "formula/ScriptNameTables.h"
 #include "formula/Stack.h"
@@ -21,6 +22,7 @@
 #include "macro/MacroWorkbookCommands.h"
 #include "macro/Script.h"
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -166,6 +168,37 @@ void pushConstant(Stack& stack, EvalCall& call) {
     stack.pushNumber(value);
 }
 
+// The handlers of the macro-only opcodes, called only while a macro runs.
+std::array<OpcodeHandler, kMaxOpcode + 1>& runOnlyHandlers() {
+    static std::array<OpcodeHandler, kMaxOpcode + 1> handlers{};
+    return handlers;
+}
+
+// Outside a running macro no macro command acts: a cell's program holding
+// one (the readers refuse such programs, so only one made in memory could)
+// gives "!ERR" in its place.
+void duringARunOnly(Stack& stack, EvalCall& call) {
+    if (!currentScript) {
+        stack.dropValues(call.count);
+        return stack.pushError(kErrGeneral);
+    }
+    runOnlyHandlers()[static_cast<std::size_t>(call.opcode)](stack, call);
+}
+
+void keepToMacroRuns() {
+    for (int opcode = 0; opcode <= kMaxOpcode; ++opcode) {
+        // The variable instruction steps over its operand and answers for
+        // itself; a second install finds the guard already in place.
+        const OpcodeEntry& entry = opcodeEntry(opcode);
+        if (!isMacroOnlyOpcode(opcode) || opcode == kOpVariable || !entry.handler || entry.handler == duringARunOnly)
+            continue;
+        runOnlyHandlers()[static_cast<std::size_t>(opcode)] = entry.handler;
+        OpcodeEntry guarded = entry;
+        guarded.handler = duringARunOnly;
+        overrideOpcode(opcode, guarded);
+    }
+}
+
 bool isMacroName(int opcode) {
     for (const NameEntry* table : {scriptFuncs, scriptConsts})
         for (const NameEntry* row = table; row->opcode != -1; ++row)
@@ -208,6 +241,7 @@ void installMacroOpcodes() {
     installMacroGraphCommands();
     installMacroGraphItems();
     installMacroWorkbookCommands();
+    keepToMacroRuns();
 }
 
 }  // namespace vorn

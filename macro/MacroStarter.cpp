@@ -37,8 +37,22 @@ std::string scriptErrorMessage(WorkbookDocument& book, const ScriptError& error)
     return message;
 }
 
+bool macrosMayRun(WorkbookDocument& book) {
+    Script& script = Script::of(book);
+    if (script.consent == Script::Consent::unasked) {
+        // A workbook's macros are its author's code.
+        const bool agreed =
+            workbookAlert("Vorn", runMacrosQuestion(book.workbookName), "No", "Run") == kWorkbookAlertAlternate;
+        script.consent = agreed ? Script::Consent::granted : Script::Consent::refused;
+    }
+    return script.consent == Script::Consent::granted;
+}
+
 bool startScript(WorkbookDocument& book, Sheet& sheet, const std::string& name) {
     Script& script = Script::of(book);
+    // A name no macro has is told without asking anything.
+    const bool exists = script.find(name.c_str()) != nullptr;
+    if (exists && !macrosMayRun(book)) return false;
     script.cells = &sheet.cells;
     for (int i = 0; i < script.scriptCount(); ++i) script.scriptAt(i).sheetInterface = sheet.bridge;
     ScriptError error;
@@ -47,6 +61,9 @@ bool startScript(WorkbookDocument& book, Sheet& sheet, const std::string& name) 
         ScriptRunMark mark;
         ran = script.run(name.c_str(), error);
     }
+    // A failed run may have changed cells before its error, as a finished
+    // one has.
+    if (exists) sheet.finishScriptRun();
     if (!ran) workbookAlert("Macro Error", scriptErrorMessage(book, error), "OK");
     return ran;
 }
@@ -61,12 +78,7 @@ int runMarkedMacros(WorkbookDocument& book, Sheet& sheet, bool onClose) {
         const AScript& macro = script->scriptAt(i);
         if (onClose ? macro.runOnClose : macro.autoExecute) names.push_back(macro.name());
     }
-    if (names.empty()) return 0;
-    // A workbook's macros are its author's code: they run only when the
-    // user says so. Only the other button runs them; the default, closing
-    // the alert or having no alert panel at all runs nothing.
-    if (workbookAlert("Vorn", runMacrosQuestion(book.workbookName), "No", "Run") != kWorkbookAlertAlternate)
-        return 0;
+    if (names.empty() || !macrosMayRun(book)) return 0;
     int ran = 0;
     scriptsRunning = 1;
     for (const std::string& name : names) {

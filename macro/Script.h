@@ -36,6 +36,12 @@ public:
     // The store the running macro acts on; set by whoever starts a run.
     Cells* cells = nullptr;
 
+    // Whether the user lets the workbook's macros run. A new workbook's
+    // macros are the user's own; one read from a file asks once
+    // (macrosMayRun) and keeps the answer while it is open.
+    enum class Consent { granted, unasked, refused };
+    Consent consent = Consent::granted;
+
     int scriptCount() const { return static_cast<int>(scripts_.size()); }
     AScript& scriptAt(int i) { return scripts_[static_cast<std::size_t>(i)]; }
     int findScript(const char* name) const;

@@ -97,7 +97,7 @@ void AScript::readAScriptRecord(const ByteBuffer& record) {
                     damaged(name_, which + " has a program of " + std::to_string(s.rpnLength) + " bytes holding " +
                                        std::to_string(data.size()));
                 std::size_t at = 0;
-                if (const char* fault = programFault(data.data(), data.size(), &at))
+                if (const char* fault = programFault(data.data(), data.size(), &at, ProgramKind::statement))
                     damaged(name_, which + ": " + fault + " at offset " + std::to_string(at));
                 s.rpn = allocateProgramBlock(data.size() + 32);
                 std::memcpy(s.rpn.get(), data.data(), data.size());
@@ -133,6 +133,8 @@ ByteBuffer Script::writeScriptRecord(Cells* sheet) {
 }
 
 void Script::readScriptRecord(const ByteBuffer& record) {
+    // Macros from a file are someone else's code until the user agrees.
+    consent = Consent::unasked;
     scripts_.clear();
     globals.clearVar();
     pendingGlobals_.reset();

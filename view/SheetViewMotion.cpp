@@ -96,6 +96,10 @@ int eventToCode(const QKeyEvent* event, bool rangeSelected) {
     const QString text = event->text();
     if (text.isEmpty()) return kMotionIgnore;
     const QChar c = text.at(0);
+    // Control with a letter comes as a control character (X11 sends Ctrl+
+    // Alt+J as a line feed): it is the macro key, raised to its letter by
+    // keyDown.
+    if (controlHeld(mods) && c.unicode() < 32) return kMotionTypeIntoField;
     if (c.unicode() < 32 || c.unicode() == 127 || c.category() == QChar::Other_Control ||
         c.category() == QChar::Other_NotAssigned || c.isNonCharacter() || (c.isSurrogate() && text.size() < 2))
         return kMotionIgnore;

@@ -1,11 +1,15 @@
 #include "window/ScriptStopWatch.h"
 
+#include "platform/kit/BreakKeys.h"
+#include "view/SheetView.h"
+#include "window/WorkbookWindow.h"
 #include "workbook/ScriptHooks.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QWidget>
 
 #include <chrono>
 
@@ -16,6 +20,9 @@ namespace {
 // Looking at the input costs an event loop pass; a few looks a second keep
 // a macro responsive without slowing its statements.
 constexpr auto kLookInterval = std::chrono::milliseconds(50);
+// What the macro changed is shown a few times a second; the sheet is drawn
+// whole each time, so more often would slow a long run.
+constexpr auto kRepaintInterval = std::chrono::milliseconds(200);
 
 class StopKeyFilter : public QObject {
 public:
@@ -27,13 +34,26 @@ public:
     }
 };
 
+// A macro's commands change cells without telling the windows (its end
+// does); every workbook window is redrawn, whichever sheets the run reaches.
+void repaintWorkbookWindows() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<WorkbookWindow*>(widget); window && window->sheetView())
+            window->sheetView()->update();
+}
+
 void lookAtInput() {
     static auto last = std::chrono::steady_clock::time_point{};
+    static auto lastRepaint = std::chrono::steady_clock::time_point{};
     const auto now = std::chrono::steady_clock::now();
     if (now - last < kLookInterval) return;
     last = now;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
+    if (now - lastRepaint >= kRepaintInterval) {
+        lastRepaint = now;
+        repaintWorkbookWindows();
+    }
     StopKeyFilter filter;
     app->installEventFilter(&filter);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -46,7 +66,7 @@ bool dropInputDuringRun(const QEvent* event, bool& stop) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto* key = static_cast<const QKeyEvent*>(event);
-        if (isScriptStopKey(key->key(), key->modifiers().testFlag(Qt::ControlModifier))) stop = true;
+        if (isBreakKey(key->key(), key->modifiers().testFlag(Qt::ControlModifier))) stop = true;
         return true;
     }
     case QEvent::KeyRelease:
@@ -61,10 +81,6 @@ bool dropInputDuringRun(const QEvent* event, bool& stop) {
     case QEvent::Drop: return true;
     default: return false;
     }
-}
-
-bool isScriptStopKey(int key, bool controlHeld) {
-    return key == Qt::Key_Escape || (controlHeld && key == Qt::Key_Period);
 }
 
 void installScriptStopWatch() { setScriptStopPoller(lookAtInput); }

@@ -2,8 +2,11 @@
 
 #include "engine/ReferenceText.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/BreakKeys.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -45,6 +48,12 @@ DebugPanel::DebugPanel() {
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(text_);
+    // The old platform's Control key is Super here, or Ctrl+Alt.
+    help_ = new QLabel(QStringLiteral("The macro \\a to \\z runs with Ctrl+Alt or Super and its letter. "
+                                      "Continue runs the next line; Stop, Escape or Ctrl+. ends the macro."),
+                       this);
+    help_->setWordWrap(true);
+    layout->addWidget(help_);
     auto* row = new QHBoxLayout;
     row->addStretch();
     stopButton_ = new QPushButton(QStringLiteral("Stop"), this);
@@ -164,6 +173,14 @@ void DebugPanel::hideEvent(QHideEvent* event) {
     UserDefaults::standard().setString(
         kFrameKey, QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString());
     QDialog::hideEvent(event);
+}
+
+void DebugPanel::keyPressEvent(QKeyEvent* event) {
+    if (stopButton_->isEnabled() && isBreakKey(event->key(), event->modifiers().testFlag(Qt::ControlModifier))) {
+        stopButton_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void DebugPanel::scrollToEnd() {

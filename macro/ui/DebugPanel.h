@@ -1,9 +1,10 @@
 #pragma once
 // The trace panel of a running macro: a text of the statements traced so
-// far, Continue and Stop. Each traced statement appends its line and waits
-// in a modal run until a button is pressed (closing the panel stops). One
-// shared panel, made on first use, kept to the end of the program; its
-// frame is saved in the user defaults under "DebugPanel".
+// far, a line of help on the keys, Continue and Stop. Each traced statement
+// appends its line and waits in a modal run until a button is pressed
+// (closing the panel or a break key stops). One shared panel, made on first
+// use, kept to the end of the program; its frame is saved in the user
+// defaults under "DebugPanel".
 
 #include "engine/CellAddress.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -48,6 +50,7 @@ public:
     QString text() const;
     QPushButton* continueButton() const { return continueButton_; }
     QPushButton* stopButton() const { return stopButton_; }
+    QLabel* helpLabel() const { return help_; }
 
     // Runs the modal wait instead of exec (tests press a button in it);
     // empty for the modal run. Returns the runner replaced.
@@ -56,12 +59,15 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // A break key stops the waiting macro, as Stop does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     DebugPanel();
     void scrollToEnd();
 
     QPlainTextEdit* text_ = nullptr;
+    QLabel* help_ = nullptr;
     QPushButton* continueButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     int buttonValue_ = 0;

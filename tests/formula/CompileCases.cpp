@@ -221,7 +221,9 @@ void runCompileCases(const CaseFile& file) {
         EXPECT_EQ(errStart, -7) << at << " a successful compile leaves the error outs alone";
         const std::string got = hex(block.get(), static_cast<std::size_t>(len));
         EXPECT_EQ(got, hex(want->data(), want->size())) << at;
-        EXPECT_TRUE(validateProgram(block.get(), static_cast<std::size_t>(len))) << at << " compiled program is refused";
+        const ProgramKind kind = macroMode ? ProgramKind::statement : ProgramKind::cell;
+        EXPECT_TRUE(validateProgram(block.get(), static_cast<std::size_t>(len), kind))
+            << at << " compiled program is refused";
     }
 }
 

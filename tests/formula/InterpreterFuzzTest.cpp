@@ -101,7 +101,7 @@ TEST(InterpreterFuzz, RandomProgramsEndInAValue) {
     int valid = 0;
     for (int i = 0; i < 4000; ++i) {
         Bytes program = randomProgram(random);
-        ASSERT_EQ(programFault(program.data(), program.size()), nullptr);
+        ASSERT_EQ(programFault(program.data(), program.size(), nullptr, ProgramKind::statement), nullptr);
         ++valid;
         ACell* cell = cells.newCell(target);
         cell->input().setRpn(program.data(), static_cast<int>(program.size()));

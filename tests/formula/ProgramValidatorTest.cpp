@@ -20,20 +20,45 @@ Bytes compiled(const char* text, int macroMode = 0) {
     return r.program ? Bytes(r.program.get(), r.program.get() + r.length) : Bytes{};
 }
 
-const char* faultOf(const Bytes& b) { return programFault(b.data(), b.size()); }
+const char* faultOf(const Bytes& b, ProgramKind kind = ProgramKind::cell) {
+    return programFault(b.data(), b.size(), nullptr, kind);
+}
 
 }  // namespace
 
 TEST(ProgramValidator, KnownOpcodes) {
-    for (int op = 0; op <= 460; ++op) EXPECT_TRUE(isKnownOpcode(op)) << op;
-    for (int op : {-1, -32768, 461, 32767}) EXPECT_FALSE(isKnownOpcode(op)) << op;
+    for (int op = 0; op <= 460; ++op) EXPECT_TRUE(isKnownOpcode(op, ProgramKind::statement)) << op;
+    for (int op : {-1, -32768, 461, 32767})
+        for (ProgramKind kind : {ProgramKind::cell, ProgramKind::statement})
+            EXPECT_FALSE(isKnownOpcode(op, kind)) << op;
+    // A cell holds what a formula compiles to: its operators, functions and
+    // constants, the operands, label calls; no macro command, constant,
+    // variable or assignment.
+    for (int op : {int(kOpNumber), int(kOpAddress), int(kOpLabelCall), int(kOpSheetLink), 13, 158})
+        EXPECT_TRUE(isKnownOpcode(op, ProgramKind::cell)) << op;
+    for (int op : {int(kOpVariable), int(kOpAssign), 184, 192, 276, 460}) {
+        EXPECT_FALSE(isKnownOpcode(op, ProgramKind::cell)) << op;
+        EXPECT_TRUE(isMacroOnlyOpcode(op)) << op;
+    }
 }
 
 TEST(ProgramValidator, CompiledProgramsPass) {
     const char* texts[] = {"=1",  "=\"ab\"&\"abc\"", "=SUM(A1:B2)*$C$3", "=tab[1,2][this]+myfn(1,2)",
                            "=[w]\"s\"!A1", "=2*-3^2"};
     for (const char* text : texts) EXPECT_EQ(faultOf(compiled(text)), nullptr) << text;
-    EXPECT_EQ(faultOf(compiled("?v := $x+1", 1)), nullptr);
+    EXPECT_EQ(faultOf(compiled("?v := $x+1", 1), ProgramKind::statement), nullptr);
+}
+
+TEST(ProgramValidator, ACellsProgramHoldsNoMacroCommand) {
+    for (const char* text : {"SYSTEM(\"touch x\")", "CLEAR(A1:C30)", "?v := 1", "A1 := 2", "$x+1", "1+RIGHTALIGN"}) {
+        const Bytes statement = compiled(text, 1);
+        EXPECT_EQ(faultOf(statement, ProgramKind::statement), nullptr) << text;
+        std::size_t at = 99;
+        EXPECT_STREQ(programFault(statement.data(), statement.size(), &at), "macro command in a cell's program")
+            << text;
+    }
+    // The same text compiled as a formula is a cell's program.
+    EXPECT_EQ(faultOf(compiled("=1+A1")), nullptr);
 }
 
 TEST(ProgramValidator, EachFaultIsFound) {

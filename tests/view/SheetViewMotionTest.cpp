@@ -362,6 +362,9 @@ const KeyCase keyCases[] = {
     {Qt::Key_A, Qt::NoModifier, "a", kMotionTypeIntoField},
     {Qt::Key_Eacute, Qt::NoModifier, "\xc3\xa9", kMotionTypeIntoField},
     {Qt::Key_A, Qt::ControlModifier, "\x01", kMotionIgnore},
+    // Control (Ctrl+Alt on X11) makes a control character: the macro key.
+    {Qt::Key_J, Qt::ControlModifier | Qt::AltModifier, "\n", kMotionTypeIntoField},
+    {Qt::Key_A, Qt::MetaModifier, "\x01", kMotionTypeIntoField},
     {Qt::Key_F5, Qt::NoModifier, "", kMotionIgnore},
     {Qt::Key_Backspace, Qt::NoModifier, "\b", kMotionIgnore},
 };
