@@ -75,12 +75,12 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     // With shapes waiting in bands, pictures join them, so that each keeps
     // its place among them; else a picture is blended at once, which costs
     // less than keeping it.
-    stamps_.setSink([this](const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at) {
+    stamps_.setSink([this](const StampCache::Picture& picture, const ImagePixels& image, const QRect& clip, QPoint at) {
         layPicture(picture, image, clip, at);
     });
 }
 
-void PaintEngine::layPicture(const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at) {
+void PaintEngine::layPicture(const StampCache::Picture& picture, const ImagePixels& image, const QRect& clip, QPoint at) {
     if (paths_.idle()) {
         StampCache::blend(image, clip, *picture, at);
         return;
@@ -91,7 +91,7 @@ void PaintEngine::layPicture(const StampCache::Picture& picture, QImage& image, 
 
 void PaintEngine::findImage() {
     image_ = nullptr;
-    imageBits_ = nullptr;
+    pixels_ = ImagePixels();
     QPaintDevice* device = painter_->device();
     if (!device || device->devType() != QInternal::Image || painter_->paintEngine() == nullptr ||
         painter_->paintEngine()->type() != QPaintEngine::Raster)
@@ -99,7 +99,9 @@ void PaintEngine::findImage() {
     auto* image = static_cast<QImage*>(device);
     if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) return;
     image_ = image;
-    imageBits_ = image->constBits();
+    // The painter is active on the image, so its pixels are taken as they
+    // are, those the painter draws on.
+    pixels_ = ImagePixels(*image);
 }
 
 void PaintEngine::setBatching(bool on) {
@@ -120,7 +122,7 @@ std::vector<std::string> PaintEngine::takePaintFailures() {
     return failures;
 }
 
-bool PaintEngine::imageReachable() const { return image_ && image_->constBits() == imageBits_; }
+bool PaintEngine::imageReachable() const { return image_ && image_->constBits() == pixels_.bits; }
 
 bool PaintEngine::mayWait() const {
     return batching_ && batchable_ && state_.pattern == 0 &&
@@ -710,7 +712,7 @@ bool PaintEngine::stamped(const QPen* pen) {
     // (drawn by its two or three neighbours) does not.
     const int comings = paths_.idle() ? 2 : busyComings;
     const CurrentPath& current = state_.path;
-    if (!current.inlined) return stamps_.paint(*image_, deviceClip_, path(), toDevice_, state_.color, pen, comings);
+    if (!current.inlined) return stamps_.paint(pixels_, deviceClip_, path(), toDevice_, state_.color, pen, comings);
     // The cache reads the elements; the path itself is built only for a
     // new picture.
     int count = 0;
@@ -720,7 +722,7 @@ bool PaintEngine::stamped(const QPen* pen) {
                                       return static_cast<const PaintEngine*>(engine)->path();
                                   },
                                   this};
-    return stamps_.paint(*image_, deviceClip_, shape, toDevice_, state_.color, pen, comings);
+    return stamps_.paint(pixels_, deviceClip_, shape, toDevice_, state_.color, pen, comings);
 }
 
 bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {

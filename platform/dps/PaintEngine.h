@@ -12,12 +12,12 @@
 //   PaintEngineText.cpp    fonts and text
 //   PaintEngineMarker.cpp  a chart's point markers
 
-#include "platform/dps/BandedPaths.h"
+#include "platform/dps/raster/BandedPaths.h"
 #include "platform/dps/GraphicsState.h"
 #include "platform/dps/LinePath.h"
-#include "platform/dps/MarkBatch.h"
-#include "platform/dps/MarkerMemo.h"
-#include "platform/dps/StampCache.h"
+#include "platform/dps/raster/MarkBatch.h"
+#include "platform/dps/raster/MarkerMemo.h"
+#include "platform/dps/raster/StampCache.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -221,7 +221,7 @@ private:
     void paintPaths();
     // Lays a picture of the stamp cache down in its turn among the shapes
     // waiting in bands.
-    void layPicture(const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at);
+    void layPicture(const StampCache::Picture& picture, const ImagePixels& image, const QRect& clip, QPoint at);
     // A marker laid from the picture remembered for it; false, nothing
     // changed but marks waiting painted and the clip applied, when there is
     // none or it may not be used now.
@@ -255,7 +255,7 @@ private:
     // pixels, and the device rectangle the clip leaves (deviceClipKnown_
     // false when the clip is no plain rectangle).
     QImage* image_ = nullptr;
-    const uchar* imageBits_ = nullptr;
+    ImagePixels pixels_;
     QRect deviceClip_;
     bool deviceClipKnown_ = true;
     bool batchable_ = false;

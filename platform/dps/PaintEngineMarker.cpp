@@ -42,7 +42,7 @@ bool PaintEngine::markerFromMemo(const double* deltas, std::size_t sides, const 
     paintMarks();
     if (clipDirty_) applyClip();
     if (!deviceClipKnown_) return false;
-    layPicture(entry.picture, *image_, deviceClip_, place.pixel + entry.offset);
+    layPicture(entry.picture, pixels_, deviceClip_, place.pixel + entry.offset);
     ++markersRemembered_;
     // setRgbColor's colour of the last channels, as the fill leaves it.
     if (fill != lastRgb_) {
