@@ -14,8 +14,8 @@
 // below (253 * 191 / 255 = 189.502 gives 189, not 190).
 //
 // Spread over:
-//   SourceOver.h        the one-pixel forms, inline
-//   SourceOverRun.cpp   a run of pixels, four at a time with SSE2
+//   SourceOver.h      the one-pixel forms
+//   SourceOverRun.h   a run of pixels, four at a time with SSE2
 
 #include <QRgb>
 
@@ -47,9 +47,5 @@ template <Rounding rounding>
 inline QRgb sourceOver(QRgb src, QRgb below) {
     return src + timesAlpha<rounding>(below, 255 - qAlpha(src));
 }
-
-// Lays n premultiplied pixels from over to, rounded as byteMul, each result
-// or-ed with opaque (0xff000000 for an image without alpha, else 0).
-void sourceOverRun(QRgb* to, const QRgb* from, int n, QRgb opaque);
 
 }  // namespace vorn

@@ -1,6 +1,6 @@
 #include "platform/dps/raster/StampCache.h"
 
-#include "platform/dps/raster/SourceOver.h"
+#include "platform/dps/raster/SourceOverRun.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,7 @@
+#pragma once
 // The run form of sourceOver<Rounding::byteMul>: a picture's rows are laid
-// down by the thousand, four pixels at a time where SSE2 is there.
+// down by the thousand, four pixels at a time where SSE2 is there; inline,
+// as a call for each row of a marker costs a tenth of laying it.
 
 #include "platform/dps/raster/SourceOver.h"
 
@@ -9,7 +11,9 @@
 
 namespace vorn {
 
-void sourceOverRun(QRgb* to, const QRgb* from, int n, QRgb opaque) {
+// Lays n premultiplied pixels from over to, rounded as byteMul, each result
+// or-ed with opaque (0xff000000 for an image without alpha, else 0).
+inline void sourceOverRun(QRgb* to, const QRgb* from, int n, QRgb opaque) {
     int i = 0;
 #if defined(__SSE2__)
     // Each channel in a 16-bit lane: c * a stays within 65025, so the lanes
