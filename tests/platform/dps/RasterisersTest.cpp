@@ -52,6 +52,36 @@ void repeatedShapes(BosBuilder& b, int paint) {
     }
 }
 
+// Columns filled in a saved state in their own colours and outlined, each
+// step further along and growth taller.
+void columns(BosBuilder& b, float x, float y, float step, float width, float growth) {
+    for (int k = 0; k < 30; ++k) {
+        op(b, nameGsave);
+        colour(b, 0.03f * k, 0.6f, 0.2f);
+        rect(b, x + k * step, y, width, 20 + k * growth, nameRectfill);
+        op(b, nameGrestore);
+        rect(b, x + k * step, y, width, 20 + k * growth, nameRectstroke);
+    }
+}
+
+// Point markers, each filled and outlined in saved states, step apart.
+void markers(BosBuilder& b, float step, bool widths) {
+    for (int k = 0; k < 50; ++k) {
+        op(b, nameGsave);
+        polygon(b, 6 + k * step, 20 + (k % 7) * 2.25f, k % 2 ? triangle : diamond);
+        op(b, nameGsave);
+        colour(b, 0.9f, 0.3f, 0.1f);
+        op(b, nameFill);
+        op(b, nameGrestore);
+        if (widths) {
+            b.real(k % 3 ? 1.0f : 0.5f);
+            op(b, nameSetlinewidth);
+        }
+        op(b, nameStroke);
+        op(b, nameGrestore);
+    }
+}
+
 struct Drawing {
     const char* what;
     Build build;
@@ -105,64 +135,15 @@ std::vector<Drawing> drawings() {
                  }
              }
          }, 0, true},
-        {"columns on whole pixels filled and outlined",
-         [](BosBuilder& b, bool) {
-             for (int k = 0; k < 30; ++k) {
-                 op(b, nameGsave);
-                 colour(b, 0.03f * k, 0.6f, 0.2f);
-                 rect(b, 4 + k * 6, 20, 5, 20 + k * 2, nameRectfill);
-                 op(b, nameGrestore);
-                 rect(b, 4 + k * 6, 20, 5, 20 + k * 2, nameRectstroke);
-             }
-         }, 0, true},
+        {"columns on whole pixels filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6, 5, 2); }, 0,
+         true},
         {"columns on half pixels filled and outlined",
-         [](BosBuilder& b, bool) {
-             for (int k = 0; k < 30; ++k) {
-                 op(b, nameGsave);
-                 colour(b, 0.03f * k, 0.6f, 0.2f);
-                 rect(b, 4.5f + k * 6, 20.5f, 5, 20 + k * 2, nameRectfill);
-                 op(b, nameGrestore);
-                 rect(b, 4.5f + k * 6, 20.5f, 5, 20 + k * 2, nameRectstroke);
-             }
-         }, 0, true},
-        {"markers at quarter pixels",
-         [](BosBuilder& b, bool) {
-             for (int k = 0; k < 50; ++k) {
-                 op(b, nameGsave);
-                 polygon(b, 6 + k * 3.75f, 20 + (k % 7) * 2.25f, k % 2 ? triangle : diamond);
-                 op(b, nameGsave);
-                 colour(b, 0.9f, 0.3f, 0.1f);
-                 op(b, nameFill);
-                 op(b, nameGrestore);
-                 op(b, nameStroke);
-                 op(b, nameGrestore);
-             }
-         }, 1},
-        {"columns filled and outlined in their own colours",
-         [](BosBuilder& b, bool) {
-             for (int k = 0; k < 30; ++k) {
-                 op(b, nameGsave);
-                 colour(b, 0.03f * k, 0.6f, 0.2f);
-                 rect(b, 4 + k * 6.4f, 20, 5.5f, 20 + k * 2.5f, nameRectfill);
-                 op(b, nameGrestore);
-                 rect(b, 4 + k * 6.4f, 20, 5.5f, 20 + k * 2.5f, nameRectstroke);
-             }
-         }, 0, true},
-        {"point markers, filled and outlined in saved states",
-         [](BosBuilder& b, bool) {
-             for (int k = 0; k < 50; ++k) {
-                 op(b, nameGsave);
-                 polygon(b, 6 + k * 3.8f, 20 + (k % 7) * 2.25f, k % 2 ? triangle : diamond);
-                 op(b, nameGsave);
-                 colour(b, 0.9f, 0.3f, 0.1f);
-                 op(b, nameFill);
-                 op(b, nameGrestore);
-                 b.real(k % 3 ? 1.0f : 0.5f);
-                 op(b, nameSetlinewidth);
-                 op(b, nameStroke);
-                 op(b, nameGrestore);
-             }
-         }, 0, true},
+         [](BosBuilder& b, bool) { columns(b, 4.5f, 20.5f, 6, 5, 2); }, 0, true},
+        {"columns anywhere filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6.4f, 5.5f, 2.5f); },
+         0, true},
+        {"markers at quarter pixels", [](BosBuilder& b, bool) { markers(b, 3.75f, false); }, 1},
+        {"markers anywhere, outlined thin and thinner", [](BosBuilder& b, bool) { markers(b, 3.8f, true); }, 0,
+         true},
         {"an axis's ticks as one long path of upright lines",
          [](BosBuilder& b, bool) {
              op(b, nameNewpath);
