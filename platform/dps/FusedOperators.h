@@ -19,7 +19,7 @@
 // no row takes runs as itself.
 
 #include "platform/dps/BinaryObjectSequence.h"
-#include "platform/dps/MarkerMemo.h"
+#include "platform/dps/raster/MarkerMemo.h"
 
 #include <cstddef>
 #include <span>

@@ -28,35 +28,14 @@ void checkFinite(Numbers... values) {
     if (!(isFiniteNumber(values) && ...)) throw PostScriptError("undefinedresult");
 }
 
-// How often a shape must come, while others wait in bands, before it is
-// made into a picture.
-constexpr int busyComings = 4;
-
 double channel(double v) { return std::clamp(isFiniteNumber(v) ? v : 0.0, 0.0, 1.0); }
-
-// QTransform::mapRect under a matrix that only scales and moves, inline:
-// the same sums in the same order, for the rectangles marks are made of by
-// the ten thousand.
-inline QRectF scaledRect(const QTransform& t, const QRectF& r) {
-    double x = t.m11() * r.x() + t.dx();
-    double y = t.m22() * r.y() + t.dy();
-    double w = t.m11() * r.width();
-    double h = t.m22() * r.height();
-    if (w < 0) {
-        w = -w;
-        x -= w;
-    }
-    if (h < 0) {
-        h = -h;
-        y -= h;
-    }
-    return QRectF(x, y, w, h);
-}
 
 } // namespace
 
-PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
-    base_ = painter->worldTransform();
+PaintEngine::PaintEngine(QPainter* painter) {
+    target_.state = &state_;
+    target_.painter = painter;
+    target_.base = painter->worldTransform();
     baseClipped_ = painter->hasClipping();
     if (baseClipped_) baseClip_ = painter->clipPath();
     empty_ = emptyPath();
@@ -64,145 +43,51 @@ PaintEngine::PaintEngine(QPainter* painter) : painter_(painter) {
     deviceScale_ = std::sqrt(std::fabs(device.determinant()));
     if (!isFiniteNumber(deviceScale_) || deviceScale_ <= 0) deviceScale_ = 1.0;
     deviceYDown_ = device.m22() >= 0;
-    devicePixelRatio_ = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    if (!isFiniteNumber(devicePixelRatio_) || devicePixelRatio_ <= 0) devicePixelRatio_ = 1.0;
+    double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (!isFiniteNumber(ratio) || ratio <= 0) ratio = 1.0;
+    target_.devicePixelRatio = ratio;
     // The painter's combined matrix already holds the device pixel ratio.
-    toDevice_ = device;
-    batchable_ = toDevice_.m12() == 0 && toDevice_.m21() == 0 && toDevice_.type() <= QTransform::TxScale &&
-                 painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->opacity() == 1.0;
+    target_.toDevice = device;
+    target_.batchable = device.m12() == 0 && device.m21() == 0 && device.type() <= QTransform::TxScale &&
+                        painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                        painter->opacity() == 1.0;
     findImage();
-    stamps_.setPairing(true);
-    // With shapes waiting in bands, pictures join them, so that each keeps
-    // its place among them; else a picture is blended at once, which costs
-    // less than keeping it.
-    stamps_.setSink([this](const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at) {
-        layPicture(picture, image, clip, at);
-    });
-}
-
-void PaintEngine::layPicture(const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at) {
-    if (paths_.idle()) {
-        StampCache::blend(image, clip, *picture, at);
-        return;
-    }
-    paths_.addPicture(picture, at, clip);
-    if (paths_.size() >= BandedPaths::limit) startPaths();
 }
 
 void PaintEngine::findImage() {
-    image_ = nullptr;
-    imageBits_ = nullptr;
-    QPaintDevice* device = painter_->device();
-    if (!device || device->devType() != QInternal::Image || painter_->paintEngine() == nullptr ||
-        painter_->paintEngine()->type() != QPaintEngine::Raster)
+    target_.image = nullptr;
+    target_.pixels = ImagePixels();
+    QPainter* painter = target_.painter;
+    QPaintDevice* device = painter->device();
+    if (!device || device->devType() != QInternal::Image || painter->paintEngine() == nullptr ||
+        painter->paintEngine()->type() != QPaintEngine::Raster)
         return;
     auto* image = static_cast<QImage*>(device);
     if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) return;
-    image_ = image;
-    imageBits_ = image->constBits();
+    target_.image = image;
+    // The painter is active on the image, so its pixels are taken as they
+    // are, those the painter draws on.
+    target_.pixels = ImagePixels(*image);
 }
 
 void PaintEngine::setBatching(bool on) {
     paintWaiting();
-    markerMemo_.clear();
-    batching_ = on;
+    batching_.painterChanged();
+    raster_ = on ? static_cast<Rasteriser*>(&batching_) : &plain_;
 }
 
-void PaintEngine::paintWaiting() {
-    stamps_.flush();
-    paintPaths();
-    paintMarks();
-}
+void PaintEngine::paintWaiting() { raster_->paintWaiting(); }
 
-std::vector<std::string> PaintEngine::takePaintFailures() {
-    std::vector<std::string> failures = paths_.takeFailures();
-    for (std::string& failure : marks_.takeFailures()) failures.push_back(std::move(failure));
-    return failures;
-}
-
-bool PaintEngine::imageReachable() const { return image_ && image_->constBits() == imageBits_; }
-
-bool PaintEngine::mayWait() const {
-    return batching_ && batchable_ && state_.pattern == 0 &&
-           painter_->compositionMode() == QPainter::CompositionMode_SourceOver && painter_->opacity() == 1.0;
-}
-
-void PaintEngine::startPaths() {
-    if (imageReachable()) {
-        paths_.start(*image_);
-    } else {
-        paintPaths();
-    }
-}
-
-void PaintEngine::paintPaths() {
-    if (paths_.empty()) {
-        paths_.finish();
-        return;
-    }
-    if (imageReachable()) {
-        paths_.paint(*image_);
-        return;
-    }
-    // Something copied the image since the painter began: the painter
-    // itself paints what waits, one shape after another.
-    paths_.paint(*painter_, QTransform::fromScale(1.0 / devicePixelRatio_, 1.0 / devicePixelRatio_));
-    painter_->setWorldTransform(base_);
-    hints_ = -1;
-    clipDirty_ = true;
-}
-
-void PaintEngine::paintMarks() {
-    if (marks_.empty() && !marks_.paintsIntoAnImage()) return;
-    paths_.finish();
-    // Straight into the image's pixels when nothing has copied it since
-    // the painter began and the clip is a known rectangle; the painter
-    // itself is left as it is.
-    if (imageReachable() && marks_.paintsIntoAnImage()) {
-        marks_.paint();
-        return;
-    }
-    if (imageReachable() && deviceClipKnown_) {
-        marks_.paint(*image_, deviceClip_);
-        return;
-    }
-    // Marks that went into runs for an image since copied go down through
-    // the painter as those runs.
-    painter_->setWorldTransform(QTransform::fromScale(1.0 / devicePixelRatio_, 1.0 / devicePixelRatio_));
-    if (hints_ != 0) {
-        painter_->setRenderHint(QPainter::Antialiasing, false);
-        hints_ = 0;
-    }
-    marks_.paint(*painter_);
-    painter_->setWorldTransform(base_);
-}
-
-void PaintEngine::readyForMarks() {
-    // Pictures and shapes waiting came before these marks.
-    stamps_.flush();
-    if (clipDirty_) {
-        paintWaiting();
-        applyClip();
-    }
-    paintPaths();
-    markInto();
-}
-
-void PaintEngine::markInto() {
-    const bool direct = imageReachable() && deviceClipKnown_;
-    if (direct && marks_.paintsInto(image_, deviceClip_)) return;
-    if (marks_.paintsIntoAnImage() || (direct && !marks_.empty())) paintMarks();
-    if (direct) marks_.paintInto(*image_, deviceClip_);
-}
+std::vector<std::string> PaintEngine::takePaintFailures() { return batching_.takePaintFailures(); }
 
 void PaintEngine::setPainter(QPainter* painter) {
     paintWaiting();
-    markerMemo_.clear();
-    painter_ = painter;
+    raster_->painterChanged();
+    target_.painter = painter;
     findImage();
-    painter_->setWorldTransform(base_);
-    hints_ = -1;
-    clipDirty_ = true;
+    painter->setWorldTransform(target_.base);
+    target_.hints = -1;
+    target_.clipDirty = true;
 }
 
 // ---- graphics state
@@ -224,7 +109,7 @@ void PaintEngine::grestore() {
     const bool clipChanged = !sameClip;
     state_ = std::move(stack_.back());
     stack_.pop_back();
-    if (clipChanged) clipDirty_ = true;
+    if (clipChanged) target_.clipDirty = true;
 }
 
 void PaintEngine::fillInSavedState(const double* rgb) {
@@ -288,10 +173,17 @@ void PaintEngine::rectFillInSavedState(const double* rgb, const double* rects, s
 void PaintEngine::rectFillAndStrokeInSavedState(const double* rgb, const double* rects, std::size_t count,
                                                  const double* outline) {
     const QTransform& m = state_.ctm;
-    // The fill and the outline wait as marks in the same state but for the
-    // colour, which leaves mayWait as it is when both are plain colours.
-    if (count == 0 || state_.pattern != 0 || stack_.size() >= maxSaveDepth || !mayWait() || m.m12() != 0 ||
-        m.m21() != 0) {
+    bool outlineLeft = false;
+    bool done = false;
+    if (count != 0 && state_.pattern == 0 && stack_.size() < maxSaveDepth && m.m12() == 0 && m.m21() == 0) {
+        // The colour the fill would take, the state's left as it is.
+        const QColor color = state_.color;
+        if (rgb) setRgbColor(rgb[0], rgb[1], rgb[2]);
+        const QColor fill = state_.color;
+        state_.color = color;
+        done = raster_->fillAndStrokeRects(fill, rects, count, outline, outlineLeft);
+    }
+    if (!done) {
         rectFillInSavedState(rgb, rects, count);
         try {
             rectStroke(outline, 1);
@@ -300,19 +192,7 @@ void PaintEngine::rectFillAndStrokeInSavedState(const double* rgb, const double*
         }
         return;
     }
-    readyForMarks();
-    const QColor color = state_.color;
-    if (rgb) setRgbColor(rgb[0], rgb[1], rgb[2]);
-    batchedRectFill(rects, count, true);
-    state_.color = color;
-    // Painted at the limit, the marks are readied again for the outline.
-    const bool painted = marks_.size() > MarkBatch::limit;
-    if (painted) paintWaiting();
-    if (!batchedRectStroke(outline, 1, !painted)) {
-        rectStroke(outline, 1);
-    } else if (!painted && marks_.size() > MarkBatch::limit) {
-        paintWaiting();
-    }
+    if (outlineLeft) rectStroke(outline, 1);
 }
 
 void PaintEngine::setLineWidth(double width) {
@@ -626,25 +506,16 @@ QBrush PaintEngine::currentBrush() const {
     return fillPatternBrush(state_.pattern, state_.color, deviceScale_, deviceYDown_, forPrinting_);
 }
 
-void PaintEngine::prepare(bool antialias) {
-    paintWaiting();
-    if (clipDirty_) applyClip();
-    const int wanted = antialias ? 1 : 0;
-    if (hints_ != wanted) {
-        painter_->setRenderHint(QPainter::Antialiasing, antialias);
-        hints_ = wanted;
-    }
-}
-
 void PaintEngine::applyClip() {
-    clipDirty_ = false;
-    painter_->setWorldTransform(base_);
+    QPainter* painter = target_.painter;
+    target_.clipDirty = false;
+    painter->setWorldTransform(target_.base);
     const bool any = baseClipped_ || state_.clipped || viewClipped_;
-    deviceClipKnown_ = false;
+    target_.deviceClipKnown = false;
     if (!any) {
-        painter_->setClipping(false);
-        deviceClip_ = QRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
-        deviceClipKnown_ = true;
+        painter->setClipping(false);
+        target_.deviceClip = QRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
+        target_.deviceClipKnown = true;
         return;
     }
     // Rectangles alone stay a rectangle, the cheap case.
@@ -658,12 +529,12 @@ void PaintEngine::applyClip() {
             first = false;
         }
         if (viewClipped_) r = first ? viewClipRect_ : r.intersected(viewClipRect_);
-        painter_->setClipRect(r);
+        painter->setClipRect(r);
         // The painter keeps the pixels whose centres the rectangle holds.
-        const QRectF d = toDevice_.mapRect(r);
+        const QRectF d = target_.toDevice.mapRect(r);
         const int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
-        deviceClip_ = QRect(x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1));
-        deviceClipKnown_ = true;
+        target_.deviceClip = QRect(x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1));
+        target_.deviceClipKnown = true;
         return;
     }
     QPainterPath area;
@@ -683,68 +554,12 @@ void PaintEngine::applyClip() {
         }
     }
     if (viewClipped_) meet(viewClip_);
-    painter_->setClipPath(area);
+    painter->setClipPath(area);
 }
 
 void PaintEngine::fill() {
-    if (!pathIsEmpty() && !stamped(nullptr) && !queued(path(), nullptr, toDevice_)) {
-        prepare(antialias_);
-        painter_->fillPath(path(), currentBrush());
-    }
+    if (!pathIsEmpty()) raster_->fillPath();
     newPath();
-}
-
-bool PaintEngine::stamped(const QPen* pen) {
-    if (!mayWait() || !antialias_ || !imageReachable()) return false;
-    // A picture waiting may pair with this one; marks go first, as they
-    // came before it.
-    paintMarks();
-    if (clipDirty_) applyClip();
-    if (!deviceClipKnown_) {
-        stamps_.flush();
-        return false;
-    }
-    // While shapes wait in bands, a new picture costs this thread more than
-    // the bands spend painting the shape beside the rest, unless the shape
-    // keeps coming: a marker does by the thousand, a face of a 3-D chart
-    // (drawn by its two or three neighbours) does not.
-    const int comings = paths_.idle() ? 2 : busyComings;
-    const CurrentPath& current = state_.path;
-    if (!current.inlined) return stamps_.paint(*image_, deviceClip_, path(), toDevice_, state_.color, pen, comings);
-    // The cache reads the elements; the path itself is built only for a
-    // new picture.
-    int count = 0;
-    const QPainterPath::Element* elements = inlineElements(count);
-    const StampCache::Shape shape{elements, count, Qt::WindingFill,
-                                  [](const void* engine) -> const QPainterPath& {
-                                      return static_cast<const PaintEngine*>(engine)->path();
-                                  },
-                                  this};
-    return stamps_.paint(*image_, deviceClip_, shape, toDevice_, state_.color, pen, comings);
-}
-
-bool PaintEngine::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {
-    if (!mayWait() || !imageReachable()) return false;
-    // Each waiting shape keeps its own clip; the marks are painted within
-    // the clip of the moment.
-    if (clipDirty_) {
-        paintMarks();
-        applyClip();
-    }
-    if (!deviceClipKnown_) return false;
-    // What waits elsewhere came before this shape.
-    stamps_.flush();
-    paintMarks();
-    if (pen) {
-        paths_.addStroke(path, toDevice, *pen, antialias_, deviceClip_);
-    } else {
-        // A brush is made only when the colour changes: shapes share it.
-        if (fillBrush_.color() != state_.color) fillBrush_ = QBrush(state_.color);
-        paths_.addFill(path, toDevice, fillBrush_, antialias_, deviceClip_);
-    }
-    // A full batch is painted while the next one is gathered.
-    if (paths_.full()) startPaths();
-    return true;
 }
 
 QPainterPath PaintEngine::strokeOutline() const {
@@ -793,24 +608,13 @@ void PaintEngine::stroke() {
         if (pen.joinStyle() != join) pen.setJoinStyle(join);
         if (pen.miterLimit() != state_.miterLimit / 2.0) pen.setMiterLimit(state_.miterLimit / 2.0);
         if (uniform) {
-            if (!batchedUprightStroke(pen) && !stamped(&pen) && !queued(path(), &pen, toDevice_)) {
-                prepare(antialias_);
-                painter_->strokePath(path(), pen);
-            }
+            raster_->strokePath(pen);
         } else {
             bool invertible = false;
             const QTransform inverse = m.inverted(&invertible);
             // The pen's width is in user space, which this matrix does not
             // scale evenly: the path is stroked there.
-            if (invertible) {
-                const QPainterPath user = inverse.map(path());
-                if (!queued(user, &pen, m * toDevice_)) {
-                    prepare(antialias_);
-                    painter_->setWorldTransform(m * base_);
-                    painter_->strokePath(user, pen);
-                    painter_->setWorldTransform(base_);
-                }
-            }
+            if (invertible) raster_->strokeUserPath(inverse.map(path()), pen, m);
         }
     }
     newPath();
@@ -834,7 +638,7 @@ void PaintEngine::clipWith(const QPainterPath& area, bool isRect, const QRectF& 
         state_.clipPath = current.intersected(area);
         state_.clipIsRect = false;
     }
-    clipDirty_ = true;
+    target_.clipDirty = true;
 }
 
 void PaintEngine::clip() {
@@ -845,156 +649,23 @@ void PaintEngine::clip() {
 
 void PaintEngine::initClip() {
     state_.clipped = false;
-    clipDirty_ = true;
+    target_.clipDirty = true;
 }
 
 void PaintEngine::drawImage(const QRectF& rect, const QImage& image, QPainter::CompositionMode mode) {
     if (image.isNull() || !isFiniteNumber(rect.x()) || !isFiniteNumber(rect.y()) || !isFiniteNumber(rect.width()) ||
         !isFiniteNumber(rect.height()) || rect.width() <= 0 || rect.height() <= 0)
         return;
-    prepare(false);
-    const QTransform toDevice = state_.ctm * base_;
-    const QTransform place = toDevice.determinant() < 0
-                                 ? QTransform(1, 0, 0, -1, rect.x(), rect.y() + rect.height())
-                                 : QTransform::fromTranslate(rect.x(), rect.y());
-    painter_->save();
-    painter_->setWorldTransform(place * toDevice);
-    painter_->setCompositionMode(mode);
-    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter_->drawImage(QRectF(0, 0, rect.width(), rect.height()), image);
-    painter_->restore();
+    raster_->drawImage(rect, image, mode);
 }
 
 void PaintEngine::rectFill(const double* rects, std::size_t count) {
     if (count == 0) return;
-    if (batchedRectFill(rects, count)) return;
-    prepare(false);
-    const QBrush brush = currentBrush();
-    const bool solid = state_.pattern == 0;
-    const QTransform& m = state_.ctm;
-    const bool axisAligned = m.m12() == 0 && m.m21() == 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double* r = rects + 4 * i;
-        if (!isFiniteNumber(r[0]) || !isFiniteNumber(r[1]) || !isFiniteNumber(r[2]) || !isFiniteNumber(r[3])) throw PostScriptError("undefinedresult");
-        if (axisAligned) {
-            QRectF box = QRectF(r[0] * m.m11() + m.dx(), r[1] * m.m22() + m.dy(), r[2] * m.m11(), r[3] * m.m22())
-                             .normalized();
-            // A strip thinner than a pixel (a cell border's hairline) still
-            // paints the pixels it touches, as a PostScript fill does; an
-            // aliased fill would round it away to nothing.
-            if (box.width() > 0 && box.width() < 1) box = QRectF(std::floor(box.left()), box.top(), 1, box.height());
-            if (box.height() > 0 && box.height() < 1) box = QRectF(box.left(), std::floor(box.top()), box.width(), 1);
-            if (solid) {
-                painter_->fillRect(box, state_.color);
-            } else {
-                painter_->fillRect(box, brush);
-            }
-        } else {
-            QPainterPath p;
-            p.addPolygon(m.map(QPolygonF(QRectF(r[0], r[1], r[2], r[3]))));
-            painter_->fillPath(p, brush);
-        }
-    }
-}
-
-bool PaintEngine::batchedRectFill(const double* rects, std::size_t count, bool ready) {
-    const QTransform& m = state_.ctm;
-    if (!ready && (!mayWait() || m.m12() != 0 || m.m21() != 0)) return false;
-    if (!ready) readyForMarks();
-    const QRgb color = state_.color.rgba();
-    for (std::size_t i = 0; i < count; ++i) {
-        const double* r = rects + 4 * i;
-        if (!isFiniteNumber(r[0]) || !isFiniteNumber(r[1]) || !isFiniteNumber(r[2]) || !isFiniteNumber(r[3]))
-            throw PostScriptError("undefinedresult");
-        QRectF box = QRectF(r[0] * m.m11() + m.dx(), r[1] * m.m22() + m.dy(), r[2] * m.m11(), r[3] * m.m22())
-                         .normalized();
-        // As the painter's aliased rectangle fill: a strip thinner than a
-        // pixel is widened to the pixel it starts in, then the edges round
-        // to the nearest pixel boundary.
-        if (box.width() > 0 && box.width() < 1) box = QRectF(std::floor(box.left()), box.top(), 1, box.height());
-        if (box.height() > 0 && box.height() < 1) box = QRectF(box.left(), std::floor(box.top()), box.width(), 1);
-        // Far past any image the rectangle is cut back, so its edges round
-        // to ints.
-        constexpr double far = 1 << 28;
-        const QRectF d = scaledRect(toDevice_, box).intersected(QRectF(-far, -far, 2 * far, 2 * far));
-        if (d.isEmpty()) continue;
-        const int x1 = qRound(d.left()), x2 = qRound(d.right()), y1 = qRound(d.top()), y2 = qRound(d.bottom());
-        if (x2 > x1 && y2 > y1) marks_.add(QRect(x1, y1, x2 - x1, y2 - y1), color);
-    }
-    if (!ready && marks_.size() > MarkBatch::limit) paintWaiting();
-    return true;
-}
-
-bool PaintEngine::batchedRectStroke(const double* rects, std::size_t count, bool ready) {
-    const QTransform& m = state_.ctm;
-    if ((!ready && !mayWait()) || !antialias_ || m.m12() != 0 || m.m21() != 0) return false;
-    // The same scale both ways, either way up: a picture drawn with y up
-    // over a y-down image is the common case.
-    if (std::fabs(std::fabs(m.m11()) - std::fabs(m.m22())) > 1e-9 * std::fabs(m.m11())) return false;
-    const double deviceWidth = state_.lineWidth * ctmScale() * std::sqrt(std::fabs(toDevice_.determinant()));
-    // The painter draws a line no wider than a device pixel as a one-pixel
-    // line, each side on its own, and scales the shade of a thinner one,
-    // which is left to it. A wider one is the outline of the rectangle's
-    // stroke filled once, its corners mitred (a right angle always is,
-    // within the limit PostScript allows).
-    const bool hairline = state_.lineWidth == 0 || std::fabs(deviceWidth - 1.0) <= 1e-6;
-    if (!hairline && (deviceWidth < 1.0 || state_.lineJoin != 0 || state_.miterLimit < 1.5 ||
-                      !isFiniteNumber(deviceWidth)))
-        return false;
-    const double h = hairline ? 0.5 : deviceWidth / 2;
-    auto inDevice = [&](const double* r) {
-        checkFinite(r[0], r[1], r[2], r[3]);
-        return scaledRect(toDevice_, scaledRect(m, QRectF(r[0], r[1], r[2], r[3]).normalized()));
-    };
-    if (!hairline) {
-        // A wide line round a rectangle narrower than itself leaves no hole,
-        // and the painter's stroker then bulges past the grown rectangle at
-        // the corners; that stays the stroker's.
-        for (std::size_t i = 0; i < count; ++i) {
-            const QRectF d = inDevice(rects + 4 * i);
-            if (d.width() <= 2 * h || d.height() <= 2 * h) return false;
-        }
-    }
-    if (!ready) readyForMarks();
-    const QRgb color = state_.color.rgba();
-    for (std::size_t i = 0; i < count; ++i) {
-        const QRectF d = inDevice(rects + 4 * i);
-        marks_.addOutline(d, h, color);
-    }
-    if (!ready && marks_.size() > MarkBatch::limit) paintWaiting();
-    return true;
-}
-
-bool PaintEngine::batchedUprightStroke(const QPen& pen) {
-    // Stroked whole, a path of many short lines side by side is painted by
-    // one thread; beside the marks each stripe of columns strokes its own.
-    constexpr int fewest = 256;
-    const CurrentPath& current = state_.path;
-    // A path kept inline is far shorter.
-    if (current.inlined || !mayWait()) return false;
-    bool ordered = false;
-    if (const std::shared_ptr<LinePath>& lines = current.lines) {
-        lines->bring();
-        if (lines->count < 2 * fewest || !MarkBatch::upright(lines->elements.data(), lines->count, &ordered))
-            return false;
-    } else if (path().elementCount() < 2 * fewest || !MarkBatch::upright(path(), &ordered)) {
-        return false;
-    }
-    readyForMarks();
-    if (!marks_.paintsIntoAnImage()) return false;
-    if (const std::shared_ptr<LinePath>& lines = current.lines) {
-        // Read where it is: the stripes build their own lines from it.
-        marks_.addUprightStroke(std::shared_ptr<const QPainterPath::Element>(lines, lines->elements.data()),
-                                lines->count, toDevice_, pen, antialias_, ordered);
-    } else {
-        marks_.addUprightStroke(path(), toDevice_, pen, antialias_, ordered);
-    }
-    if (marks_.size() > MarkBatch::limit) paintWaiting();
-    return true;
+    raster_->fillRects(rects, count);
 }
 
 void PaintEngine::rectStroke(const double* rects, std::size_t count) {
-    if (batchedRectStroke(rects, count)) return;
+    if (raster_->strokeRects(rects, count)) return;
     GraphicsState saved = state_;
     newPath();
     for (std::size_t i = 0; i < count; ++i) {
@@ -1050,13 +721,13 @@ void PaintEngine::rectViewClip(const double* rects, std::size_t count) {
     viewClip_ = p;
     viewClipIsRect_ = count == 1 && m.m12() == 0 && m.m21() == 0;
     viewClipRect_ = bounds;
-    clipDirty_ = true;
+    target_.clipDirty = true;
     newPath();
 }
 
 void PaintEngine::initViewClip() {
     viewClipped_ = false;
-    clipDirty_ = true;
+    target_.clipDirty = true;
 }
 
 // ---- hit tests

@@ -3,7 +3,9 @@
 // and its stack, clips, fills, strokes, rectangles, text with the font's own
 // advances or given ones, native fill-pattern tiles, and the hit tests of
 // points and apertures against what the current path would paint. Errors are
-// thrown as PostScriptError.
+// thrown as PostScriptError. What is painted goes to the pixels through a
+// rasteriser (platform/dps/raster/Rasteriser.h): the batching one unless
+// batching is turned off.
 //
 // Spread over:
 //   PaintEngine.cpp        the graphics state and its stack, the matrix,
@@ -12,12 +14,10 @@
 //   PaintEngineText.cpp    fonts and text
 //   PaintEngineMarker.cpp  a chart's point markers
 
-#include "platform/dps/BandedPaths.h"
 #include "platform/dps/GraphicsState.h"
 #include "platform/dps/LinePath.h"
-#include "platform/dps/MarkBatch.h"
-#include "platform/dps/MarkerMemo.h"
-#include "platform/dps/StampCache.h"
+#include "platform/dps/raster/BatchingRaster.h"
+#include "platform/dps/raster/PlainRaster.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -51,12 +51,12 @@ struct PaintFont {
     std::uint32_t glyphFor(char32_t character) const;
 };
 
-class PaintEngine {
+class PaintEngine : private RasterHost {
 public:
     // The painter's transform and clip at this moment become the base.
     explicit PaintEngine(QPainter* painter);
 
-    QPainter* painter() const { return painter_; }
+    QPainter* painter() const { return target_.painter; }
     // Draws on another painter in the same base space (instance drawing).
     void setPainter(QPainter* painter);
 
@@ -92,7 +92,7 @@ public:
     // x y dx dy; step 2k is the k-th moveTo, 2k + 1 its rLineTo.
     void moveAndLinePairs(const double* values, std::size_t pairs);
     // How many markers were laid from the picture of one before them.
-    std::uint64_t markersRemembered() const { return markersRemembered_; }
+    std::uint64_t markersRemembered() const { return batching_.markersRemembered(); }
     void setLineWidth(double width);
     void setLineCap(int cap);
     void setLineJoin(int join);
@@ -152,12 +152,13 @@ public:
     const QPainterPath& currentPath() const { return path(); }
 
     // Whether paths are drawn antialiased (rectangles never are).
-    void setAntialiasing(bool on) { antialias_ = on; }
+    void setAntialiasing(bool on) { target_.antialias = on; }
     // Pattern tiles made for a printed page.
     void setForPrinting(bool on) { forPrinting_ = on; }
-    // Whether plain rectangles and their hairline outlines wait in a batch
-    // of device-pixel marks, and small shapes that repeat are copied from
-    // pictures of them (on unless turned off); off paints each through the
+    // Whether the batching rasteriser paints (on unless turned off): plain
+    // rectangles and their hairline outlines wait in a batch of
+    // device-pixel marks, and small shapes that repeat are copied from
+    // pictures of them; off, the plain one paints each through the
     // painter's own fills and stroker.
     void setBatching(bool on);
     // Paints whatever is waiting; done before anything else paints, at the
@@ -181,58 +182,30 @@ private:
     void addCall(CurrentPath::CallType type, QPointF point);
     bool pathIsEmpty() const;
     // The elements of the inline path, kept while its calls stay the same.
-    const QPainterPath::Element* inlineElements(int& count) const;
+    const QPainterPath::Element* inlineElements(int& count) const override;
+
+    // What the rasterisers ask back.
+    const QPainterPath& builtPath() const override { return path(); }
+    QBrush currentBrush() const override;
+    void applyClip() override;
 
     QPainterPath strokeOutline() const;
-    QBrush currentBrush() const;
-    void prepare(bool antialias);
-    void applyClip();
     void clipWith(const QPainterPath& area, bool isRect, const QRectF& rect);
     void drawGlyphs(const std::vector<std::uint32_t>& glyphs, const std::vector<QPointF>& userOrigins);
     bool ctmIsTranslation() const;
     QPointF toBase(double x, double y) const;
     double ctmScale() const;
+    // Grants the rasterisers the pixels of the image the painter draws on,
+    // where they may be written straight.
     void findImage();
-    // The image found is still the painter's, its pixels where they were.
-    bool imageReachable() const;
-    // What is painted now may wait in a batch: batching is on, and it is a
-    // plain colour painted source over at full opacity.
-    bool mayWait() const;
-    // With ready, the marks were readied for these and the caller looks at
-    // the batch's size after them.
-    bool batchedRectFill(const double* rects, std::size_t count, bool ready = false);
-    bool batchedRectStroke(const double* rects, std::size_t count, bool ready = false);
-    // A path of many upright lines (an axis's ticks) waits among the marks.
-    bool batchedUprightStroke(const QPen& pen);
-    bool stamped(const QPen* pen);
-    // Leaves path to be painted in bands; false when it must be painted now.
-    bool queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice);
-    // Paints the marks waiting, leaving a picture that waits to pair.
-    void paintMarks();
-    // Marks to come go straight into the image where the painter's pixels
-    // are reachable and its clip a known rectangle.
-    void markInto();
-    // Before marks are added: what waits elsewhere goes first, the clip is
-    // applied, and the marks go into the image where they can (markInto).
-    void readyForMarks();
     // A paint between a saved state and its restore failed: the state is
     // saved once more as restore leaves it, the state now staying current.
     void keepSaveOnFailure(const std::function<void()>& restore);
-    void paintPaths();
-    // Lays a picture of the stamp cache down in its turn among the shapes
-    // waiting in bands.
-    void layPicture(const StampCache::Picture& picture, QImage& image, const QRect& clip, QPoint at);
-    // A marker laid from the picture remembered for it; false, nothing
-    // changed but marks waiting painted and the clip applied, when there is
-    // none or it may not be used now.
-    bool markerFromMemo(const double* deltas, std::size_t sides, const std::array<float, 3>& fill, double width,
-                        QPointF first);
-    bool markerMayUseMemo() const;
-    // Starts painting the shapes waiting, going on meanwhile.
-    void startPaths();
 
-    QPainter* painter_;
-    QTransform base_;
+    RasterTarget target_;
+    PlainRaster plain_{target_, *this};
+    BatchingRaster batching_{target_, *this};
+    Rasteriser* raster_ = &batching_;
     bool baseClipped_ = false;
     QPainterPath baseClip_;
     GraphicsState state_;
@@ -241,32 +214,9 @@ private:
     QPainterPath viewClip_;
     QRectF viewClipRect_;
     bool viewClipIsRect_ = true;
-    bool clipDirty_ = true;
-    bool antialias_ = true;
     bool forPrinting_ = false;
-    int hints_ = -1; // the antialiasing hint last set on the painter
     double deviceScale_ = 1.0;
     bool deviceYDown_ = true;
-    // Base space to device pixels, when it keeps rectangles axis-aligned.
-    QTransform toDevice_;
-    double devicePixelRatio_ = 1.0;
-    bool batching_ = true;
-    // The image the painter draws on, when marks can go straight into its
-    // pixels, and the device rectangle the clip leaves (deviceClipKnown_
-    // false when the clip is no plain rectangle).
-    QImage* image_ = nullptr;
-    const uchar* imageBits_ = nullptr;
-    QRect deviceClip_;
-    bool deviceClipKnown_ = true;
-    bool batchable_ = false;
-    MarkBatch marks_;
-    // Paths waiting to be painted in bands; marks and paths never wait
-    // together, so each keeps its place in the order of painting.
-    BandedPaths paths_;
-    QBrush fillBrush_{Qt::black};
-    StampCache stamps_;
-    MarkerMemo markerMemo_;
-    std::uint64_t markersRemembered_ = 0;
     // The colour last made from its channels, and the inverse of the
     // matrix last inverted.
     std::array<float, 3> lastRgb_{0, 0, 0};

@@ -142,8 +142,6 @@ void PaintEngine::xyShow(std::string_view text, const std::vector<double>& advan
 void PaintEngine::drawGlyphs(const std::vector<std::uint32_t>& glyphs, const std::vector<QPointF>& origins) {
     const PaintFont& font = *state_.font;
     if (glyphs.empty() || !font.raw.isValid()) return;
-    prepare(true);
-    painter_->setPen(QPen(currentBrush(), 0));
     QList<quint32> indexes(glyphs.begin(), glyphs.end());
     QList<QPointF> positions(static_cast<qsizetype>(origins.size()));
     QGlyphRun run;
@@ -154,22 +152,25 @@ void PaintEngine::drawGlyphs(const std::vector<std::uint32_t>& glyphs, const std
         for (std::size_t i = 0; i < origins.size(); ++i) positions[static_cast<qsizetype>(i)] = origins[i] + shift;
         run.setGlyphIndexes(indexes);
         run.setPositions(positions);
-        painter_->drawGlyphRun(QPointF(0, 0), run);
+        raster_->drawGlyphs(run, nullptr);
         return;
     }
     // Positions go into the glyph space of the run so that one transform
     // (glyph space, then the current matrix) draws every glyph.
     bool invertible = false;
     const QTransform toRun = font.glyphToUser.inverted(&invertible);
-    if (!invertible) return;
+    if (!invertible) {
+        // As a run drawn: what waits is painted first.
+        raster_->paintWaiting();
+        return;
+    }
     for (std::size_t i = 0; i < origins.size(); ++i) {
         positions[static_cast<qsizetype>(i)] = toRun.map(origins[i] + font.origin);
     }
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
-    painter_->setWorldTransform(font.glyphToUser * state_.ctm * base_);
-    painter_->drawGlyphRun(QPointF(0, 0), run);
-    painter_->setWorldTransform(base_);
+    const QTransform world = font.glyphToUser * state_.ctm;
+    raster_->drawGlyphs(run, &world);
 }
 
 }  // namespace vorn

@@ -2,9 +2,9 @@
 // them in turn: overlapping translucent shapes keep their order, clips and
 // antialiasing stay each shape's own, and the pool runs every job once.
 
-#include "platform/dps/BandedPaths.h"
-#include "platform/dps/PaintWorkers.h"
-#include "platform/dps/StampCache.h"
+#include "platform/dps/raster/BandedPaths.h"
+#include "platform/dps/raster/PaintWorkers.h"
+#include "platform/dps/raster/StampCache.h"
 #include "tests/platform/dps/ImageDifference.h"
 
 #include <QImage>
@@ -175,7 +175,7 @@ TEST(BandedPaths, PicturesKeepTheirPlaceAmongShapes) {
             QPainter painter(&direct);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.fillPath(under, red);
-            StampCache::blend(direct, clip, *picture, at);
+            StampCache::blend(ImagePixels(direct), clip, *picture, at);
             painter.fillPath(over, green);
         }
         QImage banded(400, 300, QImage::Format_ARGB32_Premultiplied), onPainter = banded;

@@ -1,7 +1,7 @@
 // Marks composited per pixel column come out as painting each through the
 // painter does, over any backdrop, in the order they came, inside the clip.
 
-#include "platform/dps/MarkBatch.h"
+#include "platform/dps/raster/MarkBatch.h"
 
 #include "platform/dps/BosBuilder.h"
 #include "platform/dps/PainterContext.h"

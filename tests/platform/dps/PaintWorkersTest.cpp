@@ -1,7 +1,7 @@
 // The paint threads do every job of a run, whoever waits for it, and a job
 // that throws neither ends a thread nor goes unheard: its waiter is told.
 
-#include "platform/dps/PaintWorkers.h"
+#include "platform/dps/raster/PaintWorkers.h"
 
 #include <gtest/gtest.h>
 

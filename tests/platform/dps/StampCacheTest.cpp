@@ -1,7 +1,7 @@
 // Small repeated shapes copied from cached pictures look as the painter
 // paints them, stay inside the clip, and large or new shapes are left to it.
 
-#include "platform/dps/StampCache.h"
+#include "platform/dps/raster/StampCache.h"
 
 #include "platform/dps/PaintEngine.h"
 #include "tests/platform/dps/ImageDifference.h"
@@ -74,7 +74,7 @@ TEST(StampCache, RepeatedShapesLookAsThePainterPaintsThem) {
                     const QPainterPath shape = triangle(QPointF(6 + (i % 8) * 9.25, 8 + (i / 8) * 10.5), 6);
                     const QColor ink = withPen ? Qt::black : colour;
                     paintShape(painter, shape, ink, withPen);
-                    const bool copied = cache.paint(stamped, stamped.rect(), shape, flip, ink, withPen);
+                    const bool copied = cache.paint(ImagePixels(stamped), stamped.rect(), shape, flip, ink, withPen);
                     if (!copied) paintShape(other, shape, ink, withPen);
                     // The first time of each shape and quarter-pixel offset
                     // goes to the painter; the very first always does.
@@ -115,12 +115,12 @@ TEST(StampCache, PairedPicturesLookAsTheTwoPaintedInTurn) {
             const QPainterPath shape = triangle(QPointF(6 + (i % 10) * 7.25, 8 + (i / 10) * 12.5), 8);
             painter.fillPath(shape, fillColour);
             painter.strokePath(shape, pen);
-            if (!cache.paint(stamped, stamped.rect(), shape, flip, fillColour, nullptr)) {
+            if (!cache.paint(ImagePixels(stamped), stamped.rect(), shape, flip, fillColour, nullptr)) {
                 other.fillPath(shape, fillColour);
             } else {
                 ++copies;
             }
-            if (!cache.paint(stamped, stamped.rect(), shape, flip, Qt::black, &pen)) {
+            if (!cache.paint(ImagePixels(stamped), stamped.rect(), shape, flip, Qt::black, &pen)) {
                 other.strokePath(shape, pen);
             } else {
                 ++copies;
@@ -139,13 +139,13 @@ TEST(StampCache, PairedPicturesLookAsTheTwoPaintedInTurn) {
         QImage image = white();
         StampCache waiting;
         waiting.setPairing(true);
-        EXPECT_FALSE(waiting.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr));
-        EXPECT_TRUE(waiting.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr));
+        EXPECT_FALSE(waiting.paint(ImagePixels(image), image.rect(), shape, QTransform(), Qt::blue, nullptr));
+        EXPECT_TRUE(waiting.paint(ImagePixels(image), image.rect(), shape, QTransform(), Qt::blue, nullptr));
         EXPECT_EQ(mostDiffering(white(), image), 0);
         if (byFlush) {
             waiting.flush();
         } else {
-            EXPECT_FALSE(waiting.paint(image, image.rect(), large, QTransform(), Qt::blue, nullptr));
+            EXPECT_FALSE(waiting.paint(ImagePixels(image), image.rect(), large, QTransform(), Qt::blue, nullptr));
         }
         EXPECT_GT(mostDiffering(white(), image), 200) << (byFlush ? "flushed" : "left to the caller");
     }
@@ -180,7 +180,7 @@ TEST(StampCache, ShapesInTurnEachGetTheirOwnPicture) {
                 const Kind& k = kinds[(i * 5 + i / 6) % 6];
                 const QPainterPath shape = triangle(QPointF(6 + (i % 10) * 7, 6 + (i / 10) * 9), k.size);
                 paintShape(painter, shape, k.colour, k.pen);
-                if (cache.paint(stamped, stamped.rect(), shape, QTransform(), k.colour, k.pen)) {
+                if (cache.paint(ImagePixels(stamped), stamped.rect(), shape, QTransform(), k.colour, k.pen)) {
                     ++copies;
                 } else {
                     paintShape(other, shape, k.colour, k.pen);
@@ -199,8 +199,8 @@ TEST(StampCache, CopiesStayInsideTheClipAndLargeShapesAreLeftToThePainter) {
     StampCache cache;
     const QRect clip(0, 0, 20, 60);
     const QPainterPath across = triangle(QPointF(20, 30), 10);  // half in, half out
-    EXPECT_FALSE(cache.paint(image, clip, across, QTransform(), Qt::blue, nullptr));
-    EXPECT_TRUE(cache.paint(image, clip, across, QTransform(), Qt::blue, nullptr));
+    EXPECT_FALSE(cache.paint(ImagePixels(image), clip, across, QTransform(), Qt::blue, nullptr));
+    EXPECT_TRUE(cache.paint(ImagePixels(image), clip, across, QTransform(), Qt::blue, nullptr));
     bool inside = false;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -214,15 +214,15 @@ TEST(StampCache, CopiesStayInsideTheClipAndLargeShapesAreLeftToThePainter) {
 
     // Told not to make pictures, the cache uses only those it has.
     const QPainterPath other = triangle(QPointF(50, 30), 9);
-    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, StampCache::never));
-    EXPECT_FALSE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr, StampCache::never));
-    EXPECT_TRUE(cache.paint(image, clip, across, QTransform(), Qt::blue, nullptr, StampCache::never));
-    EXPECT_TRUE(cache.paint(image, image.rect(), other, QTransform(), Qt::red, nullptr));
+    EXPECT_FALSE(cache.paint(ImagePixels(image), image.rect(), other, QTransform(), Qt::red, nullptr, StampCache::never));
+    EXPECT_FALSE(cache.paint(ImagePixels(image), image.rect(), other, QTransform(), Qt::red, nullptr, StampCache::never));
+    EXPECT_TRUE(cache.paint(ImagePixels(image), clip, across, QTransform(), Qt::blue, nullptr, StampCache::never));
+    EXPECT_TRUE(cache.paint(ImagePixels(image), image.rect(), other, QTransform(), Qt::red, nullptr));
 
     const QPainterPath large = triangle(QPointF(40, 30), StampCache::maxExtent + 2);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.paint(image, image.rect(), large, QTransform(), Qt::blue, nullptr));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.paint(ImagePixels(image), image.rect(), large, QTransform(), Qt::blue, nullptr));
     QPainterPath empty;
-    EXPECT_FALSE(cache.paint(image, image.rect(), empty, QTransform(), Qt::blue, nullptr));
+    EXPECT_FALSE(cache.paint(ImagePixels(image), image.rect(), empty, QTransform(), Qt::blue, nullptr));
 }
 
 // A shape becomes a picture on the coming its caller asks for, counted
@@ -238,7 +238,7 @@ TEST(StampCache, AShapeBecomesAPictureOnTheComingAskedFor) {
         const QPainterPath shape = triangle(QPointF(30, 30), 8);
         int first = 0;
         for (int coming = 1; coming <= 6 && first == 0; ++coming) {
-            if (cache.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr, k.comings)) first = coming;
+            if (cache.paint(ImagePixels(image), image.rect(), shape, QTransform(), Qt::blue, nullptr, k.comings)) first = coming;
         }
         EXPECT_EQ(first, k.firstCopied) << k.comings;
     }
@@ -246,8 +246,8 @@ TEST(StampCache, AShapeBecomesAPictureOnTheComingAskedFor) {
     QImage image = white();
     StampCache cache;
     const QPainterPath shape = triangle(QPointF(30, 30), 8);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr, StampCache::never));
-    EXPECT_TRUE(cache.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr, 4));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.paint(ImagePixels(image), image.rect(), shape, QTransform(), Qt::blue, nullptr, StampCache::never));
+    EXPECT_TRUE(cache.paint(ImagePixels(image), image.rect(), shape, QTransform(), Qt::blue, nullptr, 4));
 }
 
 // The picture found last stands in for a later path only when that path
@@ -282,10 +282,10 @@ TEST(StampCache, OnlyTheSameShapeIsTakenForThePictureFoundLast) {
         QImage image = white();
         StampCache cache;
         // The shape made a picture, and the picture found (of the stroke too).
-        for (int i = 0; i < 3; ++i) cache.paint(image, image.rect(), shape, QTransform(), Qt::blue, nullptr);
-        for (int i = 0; i < 3; ++i) cache.paint(image, image.rect(), shape, QTransform(), Qt::blue, &thin);
+        for (int i = 0; i < 3; ++i) cache.paint(ImagePixels(image), image.rect(), shape, QTransform(), Qt::blue, nullptr);
+        for (int i = 0; i < 3; ++i) cache.paint(ImagePixels(image), image.rect(), shape, QTransform(), Qt::blue, &thin);
         QImage stamped = white(), direct = white();
-        const bool copied = cache.paint(stamped, stamped.rect(), k.path, k.matrix, k.colour, k.pen);
+        const bool copied = cache.paint(ImagePixels(stamped), stamped.rect(), k.path, k.matrix, k.colour, k.pen);
         EXPECT_EQ(copied, k.copied) << k.name;
         if (!copied) continue;
         QPainter painter(&direct);
@@ -343,9 +343,10 @@ namespace vorn {
 // Rows of every length up to a few groups of four pixels, of clear, partly
 // covered and opaque pixels mixed, blended onto a noisy background: each
 // pixel is the picture's plus the background's times what the picture
-// leaves uncovered, rounded to nearest, whether the picture lies wholly
-// inside or is cut by the clip; nothing outside the clip changes.
-TEST(StampCache, BlendedPixelsAreSourceOverRoundedToNearest) {
+// leaves uncovered, rounded as the painter rounds it (t + (t >> 8) + 128)
+// >> 8, whether the picture lies wholly inside or is cut by the clip;
+// nothing outside the clip changes.
+TEST(StampCache, BlendedPixelsAreSourceOverRoundedAsThePainterDoes) {
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -386,18 +387,35 @@ TEST(StampCache, BlendedPixelsAreSourceOverRoundedToNearest) {
                     if (!clip.contains(p) || qAlpha(s) == 0) continue;
                     const QRgb d = expected.pixel(p);
                     const uint left = 255 - qAlpha(s);
-                    auto over = [&](uint sc, uint dc) { return static_cast<int>(sc + (dc * left + 127) / 255); };
+                    auto over = [&](uint sc, uint dc) {
+                        const uint t = dc * left;
+                        return static_cast<int>(sc + ((t + (t >> 8) + 128) >> 8));
+                    };
                     const int alpha = format == QImage::Format_RGB32 ? 255 : over(qAlpha(s), qAlpha(d));
                     expected.setPixel(p, qRgba(over(qRed(s), qRed(d)), over(qGreen(s), qGreen(d)),
                                                over(qBlue(s), qBlue(d)), alpha));
                 }
-            StampCache::blend(image, clip, stamp, at);
+            StampCache::blend(ImagePixels(image), clip, stamp, at);
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
                     ASSERT_EQ(image.pixel(x, y), expected.pixel(x, y))
                         << x << "," << y << " format " << format << " at " << at.x() << " clip " << clip.x() << "," << clip.width();
         }
     }
+    // Where the two roundings part (253 * 191 / 255 = 189.502), the painter
+    // gives 189.
+    QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(qRgba(0, 0, 0, 64));
+    QImage byPainter(4, 1, QImage::Format_ARGB32_Premultiplied);
+    byPainter.fill(qRgba(253, 253, 253, 255));
+    QImage byStamp = byPainter.copy();
+    {
+        QPainter painter(&byPainter);
+        painter.drawImage(1, 0, dot);
+    }
+    StampCache::blend(ImagePixels(byStamp), byStamp.rect(), StampCache::fromCanvas(dot), QPoint(1, 0));
+    EXPECT_EQ(qRed(byPainter.pixel(1, 0)), 189);
+    EXPECT_EQ(byStamp, byPainter);
 }
 
 }  // namespace vorn

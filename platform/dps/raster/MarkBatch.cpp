@@ -1,9 +1,10 @@
-#include "platform/dps/MarkBatch.h"
+#include "platform/dps/raster/MarkBatch.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include "platform/dps/PaintWorkers.h"
+#include "platform/dps/raster/PaintWorkers.h"
+#include "platform/dps/raster/SourceOver.h"
 #include "platform/dps/PathGeometry.h"
 
 #include <algorithm>
@@ -53,19 +54,6 @@ Span spanOf(double from, double to) {
     }
     return s;
 }
-
-// Each channel of a pixel as c * keep / 255, rounded, two channels at a
-// time: (v + (v >> 8)) >> 8 with v = c * keep + 128.
-inline QRgb timesKeep(QRgb pixel, uint keep) {
-    const uint low = (pixel & 0xff00ffu) * keep + 0x800080u;
-    const uint high = ((pixel >> 8) & 0xff00ffu) * keep + 0x800080u;
-    return (((low + ((low >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu) |
-           ((high + ((high >> 8) & 0xff00ffu)) & 0xff00ff00u);
-}
-
-// src over what is there, both premultiplied. No channel carries into the
-// next: each stays at most its alpha, and the alphas sum to at most 255.
-inline QRgb over(QRgb src, QRgb below) { return src + timesKeep(below, 255 - qAlpha(src)); }
 
 // QRect::intersects, inline.
 inline bool overlap(const QRect& a, const QRect& b) {
@@ -460,7 +448,7 @@ void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count
             const int pieceNext = p == count ? end : (inPiece ? pieces[p].bottom : pieces[p].top);
             const int next = std::min(runNext, pieceNext);
             if (inRun && inPiece) {
-                put(y, next, over(pieces[p].color, k->color));
+                put(y, next, sourceOver<Rounding::nearest>(pieces[p].color, k->color));
             } else if (inRun) {
                 put(y, next, k->color);
             } else if (inPiece) {
@@ -515,11 +503,11 @@ void MarkBatch::flush(Stripe& stripe, int x) {
         return;
     }
     for (const Run& run : column) {
-        const uint keep = 255 - qAlpha(run.color);
+        const bool opaque = qAlpha(run.color) == 255;
         uchar* p = bits_ + run.top * stride_ + x * qsizetype(sizeof(QRgb));
         for (int y = run.top; y < run.bottom; ++y, p += stride_) {
             QRgb& pixel = *reinterpret_cast<QRgb*>(p);
-            pixel = keep == 0 ? run.color : (run.color + timesKeep(pixel, keep)) | opaque_;
+            pixel = opaque ? run.color : sourceOver<Rounding::nearest>(run.color, pixel) | opaque_;
         }
     }
     column.clear();
@@ -561,8 +549,7 @@ void MarkBatch::layRectangle(Stripe& stripe, const Waiting& mark) {
             std::fill(line + left, line + right + 1, src);
             continue;
         }
-        const uint keep = 255 - a;
-        for (int x = left; x <= right; ++x) line[x] = (src + timesKeep(line[x], keep)) | opaque_;
+        for (int x = left; x <= right; ++x) line[x] = sourceOver<Rounding::nearest>(src, line[x]) | opaque_;
     }
 }
 

@@ -14,8 +14,8 @@
 #include <QRect>
 #include <QTransform>
 
-#include "platform/dps/PaintWorkers.h"
-#include "platform/dps/StampCache.h"
+#include "platform/dps/raster/PaintWorkers.h"
+#include "platform/dps/raster/StampCache.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/dps/BandedPaths.h"
+#include "platform/dps/raster/BandedPaths.h"
 
-#include "platform/dps/PaintWorkers.h"
+#include "platform/dps/raster/PaintWorkers.h"
 #include "platform/dps/PathGeometry.h"
 
 #include <QImage>
@@ -131,12 +131,12 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mi
             if (pixels) {
                 // The painter writes straight into these pixels too, so
                 // blending beside it keeps the order.
-                StampCache::blend(*pixels, s.clip.intersected(mine).translated(-mine.topLeft()), picture,
+                StampCache::blend(ImagePixels(*pixels), s.clip.intersected(mine).translated(-mine.topLeft()), picture,
                                   s.at - mine.topLeft());
             } else {
                 QImage canvas(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
                 canvas.fill(0);
-                StampCache::blend(canvas, canvas.rect(), picture, QPoint(0, 0));
+                StampCache::blend(ImagePixels(canvas), canvas.rect(), picture, QPoint(0, 0));
                 painter.setWorldTransform(toLogical);
                 painter.setClipRect(s.clip.intersected(mine));
                 painter.drawImage(s.at, canvas);

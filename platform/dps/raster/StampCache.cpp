@@ -1,4 +1,6 @@
-#include "platform/dps/StampCache.h"
+#include "platform/dps/raster/StampCache.h"
+
+#include "platform/dps/raster/SourceOverRun.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -7,48 +9,9 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace vorn {
 
 namespace {
-
-// Each channel of a premultiplied pixel times a / 255, rounded, two at once.
-inline QRgb timesAlpha(QRgb x, uint a) {
-    uint t = (x & 0xff00ffu) * a;
-    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    uint u = ((x >> 8) & 0xff00ffu) * a;
-    u = (u + ((u >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return u | t;
-}
-
-// Lays a run of partly covered premultiplied pixels over to: each pixel is
-// from plus to times what from leaves uncovered, rounded as timesAlpha does.
-inline void blendRun(QRgb* to, const QRgb* from, int n, QRgb opaque) {
-    int i = 0;
-#if defined(__SSE2__)
-    // Four pixels at once, each channel in a 16-bit lane: c * a stays
-    // within 65025, so the lanes round exactly as the pairs of timesAlpha.
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255), half = _mm_set1_epi16(0x80);
-    const __m128i keep = _mm_set1_epi32(static_cast<int>(opaque));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-        const __m128i left = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
-        const __m128i twice = _mm_or_si128(left, _mm_slli_epi32(left, 16));
-        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(twice, twice));
-        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(twice, twice));
-        low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
-        high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
-        // Added as whole words, as the one-pixel form adds them.
-        const __m128i sum = _mm_add_epi32(s, _mm_packus_epi16(low, high));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(sum, keep));
-    }
-#endif
-    for (; i < n; ++i) to[i] = (from[i] + timesAlpha(to[i], 255 - qAlpha(from[i]))) | opaque;
-}
 
 inline int groupsOf4(int n) { return (n + 3) & ~3; }
 
@@ -96,10 +59,10 @@ void StampCache::flush() {
     if (!waiting_.stamp) return;
     const Waiting w = waiting_;
     waiting_ = Waiting{};
-    put(*w.image, w.clip, w.stamp, w.at);
+    put(w.image, w.clip, w.stamp, w.at);
 }
 
-void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, bool pair) {
+void StampCache::put(const ImagePixels& image, const QRect& clip, const Picture& stamp, QPoint at, bool pair) {
     ++puts_;
     lastPutWasPair_ = pair;
     lastPutAt_ = at;
@@ -112,7 +75,7 @@ void StampCache::put(QImage& image, const QRect& clip, const Picture& stamp, QPo
     }
 }
 
-bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
+bool StampCache::paint(const ImagePixels& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice,
                        QColor color, const QPen* pen, int comings) {
     // A path of too many elements is turned down by the look-up, which
     // reads none of them.
@@ -125,7 +88,7 @@ bool StampCache::paint(QImage& image, const QRect& clip, const QPainterPath& pat
     return paint(image, clip, shape, toDevice, color, pen, comings);
 }
 
-bool StampCache::paint(QImage& image, const QRect& clip, const Shape& shape, const QTransform& toDevice, QColor color,
+bool StampCache::paint(const ImagePixels& image, const QRect& clip, const Shape& shape, const QTransform& toDevice, QColor color,
                        const QPen* pen, int comings) {
     Picture stamp;
     QPoint at;
@@ -139,19 +102,19 @@ bool StampCache::paint(QImage& image, const QRect& clip, const Shape& shape, con
     return true;
 }
 
-void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, std::uint64_t hash) {
+void StampCache::lay(const ImagePixels& image, const QRect& clip, const Picture& stamp, QPoint at, std::uint64_t hash) {
     if (!pairing_) {
         put(image, clip, stamp, at);
         return;
     }
     if (!waiting_.stamp) {
-        waiting_ = Waiting{stamp, &image, clip, at, hash};
+        waiting_ = Waiting{stamp, image, clip, at, hash};
         return;
     }
     const QPoint apart = at - waiting_.at;
-    if (waiting_.image != &image || waiting_.clip != clip || std::abs(apart.x()) > 64 || std::abs(apart.y()) > 64) {
+    if (!(waiting_.image == image) || waiting_.clip != clip || std::abs(apart.x()) > 64 || std::abs(apart.y()) > 64) {
         flush();
-        waiting_ = Waiting{stamp, &image, clip, at, hash};
+        waiting_ = Waiting{stamp, image, clip, at, hash};
         return;
     }
     const std::int32_t words[6] = {static_cast<std::int32_t>(waiting_.hash), static_cast<std::int32_t>(waiting_.hash >> 32),
@@ -178,7 +141,7 @@ void StampCache::lay(QImage& image, const QRect& clip, const Picture& stamp, QPo
         found = pairs_.emplace(pairHash, std::make_shared<const Stamp>(std::move(both))).first;
     } else if (std::memcmp(found->second->key.data(), words, sizeof(words)) != 0) {
         flush();
-        waiting_ = Waiting{stamp, &image, clip, at, hash};
+        waiting_ = Waiting{stamp, image, clip, at, hash};
         return;
     }
     std::memcpy(recent.words, words, sizeof(words));
@@ -363,8 +326,8 @@ StampCache::Stamp StampCache::pairOf(const Stamp& first, const Stamp& second, QP
     const QRect all = a.united(placeB);
     QImage canvas(all.size(), QImage::Format_ARGB32_Premultiplied);
     canvas.fill(0);
-    blend(canvas, canvas.rect(), first, a.topLeft() - all.topLeft());
-    blend(canvas, canvas.rect(), second, placeB.topLeft() - all.topLeft());
+    blend(ImagePixels(canvas), canvas.rect(), first, a.topLeft() - all.topLeft());
+    blend(ImagePixels(canvas), canvas.rect(), second, placeB.topLeft() - all.topLeft());
     Stamp both = fromCanvas(canvas);
     both.offset += all.topLeft();
     return both;
@@ -404,23 +367,20 @@ StampCache::Stamp StampCache::fromCanvas(const QImage& canvas) {
     return stamp;
 }
 
-void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at) {
+void StampCache::blend(const ImagePixels& image, const QRect& clip, const Stamp& stamp, QPoint at) {
     if (stamp.pixels.empty()) return;
     // Worked out inline in whole pixels, edges exclusive: QRect's own
     // intersections are calls, and every marker makes two.
     const int roomLeft = std::max(clip.left(), 0), roomTop = std::max(clip.top(), 0);
-    const int roomEnd = std::min(clip.right() + 1, image.width()), roomBottom = std::min(clip.bottom() + 1, image.height());
+    const int roomEnd = std::min(clip.right() + 1, image.width), roomBottom = std::min(clip.bottom() + 1, image.height);
     const int areaLeft = std::max(at.x(), roomLeft), areaTop = std::max(at.y(), roomTop);
     const int areaEnd = std::min(at.x() + stamp.width, roomEnd), areaBottom = std::min(at.y() + stamp.height, roomBottom);
     if (areaLeft >= areaEnd || areaTop >= areaBottom) return;
     const QRect room(QPoint(roomLeft, roomTop), QPoint(roomEnd - 1, roomBottom - 1));
     const QRect area(QPoint(areaLeft, areaTop), QPoint(areaEnd - 1, areaBottom - 1));
-    // An image without alpha keeps every pixel opaque.
-    const QRgb opaque = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
-    // The pixels the painter draws on, as they are: a detaching copy would
-    // leave the painter on the old ones.
-    auto* bits = const_cast<uchar*>(image.constBits());
-    const qsizetype stride = image.bytesPerLine();
+    const QRgb opaque = image.opaque;
+    uchar* const bits = image.bits;
+    const qsizetype stride = image.stride;
     const QRgb* pixels = stamp.pixels.data();
     // A clear pixel leaves the image's as it is, so a row's last group of
     // four may run on into the clear ones after it while it stays in room.
@@ -429,7 +389,7 @@ void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPo
         // Wholly inside, as nearly every marker is: no row needs cutting.
         uchar* origin = bits + at.y() * stride + at.x() * qsizetype(sizeof(QRgb));
         for (const Row& row : stamp.rows)
-            blendRun(reinterpret_cast<QRgb*>(origin + row.row * stride) + row.first, pixels + row.pixel,
+            sourceOverRun(reinterpret_cast<QRgb*>(origin + row.row * stride) + row.first, pixels + row.pixel,
                      groupsOf4(row.end - row.first), opaque);
         return;
     }
@@ -443,7 +403,7 @@ void StampCache::blend(QImage& image, const QRect& clip, const Stamp& stamp, QPo
         const int n = end == row.end && first + whole <= std::min(roomRight, row.first + groupsOf4(row.end - row.first))
                           ? whole
                           : end - first;
-        blendRun(reinterpret_cast<QRgb*>(bits + (at.y() + row.row) * stride) + (at.x() + first), pixels + row.pixel + (first - row.first),
+        sourceOverRun(reinterpret_cast<QRgb*>(bits + (at.y() + row.row) * stride) + (at.x() + first), pixels + row.pixel + (first - row.first),
                  n, opaque);
     }
 }

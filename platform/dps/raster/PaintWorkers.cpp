@@ -1,4 +1,4 @@
-#include "platform/dps/PaintWorkers.h"
+#include "platform/dps/raster/PaintWorkers.h"
 
 #include <algorithm>
 #include <exception>

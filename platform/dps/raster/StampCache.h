@@ -7,6 +7,8 @@
 // a few times (twice by default), so paths seen once cost little more than
 // painting them.
 
+#include "platform/dps/raster/ImagePixels.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
@@ -36,7 +38,7 @@ public:
     // faces) never pay for a picture; with never, only a picture already
     // made is used.
     static constexpr int never = 0;
-    bool paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice, QColor color,
+    bool paint(const ImagePixels& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice, QColor color,
                const QPen* pen, int comings = 2);
     // A path given by the elements it holds and its fill rule; path(owner)
     // makes the path itself, needed only for a new picture.
@@ -47,7 +49,7 @@ public:
         const QPainterPath& (*path)(const void* owner);
         const void* owner;
     };
-    bool paint(QImage& image, const QRect& clip, const Shape& shape, const QTransform& toDevice, QColor color,
+    bool paint(const ImagePixels& image, const QRect& clip, const Shape& shape, const QTransform& toDevice, QColor color,
                const QPen* pen, int comings = 2);
 
     // With pairing on, a copied picture may wait for the next: two that
@@ -97,13 +99,13 @@ public:
     // The covered part of a premultiplied canvas as a stamp.
     static Stamp fromCanvas(const QImage& canvas);
     // Blends stamp into image with its top left at at, inside clip.
-    static void blend(QImage& image, const QRect& clip, const Stamp& stamp, QPoint at);
+    static void blend(const ImagePixels& image, const QRect& clip, const Stamp& stamp, QPoint at);
 
     // Where pictures go to be laid down, in their order: by default blended
     // into the image at once. A sink may keep the picture (it stays whole
     // though the cache starts anew) and blend it later, after whatever it
     // holds from before.
-    using Sink = std::function<void(const Picture& picture, QImage& image, const QRect& clip, QPoint at)>;
+    using Sink = std::function<void(const Picture& picture, const ImagePixels& image, const QRect& clip, QPoint at)>;
     void setSink(Sink sink) { sink_ = std::move(sink); }
 
     // What the cache has laid down, for a caller that remembers the result
@@ -124,8 +126,8 @@ private:
     static Stamp pairOf(const Stamp& first, const Stamp& second, QPoint secondAt);
     bool lookup(const Shape& shape, const QTransform& toDevice, QColor color, const QPen* pen, int comings,
                 Picture& stamp, QPoint& at, std::uint64_t& hash);
-    void lay(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, std::uint64_t hash);
-    void put(QImage& image, const QRect& clip, const Picture& stamp, QPoint at, bool pair = false);
+    void lay(const ImagePixels& image, const QRect& clip, const Picture& stamp, QPoint at, std::uint64_t hash);
+    void put(const ImagePixels& image, const QRect& clip, const Picture& stamp, QPoint at, bool pair = false);
 
     // Keyed by a hash of the key words; the words themselves are kept in
     // the stamp, and a shape whose hash another holds is left to the caller.
@@ -134,7 +136,7 @@ private:
     std::unordered_map<std::uint64_t, Picture> pairs_;
     struct Waiting {
         Picture stamp;
-        QImage* image = nullptr;
+        ImagePixels image;
         QRect clip;
         QPoint at;
         std::uint64_t hash = 0;

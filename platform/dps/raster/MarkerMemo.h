@@ -6,7 +6,7 @@
 // A series repeats one marker by the thousand; with everything the picture
 // depends on the same, the next one is that picture laid at its own place.
 
-#include "platform/dps/StampCache.h"
+#include "platform/dps/raster/StampCache.h"
 
 #include <QColor>
 #include <QPoint>

@@ -27,7 +27,7 @@
 #include <QRectF>
 #include <QRgb>
 
-#include "platform/dps/PaintWorkers.h"
+#include "platform/dps/raster/PaintWorkers.h"
 
 #include <algorithm>
 #include <cstddef>
