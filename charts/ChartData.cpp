@@ -55,6 +55,10 @@ void placeRange(std::vector<Slot>& matrix, int rows, int cols, Cells* store, Cel
 
 bool setupRender(Graph& graph, ChartData& out) {
     out = ChartData{};
+    // Every way of setting a range checks it; a sheet that shrank since, or
+    // one that was not known when the chart was read, is checked here, so
+    // that the matrix never reaches past the cells a sheet can hold.
+    if (!graph.rangesOutsideSheets().empty()) return false;
     int rows = 0, cols = 0;
     graph.getChartSize(rows, cols);
     const int top = graph.topRowLabels ? 1 : 0;

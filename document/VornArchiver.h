@@ -23,7 +23,7 @@
 // index patches (VornArchiver.cpp), and the check record's writing and
 // comparison (VornArchiverCheck.cpp).
 
-#include "document/FileSink.h"
+#include "platform/foundation/FileSink.h"
 #include "document/FileSource.h"
 #include "platform/foundation/ByteBuffer.h"
 #include "platform/foundation/TypedArchiver.h"

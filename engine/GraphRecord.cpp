@@ -173,6 +173,8 @@ void Graph::readGraphRecord(ByteView record, Cells* store, const TbFont* fontMap
         g.sideTitleSheet = u.decodeUShort();
     }
     if (!u.atEnd()) damaged("goes on past its last value");
+    if (g.chart)
+        if (std::string why = g.rangesOutsideSheets(); !why.empty()) damaged("has a chart range outside its sheet: " + why);
     g.cacheValid = 0;
     g.graphNumber = graphNumber;
     g.hidden = hidden;

@@ -98,7 +98,7 @@ void fillSheet(Sheet& sheet) {
     chart->extraStart[2] = at(20, 0);
     chart->extraEnd[2] = at(20, 3);
     chart->extraSheet[2] = 3;
-    chart->setChartSize();  // 13 rows: 13 series colours
+    chart->setChartSize();  // 13 rows of 4 columns, a series each: 4 colours
     chart->setTopTitleRange(at(0, 0), at(0, 3), 4);
     chart->sideTitleText = "Regions";
     chart->sideTitleSheet = 5;
@@ -108,7 +108,7 @@ void fillSheet(Sheet& sheet) {
     chart->bkgColor = 0x123456;
     chart->xyDisplayFormat = 3;
     DrawChart* d = drawChartOf(*chart);
-    d->colors[12] = 0xabcdef;
+    d->colors[3] = 0xabcdef;
     d->setFirstTitle(std::string("Sales \xe2\x82\xac"));
     d->xMajTick = 2;
     d->setXmajTickSize(9);
@@ -163,8 +163,8 @@ TEST_F(GraphRecords, ASheetOfEveryKindOfGraphSavesAndLoadsToTheSameBytesAndField
         EXPECT_EQ(drawChartOf(b)->graph, &b);
     }
     const Graph& chart = loaded.cells().graphs()[0];
-    EXPECT_EQ(drawChartOf(chart)->colorCount(), 13);
-    EXPECT_EQ(drawChartOf(chart)->colors[12], 0xabcdefu);
+    EXPECT_EQ(drawChartOf(chart)->colorCount(), 4);
+    EXPECT_EQ(drawChartOf(chart)->colors[3], 0xabcdefu);
     EXPECT_EQ(chart.extraFirst[2], 12);
     EXPECT_EQ(drawChartOf(chart)->getFirstTitle(), "Sales \xe2\x82\xac");
     EXPECT_EQ(chart.getFont(5)->getName(), "Courier");
@@ -227,6 +227,26 @@ ByteBuffer withChartItem(std::size_t index, StreamItem item) {
     return streamOf(items);
 }
 
+// A chart made as the program makes it, then given a range no sheet of
+// 20 rows and 20 columns holds.
+ByteBuffer withDataEnd(CellAddress end) {
+    HeldStore store;
+    Graph* g = store->newGraphAt(VRect{0, 0, 100, 80});
+    g->setTypeAndRange(kGraphColumn, at(0, 0), at(2, 2));
+    g->dataEnd = end;
+    return g->writeGraphRecord();
+}
+
+ByteBuffer withExtraRange(CellAddress start, CellAddress end) {
+    HeldStore store;
+    Graph* g = store->newGraphAt(VRect{0, 0, 100, 80});
+    g->setTypeAndRange(kGraphColumn, at(0, 0), at(2, 2));
+    g->extraStart[0] = start;
+    g->extraEnd[0] = end;
+    g->extraSheet[0] = g->dataSheet;
+    return g->writeGraphRecord();
+}
+
 ByteBuffer withItem(std::size_t index, StreamItem item) {
     std::vector<StreamItem> items = itemsOf(chartRecord());
     items[index] = item;
@@ -256,6 +276,9 @@ TEST_F(GraphRecords, DamagedRecordsAreRefusedWholeAndAddNothing) {
         {"no series colours", withChartItem(kColorCountItem, intItem(0))},
         {"a million series colours", withChartItem(kColorCountItem, intItem(1000000))},
         {"a chart title flag of 5", withChartItem(xTitleFlagItem(3), charItem(5))},
+        {"a data range to row 1,000,000,000", withDataEnd(at(999999999, 1))},
+        {"a data range to column 100,000", withDataEnd(at(2, 99999))},
+        {"an extra range past the sheet's rows", withExtraRange(at(15, 0), at(25, 2))},
     };
     for (const Case& c : cases) {
         HeldStore store;

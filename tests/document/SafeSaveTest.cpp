@@ -1,8 +1,8 @@
 #include "DocumentTestSupport.h"
 #include "document/DocumentSettings.h"
 #include "document/DocumentSettingsSnapshot.h"
-#include "document/FileIOError.h"
-#include "document/SafeSaveFile.h"
+#include "platform/foundation/FileIOError.h"
+#include "platform/foundation/SafeSaveFile.h"
 #include "document/VornArchiver.h"
 #include "tests/common/SettingsGlobalsGuard.h"
 
