@@ -4,7 +4,6 @@
 #include "platform/foundation/RegularFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -52,17 +51,7 @@ void PosixFileSource::read(std::uint64_t offset, std::uint8_t* out, std::size_t 
 }
 
 void PosixFileSource::readFile(std::uint64_t offset, std::uint8_t* out, std::size_t size) {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd_, out, size, static_cast<off_t>(offset));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throwFileIOErrorFromErrno("cannot read " + path_, errno);
-        }
-        if (got == 0) throw FileIOError(path_ + " became shorter while it was read");
-        out += got;
-        size -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
-    }
+    readFileAt(fd_, offset, out, size, "cannot read " + path_, path_ + " became shorter while it was read");
 }
 
 }  // namespace vorn

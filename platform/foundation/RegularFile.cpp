@@ -1,5 +1,7 @@
 #include "platform/foundation/RegularFile.h"
 
+#include "platform/foundation/FileIOError.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,6 +41,21 @@ int openRegularFile(const std::string& path, std::uint64_t& size, std::string* w
     }
     size = static_cast<std::uint64_t>(info.st_size);
     return fd;
+}
+
+void readFileAt(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t size, const std::string& failure,
+                const std::string& ended) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throwFileIOErrorFromErrno(failure, errno);
+        }
+        if (got == 0) throw FileIOError(ended);
+        out += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
 }
 
 std::optional<ByteBuffer> readRegularFile(const std::string& path, std::uint64_t maxBytes, std::string* whyNot) {

@@ -21,6 +21,12 @@ namespace vorn {
 // empty when there is nothing readable at the path.
 int openRegularFile(const std::string& path, std::uint64_t& size, std::string* whyNot = nullptr);
 
+// Fills out with exactly size bytes of the open file fd from offset. Raises
+// FileIOError "<failure>: <reason>" when a read fails, or "<ended>" when the
+// file ends first.
+void readFileAt(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t size, const std::string& failure,
+                const std::string& ended);
+
 // The whole file when it is a regular file of at most maxBytes; none
 // otherwise (whyNot as above, or "it is larger than N bytes", or the
 // reason a read failed).

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileIOError.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -182,17 +183,8 @@ void SafeSaveFile::read(std::uint64_t offset, std::uint8_t* out, std::size_t siz
         return;
     }
     flush();
-    while (size > 0) {
-        const ssize_t got = ::pread(fd_, out, size, static_cast<off_t>(offset));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throwFileIOErrorFromErrno("cannot read back " + targetPath_, errno);
-        }
-        if (got == 0) throw FileIOError("cannot read back " + targetPath_ + ": past the end of what was written");
-        out += got;
-        size -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
-    }
+    readFileAt(fd_, offset, out, size, "cannot read back " + targetPath_,
+               "cannot read back " + targetPath_ + ": past the end of what was written");
 }
 
 void SafeSaveFile::keepBackup() {
