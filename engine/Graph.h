@@ -96,6 +96,12 @@ GraphRendererFactory setGraphRendererFactory(GraphRendererFactory factory);
 
 // The check of Graph::rangeOutsideSheet for a chart of the store own.
 std::string chartRangeOutsideSheet(const Cells* own, CellAddress start, CellAddress end, std::uint16_t key);
+// The row and column counts that bound a chart range on key, as that check
+// finds them.
+void chartSheetLimits(const Cells* own, std::uint16_t key, std::int64_t& rows, std::int64_t& cols);
+// Moves the corners of a range that reach past its sheet back onto the
+// sheet's last row or column (plain addresses); true when one moved.
+bool clampChartRange(const Cells* own, CellAddress& start, CellAddress& end, std::uint16_t key);
 
 class Graph {
 public:
@@ -221,6 +227,9 @@ public:
     }
     // The first data or extra range outside its sheet, as above, or empty.
     std::string rangesOutsideSheets() const;
+    // Every data and extra range past its sheet ends at the sheet's edge
+    // (clampChartRange); true when one changed. The matrix is not resized.
+    bool clampRangesToSheets();
     // The matrix size; rows and columns each stop at the largest int.
     void getChartSize(int& rows, int& cols);
     void setChartSize();

@@ -71,13 +71,34 @@ void Graph::setTypeAndRange(int chartType, CellAddress start, CellAddress end) {
     setChartSize();
 }
 
-std::string chartRangeOutsideSheet(const Cells* own, CellAddress start, CellAddress end, std::uint16_t key) {
-    if (start.isNone() || end.isNone()) return {};
+void chartSheetLimits(const Cells* own, std::uint16_t key, std::int64_t& rows, std::int64_t& cols) {
     const Cells* store = nullptr;
     if (own && own->bridge()) store = own->bridge()->getCellsForKey(key);
     if (!store && own && own->sheetKey() == key) store = own;
-    const std::int64_t rowLimit = store ? store->sheetDefaults().numRows : std::int64_t{maxCoord} + 1;
-    const std::int64_t colLimit = store ? store->sheetDefaults().numCols : std::int64_t{maxCoord} + 1;
+    rows = store ? store->sheetDefaults().numRows : std::int64_t{maxCoord} + 1;
+    cols = store ? store->sheetDefaults().numCols : std::int64_t{maxCoord} + 1;
+}
+
+bool clampChartRange(const Cells* own, CellAddress& start, CellAddress& end, std::uint16_t key) {
+    if (start.isNone() || end.isNone()) return false;
+    std::int64_t rows = 0, cols = 0;
+    chartSheetLimits(own, key, rows, cols);
+    const auto lastRow = static_cast<std::uint32_t>(std::max<std::int64_t>(rows, 1) - 1);
+    const auto lastCol = static_cast<std::uint32_t>(std::max<std::int64_t>(cols, 1) - 1);
+    bool clamped = false;
+    for (CellAddress* corner : {&start, &end}) {
+        const std::uint32_t row = std::min(rowOfAddress(*corner), lastRow), col = std::min(colOfAddress(*corner), lastCol);
+        if (row == rowOfAddress(*corner) && col == colOfAddress(*corner)) continue;
+        *corner = makeAddress(row, col);
+        clamped = true;
+    }
+    return clamped;
+}
+
+std::string chartRangeOutsideSheet(const Cells* own, CellAddress start, CellAddress end, std::uint16_t key) {
+    if (start.isNone() || end.isNone()) return {};
+    std::int64_t rowLimit = 0, colLimit = 0;
+    chartSheetLimits(own, key, rowLimit, colLimit);
     const std::int64_t lastRow = std::max(rowOfAddress(start), rowOfAddress(end));
     const std::int64_t lastCol = std::max(colOfAddress(start), colOfAddress(end));
     if (lastRow < rowLimit && lastCol < colLimit) return {};
@@ -90,6 +111,13 @@ std::string Graph::rangesOutsideSheets() const {
     for (std::size_t i = 0; i < kGraphExtraRanges; ++i)
         if (std::string why = rangeOutsideSheet(extraStart[i], extraEnd[i], extraSheet[i]); !why.empty()) return why;
     return {};
+}
+
+bool Graph::clampRangesToSheets() {
+    bool clamped = clampChartRange(cells, dataStart, dataEnd, dataSheet);
+    for (std::size_t i = 0; i < kGraphExtraRanges; ++i)
+        clamped = clampChartRange(cells, extraStart[i], extraEnd[i], extraSheet[i]) || clamped;
+    return clamped;
 }
 
 void Graph::getChartSize(int& rows, int& cols) {

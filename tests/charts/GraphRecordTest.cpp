@@ -255,6 +255,34 @@ ByteBuffer withItem(std::size_t index, StreamItem item) {
 
 }  // namespace
 
+TEST_F(GraphRecords, ARangePastTheSheetEndsAtTheSheetsEdgeAndCostsOnlyWhatTheSheetHolds) {
+    struct Case {
+        const char* what;
+        ByteBuffer record;
+        CellAddress dataEnd, extraStart, extraEnd;
+        int rows, cols;
+    } cases[] = {
+        {"a data range to row 1,000,000,000", withDataEnd(at(999999999, 1)), at(19, 1), CellAddress::none(),
+         CellAddress::none(), 20, 2},
+        {"a data range to column 100,000", withDataEnd(at(2, 99999)), at(2, 19), CellAddress::none(),
+         CellAddress::none(), 3, 20},
+        {"an extra range past the sheet's rows", withExtraRange(at(15, 0), at(25, 2)), at(2, 2), at(15, 0), at(19, 2),
+         8, 3},
+    };
+    for (const Case& c : cases) {
+        HeldStore store;
+        Graph* g = store->readGraph(ByteView(c.record), &store->fonts());
+        ASSERT_NE(g, nullptr) << c.what;
+        EXPECT_EQ(g->dataEnd, c.dataEnd) << c.what;
+        EXPECT_EQ(g->extraStart[0], c.extraStart) << c.what;
+        EXPECT_EQ(g->extraEnd[0], c.extraEnd) << c.what;
+        EXPECT_EQ(drawChartOf(*g)->rows, c.rows) << c.what;
+        EXPECT_EQ(drawChartOf(*g)->cols, c.cols) << c.what;
+        EXPECT_LE(drawChartOf(*g)->colorCount(), 20) << c.what;
+        EXPECT_EQ(g->rangesOutsideSheets(), "") << c.what;
+    }
+}
+
 TEST_F(GraphRecords, DamagedRecordsAreRefusedWholeAndAddNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -276,9 +304,6 @@ TEST_F(GraphRecords, DamagedRecordsAreRefusedWholeAndAddNothing) {
         {"no series colours", withChartItem(kColorCountItem, intItem(0))},
         {"a million series colours", withChartItem(kColorCountItem, intItem(1000000))},
         {"a chart title flag of 5", withChartItem(xTitleFlagItem(3), charItem(5))},
-        {"a data range to row 1,000,000,000", withDataEnd(at(999999999, 1))},
-        {"a data range to column 100,000", withDataEnd(at(2, 99999))},
-        {"an extra range past the sheet's rows", withExtraRange(at(15, 0), at(25, 2))},
     };
     for (const Case& c : cases) {
         HeldStore store;
