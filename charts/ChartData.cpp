@@ -5,6 +5,7 @@
 #include "engine/CellsInterface.h"
 #include "engine/Graph.h"
 
+#include <array>
 #include <cmath>
 
 namespace vorn {
@@ -51,10 +52,44 @@ void placeRange(std::vector<Slot>& matrix, int rows, int cols, Cells* store, Cel
     }
 }
 
+// Every way of setting a range checks it, but deleting a sheet's last rows
+// leaves a range past the sheet, and a chart read before the sheet of one of
+// its ranges could not be checked then. For the drawing such a range ends
+// at its sheet's edge, so that the matrix never holds more cells than the
+// sheets; the chart keeps its ranges as they are.
+class SheetBoundRanges {
+public:
+    explicit SheetBoundRanges(Graph& graph) : graph_(graph) {
+        data_ = {graph.dataStart, graph.dataEnd};
+        extraStart_ = graph.extraStart;
+        extraEnd_ = graph.extraEnd;
+        changed_ = graph.clampRangesToSheets();
+    }
+    ~SheetBoundRanges() {
+        if (!changed_) return;
+        graph_.dataStart = data_[0];
+        graph_.dataEnd = data_[1];
+        graph_.extraStart = extraStart_;
+        graph_.extraEnd = extraEnd_;
+        int rows = 0, cols = 0;
+        graph_.getChartSize(rows, cols);  // the extra ranges' places again
+    }
+    SheetBoundRanges(const SheetBoundRanges&) = delete;
+    SheetBoundRanges& operator=(const SheetBoundRanges&) = delete;
+
+private:
+    Graph& graph_;
+    std::array<CellAddress, 2> data_{};
+    decltype(Graph::extraStart) extraStart_{};
+    decltype(Graph::extraEnd) extraEnd_{};
+    bool changed_ = false;
+};
+
 }  // namespace
 
 bool setupRender(Graph& graph, ChartData& out) {
     out = ChartData{};
+    const SheetBoundRanges bound(graph);
     int rows = 0, cols = 0;
     graph.getChartSize(rows, cols);
     const int top = graph.topRowLabels ? 1 : 0;

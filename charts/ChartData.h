@@ -23,8 +23,9 @@ struct ChartData {
 };
 
 // Reads the graph's data range (and its extra ranges, each from its own
-// sheet into the rows or columns it was given) and its labels. False when
-// there is nothing to draw: no range, or only labels.
+// sheet into the rows or columns it was given) and its labels, each range
+// as far as its sheet goes. False when there is nothing to draw: no range,
+// or only labels.
 bool setupRender(Graph& graph, ChartData& out);
 
 }  // namespace vorn

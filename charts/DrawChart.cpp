@@ -52,9 +52,17 @@ void DrawChart::free() {
     secondTitle.reset();
 }
 
+int DrawChart::seriesCount(int rowCount, int colCount) const {
+    return seriesByRow() ? rowCount : colCount;
+}
+
+bool DrawChart::seriesByRow() const { return lineFamily(chartType) ? orientation_ == 0 : orientation_ != 0; }
+
 void DrawChart::setSize(int rowCount, int colCount) {
     if (rowCount <= 0 || colCount <= 0) return;
-    const int n = std::max(rowCount, colCount);
+    // One colour for each series drawn: a long range along the categories
+    // costs nothing here.
+    const int n = seriesCount(rowCount, colCount);
     const int old = colorCount();
     colors.resize(static_cast<std::size_t>(n));
     for (int i = old; i < n; ++i) colors[static_cast<std::size_t>(i)] = defaultColors()[static_cast<std::size_t>(i % 8)];
@@ -63,8 +71,7 @@ void DrawChart::setSize(int rowCount, int colCount) {
 }
 
 int DrawChart::colorIndexOf(int row, int column) const {
-    const bool byRow = lineFamily(chartType) ? orientation_ == 0 : orientation_ != 0;
-    const int index = byRow ? row : column;
+    const int index = seriesByRow() ? row : column;
     return index >= 0 && index < colorCount() ? index : -1;
 }
 

@@ -79,6 +79,11 @@ public:
     void free();
     int colorCount() const { return static_cast<int>(colors.size()); }
 
+    // Whether the rows of the matrix are its series (else its columns), by
+    // the chart's type and orientation; how many series a matrix of that
+    // size draws, which is how many colours setSize keeps.
+    bool seriesByRow() const;
+    int seriesCount(int rowCount, int colCount) const;
     // The series (or category) a data cell is coloured by; -1 when the
     // index it picks lies past the colours.
     int colorIndexOf(int row, int column) const;

@@ -173,7 +173,8 @@ void getItemRange(Graph& graph, int item, CellAddress& start, CellAddress& end, 
     }
 }
 
-void setItemRange(Graph& graph, int item, CellAddress start, CellAddress end, std::uint16_t sheet) {
+bool setItemRange(Graph& graph, int item, CellAddress start, CellAddress end, std::uint16_t sheet) {
+    if (item >= 0 && item <= kGraphExtraRanges && !graph.rangeOutsideSheet(start, end, sheet).empty()) return false;
     if (item == -1) {
         graph.setTopTitleRange(start, end, sheet);
     } else if (item == -2) {
@@ -190,6 +191,7 @@ void setItemRange(Graph& graph, int item, CellAddress start, CellAddress end, st
     }
     graph.setChartSize();
     graph.uncache();
+    return true;
 }
 
 ColorWord getItemColor(Graph& graph, int item) {

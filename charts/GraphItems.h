@@ -28,7 +28,8 @@ std::string getItemString(Graph& graph, int item);
 void setItemString(Graph& graph, int item, const std::string& text);
 // -2 side title, -1 top title, 0 the data range, 1-6 the extra ranges.
 void getItemRange(Graph& graph, int item, CellAddress& start, CellAddress& end, std::uint16_t& sheet);
-void setItemRange(Graph& graph, int item, CellAddress start, CellAddress end, std::uint16_t sheet);
+// False, with nothing changed, for a data or extra range outside its sheet.
+bool setItemRange(Graph& graph, int item, CellAddress start, CellAddress end, std::uint16_t sheet);
 // 0 background, 1 border, 2 legend, 3 3-D walls, 4 base colour.
 ColorWord getItemColor(Graph& graph, int item);
 void setItemColor(Graph& graph, int item, ColorWord color);

@@ -79,6 +79,14 @@ Graph* pasteGraph(Cells& cells, TypedUnarchiver& u, const VRect& rect, const TbF
             if (&other != graph) ++other.order;
         (void)rect;
         keepKnownSheets(*graph, cells);
+        // A range of another workbook's sheet may now fall on a smaller one here.
+        if (graph->chart) {
+            if (std::string why = graph->rangesOutsideSheets(); !why.empty()) {
+                cells.clearGraph(graph->graphNumber);
+                documentAlert("Paste", "Cannot Paste the graph: " + why + ".", "OK");
+                return nullptr;
+            }
+        }
         return graph;
     } catch (const ArchiveError&) {
         graphAlert();

@@ -102,22 +102,25 @@ std::string getRangeString(Graph& graph, int extra) {
     return qualified(graph, graph.extraSheet[i], graph.extraStart[i], graph.extraEnd[i]);
 }
 
-void setRangeString(Graph& graph, const std::string& text) {
+std::string setRangeString(Graph& graph, const std::string& text) {
     CellAddress start, end;
     std::uint16_t key = 0;
-    if (!parseRange(graph, text, start, end, key)) return;
+    if (!parseRange(graph, text, start, end, key)) return {};
+    if (std::string why = graph.rangeOutsideSheet(start, end, key); !why.empty()) return why;
     graph.dataStart = start;
     graph.dataEnd = end;
     graph.dataSheet = key;
     graph.setChartSize();
+    return {};
 }
 
-void setRangeString(Graph& graph, int extra, const std::string& text) {
-    if (extra < 0 || extra >= kGraphExtraRanges) return;
+std::string setRangeString(Graph& graph, int extra, const std::string& text) {
+    if (extra < 0 || extra >= kGraphExtraRanges) return {};
     const auto i = static_cast<std::size_t>(extra);
     CellAddress start, end;
     std::uint16_t key = 0;
     if (parseRange(graph, text, start, end, key)) {
+        if (std::string why = graph.rangeOutsideSheet(start, end, key); !why.empty()) return why;
         graph.extraStart[i] = start;
         graph.extraEnd[i] = end;
         graph.extraSheet[i] = key;
@@ -125,6 +128,7 @@ void setRangeString(Graph& graph, int extra, const std::string& text) {
         graph.extraStart[i] = graph.extraEnd[i] = CellAddress::none();
     }
     graph.setChartSize();
+    return {};
 }
 
 void setTopTitleRange(Graph& graph, const std::string& text) { setTitle(graph, topTitle(graph), text); }

@@ -17,9 +17,11 @@ std::string getRangeString(Graph& graph);
 // knows no sheet of its key.
 std::string getRangeString(Graph& graph, int extra);
 // Text that is neither a reference nor a label leaves the data range as
-// it was, and clears an extra range.
-void setRangeString(Graph& graph, const std::string& text);
-void setRangeString(Graph& graph, int extra, const std::string& text);
+// it was, and clears an extra range. A range outside its sheet changes
+// nothing; the answer then says why (Graph::rangeOutsideSheet), else it is
+// empty.
+std::string setRangeString(Graph& graph, const std::string& text);
+std::string setRangeString(Graph& graph, int extra, const std::string& text);
 // A reference becomes the title range; other text is kept as the name of
 // a label, looked up when used.
 void setTopTitleRange(Graph& graph, const std::string& text);

@@ -2,7 +2,7 @@
 
 #include "document/CompoundFile.h"
 #include "document/ExcelError.h"
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 #include "document/PosixFileSource.h"
 
 #include <algorithm>

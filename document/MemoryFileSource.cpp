@@ -1,6 +1,6 @@
 #include "document/MemoryFileSource.h"
 
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 
 #include <cstring>
 #include <string>

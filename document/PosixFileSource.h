@@ -1,13 +1,16 @@
 #pragma once
 // A document file opened read-only. Its size is taken when it is opened; a
 // file that shrinks while it is read gives a read error, not short data.
-// Only a regular file is opened: a FIFO or a device could block the program
-// for ever or never end.
+// Only a regular file is opened (platform/foundation/RegularFile): a FIFO or
+// a device could block the program for ever or never end. Reads go through
+// a window of a few megabytes read in one call, so that a document of many
+// small records costs a few hundred reads.
 
 #include "document/FileSource.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -28,10 +31,13 @@ public:
 
 private:
     PosixFileSource(int fd, std::uint64_t size, std::string path);
+    void readFile(std::uint64_t offset, std::uint8_t* out, std::size_t size);
 
     int fd_;
     std::uint64_t size_;
     std::string path_;
+    std::vector<std::uint8_t> window_;  // the file's bytes from windowAt_ on
+    std::uint64_t windowAt_ = 0;
 };
 
 }  // namespace vorn

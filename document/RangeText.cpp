@@ -2,8 +2,8 @@
 
 #include "document/DelimitedTextReader.h"
 #include "document/DocumentAlerts.h"
-#include "document/FileIOError.h"
-#include "document/SafeSaveFile.h"
+#include "platform/foundation/FileIOError.h"
+#include "platform/foundation/SafeSaveFile.h"
 #include "document/SheetGrowth.h"
 #include "engine/Cells.h"
 #include "engine/CellsInterface.h"

@@ -46,7 +46,7 @@ std::string writeTabText(Sheet& sheet, CellAddress first, CellAddress last, std:
                          std::string_view rowDelim);
 
 // Writes the export text to path through a temporary file renamed over it
-// (document/SafeSaveFile). A failure alerts "File IO Error:" with the reason
+// (platform/foundation/SafeSaveFile). A failure alerts "File IO Error:" with the reason
 // and leaves an old file at path as it was; the answer is false.
 bool exportTabTextToFile(Sheet& sheet, CellAddress first, CellAddress last, std::string_view colDelim,
                          std::string_view rowDelim, const std::string& path);

@@ -2,9 +2,9 @@
 
 #include "document/ArchiveHead.h"
 #include "document/DocumentSettings.h"
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 #include "document/PosixFileSource.h"
-#include "document/SafeSaveFile.h"
+#include "platform/foundation/SafeSaveFile.h"
 #include "document/VornArchiverDelegate.h"
 #include "platform/foundation/ArchiveError.h"
 

@@ -23,7 +23,7 @@
 //   VornArchiver.cpp       the container, its records and index patches
 //   VornArchiverCheck.cpp  the check record's writing and comparison
 
-#include "document/FileSink.h"
+#include "platform/foundation/FileSink.h"
 #include "document/FileSource.h"
 #include "platform/foundation/ByteBuffer.h"
 #include "platform/foundation/TypedArchiver.h"

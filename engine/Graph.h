@@ -94,6 +94,15 @@ using GraphRendererFactory = std::unique_ptr<GraphRenderer> (*)(Cells* cells, Gr
 // Returns the factory it replaces.
 GraphRendererFactory setGraphRendererFactory(GraphRendererFactory factory);
 
+// The check of Graph::rangeOutsideSheet for a chart of the store own.
+std::string chartRangeOutsideSheet(const Cells* own, CellAddress start, CellAddress end, std::uint16_t key);
+// The row and column counts that bound a chart range on key, as that check
+// finds them.
+void chartSheetLimits(const Cells* own, std::uint16_t key, std::int64_t& rows, std::int64_t& cols);
+// Moves the corners of a range that reach past its sheet back onto the
+// sheet's last row or column (plain addresses); true when one moved.
+bool clampChartRange(const Cells* own, CellAddress& start, CellAddress& end, std::uint16_t key);
+
 class Graph {
 public:
     int graphNumber = 0;  // unique within its sheet
@@ -208,6 +217,23 @@ public:
     // the graph's own sheet: label row and column found, series direction
     // chosen, matrix sized.
     void setTypeAndRange(int chartType, CellAddress start, CellAddress end);
+    // Empty when start..end (a range with a missing corner is none) lies
+    // within the rows and columns of its sheet: the store of key when the
+    // workbook knows it, else the graph's own store when key is its sheet;
+    // a sheet not known yet bounds it by the coordinates any sheet may
+    // hold. Otherwise a phrase for the user saying why not ("the range
+    // ... reaches past the sheet, ..."). Every range
+    // a chart takes is checked so, wherever it comes from: the chart's
+    // matrix, and the memory it costs, follow from them.
+    std::string rangeOutsideSheet(CellAddress start, CellAddress end, std::uint16_t key) const {
+        return chartRangeOutsideSheet(cells, start, end, key);
+    }
+    // The first data or extra range outside its sheet, as above, or empty.
+    std::string rangesOutsideSheets() const;
+    // Every data and extra range past its sheet ends at the sheet's edge
+    // (clampChartRange); true when one changed. The matrix is not resized.
+    bool clampRangesToSheets();
+    // The matrix size; rows and columns each stop at the largest int.
     void getChartSize(int& rows, int& cols);
     void setChartSize();
     int addRangeAt() const;

@@ -2,10 +2,14 @@
 #include "engine/Cells.h"
 #include "engine/ACell.h"
 #include "engine/CellWalk.h"
+#include "engine/CellsInterface.h"
 #include "engine/Graph.h"
+#include "engine/ReferenceTextUnicode.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace vorn {
 
@@ -67,21 +71,74 @@ void Graph::setTypeAndRange(int chartType, CellAddress start, CellAddress end) {
     setChartSize();
 }
 
+void chartSheetLimits(const Cells* own, std::uint16_t key, std::int64_t& rows, std::int64_t& cols) {
+    const Cells* store = nullptr;
+    if (own && own->bridge()) store = own->bridge()->getCellsForKey(key);
+    if (!store && own && own->sheetKey() == key) store = own;
+    rows = store ? store->sheetDefaults().numRows : std::int64_t{maxCoord} + 1;
+    cols = store ? store->sheetDefaults().numCols : std::int64_t{maxCoord} + 1;
+}
+
+bool clampChartRange(const Cells* own, CellAddress& start, CellAddress& end, std::uint16_t key) {
+    if (start.isNone() || end.isNone()) return false;
+    std::int64_t rows = 0, cols = 0;
+    chartSheetLimits(own, key, rows, cols);
+    const auto lastRow = static_cast<std::uint32_t>(std::max<std::int64_t>(rows, 1) - 1);
+    const auto lastCol = static_cast<std::uint32_t>(std::max<std::int64_t>(cols, 1) - 1);
+    bool clamped = false;
+    for (CellAddress* corner : {&start, &end}) {
+        const std::uint32_t row = std::min(rowOfAddress(*corner), lastRow), col = std::min(colOfAddress(*corner), lastCol);
+        if (row == rowOfAddress(*corner) && col == colOfAddress(*corner)) continue;
+        *corner = makeAddress(row, col);
+        clamped = true;
+    }
+    return clamped;
+}
+
+std::string chartRangeOutsideSheet(const Cells* own, CellAddress start, CellAddress end, std::uint16_t key) {
+    if (start.isNone() || end.isNone()) return {};
+    std::int64_t rowLimit = 0, colLimit = 0;
+    chartSheetLimits(own, key, rowLimit, colLimit);
+    const std::int64_t lastRow = std::max(rowOfAddress(start), rowOfAddress(end));
+    const std::int64_t lastCol = std::max(colOfAddress(start), colOfAddress(end));
+    if (lastRow < rowLimit && lastCol < colLimit) return {};
+    return "the range " + rangeToNSStr(plainAddress(start), plainAddress(end)) + " reaches past the sheet, which has " +
+           std::to_string(rowLimit) + " rows and " + std::to_string(colLimit) + " columns";
+}
+
+std::string Graph::rangesOutsideSheets() const {
+    if (std::string why = rangeOutsideSheet(dataStart, dataEnd, dataSheet); !why.empty()) return why;
+    for (std::size_t i = 0; i < kGraphExtraRanges; ++i)
+        if (std::string why = rangeOutsideSheet(extraStart[i], extraEnd[i], extraSheet[i]); !why.empty()) return why;
+    return {};
+}
+
+bool Graph::clampRangesToSheets() {
+    bool clamped = clampChartRange(cells, dataStart, dataEnd, dataSheet);
+    for (std::size_t i = 0; i < kGraphExtraRanges; ++i)
+        clamped = clampChartRange(cells, extraStart[i], extraEnd[i], extraSheet[i]) || clamped;
+    return clamped;
+}
+
 void Graph::getChartSize(int& rows, int& cols) {
     rows = cols = 0;
     if (dataStart.isNone() || dataEnd.isNone()) return;
     sortRange(dataStart, dataEnd);
-    rows = rowCount(dataStart, dataEnd);
-    cols = colCount(dataStart, dataEnd);
+    // Summed wide: seven ranges of a large sheet add up past an int.
+    std::int64_t wideRows = rowCount(dataStart, dataEnd);
+    std::int64_t wideCols = colCount(dataStart, dataEnd);
+    constexpr std::int64_t kMost = std::numeric_limits<int>::max();
     const int orientation = addRangeAt();
     for (std::size_t i = 0; i < kGraphExtraRanges; ++i) {
         if (extraStart[i].isNone() || extraEnd[i].isNone()) continue;
         sortRange(extraStart[i], extraEnd[i]);
-        int& grown = orientation ? cols : rows;
-        extraFirst[i] = grown;
+        std::int64_t& grown = orientation ? wideCols : wideRows;
+        extraFirst[i] = static_cast<int>(std::min(grown, kMost));
         grown += orientation ? colCount(extraStart[i], extraEnd[i]) : rowCount(extraStart[i], extraEnd[i]);
-        extraLast[i] = grown - 1;
+        extraLast[i] = static_cast<int>(std::min(grown - 1, kMost));
     }
+    rows = static_cast<int>(std::min(wideRows, kMost));
+    cols = static_cast<int>(std::min(wideCols, kMost));
 }
 
 void Graph::setChartSize() {

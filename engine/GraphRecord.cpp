@@ -2,6 +2,7 @@
 #include "engine/Graph.h"
 #include "engine/TbFont.h"
 #include "platform/foundation/ArchiveError.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/TypedArchiver.h"
 #include "platform/foundation/TypedUnarchiver.h"
 
@@ -173,6 +174,11 @@ void Graph::readGraphRecord(ByteView record, Cells* store, const TbFont* fontMap
         g.sideTitleSheet = u.decodeUShort();
     }
     if (!u.atEnd()) damaged("goes on past its last value");
+    // A chart never takes more of a sheet than the sheet has: a range past
+    // it is what deleting a sheet's last rows leaves, or a damaged or
+    // hostile file's, and ends at the sheet's edge (a sheet not read yet
+    // bounds nothing here; drawing bounds it).
+    if (g.chart && g.clampRangesToSheets()) vornLog("A chart's range past its sheet now ends at the sheet's edge");
     g.cacheValid = 0;
     g.graphNumber = graphNumber;
     g.hidden = hidden;

@@ -21,7 +21,7 @@ bool isChartRange(CellAddress start, CellAddress end) {
 
 Graph* Sheet::createGraphWithRect(const VRect& frame, int type, CellAddress start, CellAddress end, int notify) {
     setChanged(1);
-    if (!isChartRange(start, end)) {
+    if (!isChartRange(start, end) || !chartRangeOutsideSheet(&cells, start, end, cells.sheetKey()).empty()) {
         doBeep();
         return nullptr;
     }

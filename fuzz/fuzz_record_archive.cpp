@@ -3,7 +3,7 @@
 // (memory) may come out; a crash, a leak, a read past the bytes or a body
 // larger than the input is a finding.
 
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 #include "document/MemoryFileSource.h"
 #include "document/VornArchiver.h"
 #include "platform/foundation/ArchiveError.h"

@@ -2,8 +2,8 @@
 // container's or a record's error, never with anything else; a workbook that
 // loads must write a file that loads again and writes the same bytes.
 
-#include "document/FileIOError.h"
-#include "document/FileSink.h"
+#include "platform/foundation/FileIOError.h"
+#include "platform/foundation/FileSink.h"
 #include "document/MemoryFileSource.h"
 #include "document/VornArchiver.h"
 #include "document/VornArchiverDelegate.h"

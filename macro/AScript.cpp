@@ -3,6 +3,8 @@
 #include "engine/StringCompare.h"
 #include "macro/Script.h"
 
+#include <algorithm>
+
 namespace vorn {
 
 void AScript::setText(std::optional<std::string> text) {
@@ -37,14 +39,29 @@ void AScript::clearRpn() {
 }
 
 int AScript::addLabel(const std::string& name, int statementIndex) {
-    if (findLabel(name.c_str()) >= 0) return 0;
+    // Labels mostly come in order (a record stores them sorted): those go
+    // on the end without a search of the rest.
+    const auto before = [](const LabelEntry& entry, const std::string& key) {
+        return Tbstrcmp(entry.name.c_str(), key.c_str()) < 0;
+    };
+    const auto at = labels_.empty() || before(labels_.back(), name)
+                        ? labels_.end()
+                        : std::lower_bound(labels_.begin(), labels_.end(), name, before);
+    if (at != labels_.end() && Tbstrcmp(at->name.c_str(), name.c_str()) == 0) return 0;
     if (labels_.size() == labels_.capacity()) labels_.reserve(std::max<std::size_t>(32, labels_.capacity() * 2));
-    labels_.push_back({name, statementIndex});
-    // Into sorted order by adjacent swaps.
-    for (std::size_t i = labels_.size() - 1; i > 0 && Tbstrcmp(labels_[i - 1].name.c_str(), labels_[i].name.c_str()) > 0;
-         --i)
-        std::swap(labels_[i - 1], labels_[i]);
+    labels_.insert(at, {name, statementIndex});
     return 1;
+}
+
+void AScript::appendLabel(std::string name, int statementIndex) { labels_.push_back({std::move(name), statementIndex}); }
+
+const std::string* AScript::sortLabels() {
+    std::stable_sort(labels_.begin(), labels_.end(), [](const LabelEntry& a, const LabelEntry& b) {
+        return Tbstrcmp(a.name.c_str(), b.name.c_str()) < 0;
+    });
+    for (std::size_t i = 1; i < labels_.size(); ++i)
+        if (Tbstrcmp(labels_[i - 1].name.c_str(), labels_[i].name.c_str()) == 0) return &labels_[i].name;
+    return nullptr;
 }
 
 int AScript::findLabel(const char* name) const {

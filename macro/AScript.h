@@ -97,6 +97,10 @@ private:
         std::string name;
         int statement = 0;
     };
+    // Appends a label out of order; sortLabels puts the table in order once
+    // all are in and returns a name that is there twice, or null.
+    void appendLabel(std::string name, int statementIndex);
+    const std::string* sortLabels();
     // Statements read from a file give way to the text's own where they differ.
     void checkStoredAgainstText(Cells* cells);
 

@@ -5,6 +5,7 @@
 #include "formula/FormulaCompiler.h"
 
 #include <cstring>
+#include <set>
 
 namespace vorn {
 
@@ -24,6 +25,10 @@ int lineStartOf(const std::string& text, std::size_t at) {
     const std::size_t newline = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
     return newline == std::string::npos ? 0 : static_cast<int>(newline + 1);
 }
+
+struct LabelOrder {
+    bool operator()(const std::string& a, const std::string& b) const { return Tbstrcmp(a.c_str(), b.c_str()) < 0; }
+};
 
 struct BlockEntry {
     int kind;
@@ -56,6 +61,7 @@ bool AScript::compile(int& errorOffset, Cells* cells) {
     blocks.reserve(kMaxBlockDepth);
     bool failed = false;
     int lineOffset = 0;
+    std::set<std::string, LabelOrder> labelNames;
 
     auto emit = [&](int kind, int offset) -> ScriptRpn& {
         if (statements_.size() == statements_.capacity())
@@ -98,7 +104,13 @@ bool AScript::compile(int& errorOffset, Cells* cells) {
 
         if (line[0] == ':') {
             const std::size_t nameStart = line.find_first_not_of(' ', 1);
-            if (nameStart == std::string::npos || !addLabel(line.substr(nameStart), statementCount())) failed = true;
+            // Only the names are kept in order while compiling, so that a
+            // second label of a name fails on its own line; the table is
+            // sorted once at the end.
+            if (nameStart == std::string::npos || !labelNames.insert(line.substr(nameStart)).second)
+                failed = true;
+            else
+                appendLabel(line.substr(nameStart), statementCount());
         } else if (isWord(line, "begin") && (currentKind == 4 || currentKind == 5 || currentKind == 6)) {
             if (blocks.size() >= kMaxBlockDepth) {
                 failed = true;
@@ -151,6 +163,7 @@ bool AScript::compile(int& errorOffset, Cells* cells) {
         clearRpn();
         return false;
     }
+    sortLabels();
     compiled_ = 1;
     return true;
 }

@@ -69,6 +69,8 @@ void doGraphScript(Stack& stack, EvalCall& call) {
     if (!macroRangeOf(rangeOperand, range) || plainAddress(range.first) == plainAddress(range.last) || !sheet)
         return stack.pushError(kErrGeneral);
     Cells::sortRange(range.first, range.last);
+    if (!chartRangeOutsideSheet(cells, plainAddress(range.first), plainAddress(range.last), sheet->sheetKey).empty())
+        return stack.pushError(kErrRange);
 
     CellsInterface* bridge = cells->bridge();
     VRect visible{0.0, 0.0, kHeadlessViewWidth, kHeadlessViewHeight};

@@ -116,8 +116,9 @@ void doSetGraphItemRangeFunc(Stack& stack, EvalCall& call) {
     Cells::sortRange(range.first, range.last);
     if (c.graph) {
         // The range's own sheet, so that a range of another sheet is charted there.
-        setItemRange(*c.graph, c.item, plainAddress(range.first), plainAddress(range.last),
-                     sheetKeyOfCells(range.store));
+        if (!setItemRange(*c.graph, c.item, plainAddress(range.first), plainAddress(range.last),
+                          sheetKeyOfCells(range.store)))
+            return stack.pushError(kErrRange);
         redrawChart(call, *c.graph);
     }
     stack.pushNumber(0);

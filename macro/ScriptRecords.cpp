@@ -5,6 +5,7 @@
 // unseen.
 #include "macro/Script.h"
 
+#include "engine/StringCompare.h"
 #include "formula/ProgramValidator.h"
 #include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/TypedArchiver.h"
@@ -113,8 +114,9 @@ void AScript::readAScriptRecord(const ByteBuffer& record) {
             if (index < 0 || index > count)
                 damaged(name_, "label \"" + label + "\" names statement " + std::to_string(index) + " of " +
                                    std::to_string(count));
-            if (!addLabel(label, index)) damaged(name_, "two labels named \"" + label + "\"");
+            appendLabel(std::move(label), index);
         }
+        if (const std::string* twice = sortLabels()) damaged(name_, "two labels named \"" + *twice + "\"");
         if (!in.atEnd()) damaged(name_, "bytes after its labels");
     } catch (...) {
         clearRpn();
@@ -148,10 +150,14 @@ void Script::readScriptRecord(const ByteBuffer& record) {
         for (std::int32_t i = 0; i < count; ++i) {
             AScript macro(this);
             macro.readAScriptRecord(in.decodeTaggedPart(kMacroPartKind));
-            if (findScript(macro.name().c_str()) >= 0) damaged(macro.name(), "a second macro of that name");
             scripts_.push_back(std::move(macro));
-            sort();
         }
+        // Sorted once when all are in: sorting after each would make a
+        // record in reverse name order quadratic.
+        sort();
+        for (std::size_t i = 1; i < scripts_.size(); ++i)
+            if (Tbstrcmp(scripts_[i - 1].name().c_str(), scripts_[i].name().c_str()) == 0)
+                damaged(scripts_[i].name(), "a second macro of that name");
         ByteBuffer variables = in.decodeTaggedPart(kVariablesPartKind);
         if (!in.atEnd()) throw ArchiveError("scripts record: bytes after its global variables");
         // Checked now, filled in against a store at the first run.

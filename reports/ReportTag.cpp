@@ -2,6 +2,8 @@
 
 #include "platform/foundation/ArchiveError.h"
 
+#include <cmath>
+
 namespace vorn {
 
 namespace {
@@ -43,6 +45,8 @@ ReportTag ReportTag::decode(TypedUnarchiver& in, int kind) {
     tag.y = in.decodeFloat();
     tag.width = in.decodeFloat();
     tag.height = in.decodeFloat();
+    for (float value : {tag.x, tag.y, tag.width, tag.height})
+        if (!std::isfinite(value)) throw ArchiveError("report tag: the frame is not a rectangle");
     if (tag.isImage()) {
         tag.needsPath = in.decodeChar() != 0;
         if (tag.needsPath) tag.path = in.decodeString();

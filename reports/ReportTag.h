@@ -44,7 +44,8 @@ struct ReportTag {
 
     // The tag's own archive (its kind word is written before it by the report).
     void encode(TypedArchiver& out) const;
-    // Raises ArchiveError on a damaged archive or an unknown kind.
+    // Raises ArchiveError on a damaged archive, an unknown kind or a frame
+    // value that is not finite.
     static ReportTag decode(TypedUnarchiver& in, int kind);
 
     bool operator==(const ReportTag&) const = default;

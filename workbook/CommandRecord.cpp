@@ -48,6 +48,10 @@ CommandRecord readCommandRecord(const ByteBuffer& body) {
     try {
         TypedUnarchiver in(body);
         for (float& value : record.frame) value = in.decodeFloat();
+        // Not a place on any screen, and a NaN would not even read back as
+        // the record that was read.
+        for (float value : record.frame)
+            if (!std::isfinite(value)) damaged("the frame is not a rectangle");
         record.type = cleanCommandType(in.decodeUInt());
         if (record.type != 0) {
             record.action = in.decodeString();

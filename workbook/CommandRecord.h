@@ -49,7 +49,8 @@ bool commandFrameIsUsable(const std::array<float, 4>& frame);
 
 ByteBuffer writeCommandRecord(const CommandRecord& record);
 // Raises ArchiveError for a record that is not a whole typed stream of the
-// values above in order: a wrong type code, a short body, an argument that
+// values above in order: a wrong type code, a short body, a frame value that
+// is not finite, an argument that
 // is not ASCII or UTF-8 text, an argument without its bit, or values after
 // the last. Type-word bits outside the known ones are cleared.
 CommandRecord readCommandRecord(const ByteBuffer& body);

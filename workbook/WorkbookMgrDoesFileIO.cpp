@@ -4,7 +4,7 @@
 #include "workbook/WorkbookMgr.h"
 
 #include "document/DocumentSettings.h"
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 #include "document/SheetRecords.h"
 #include "document/VornArchiver.h"
 #include "document/VornArchiverDelegate.h"

@@ -3,7 +3,7 @@
 // sheet's records are read.
 #include "workbook/WorkbookMgr.h"
 
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 #include "document/SheetRecords.h"
 #include "document/VornArchiver.h"
 #include "platform/foundation/ArchiveError.h"

@@ -3,6 +3,7 @@
 #include "app/toolbar/ToolSetNames.h"
 #include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/foundation/TypedArchiver.h"
 #include "platform/foundation/TypedUnarchiver.h"
 #include "platform/kit/ResourceLocator.h"
@@ -14,8 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +44,9 @@ bool syncPath(const fs::path& path) {
 // Writes a new file and leaves it open in pending, for syncAndClose.
 bool writeFile(const fs::path& path, const std::uint8_t* bytes, std::size_t size, std::vector<int>& pending) {
     if (const auto& fault = writeFault(); fault && fault(path.filename().string())) return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Made here for the first time, in a folder made for this save: a name
+    // that is already there, or a link, is not written through.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     pending.push_back(fd);
     if (::fchmod(fd, 0600) != 0) return false;
@@ -119,12 +120,27 @@ bool swapIn(const fs::path& fresh, const fs::path& folder) {
     return true;
 }
 
-std::optional<ByteBuffer> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    ByteBuffer bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+// Far more than any tool set holds: a shelf of 100 by 100 slots of long
+// command names stays well under it.
+constexpr std::uint64_t kMaxToolBarFileBytes = 16u << 20;
+
+std::optional<ByteBuffer> readFile(const fs::path& path) { return readRegularFile(path.string(), kMaxToolBarFileBytes); }
+
+// Where the folder is saved: a link is saved through, as a document is, so
+// the folder it names is replaced and the link stays. None when what is
+// there is no folder: a save never puts a folder in place of a file or a
+// device.
+std::optional<fs::path> saveTarget(const fs::path& folder) {
+    std::error_code error;
+    const fs::file_status link = fs::symlink_status(folder, error);
+    if (error || link.type() == fs::file_type::not_found) return folder;
+    fs::path target = folder;
+    if (link.type() == fs::file_type::symlink) {
+        target = fs::canonical(folder, error);
+        if (error) return std::nullopt;
+    }
+    if (!fs::is_directory(fs::symlink_status(target, error))) return std::nullopt;
+    return target;
 }
 
 }  // namespace
@@ -247,18 +263,26 @@ ToolBarFolderContents readToolBarFolder(const fs::path& folder) {
     return contents;
 }
 
-ToolBarSaveResult writeToolBarFolder(const fs::path& folder, const ToolBarIndex& index,
+ToolBarSaveResult writeToolBarFolder(const fs::path& named, const ToolBarIndex& index,
                                      const std::vector<const ToolShelfGrid*>& sets, bool withLock) {
     for (std::size_t i = 0; i < index.names.size(); ++i) {
         const std::vector<std::string> before(index.names.begin(), index.names.begin() + std::ptrdiff_t(i));
         if (toolSetNameRefusal(index.names[i], before, -1)) return ToolBarSaveResult::fileError;
     }
+    const std::optional<fs::path> target = saveTarget(named);
+    if (!target) {
+        vornLog("Cannot save the tool bar to %s: it is not a folder", named.c_str());
+        return ToolBarSaveResult::folderError;
+    }
+    const fs::path& folder = *target;
     const fs::path parent = folder.parent_path();
     if (!makeParent(parent)) return ToolBarSaveResult::folderError;
-    const fs::path fresh = parent / ("." + folder.filename().string() + ".new");
+    // A fresh name made exclusively (0700), so that nothing already there
+    // is written into or removed.
+    std::string pattern = (parent / ("." + folder.filename().string() + ".XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return ToolBarSaveResult::folderError;
+    const fs::path fresh = pattern;
     std::error_code error;
-    fs::remove_all(fresh, error);
-    if (!makeFolder(fresh)) return ToolBarSaveResult::folderError;
     auto abandon = [&](ToolBarSaveResult result) {
         fs::remove_all(fresh, error);
         return result;

@@ -11,8 +11,13 @@
 //   "lock" (personal folder only, when the window was open at the save):
 //     its own path as text.
 // Folders are made 0700 and files 0600. A save writes a new sibling
-// folder, syncs it and swaps it in by rename, so a failure or a crash
-// leaves the previous folder whole.
+// folder under a fresh name made exclusively, its files each created anew
+// (never through a link), syncs it and swaps it in by rename, so a failure
+// or a crash leaves the previous folder whole. A folder name that is a link
+// is saved through, as a document is; one that names something other than
+// a folder is refused. The files are read only when they are regular files
+// of at most 16 MB (platform/foundation/RegularFile), so that a FIFO, a
+// device or a folder in their place cannot hang or end the program.
 
 #include "app/toolbar/RyShelf2Item.h"
 #include "platform/foundation/ByteBuffer.h"
@@ -86,6 +91,7 @@ enum class ToolBarSaveResult {
     fileError,    // a file could not be written
 };
 // Writes the folder whole (the index's names name the sets, in order);
+// folderError also for a folder name that is no folder;
 // withLock adds a "lock" file holding its own path. A set name that is no
 // usable file name fails the save. On any failure the folder is left as
 // it was.

@@ -11,6 +11,7 @@
 #include "engine/pFont.h"
 #include "panels/FontWell.h"
 #include "panels/TbColorWell.h"
+#include "platform/kit/AlertPanel.h"
 #include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -93,9 +94,20 @@ void GraphInspector::setStuff(QObject* s) {
         return;
     }
     if (s == theDataRange[0] || std::find(theDataRange.begin(), theDataRange.end(), s) != theDataRange.end()) {
-        setRangeString(*g, textOf(theDataRange[0]));
-        for (int i = 0; i < kGraphExtraRanges; ++i)
-            setRangeString(*g, i, textOf(theDataRange[static_cast<std::size_t>(i) + 1]));
+        std::string refused = setRangeString(*g, textOf(theDataRange[0]));
+        for (int i = 0; i < kGraphExtraRanges; ++i) {
+            std::string why = setRangeString(*g, i, textOf(theDataRange[static_cast<std::size_t>(i) + 1]));
+            if (refused.empty()) refused = std::move(why);
+        }
+        // The fields show the ranges the chart kept.
+        if (!refused.empty()) {
+            runAlert("Chart Inspector", "The chart cannot take this range: " + refused + ".");
+            filling_ = true;
+            theDataRange[0]->setText(QString::fromStdString(getRangeString(*g)));
+            for (int i = 0; i < kGraphExtraRanges; ++i)
+                theDataRange[static_cast<std::size_t>(i) + 1]->setText(QString::fromStdString(getRangeString(*g, i)));
+            filling_ = false;
+        }
     } else if (s == yRot || s == yRotText) {
         const double v = s == yRot ? yRot->value() : numberOf(yRotText, chart->yLabelRot);
         chart->setYLabelRot(clampYLabelRotation(v));

@@ -3,11 +3,20 @@
 // "Vorn/Vorn.ini" under the user's configuration folder, or a file named by
 // the caller (tests). Values are stored as the text the settings read back,
 // so a switch is "YES" or "NO" in the file.
+//
+// The file itself is only ever read as a regular file of at most 1 MB
+// (platform/foundation/RegularFile) and written as a document is saved
+// (platform/foundation/SafeSaveFile): a FIFO, a device or a folder in its
+// place is neither waited on nor replaced, and the shipped settings apply.
+// The INI text is read and written by QSettings over a private copy in a
+// temporary folder; synchronize (and the end of the backend) puts the copy
+// in the file's place when something changed.
 
 #include "platform/foundation/UserDefaultsBackend.h"
 
 #include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -26,12 +35,19 @@ public:
     void remove(const std::string& key) override;
     void synchronize() override;
 
-    QString fileName() const;
+    QString fileName() const { return path_; }
     // False when the file could not be read or written as INI text.
     bool isHealthy() const;
 
 private:
+    // The file's bytes into the private copy, and QSettings over it.
+    void readFile();
+
+    QString path_;
+    QTemporaryDir scratch_;
     std::unique_ptr<QSettings> settings_;
+    bool changed_ = false;
+    bool fileFault_ = false;
 };
 
 }  // namespace vorn

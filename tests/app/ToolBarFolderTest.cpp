@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -58,6 +59,13 @@ ToolShelfGrid fullGrid() {
     return grid;
 }
 
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class ToolBarFolderTest : public ::testing::Test {
 protected:
     fs::path folder() const { return fs::path(dir.path().toStdString()) / "Vorn" / "Toolbar.vorn"; }
@@ -98,7 +106,7 @@ TEST_F(ToolBarFolderTest, LockOnlyWhenAskedAndRemovedSetsGo) {
     ASSERT_EQ(save({"A"}, true), ToolBarSaveResult::saved);
     EXPECT_EQ(readText(folder() / "lock"), (folder() / "lock").string());
     EXPECT_FALSE(fs::exists(folder() / "B"));
-    EXPECT_FALSE(fs::exists(folder().parent_path() / ".Toolbar.vorn.new"));
+    EXPECT_EQ(entriesOf(folder().parent_path()), (std::vector<std::string>{"Toolbar.vorn"}));
 }
 
 TEST_F(ToolBarFolderTest, SaveFailingMidwayLeavesThePreviousFolderWhole) {
@@ -111,7 +119,7 @@ TEST_F(ToolBarFolderTest, SaveFailingMidwayLeavesThePreviousFolderWhole) {
     EXPECT_EQ(readText(folder() / "B"), setBefore);
     EXPECT_TRUE(fs::exists(folder() / "A"));
     EXPECT_FALSE(fs::exists(folder() / "C"));
-    EXPECT_FALSE(fs::exists(folder().parent_path() / ".Toolbar.vorn.new"));
+    EXPECT_EQ(entriesOf(folder().parent_path()), (std::vector<std::string>{"Toolbar.vorn"}));
 }
 
 TEST_F(ToolBarFolderTest, NamesThatAreNoPlainFileNameAreRefused) {
@@ -212,6 +220,64 @@ TEST_F(ToolBarFolderTest, PictureThatDoesNotDecodeLeavesTheSlotWithout) {
     EXPECT_TRUE(grid->cells[0].hasContents());
     EXPECT_TRUE(grid->cells[0].image().isNull());
     EXPECT_EQ(*grid->cells[0].getRepForType(QStringLiteral("text/plain")), QByteArray("hi"));
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST_F(ToolBarFolderTest, FilesThatAreNoRegularFilesAreNotReadAndDoNotHang) {
+    ASSERT_EQ(save({"A", "B"}), ToolBarSaveResult::saved);
+    // A set file that is a FIFO, or a link to the zero device, is a set
+    // that cannot be opened; the other sets still read.
+    fs::remove(folder() / "A");
+    ASSERT_EQ(::mkfifo((folder() / "A").c_str(), 0600), 0);
+    fs::remove(folder() / "B");
+    fs::create_symlink("/dev/zero", folder() / "B");
+    ToolBarFolderContents contents = readToolBarFolder(folder());
+    ASSERT_TRUE(contents.index);
+    ASSERT_EQ(contents.sets.size(), 2u);
+    EXPECT_FALSE(contents.sets[0]);
+    EXPECT_FALSE(contents.sets[1]);
+
+    // An index that is a folder, a FIFO or the zero device: no index.
+    const fs::path index = folder() / "index";
+    fs::remove(index);
+    fs::create_directory(index);
+    EXPECT_FALSE(readToolBarFolder(folder()).index);
+    fs::remove(index);
+    ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+    EXPECT_FALSE(readToolBarFolder(folder()).index);
+    fs::remove(index);
+    fs::create_symlink("/dev/zero", index);
+    EXPECT_FALSE(readToolBarFolder(folder()).index);
+}
+
+TEST_F(ToolBarFolderTest, AFolderNameThatIsALinkIsSavedThroughAndOneToNoFolderIsRefused) {
+    const fs::path elsewhere = fs::path(dir.path().toStdString()) / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(folder().parent_path());
+    fs::create_directory_symlink(elsewhere, folder());
+    ASSERT_EQ(save({"A"}), ToolBarSaveResult::saved);
+    EXPECT_TRUE(fs::is_symlink(folder()));
+    EXPECT_TRUE(fs::exists(elsewhere / "index"));
+    EXPECT_TRUE(readToolBarFolder(folder()).index);
+
+    // A link to a FIFO (as to a device) and a plain file are left as they are.
+    const fs::path fifo = fs::path(dir.path().toStdString()) / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::remove(folder());
+    fs::create_symlink(fifo, folder());
+    EXPECT_EQ(save({"A"}), ToolBarSaveResult::folderError);
+    EXPECT_TRUE(fs::is_symlink(folder()));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    fs::remove(folder());
+    writeBytes(folder(), ByteBuffer{1, 2, 3});
+    EXPECT_EQ(save({"A"}), ToolBarSaveResult::folderError);
+    EXPECT_EQ(readText(folder()), std::string("\x01\x02\x03"));
+    EXPECT_EQ(entriesOf(folder().parent_path()), (std::vector<std::string>{"Toolbar.vorn"}));
 }
 
 }  // namespace

@@ -194,3 +194,24 @@ TEST_F(ChartDataTest, AnExtraRangeIsReadFromItsOwnSheetIntoTheRowsItWasGiven) {
 }
 
 }  // namespace vorn
+
+namespace vorn {
+
+TEST_F(ChartDataTest, ARangePastItsSheetIsDrawnAsFarAsTheSheetGoesAndKept) {
+    // As deleting a sheet's last rows leaves a chart's range.
+    HeldStore store;
+    store->setCellToNumber(at(19, 0), 7.0);
+    Graph* g = store->newGraphAt(VRect{0, 0, 200, 100});
+    g->setTypeAndRange(kGraphColumn, at(0, 0), at(4, 0));
+    g->topRowLabels = 0;
+    g->leftColumnLabels = 0;
+    g->dataEnd = at(999999999, 0);
+    ChartData d;
+    ASSERT_TRUE(setupRender(*g, d));
+    EXPECT_EQ(d.rows, 20);
+    EXPECT_EQ(d.cols, 1);
+    EXPECT_TRUE(d.hasValue(19, 0));
+    EXPECT_EQ(g->dataEnd, at(999999999, 0));
+}
+
+}  // namespace vorn

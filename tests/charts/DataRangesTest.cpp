@@ -1,6 +1,9 @@
 #include "ChartsTestSupport.h"
 
 #include "charts/GraphRangeText.h"
+#include "engine/Sheet.h"
+
+#include <limits>
 
 namespace vorn {
 
@@ -80,6 +83,7 @@ TEST_F(DataRanges, ExtraRangesAreAppendedAlongTheSeriesDirection) {
 
 TEST_F(DataRanges, RangesReadAndSetAsQualifiedTextAndLabelNames) {
     HeldStore store(1);
+    store->sheetDefaults().numRows = 100;
     store.bridge.namesByKey = {{1, "Sheet1"}, {2, "Sheet2"}};
     store.bridge.labels["Costs"] = {cell("B2"), cell("C9"), 2};
     Graph* g = store->newGraphAt(VRect{});
@@ -116,6 +120,58 @@ TEST_F(DataRanges, RangesReadAndSetAsQualifiedTextAndLabelNames) {
     EXPECT_EQ(resolveSideTitleRange(*g, s, e, key), 0);
     setTopTitleRange(*g, "");
     EXPECT_EQ(getTopTitleRange(*g), "");
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+TEST_F(DataRanges, ARangePastTheSheetIsRefusedWithItsReasonAndChangesNothing) {
+    HeldStore store(1);
+    store.bridge.namesByKey = {{1, "Sheet1"}};
+    store.bridge.labels["Huge"] = {cell("A1"), at(999999999, 1), 1};
+    Graph* g = store->newGraphAt(VRect{});
+    g->setTypeAndRange(kGraphColumn, cell("A1"), cell("C5"));
+    const DrawChart* chart = drawChartOf(*g);
+    setRangeString(*g, 1, "A7:C7");
+    for (const char* text : {"A1:B1000000000", "A1:U2", "Huge"}) {
+        const std::string why = setRangeString(*g, text);
+        EXPECT_NE(why.find("reaches past the sheet, which has 20 rows and 20 columns"), std::string::npos) << why;
+        EXPECT_EQ(getRangeString(*g), "\"Sheet1\"!A1:C5") << text;
+        // An extra range keeps what it had, too.
+        EXPECT_FALSE(setRangeString(*g, 1, text).empty()) << text;
+        EXPECT_EQ(getRangeString(*g, 1), "\"Sheet1\"!A7:C7") << text;
+        EXPECT_EQ(chart->rows, 6) << text;
+        EXPECT_EQ(chart->cols, 3) << text;
+    }
+    EXPECT_EQ(setRangeString(*g, "A1:T20"), "");
+    EXPECT_EQ(chart->rows, 21);
+
+    // A new chart over such a range is not made.
+    EXPECT_EQ(store->graphCount(), 1);
+    Sheet sheet;
+    sheet.init();
+    EXPECT_EQ(sheet.createGraphWithRect(VRect{0, 0, 100, 100}, kGraphColumn, cell("A1"), at(999999999, 1), 0),
+              nullptr);
+    EXPECT_NE(sheet.createGraphWithRect(VRect{0, 0, 100, 100}, kGraphColumn, cell("A1"), cell("B5"), 0), nullptr);
+    sheet.free();
+}
+
+TEST_F(DataRanges, SevenLongRangesDoNotOverflowTheMatrixSize) {
+    HeldStore store;
+    store->sheetDefaults().numRows = maxCoord + 1;
+    Graph* g = store->newGraphAt(VRect{});
+    g->setTypeAndRange(kGraphColumn, cell("A1"), at(maxCoord, 0));
+    for (std::size_t i = 0; i < kGraphExtraRanges; ++i) {
+        g->extraStart[i] = cell("B1");
+        g->extraEnd[i] = at(maxCoord, 1);
+        g->extraSheet[i] = g->dataSheet;
+    }
+    int rows = 0, cols = 0;
+    g->getChartSize(rows, cols);
+    EXPECT_EQ(rows, std::numeric_limits<int>::max());
+    EXPECT_EQ(cols, 1);
+    EXPECT_EQ(g->extraLast[5], std::numeric_limits<int>::max());
 }
 
 }  // namespace vorn

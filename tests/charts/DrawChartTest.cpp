@@ -19,6 +19,7 @@ DrawChart newChart() {
 TEST(DrawChart, StartsWithEightPaletteColoursAndGrowsAndShrinksFromThePalette) {
     DrawChart chart = newChart();
     EXPECT_EQ(chart.colors, (std::vector<ColorWord>{kRed, kGreen, kBlue, kYellow, TbColorFromRGB(255, 0, 255, 0), kCyan, 0xaaaaaa, 0x555555}));
+    chart.orientation_ = 1;  // a column chart whose rows are its series
     chart.setSize(12, 3);
     ASSERT_EQ(chart.colorCount(), 12);
     EXPECT_EQ(std::vector<ColorWord>(chart.colors.begin() + 8, chart.colors.end()),
@@ -33,6 +34,27 @@ TEST(DrawChart, StartsWithEightPaletteColoursAndGrowsAndShrinksFromThePalette) {
     chart.setSize(0, 4);
     EXPECT_EQ(chart.rows, 10);
     EXPECT_EQ(chart.colorCount(), 10);
+}
+
+TEST(DrawChart, ColoursAreKeptForTheSeriesDrawnNotForTheCategories) {
+    struct Case {
+        int type, orientation, rows, cols, colours;
+    } cases[] = {
+        {3, 0, 50000000, 2, 2},  // column chart: a series a column
+        {3, 1, 2, 50000000, 2},
+        {8, 0, 2, 50000000, 2},  // area chart: a series a row
+        {8, 1, 50000000, 2, 2},
+        {3, 0, 4, 12, 12},
+    };
+    for (const Case& c : cases) {
+        DrawChart chart = newChart();
+        chart.chartType = c.type;
+        chart.orientation_ = c.orientation;
+        chart.setSize(c.rows, c.cols);
+        EXPECT_EQ(chart.colorCount(), c.colours) << c.type << "/" << c.orientation;
+        EXPECT_EQ(chart.rows, c.rows);
+        EXPECT_EQ(chart.cols, c.cols);
+    }
 }
 
 TEST(DrawChart, ItemColoursFollowTheSeriesRuleAndIgnoreIndicesPastTheColours) {
@@ -85,6 +107,7 @@ TEST(DrawChart, TickSizesSetTheirLengthAndStartByTheCurrentStyle) {
 
 TEST(DrawChart, ItsRecordKeepsEveryColourAndSettingAndANullTitleReadsBackEmpty) {
     DrawChart chart = newChart();
+    chart.orientation_ = 1;
     chart.setSize(12, 3);
     chart.colors[11] = 0x010203;
     chart.setYTitle(std::nullopt);

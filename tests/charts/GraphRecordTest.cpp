@@ -79,7 +79,7 @@ void fillSheet(Sheet& sheet) {
     chart->extraStart[2] = at(20, 0);
     chart->extraEnd[2] = at(20, 3);
     chart->extraSheet[2] = 3;
-    chart->setChartSize();  // 13 rows: 13 series colours
+    chart->setChartSize();  // 13 rows of 4 columns, a series each: 4 colours
     chart->setTopTitleRange(at(0, 0), at(0, 3), 4);
     chart->sideTitleText = "Regions";
     chart->sideTitleSheet = 5;
@@ -89,7 +89,7 @@ void fillSheet(Sheet& sheet) {
     chart->bkgColor = 0x123456;
     chart->xyDisplayFormat = 3;
     DrawChart* d = drawChartOf(*chart);
-    d->colors[12] = 0xabcdef;
+    d->colors[3] = 0xabcdef;
     d->setFirstTitle(std::string("Sales \xe2\x82\xac"));
     d->xMajTick = 2;
     d->setXmajTickSize(9);
@@ -144,8 +144,8 @@ TEST_F(GraphRecords, ASheetOfEveryKindOfGraphSavesAndLoadsToTheSameBytesAndField
         EXPECT_EQ(drawChartOf(b)->graph, &b);
     }
     const Graph& chart = loaded.cells().graphs()[0];
-    EXPECT_EQ(drawChartOf(chart)->colorCount(), 13);
-    EXPECT_EQ(drawChartOf(chart)->colors[12], 0xabcdefu);
+    EXPECT_EQ(drawChartOf(chart)->colorCount(), 4);
+    EXPECT_EQ(drawChartOf(chart)->colors[3], 0xabcdefu);
     EXPECT_EQ(chart.extraFirst[2], 12);
     EXPECT_EQ(drawChartOf(chart)->getFirstTitle(), "Sales \xe2\x82\xac");
     EXPECT_EQ(chart.getFont(5)->getName(), "Courier");
@@ -208,6 +208,26 @@ ByteBuffer withChartItem(std::size_t index, StreamItem item) {
     return streamOf(items);
 }
 
+// A chart made as the program makes it, then given a range no sheet of
+// 20 rows and 20 columns holds.
+ByteBuffer withDataEnd(CellAddress end) {
+    HeldStore store;
+    Graph* g = store->newGraphAt(VRect{0, 0, 100, 80});
+    g->setTypeAndRange(kGraphColumn, at(0, 0), at(2, 2));
+    g->dataEnd = end;
+    return g->writeGraphRecord();
+}
+
+ByteBuffer withExtraRange(CellAddress start, CellAddress end) {
+    HeldStore store;
+    Graph* g = store->newGraphAt(VRect{0, 0, 100, 80});
+    g->setTypeAndRange(kGraphColumn, at(0, 0), at(2, 2));
+    g->extraStart[0] = start;
+    g->extraEnd[0] = end;
+    g->extraSheet[0] = g->dataSheet;
+    return g->writeGraphRecord();
+}
+
 ByteBuffer withItem(std::size_t index, StreamItem item) {
     std::vector<StreamItem> items = itemsOf(chartRecord());
     items[index] = item;
@@ -215,6 +235,34 @@ ByteBuffer withItem(std::size_t index, StreamItem item) {
 }
 
 }  // namespace
+
+TEST_F(GraphRecords, ARangePastTheSheetEndsAtTheSheetsEdgeAndCostsOnlyWhatTheSheetHolds) {
+    struct Case {
+        const char* what;
+        ByteBuffer record;
+        CellAddress dataEnd, extraStart, extraEnd;
+        int rows, cols;
+    } cases[] = {
+        {"a data range to row 1,000,000,000", withDataEnd(at(999999999, 1)), at(19, 1), CellAddress::none(),
+         CellAddress::none(), 20, 2},
+        {"a data range to column 100,000", withDataEnd(at(2, 99999)), at(2, 19), CellAddress::none(),
+         CellAddress::none(), 3, 20},
+        {"an extra range past the sheet's rows", withExtraRange(at(15, 0), at(25, 2)), at(2, 2), at(15, 0), at(19, 2),
+         8, 3},
+    };
+    for (const Case& c : cases) {
+        HeldStore store;
+        Graph* g = store->readGraph(ByteView(c.record), &store->fonts());
+        ASSERT_NE(g, nullptr) << c.what;
+        EXPECT_EQ(g->dataEnd, c.dataEnd) << c.what;
+        EXPECT_EQ(g->extraStart[0], c.extraStart) << c.what;
+        EXPECT_EQ(g->extraEnd[0], c.extraEnd) << c.what;
+        EXPECT_EQ(drawChartOf(*g)->rows, c.rows) << c.what;
+        EXPECT_EQ(drawChartOf(*g)->cols, c.cols) << c.what;
+        EXPECT_LE(drawChartOf(*g)->colorCount(), 20) << c.what;
+        EXPECT_EQ(g->rangesOutsideSheets(), "") << c.what;
+    }
+}
 
 TEST_F(GraphRecords, DamagedRecordsAreRefusedWholeAndAddNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();

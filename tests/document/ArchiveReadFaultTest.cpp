@@ -2,7 +2,7 @@
 // error and never reads or allocates past what the bytes hold.
 
 #include "DocumentTestSupport.h"
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 #include "document/MemoryFileSource.h"
 #include "document/VornArchiver.h"
 #include "platform/foundation/ArchiveError.h"

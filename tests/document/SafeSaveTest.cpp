@@ -1,8 +1,9 @@
 #include "DocumentTestSupport.h"
 #include "document/DocumentSettings.h"
 #include "document/DocumentSettingsSnapshot.h"
-#include "document/FileIOError.h"
-#include "document/SafeSaveFile.h"
+#include "platform/foundation/FileIOError.h"
+#include "platform/foundation/SafeSaveFile.h"
+#include "document/PosixFileSource.h"
 #include "document/VornArchiver.h"
 #include "tests/common/SettingsGlobalsGuard.h"
 
@@ -114,6 +115,57 @@ TEST_F(SafeSave, AFailureAnywhereLeavesTheOldFileWholeAndNoTemporaryFile) {
         EXPECT_EQ(readWholeFile(path), oldBytes);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"Book.vorn"});
     }
+}
+
+TEST_F(SafeSave, WritesPatchesAndReadsBackMeetInTheFileWhereverTheBufferStands) {
+    // Many small writes, past the buffer more than once, then patches and
+    // reads both in what went to the file and in what is still buffered.
+    ByteBuffer expected;
+    std::unique_ptr<SafeSaveFile> file = SafeSaveFile::create(path, false);
+    for (std::uint32_t i = 0; expected.size() < (9u << 20); ++i) {
+        const ByteBuffer piece(300 + i % 7, static_cast<std::uint8_t>(i));
+        file->write(expected.size(), piece.data(), piece.size());
+        expected.insert(expected.end(), piece.begin(), piece.end());
+    }
+    const std::size_t end = expected.size();
+    for (const std::size_t at : {std::size_t{10}, std::size_t{(4u << 20) - 3}, end - 50}) {
+        const ByteBuffer patch = bytesOf("patched!");
+        file->write(at, patch.data(), patch.size());
+        std::copy(patch.begin(), patch.end(), expected.begin() + static_cast<std::ptrdiff_t>(at));
+        ByteBuffer back(patch.size() + 20);
+        file->read(at - 10, back.data(), back.size());
+        EXPECT_EQ(back, ByteBuffer(expected.begin() + static_cast<std::ptrdiff_t>(at - 10),
+                                   expected.begin() + static_cast<std::ptrdiff_t>(at - 10 + back.size())))
+            << at;
+    }
+    const ByteBuffer tail = bytesOf("tail");
+    file->write(end, tail.data(), tail.size());
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    file->finish();
+    EXPECT_EQ(readWholeFile(path), expected);
+}
+
+TEST_F(SafeSave, ADocumentReadsBackTheSameBytesThroughItsReadWindow) {
+    ByteBuffer bytes(9u << 20);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + (i >> 16));
+    writeWholeFile(path, bytes);
+    std::unique_ptr<PosixFileSource> source = PosixFileSource::open(path);
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->size(), bytes.size());
+    // Forward in small reads over the window's ends, a read as large as the
+    // window, then back to the start.
+    const std::pair<std::size_t, std::size_t> reads[] = {
+        {0, 8}, {8, 5000}, {(4u << 20) - 4, 8}, {(4u << 20) + 4, 100}, {100, 5u << 20}, {bytes.size() - 8, 8}, {3, 3},
+    };
+    for (const auto& [at, count] : reads) {
+        ByteBuffer out(count);
+        source->read(at, out.data(), out.size());
+        EXPECT_EQ(out, ByteBuffer(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(at + count)))
+            << at;
+    }
+    std::uint8_t past[8];
+    EXPECT_THROW(source->read(bytes.size() - 4, past, sizeof past), FileIOError);
 }
 
 TEST_F(SafeSave, NothingReplacesTheTargetUntilTheSaveIsFinished) {

@@ -6,7 +6,7 @@
 
 #include "DocumentTestSupport.h"
 #include "document/ArchiveHead.h"
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 #include "document/MemoryFileSource.h"
 #include "document/SheetRecords.h"
 #include "document/VornArchiver.h"

@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
 #include "document/ArchiveHead.h"
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 #include "document/VornArchiver.h"
 #include "document/VornArchiverDelegate.h"
 #include "platform/foundation/ArchiveError.h"

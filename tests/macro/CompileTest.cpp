@@ -85,6 +85,7 @@ TEST_F(CompileTest, FaultsGiveTheOffsetOfTheirLine) {
     const Case cases[] = {
         {":\n1", 0},
         {"1\n:a\n:A", 5},
+        {":b\n1\n:a\n2\n:B", 10},
         {"1\n1+", 2},
         {"if 1\nbegin\n2", 12},
         {std::string("1\n2\0003\n4", 7), 2},

@@ -67,6 +67,10 @@ TEST_F(GraphCommandsTest, MakingMovingAndSizingCharts) {
         {"GRAPH(A1:C4, 3, \"\")", "#11"},
         {"GRAPH(A1:C4, 3, 7)", "#11"},
         {"GRAPH(5, 3, \"T\")", "#11"},
+        // A range past the sheet's rows or columns makes no chart.
+        {"GRAPH(A1:B1000000000, 3, \"Huge\")", "#9"},
+        {"GRAPH(A1:ZZ4, 3, \"Wide\")", "#9"},
+        {"SETGRAPHITEMRANGE(\"Sales\", 0, A1:B1000000000)", "#9"},
         // Headless: 400 by 300 at the origin, 40 points in on every side.
         {"GETGRAPHX(\"Sales\")", "n:40"},
         {"GETGRAPHY(\"Sales\")", "n:40"},

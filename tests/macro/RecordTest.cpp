@@ -162,6 +162,12 @@ TEST_F(RecordTest, DamagedRecordsAreRefusedWhole) {
              bad[1] = 0x7f;
              return registryRecord({macroRecord(stored({{length, -1, 0, 0, bad}}))});
          }},
+        {"two labels of one name apart",
+         [&] { return registryRecord({macroRecord(stored({}, {{"x", 0}, {"b", 0}, {"a", 0}, {"X", 0}}))}); }},
+        {"two macros of one name apart", [&] {
+             return registryRecord({macroRecord(stored({}, {}, kAsMany, "m")), macroRecord(stored({}, {}, kAsMany, "b")),
+                                    macroRecord(stored({}, {}, kAsMany, "a")), macroRecord(stored({}, {}, kAsMany, "M"))});
+         }},
         {"two macros of one name", [&] { return registryRecord({macroRecord(stored()), macroRecord(stored({}, {}, kAsMany, "m"))}); }},
         {"macros past the bytes",
          [&] {
@@ -184,6 +190,23 @@ TEST_F(RecordTest, DamagedRecordsAreRefusedWhole) {
         EXPECT_THROW(loaded.readScriptRecord(c.record()), ArchiveError);
         EXPECT_EQ(loaded.scriptCount(), 0);
     }
+}
+
+TEST_F(RecordTest, MacrosAndLabelsStoredOutOfOrderReadInNameOrder) {
+    Script loaded;
+    loaded.readScriptRecord(registryRecord({macroRecord(stored({}, {{"c", 0}, {"A", 0}, {"b", 0}}, kAsMany, "z")),
+                                            macroRecord(stored({}, {}, kAsMany, "Y")),
+                                            macroRecord(stored({}, {}, kAsMany, "x"))}));
+    ASSERT_EQ(loaded.scriptCount(), 3);
+    EXPECT_EQ(loaded.nameOf(0), "x");
+    EXPECT_EQ(loaded.nameOf(1), "Y");
+    EXPECT_EQ(loaded.nameOf(2), "z");
+    AScript* z = loaded.find("Z");
+    ASSERT_NE(z, nullptr);
+    ASSERT_EQ(z->labelCount(), 3);
+    EXPECT_EQ(z->labelName(0), "A");
+    EXPECT_EQ(z->labelName(2), "c");
+    EXPECT_EQ(z->findLabel("B"), 0);
 }
 
 TEST_F(RecordTest, StoredStatementsThatAreNotTheTextsAreCompiledAgain) {

@@ -145,7 +145,7 @@ TEST(ReportFormatRecordTest, DamagedRecordsAreRefusedAndLeaveTheReportAsItWas) {
         const char* what;
         ByteBuffer record;
     };
-    auto withTag = [](int kind, int typeInside) {
+    auto withTag = [](int kind, int typeInside, float width = 0.0f) {
         ReportFormat rf;
         TypedArchiver out;
         out.encodeString("T");
@@ -156,6 +156,7 @@ TEST(ReportFormatRecordTest, DamagedRecordsAreRefusedAndLeaveTheReportAsItWas) {
         out.encodeInt(kind);
         ReportTag tag;
         tag.type = typeInside;
+        tag.width = width;
         tag.encode(out);
         out.encodeInt(1);
         return out.takeData();
@@ -174,6 +175,8 @@ TEST(ReportFormatRecordTest, DamagedRecordsAreRefusedAndLeaveTheReportAsItWas) {
         {"tag kind 8", withTag(8, 8)},
         {"tag kind 10", withTag(10, 10)},
         {"a text tag holding an image", withTag(5, 9)},
+        {"a tag frame of NaN width", withTag(5, 5, std::numeric_limits<float>::quiet_NaN())},
+        {"a tag frame of infinite width", withTag(5, 5, std::numeric_limits<float>::infinity())},
         {"mistyped first field", [] {
              TypedArchiver out;
              out.encodeInt(3);

@@ -85,6 +85,17 @@ TEST(CommandRecordTest, DamagedRecordsAreRefused) {
         EXPECT_THROW(readCommandRecord(bytes), ArchiveError) << what;
 }
 
+TEST(CommandRecordTest, AFrameThatIsNotFiniteIsRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (std::size_t at = 0; at < 4; ++at)
+        for (float bad : {nan, inf, -inf}) {
+            CommandRecord record{{10, 6, 72, 35}, 0x01000037, "save:", {}};
+            record.frame[at] = bad;
+            EXPECT_THROW(readCommandRecord(writeCommandRecord(record)), ArchiveError) << at << " " << bad;
+        }
+}
+
 TEST(CommandRecordTest, OnlySaneFramesPlaceAButton) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

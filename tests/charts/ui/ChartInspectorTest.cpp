@@ -281,6 +281,23 @@ TEST_F(GraphInspectorTest, RangeTextsNamingNothingLeaveTheRangesAndNeverCrash) {
     }
 }
 
+TEST_F(GraphInspectorTest, ARangePastTheSheetIsRefusedWithAnAlertAndTheFieldsShowTheKeptRanges) {
+    shownChart();
+    const std::string before = getRangeString(*current());
+    const int colours = chart().colorCount();
+    for (QLineEdit* field : {inspector.theDataRange[0], inspector.theDataRange[2]}) {
+        alerts.clear();
+        typeInto(field, "A1:B1000000000");
+        ASSERT_EQ(alerts.alerts().size(), 1u);
+        EXPECT_NE(alerts.alerts()[0].message.find("A1:B1000000000 reaches past the sheet"), std::string::npos)
+            << alerts.alerts()[0].message;
+        EXPECT_EQ(getRangeString(*current()), before);
+        EXPECT_EQ(inspector.theDataRange[0]->text().toStdString(), before);
+        EXPECT_EQ(inspector.theDataRange[2]->text().toStdString(), "");
+        EXPECT_EQ(chart().colorCount(), colours);
+    }
+}
+
 TEST_F(GraphInspectorTest, AConfirmedRangeFieldTakesTheRangePickedOnTheSheet) {
     shownChart();
     choose(inspector.inspectorSelectButton, 3);

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorn {
 
@@ -134,6 +139,65 @@ TEST_F(SettingsFile, DamagedOrMissingFileFallsBackToShippedValues) {
     registerVornDefaults(fresh);
     fresh.setBackend(std::make_shared<QSettingsDefaultsBackend>(path() + QStringLiteral(".absent")));
     EXPECT_EQ(fresh.stringForKey("Units"), "Centimeters");
+}
+
+TEST_F(SettingsFile, AFileThatIsNoRegularFileIsNeitherWaitedOnNorReplaced) {
+    const std::string file = path().toStdString();
+    const std::string fifo = file + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto isFifo = [](const std::string& name) {
+        struct stat info {};
+        return ::lstat(name.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+    };
+    // The settings file itself a FIFO, a link to one, and a folder.
+    const auto makeFifo = [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); };
+    const auto makeLink = [&] { ASSERT_EQ(::symlink(fifo.c_str(), file.c_str()), 0); };
+    const auto makeFolder = [&] { ASSERT_TRUE(QDir().mkdir(path())); };
+    for (const auto& make : {std::function<void()>(makeFifo), std::function<void()>(makeLink),
+                             std::function<void()>(makeFolder)}) {
+        make();
+        {
+            UserDefaults defaults;
+            registerVornDefaults(defaults);
+            auto backend = std::make_shared<QSettingsDefaultsBackend>(path());
+            defaults.setBackend(backend);
+            EXPECT_FALSE(backend->isHealthy());
+            EXPECT_EQ(defaults.stringForKey("Units"), "Centimeters");
+            defaults.setString("Units", "Points");
+            defaults.synchronize();
+            EXPECT_FALSE(backend->isHealthy());
+        }
+        EXPECT_TRUE(isFifo(fifo));
+        struct stat info {};
+        ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+        EXPECT_FALSE(S_ISREG(info.st_mode));
+        if (S_ISDIR(info.st_mode))
+            QDir(path()).removeRecursively();
+        else
+            ::unlink(file.c_str());
+    }
+}
+
+TEST_F(SettingsFile, ALinkToAFileIsSavedThrough) {
+    const QString target = path() + QStringLiteral(".real");
+    {
+        QFile real(target);
+        ASSERT_TRUE(real.open(QIODevice::WriteOnly));
+        real.write("[General]\nUnits=Inches\n");
+    }
+    ASSERT_EQ(::symlink(target.toStdString().c_str(), path().toStdString().c_str()), 0);
+    {
+        UserDefaults defaults;
+        registerVornDefaults(defaults);
+        defaults.setBackend(std::make_shared<QSettingsDefaultsBackend>(path()));
+        EXPECT_EQ(defaults.stringForKey("Units"), "Inches");
+        defaults.setString("Units", "Points");
+        defaults.synchronize();
+    }
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    UserDefaults next;
+    next.setBackend(std::make_shared<QSettingsDefaultsBackend>(target));
+    EXPECT_EQ(next.stringForKey("Units"), "Points");
 }
 
 TEST(QSettingsDefaultsBackend, DefaultFileIsVornIniInTheUserConfigurationFolder) {

@@ -1,4 +1,4 @@
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 
 #include <cstring>
 

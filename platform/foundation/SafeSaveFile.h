@@ -13,11 +13,18 @@
 // temporary file is locked while it is written, so that a later save can
 // tell the leftovers of a killed save (unlocked, named as this class names
 // them) from a save still running, and removes them.
+//
+// Bytes written one after the other are gathered in a buffer of a few
+// megabytes and go to the file in one call when it fills, so that a
+// document of many small records costs a few hundred system calls, not one
+// for each record; a write or read elsewhere, and finish, flush it first
+// (a read or patch wholly inside the buffer is served there).
 
-#include "document/FileSink.h"
+#include "platform/foundation/FileSink.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -45,8 +52,13 @@ private:
     // old one's permission bits.
     void matchTarget();
     void abandon() noexcept;
+    void writeThrough(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size);
+    void flush();
 
     int fd_;
+    // Bytes not yet in the file, which belong at bufferAt_ on.
+    std::vector<std::uint8_t> buffer_;
+    std::uint64_t bufferAt_ = 0;
     std::string targetPath_;
     std::string tempPath_;
     bool makeBackup_;

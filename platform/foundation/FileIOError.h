@@ -1,9 +1,9 @@
 #pragma once
-// Raised by the document file's container when a file cannot be read or
-// written as a record archive: a failed open, read, write, sync or rename, or
-// a file whose records do not fit inside it. The text says what went wrong
-// and where; the caller shows it under "File IO Error:" and abandons the save
-// or load in progress.
+// Raised when a file cannot be read or written: a failed open, read,
+// write, sync or rename, a target that is no regular file, or (for a
+// document) a file whose records do not fit inside it. The text says what
+// went wrong and where; a document's caller shows it under "File IO Error:"
+// and abandons the save or load in progress.
 
 #include <stdexcept>
 #include <string>

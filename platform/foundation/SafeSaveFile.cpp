@@ -1,11 +1,13 @@
-#include "document/SafeSaveFile.h"
+#include "platform/foundation/SafeSaveFile.h"
 
-#include "document/FileIOError.h"
+#include "platform/foundation/FileIOError.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -135,8 +137,45 @@ void SafeSaveFile::abandon() noexcept {
     }
 }
 
+namespace {
+
+constexpr std::size_t kBufferBytes = 4u << 20;
+
+}  // namespace
+
 void SafeSaveFile::write(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {
     if (fd_ < 0) throw FileIOError("cannot write " + targetPath_ + ": the file is closed");
+    if (size == 0) return;
+    const std::uint64_t bufferEnd = bufferAt_ + buffer_.size();
+    // A patch of bytes still in the buffer.
+    if (!buffer_.empty() && offset >= bufferAt_ && offset + size <= bufferEnd) {
+        std::memcpy(buffer_.data() + (offset - bufferAt_), bytes, size);
+        return;
+    }
+    if (buffer_.empty() || offset != bufferEnd || buffer_.size() + size > kBufferBytes) {
+        flush();
+        if (size >= kBufferBytes) {
+            writeThrough(offset, bytes, size);
+            return;
+        }
+        if (buffer_.capacity() < kBufferBytes) buffer_.reserve(kBufferBytes);
+        bufferAt_ = offset;
+    }
+    buffer_.insert(buffer_.end(), bytes, bytes + size);
+}
+
+void SafeSaveFile::flush() {
+    if (buffer_.empty()) return;
+    // The save is lost if this fails (the archive marks it so); the buffer
+    // is emptied either way, so that nothing is written twice.
+    struct Emptied {
+        std::vector<std::uint8_t>& buffer;
+        ~Emptied() { buffer.clear(); }
+    } emptied{buffer_};
+    writeThrough(bufferAt_, buffer_.data(), buffer_.size());
+}
+
+void SafeSaveFile::writeThrough(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {
     while (size > 0) {
         const ssize_t put = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
         if (put < 0) {
@@ -152,17 +191,13 @@ void SafeSaveFile::write(std::uint64_t offset, const std::uint8_t* bytes, std::s
 
 void SafeSaveFile::read(std::uint64_t offset, std::uint8_t* out, std::size_t size) {
     if (fd_ < 0) throw FileIOError("cannot read back " + targetPath_ + ": the file is closed");
-    while (size > 0) {
-        const ssize_t got = ::pread(fd_, out, size, static_cast<off_t>(offset));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throwFileIOErrorFromErrno("cannot read back " + targetPath_, errno);
-        }
-        if (got == 0) throw FileIOError("cannot read back " + targetPath_ + ": past the end of what was written");
-        out += got;
-        size -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
+    if (!buffer_.empty() && offset >= bufferAt_ && offset + size <= bufferAt_ + buffer_.size()) {
+        std::memcpy(out, buffer_.data() + (offset - bufferAt_), size);
+        return;
     }
+    flush();
+    readFileAt(fd_, offset, out, size, "cannot read back " + targetPath_,
+               "cannot read back " + targetPath_ + ": past the end of what was written");
 }
 
 void SafeSaveFile::keepBackup() {
@@ -198,6 +233,7 @@ void SafeSaveFile::matchTarget() {
 
 void SafeSaveFile::finish() {
     if (finished_) return;
+    flush();
     matchTarget();
     if (::fsync(fd_) != 0) throwFileIOErrorFromErrno("cannot write " + targetPath_ + " to disk", errno);
     const int fd = fd_;

@@ -1,4 +1,4 @@
-#include "document/FileSink.h"
+#include "platform/foundation/FileSink.h"
 
 namespace vorn {
 

@@ -1,9 +1,9 @@
 #pragma once
-// Where a record archive is written: bytes written at any offset (index
-// records are patched after the records behind them), read back, and made
-// final by finish. Whatever is written is provisional until finish returns;
-// a sink destroyed without finish leaves nothing changed on disk that
-// anyone else could see.
+// Where a file's bytes are written (a record archive, settings, a tool bar
+// set): bytes written at any offset (index records are patched after the
+// records behind them), read back, and made final by finish. Whatever is
+// written is provisional until finish returns; a sink destroyed without
+// finish leaves nothing changed on disk that anyone else could see.
 
 #include <cstddef>
 #include <cstdint>
