@@ -45,7 +45,7 @@ ByteBuffer reversedRegistryRecord() {
 }
 
 void readTenThousandMacrosInReverseOrder(benchmark::State& state) {
-    installMacroLanguage();
+    installMacro();
     const ByteBuffer record = reversedRegistryRecord();
     for (auto _ : state) {
         Script script;
@@ -68,7 +68,7 @@ std::string reversedLabelText() {
 }
 
 void compileHundredThousandLabelsInReverseOrder(benchmark::State& state) {
-    installMacroLanguage();
+    installMacro();
     AScript macro;
     macro.setText(reversedLabelText());
     for (auto _ : state) {
@@ -113,7 +113,7 @@ ByteBuffer reversedLabelRecord() {
 }
 
 void readHundredThousandLabelsInReverseOrder(benchmark::State& state) {
-    installMacroLanguage();
+    installMacro();
     const ByteBuffer record = reversedLabelRecord();
     for (auto _ : state) {
         AScript macro;

@@ -3,12 +3,12 @@
 // target that is not a regular file is refused.
 #include "reports/render/PrintJob.h"
 
-#include "document/FileIOError.h"
-#include "document/SafeSaveFile.h"
 #include "engine/Sheet.h"
 #include "platform/dps/PostScriptFileContext.h"
 #include "platform/dps/PrintContext.h"
 #include "platform/foundation/Environment.h"
+#include "platform/foundation/FileIOError.h"
+#include "platform/foundation/SafeSaveFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/WorkbookMgrDoesPrint.h"
 #include "view/drawing/DPSChat.h"
