@@ -33,7 +33,8 @@
 // transfer and key association (CellsValueTransfer.cpp), small per-cell
 // queries (CellsQueries.cpp), smart fill (CellsSmartFill.cpp), autosum
 // (CellsAutosum.cpp), sorting (CellsSort.cpp), the label table and labels
-// from texts (CellsLabelTables.cpp), the Find panel's search
+// from texts (CellsLabelTables.cpp), the table of the formula language's
+// names (CellsFunctionTable.cpp), the Find panel's search
 // (CellsFind.cpp), the list of graphs (CellsGraphList.cpp).
 
 #include "engine/ACell.h"
@@ -334,6 +335,11 @@ public:
     // other the cell itself) (CellsLabelTables.cpp).
     void createLabelTableAt(CellAddress at);
     void createLabelRange(CellAddress start, CellAddress end, int direction);
+    // The formula language's names as a table from at downwards: one row
+    // for each opcode that has names, functions first, then constants, then
+    // operators; the opcode, then its names to the right in table order
+    // (CellsFunctionTable.cpp).
+    void createFunctionTable(CellAddress at);
 
     // The next cell after startCell, cyclically through the range (its far
     // corner cut to the sheet's last row and column), that matches the
