@@ -26,7 +26,7 @@
 #include "platform/foundation/Zone.h"
 #include "platform/kit/AlertPanel.h"
 #include "reports/ui/Report.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "window/WorkbookWindow.h"
 #include "workbook/WorkbookAlerts.h"
 #include "workbook/WorkbookMgr.h"

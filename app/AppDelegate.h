@@ -11,12 +11,15 @@
 // One delegate serves the program; the program makes it after its
 // application object and installs it by launching it.
 //
-// The operations are spread over several files of this class, one concern
-// each: launch (AppDelegateLaunch.cpp), the workbook list and lookups
-// (AppDelegate.cpp), New and Open (AppDelegateOpen.cpp), text import
-// (AppDelegateImport.cpp), quitting
-// (AppDelegateQuit.cpp), the inspector window and font panel commands
-// (AppDelegateInspectors.cpp).
+// Spread over:
+//   AppDelegateLaunch.cpp      launch
+//   AppDelegate.cpp            the workbook list and lookups
+//   AppDelegateOpen.cpp        New and Open
+//   AppDelegateImport.cpp      text import
+//   AppDelegateQuit.cpp        quitting
+//   AppDelegateInspectors.cpp  the inspector window and font panel commands
+//   AppDelegateInfo.cpp        the info panel
+//   AppDelegateTrace.cpp       the Trace Macros switch
 
 #include "app/MainMenu.h"
 #include "engine/ApplicationServices.h"

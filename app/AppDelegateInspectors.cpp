@@ -2,7 +2,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/Prefs.h"
-#include "charts/ui/GraphInspector.h"
 #include "datatools/ui/DataToolInspectors.h"
 #include "engine/Sheet.h"
 #include "panels/CellFormatPanel.h"
@@ -10,7 +9,6 @@
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
-#include "panels/InstalledPanels.h"
 #include "panels/WorkbookViews.h"
 #include "support/CommandRoutes.h"
 #include "view/SheetView.h"
@@ -83,8 +81,6 @@ void AppDelegate::installPanelRoutes() {
                           return sendMenuCommand(name, sender);
                       },
                       [this](const std::string& name, QObject* sender) { return sendMenuCommand(name, sender); }});
-    installWorkbookPanels();
-    installGraphInspector();
     setSheetViewList([] {
         std::vector<SheetView*> views;
         for (WorkbookWindow* window : WorkbookWindow::allWindows())

@@ -7,30 +7,21 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppSettings.h"
+#include "app/LayerServices.h"
 #include "app/WindowAlertManager.h"
-#include "datatools/DataTools.h"
-#include "charts/ChartServices.h"
-#include "charts/render/GraphDraw.h"
 #include "support/ResourceManager.h"
-#include "datatools/ui/LoginPanel.h"
 #include "document/ArchiveHead.h"
 #include "engine/DateSettings.h"
 #include "engine/NextManager.h"
 #include "engine/NumberSettings.h"
-#include "macro/MacroLanguage.h"
-#include "macro/ui/PanelAlertManager.h"
-#include "reports/WorkbookMgrDoesPrint.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Zone.h"
 #include "panels/NextNib.h"
 #include "platform/kit/AlertPanel.h"
 #include "platform/kit/ResourceLocator.h"
 #include "platform/kit/ClipboardPasteboard.h"
-#include "reports/ui/ChartPagePrinting.h"
-#include "view/DrawingGlobals.h"
-#include "view/QtFontProvider.h"
-#include "window/ScriptStopWatch.h"
-#include "window/SheetDrops.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/QtFontProvider.h"
 #include "workbook/WorkbookAlerts.h"
 
 #include <QApplication>
@@ -90,21 +81,9 @@ void AppDelegate::applicationWillFinishLaunching() {
     uniqueZone_ = defaultZone();
     updateZone_ = defaultZone();
     toolZone_ = nullptr;
-    // Before any workbook is read: the macro language owns its record.
-    installMacroLanguage();
-    // After the macro language: the data tools lend it their scenario runner.
-    installDataTools();
-    // The report formats own their entries of the workbook's report table.
-    registerReportRecords();
-    installScriptStopWatch();
-    installMacroPanels();
-    // Before any workbook is read: graphs are loaded with their renderers.
-    installChartServices();
-    // The sheet painter draws graphs through the charts layer.
-    installGraphDrawing();
-    installChartPagePrinting();
-    // Sheet views read the data of the wells, shelves and tool bars dropped on them.
-    installSheetDrops();
+    // Before any workbook is read: graphs are loaded with their renderers,
+    // the macros, reports and data tools own their records.
+    installLayers();
     // Made now, so that the first window already finds its icons and the
     // display formats come from the program's resources.
     (void)ResourceManager::shared().getHelp(0);
@@ -124,8 +103,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     resources.replaceFormat(kTimeSlot, timeFormatString);
     resources.replaceFormat(kDateSlot, dateFormatString);
 
-    // The database adaptors ask through the login panel.
-    installLoginPanel();
     setWorkbookAlertHandler([](const std::string& title, const std::string& message, const std::string& defaultButton,
                                const std::string& alternateButton, const std::string& otherButton) {
         return runAlert(title, message, defaultButton, alternateButton, otherButton);

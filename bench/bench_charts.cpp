@@ -23,7 +23,7 @@ struct Store {
 };
 
 void setUp(FixedFontProvider& fonts) {
-    installChartServices();
+    installCharts();
     FontProvider::setCurrent(&fonts);
 }
 

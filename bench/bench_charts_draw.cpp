@@ -9,9 +9,9 @@
 #include "charts/DrawChart.h"
 #include "charts/render/ChartPainter.h"
 #include "platform/dps/PainterContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/QtFontProvider.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/QtFontProvider.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -10,8 +10,8 @@
 #include "engine/Graph.h"
 #include "engine/Sheet.h"
 #include "platform/dps/PainterContext.h"
-#include "view/DrawingGlobals.h"
-#include "view/QtFontProvider.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/QtFontProvider.h"
 #include "view/SheetPainter.h"
 
 #include <QGuiApplication>
@@ -41,8 +41,8 @@ struct Screen {
         app = std::make_unique<QGuiApplication>(argc, argv);
         FontProvider::setCurrent(&fonts);
         createDrawingObjects();
-        installChartServices();
-        installGraphDrawing();
+        installCharts();
+        installChartsRender();
         setChartRenderObserver(&noteRender);
         sheet.init();
         sheet.setAutorecalc(1);

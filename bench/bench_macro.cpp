@@ -28,7 +28,7 @@ namespace {
 constexpr int kTurns = 333334;
 
 void millionStatementLoop(benchmark::State& state) {
-    installMacroLanguage();
+    installMacro();
     FixedFontProvider fonts;
     FontProvider::setCurrent(&fonts);
     Sheet sheet;
@@ -57,7 +57,7 @@ BENCHMARK(millionStatementLoop)->Unit(benchmark::kMillisecond);
 constexpr int kLines = 10000;
 
 void compileTenThousandLines(benchmark::State& state) {
-    installMacroLanguage();
+    installMacro();
     // Blocks of ten lines: a while with a block of eight, an if and its body.
     std::string text;
     for (int i = 0; i < kLines / 10; ++i)
@@ -83,7 +83,7 @@ struct MacroSheet {
     Sheet sheet;
     Script script;
     MacroSheet() {
-        installMacroLanguage();
+        installMacro();
         FontProvider::setCurrent(&fonts);
         sheet.init();
         script.cells = &sheet.cells;
@@ -188,7 +188,7 @@ constexpr int kCharts = 1000;
 
 // No drawing: the charts are made, named, found and deleted.
 void thousandNamedChartsMadeAndDeleted(benchmark::State& state) {
-    installChartServices();
+    installCharts();
     MacroSheet m;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
@@ -212,7 +212,7 @@ BENCHMARK(thousandNamedChartsMadeAndDeleted)->Unit(benchmark::kMillisecond);
 constexpr int kItemTurns = 10000;  // ten reads a turn
 
 void hundredThousandChartItemReads(benchmark::State& state) {
-    installChartServices();
+    installCharts();
     MacroSheet m;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)

@@ -64,7 +64,7 @@ struct Warehouse {
 
 void BM_RawQueryOfAHundredThousandRows(benchmark::State& state) {
     static Warehouse warehouse;
-    installDataTools();
+    installDatatools();
     for (auto _ : state) {
         state.PauseTiming();
         auto book = WorkbookMgr::initNew("Stock");

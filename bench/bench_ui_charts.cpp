@@ -35,9 +35,9 @@ struct Charts {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
         registerVornDefaults();
-        installChartServices();
-        installGraphDrawing();
-        installGraphInspector();
+        installCharts();
+        installChartsRender();
+        installChartsUi();
         window.reset(WorkbookWindow::initNew("Bench"));
         window->show();
         Sheet& sheet = *window->theSheet();

@@ -38,7 +38,7 @@ struct Tools {
     Tools() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
-        installDataTools();
+        installDatatools();
         book = WorkbookMgr::initNew("Book");
     }
     ~Tools() { book.reset(); }

@@ -4,8 +4,8 @@
 // Goals: the panel open under 100 ms, the repaint under 8 ms.
 #include "engine/Sheet.h"
 #include "platform/dps/PainterContext.h"
-#include "view/DrawingGlobals.h"
-#include "view/QtFontProvider.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/QtFontProvider.h"
 #include "view/SheetPainter.h"
 #include "window/FontPanel.h"
 

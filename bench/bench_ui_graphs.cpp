@@ -11,8 +11,8 @@
 #include "engine/Cells.h"
 #include "engine/Graph.h"
 #include "engine/Sheet.h"
-#include "view/DrawingGlobals.h"
-#include "view/QtFontProvider.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/QtFontProvider.h"
 #include "view/SheetView.h"
 #include "window/WorkbookWindow.h"
 #include "workbook/WorkbookMgr.h"
@@ -57,8 +57,8 @@ struct Screen {
         app = std::make_unique<QApplication>(argc, argv);
         FontProvider::setCurrent(&fonts);
         createDrawingObjects();
-        installChartServices();
-        installGraphDrawing();
+        installCharts();
+        installChartsRender();
         setChartRenderObserver(&noteRender);
         window.reset(WorkbookWindow::initNew("Bench"));
         window->resize(1920, 1080);

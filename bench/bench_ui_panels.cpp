@@ -12,8 +12,8 @@
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
 #include "panels/TbColorWell.h"
-#include "view/DrawingGlobals.h"
-#include "view/QtFontProvider.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/QtFontProvider.h"
 
 #include <QApplication>
 #include <QImage>

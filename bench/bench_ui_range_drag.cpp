@@ -5,9 +5,9 @@
 // layer are not painted again.
 
 #include "engine/Sheet.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/InstanceOverlay.h"
-#include "view/QtFontProvider.h"
+#include "view/drawing/QtFontProvider.h"
 #include "view/SheetView.h"
 #include "view/TbEditView.h"
 #include "workbook/WorkbookMgr.h"

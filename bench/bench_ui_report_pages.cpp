@@ -7,8 +7,8 @@
 #include "reports/ReportFormat.h"
 #include "reports/WorkbookMgrDoesPrint.h"
 #include "reports/render/PrintJob.h"
-#include "view/DrawingGlobals.h"
-#include "view/QtFontProvider.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/QtFontProvider.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QDir>

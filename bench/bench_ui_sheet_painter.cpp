@@ -9,8 +9,8 @@
 #include "engine/Sheet.h"
 #include "platform/dps/PainterContext.h"
 #include "platform/dps/RecordingContext.h"
-#include "view/DrawingGlobals.h"
-#include "view/QtFontProvider.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/QtFontProvider.h"
 #include "view/SheetPainter.h"
 
 #include <QGuiApplication>

@@ -18,9 +18,16 @@ std::unique_ptr<GraphRenderer> makeDrawChart(Cells* cells, Graph* graph) {
 
 }  // namespace
 
-void installChartServices() {
+void installCharts() {
     setGraphRendererFactory(&makeDrawChart);
     setGraphPasteRoutine(&pasteGraphData);
+    setGraphCopyRoutine(&copyGraph);
+}
+
+void uninstallCharts() {
+    setGraphRendererFactory(nullptr);
+    setGraphPasteRoutine(nullptr);
+    setGraphCopyRoutine(nullptr);
 }
 
 }  // namespace vorn

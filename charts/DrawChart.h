@@ -1,10 +1,13 @@
 #pragma once
 // The renderer every graph owns: how a chart looks inside its frame (type,
 // axes and ticks, scale limits, titles, legend, series colours, the options
-// of each chart type), and a line shape's end points. Its members are spread
-// over DrawChart.cpp (life, size, colours, titles, ticks),
-// DrawChartRecord.cpp (its record in the graph record) and GraphAtPoint.cpp
-// (its cached picture's hits and what is dropped at a point).
+// of each chart type), and a line shape's end points.
+//
+// Spread over:
+//   DrawChart.cpp        life, size, colours, titles, ticks
+//   DrawChartRecord.cpp  its record in the graph record
+//   GraphAtPoint.cpp     its cached picture's hits and what is dropped at a
+//                        point
 
 #include "charts/GraphPicture.h"
 #include "engine/Graph.h"

@@ -2,6 +2,9 @@
 // What a chart or rich-text box keeps of its last drawing on screen, held by
 // its renderer: the drawing layer makes it, and the layers below ask it only
 // whether a point of the graph is painted (a transparent spot is a miss).
+//
+// Spread over:
+//   GraphAtPoint.cpp  its destructor, beside the hits it answers
 
 #include <memory>
 #include <utility>

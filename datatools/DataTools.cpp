@@ -8,6 +8,7 @@
 #include "engine/Cells.h"
 #include "engine/CellsInterface.h"
 #include "macro/MacroToolHooks.h"
+#include "workbook/QueryCommand.h"
 #include "workbook/RecordOwners.h"
 #include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookMgr.h"
@@ -43,7 +44,7 @@ void readScenario(WorkbookDocument& book, const ByteBuffer& entry) {
 
 }  // namespace
 
-void installDataTools() {
+void installDatatools() {
     registerTableEntryOwner(recordType(BookRecord::Extracts),
                             {readExtract, [](const WorkbookDocument& book) {
                                  return writeAll(book.tables.extracts, &VExtract::writeExtractRecord);
@@ -54,6 +55,13 @@ void installDataTools() {
                              }});
     setMacroScenarioRunner(runScenario);
     installQueryTools();
+}
+
+void uninstallDatatools() {
+    for (const BookRecord table : {BookRecord::Extracts, BookRecord::Scenarios, BookRecord::Queries})
+        registerTableEntryOwner(recordType(table), {});
+    setMacroScenarioRunner(nullptr);
+    registerQueryCommand({});
 }
 
 }  // namespace vorn

@@ -7,6 +7,8 @@
 
 namespace vorn {
 
-void installDataTools();
+void installDatatools();
+// Takes back what installDatatools put in place.
+void uninstallDatatools();
 
 }  // namespace vorn

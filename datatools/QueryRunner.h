@@ -74,7 +74,7 @@ void performQuery(Cells& store, const std::string& name);
 void forgetQueryDataSources();
 
 // Installs the query records and the query command in the workbook (part
-// of installDataTools, datatools/DataTools.h).
+// of installDatatools, datatools/DataTools.h).
 void installQueryTools();
 
 }  // namespace vorn

@@ -1,6 +1,10 @@
 #pragma once
 // Why an Excel workbook file could not be read: the message names what is
 // wrong and where, for the "Vorn/Excel Conversion" alert.
+//
+// Spread over:
+//   ExcelArchiver.cpp  the errors' constructors and destructors, beside the
+//                      reader that raises them
 
 #include <stdexcept>
 #include <string>

@@ -453,6 +453,7 @@ void pasteText(Sheet& sheet, CellAddress start, CellAddress end, std::string_vie
 namespace {
 
 GraphPasteRoutine graphPasteRoutine = nullptr;
+GraphCopyRoutine graphCopyRoutine = nullptr;
 
 }  // namespace
 
@@ -460,6 +461,16 @@ GraphPasteRoutine setGraphPasteRoutine(GraphPasteRoutine routine) {
     const GraphPasteRoutine previous = graphPasteRoutine;
     graphPasteRoutine = routine;
     return previous;
+}
+
+GraphCopyRoutine setGraphCopyRoutine(GraphCopyRoutine routine) {
+    const GraphCopyRoutine previous = graphCopyRoutine;
+    graphCopyRoutine = routine;
+    return previous;
+}
+
+void copyGraphToPasteboard(Sheet& sheet, int graphNumber) {
+    if (graphCopyRoutine) graphCopyRoutine(sheet, graphNumber);
 }
 
 int pasteRangeFrom(Sheet& sheet, CellAddress start, CellAddress end, Pasteboard* board) {

@@ -41,6 +41,13 @@ int pasteRangeFrom(Sheet& sheet, CellAddress start, CellAddress end, Pasteboard*
 // nothing. Returns the routine it replaces.
 using GraphPasteRoutine = int (*)(Sheet& sheet, const ByteBuffer& data);
 GraphPasteRoutine setGraphPasteRoutine(GraphPasteRoutine routine);
+// What copies graph `graphNumber` of a sheet to the general pasteboard,
+// installed by the charts layer beside the paste routine, so the sheet view
+// copies a graph without knowing the chart model. Without one a graph copies
+// nothing. Returns the routine it replaces.
+using GraphCopyRoutine = void (*)(Sheet& sheet, int graphNumber);
+GraphCopyRoutine setGraphCopyRoutine(GraphCopyRoutine routine);
+void copyGraphToPasteboard(Sheet& sheet, int graphNumber);
 
 // 1 when the archive was pasted, 0 when it was damaged, declined or of the
 // wrong size (each with its alert).

@@ -19,9 +19,9 @@
 // A file may end with a check record (type 35) holding the CRC-32 of every
 // byte before it; writeCheckRecord adds it and checkFile compares it.
 //
-// The operations are spread over two files: the container, its records and
-// index patches (VornArchiver.cpp), and the check record's writing and
-// comparison (VornArchiverCheck.cpp).
+// Spread over:
+//   VornArchiver.cpp       the container, its records and index patches
+//   VornArchiverCheck.cpp  the check record's writing and comparison
 
 #include "document/FileSink.h"
 #include "document/FileSource.h"

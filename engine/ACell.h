@@ -17,16 +17,18 @@
 // A cell never changes a format-table entry: giving it another format
 // interns a changed copy and points this cell alone at it.
 //
-// The operations are spread over several files of this class, one concern
-// each: set-up and teardown, the owners, the format and the borders
-// (ACell.cpp), the compact and the full form of the content
-// (ACellCompact.cpp), copying and moving the content, turning it between
-// number and text and clearing parts of it (ACellCopy.cpp), new content as
-// it is entered, a formula compiled and evaluated (ACellEntry.cpp), reading
-// the value, a stale formula evaluated first (ACellValue.cpp), the text shown
-// with its colour, alignment and spill (ACellDisplay.cpp), the cell's record
-// in the file (ACellRecord.cpp), running the compiled formula
-// (formula/Eval2.cpp, the interpreter).
+// Spread over:
+//   ACell.cpp          set-up and teardown, the owners, the format and the
+//                      borders
+//   ACellCompact.cpp   the compact and the full form of the content
+//   ACellCopy.cpp      copying and moving the content, turning it between
+//                      number and text and clearing parts of it
+//   ACellEntry.cpp     new content as it is entered, a formula compiled and
+//                      evaluated
+//   ACellValue.cpp     reading the value, a stale formula evaluated first
+//   ACellDisplay.cpp   the text shown with its colour, alignment and spill
+//   ACellRecord.cpp    the cell's record in the file
+//   formula/Eval2.cpp  running the compiled formula (the interpreter)
 
 #include "engine/CellAddress.h"
 #include "engine/FlagBits.h"

@@ -12,30 +12,44 @@
 // as much as one at the end. Lookups are binary searches, on the chunks of
 // rows, in the chunk and then on the row's cells.
 //
-// The operations are spread over several files of this class, one concern
-// each: set-up, the owners, finding, making and deleting cells, the formula
-// list, a cell's format, mode, colour and font, the bookkeeping around a
-// formula's run, range walks and the floating graphs (Cells.cpp), a cell's
-// content set by address (CellsContentSetters.cpp), one part of a cell's
-// format changed by address (CellsFormatSetters.cpp), recalculation
-// (CellsRecalc.cpp), what a change needs for the sheet to be shown again
-// (CellsRedisplay.cpp), the size a column or row needs for its contents
-// (CellsBestFit.cpp), formulas relinked after a rename
-// (formula/InputRelink.cpp), moving, copying, growing and deleting blocks of
-// cells with the references that follow them (CellsStructure.cpp), whole
-// rows shifted in place below an inserted or deleted band
-// (CellsRowShift.cpp), clearing
-// and converting the contents of a range (CellsRangeClear.cpp), one part of
-// the format changed over a range and font styles over the whole sheet
-// (CellsRangeFormat.cpp), the used range (CellsUsedRange.cpp), a print range
-// sliced into pages (CellsPageSlicing.cpp), the cursor's one-step moves and
-// its jumps to the edges of data (CellsCursorSearch.cpp), the value
-// transfer and key association (CellsValueTransfer.cpp), small per-cell
-// queries (CellsQueries.cpp), smart fill (CellsSmartFill.cpp), autosum
-// (CellsAutosum.cpp), sorting (CellsSort.cpp), the label table and labels
-// from texts (CellsLabelTables.cpp), the table of the formula language's
-// names (CellsFunctionTable.cpp), the Find panel's search
-// (CellsFind.cpp), the list of graphs (CellsGraphList.cpp).
+// Spread over:
+//   Cells.cpp                set-up, the owners, finding, making and deleting
+//                            cells, the formula list, a cell's format, mode,
+//                            colour and font, the bookkeeping around a
+//                            formula's run, range walks and the floating
+//                            graphs
+//   CellsContentSetters.cpp  a cell's content set by address
+//   CellsFormatSetters.cpp   one part of a cell's format changed by address
+//   CellsRecalc.cpp          recalculation
+//   CellsRedisplay.cpp       what a change needs for the sheet to be shown
+//                            again
+//   CellsBestFit.cpp         the size a column or row needs for its contents
+//   formula/InputRelink.cpp  formulas relinked after a rename
+//   CellsStructure.cpp       moving, copying, growing and deleting blocks of
+//                            cells with the references that follow them
+//   CellsRowShift.cpp        whole rows shifted in place below an inserted or
+//                            deleted band
+//   CellsRangeClear.cpp      clearing and converting the contents of a range
+//   CellsRangeFormat.cpp     one part of the format changed over a range and
+//                            font styles over the whole sheet
+//   CellsUsedRange.cpp       the used range
+//   CellsPageSlicing.cpp     a print range sliced into pages
+//   CellsCursorSearch.cpp    the cursor's one-step moves and its jumps to the
+//                            edges of data
+//   CellsValueTransfer.cpp   the value transfer and key association
+//   CellsQueries.cpp         small per-cell queries
+//   CellsSmartFill.cpp       smart fill
+//   CellsAutosum.cpp         autosum
+//   CellsSort.cpp            sorting
+//   CellsLabelTables.cpp     the label table and labels from texts
+//   CellsFunctionTable.cpp   the table of the formula language's names
+//   CellsFind.cpp            the Find panel's search
+//   CellsGraphList.cpp       the list of graphs
+//   CellsConvertCase.cpp     the case of a range's texts converted
+//   CellsGoalSeek.cpp        goal seek
+//   CellsMatrixResults.cpp   regression, inversion and multiplication of
+//                            matrices read from ranges
+//   CellsResultCache.cpp     the cache of array results
 
 #include "engine/ACell.h"
 #include "engine/CellSearch.h"

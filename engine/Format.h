@@ -4,10 +4,11 @@
 // compared as a whole (reserved bits included), so that the store's table of
 // unique formats keeps any two that differ in a single bit.
 //
-// The operations are spread over several files of this class, one concern
-// each: set-up, the Lotus format code, the quick number and date formats and
-// wrapping (Format.cpp), the font by number in the sheet's font table
-// (FormatFont.cpp), the format's record in the file (FormatRecord.cpp).
+// Spread over:
+//   Format.cpp        set-up, the Lotus format code, the quick number and date
+//                     formats and wrapping
+//   FormatFont.cpp    the font by number in the sheet's font table
+//   FormatRecord.cpp  the format's record in the file
 
 #include "engine/FlagBits.h"
 #include "engine/TbColor.h"

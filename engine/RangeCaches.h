@@ -11,8 +11,9 @@
 // "unsettled", and a range holding one is walked cell by cell, so it is
 // evaluated exactly as the walk evaluates it.
 //
-// The block and its figures: engine/RangeCaches.h, engine/ColumnBlock.cpp;
-// the lookup index: engine/LookupIndex.cpp.
+// Spread over:
+//   ColumnBlock.cpp  the block and its figures, and the caches' set-up
+//   LookupIndex.cpp  the lookup index
 
 #include "engine/CellAddress.h"
 #include "formula/RunningStats.h"

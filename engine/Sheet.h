@@ -10,22 +10,29 @@
 // It holds its store by value, and the store points back at it, so a sheet
 // never moves.
 //
-// The operations are spread over several files of this class, one concern
-// each: set-up and teardown, the workbook it joins, its name, key and
-// protection, the sheet-wide settings and extent, the current cell and range,
-// and the notice of a command (Sheet.cpp), text entered into a cell
-// (SheetEntry.cpp), recalculation, full or following an entry to the
-// formulas that depend on it (SheetRecalc.cpp), the rectangles of cells and
-// ranges and the cell under a point (SheetGeometry.cpp), the row heights and
-// column widths of a range, set, fitted to the contents, reset, hidden and
-// shown (SheetSizeCommands.cpp), moving, copying, deleting, clearing and converting
-// ranges of cells (SheetRangeCommands.cpp), one format attribute given to a
-// range, the outline and the entry mode (SheetAttributeCommands.cpp), page
-// breaks and the macro and tracing switches (SheetPageBreaks.cpp), smart
-// fill, autosum, sort and the label tables (SheetDataCommands.cpp), the
-// matrix commands (SheetMatrixCommands.cpp), the macro hooks
-// (SheetMacroHooks.cpp), the graphs floating over the sheet (SheetGraphs.cpp),
-// the charts redrawn when cells they read change (SheetGraphRedraw.cpp).
+// Spread over:
+//   Sheet.cpp                   set-up and teardown, the workbook it joins,
+//                               its name, key and protection, the sheet-wide
+//                               settings and extent, the current cell and
+//                               range, and the notice of a command
+//   SheetEntry.cpp              text entered into a cell
+//   SheetRecalc.cpp             recalculation, full or following an entry to
+//                               the formulas that depend on it
+//   SheetGeometry.cpp           the rectangles of cells and ranges and the
+//                               cell under a point
+//   SheetSizeCommands.cpp       the row heights and column widths of a range,
+//                               set, fitted to the contents, reset, hidden and
+//                               shown
+//   SheetRangeCommands.cpp      moving, copying, deleting, clearing and
+//                               converting ranges of cells
+//   SheetAttributeCommands.cpp  one format attribute given to a range, the
+//                               outline and the entry mode
+//   SheetPageBreaks.cpp         page breaks and the macro and tracing switches
+//   SheetDataCommands.cpp       smart fill, autosum, sort and the label tables
+//   SheetMatrixCommands.cpp     the matrix commands
+//   SheetMacroHooks.cpp         the macro hooks
+//   SheetGraphs.cpp             the graphs floating over the sheet
+//   SheetGraphRedraw.cpp        the charts redrawn when cells they read change
 
 #include "engine/CellAddress.h"
 #include "engine/Cells.h"

@@ -9,10 +9,10 @@
 // every block of consecutive hidden runs; lookups by number and by position
 // are then binary searches, O(log runs).
 //
-// The operations are spread over several files of this class, one concern
-// each: the runs, their lookups and their changes (Size.cpp), a flag cleared
-// over a range of numbers (SizeRangeFlags.cpp), the table's record in the
-// file (SizeRecord.cpp).
+// Spread over:
+//   Size.cpp            the runs, their lookups and their changes
+//   SizeRangeFlags.cpp  a flag cleared over a range of numbers
+//   SizeRecord.cpp      the table's record in the file
 
 #include "engine/Run.h"
 #include "platform/foundation/ByteBuffer.h"

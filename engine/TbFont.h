@@ -6,9 +6,10 @@
 // while the table lives. Pasted and loaded tables are mapped onto a sheet's
 // own with calcMatches and getMatch.
 //
-// The operations are spread over several files of this class, one concern
-// each: the table, its lookups and the matching of another table onto it
-// (TbFont.cpp), the table's record in the file (TbFontRecord.cpp).
+// Spread over:
+//   TbFont.cpp        the table, its lookups and the matching of another table
+//                     onto it
+//   TbFontRecord.cpp  the table's record in the file
 
 #include "engine/pFont.h"
 #include "platform/foundation/ByteBuffer.h"

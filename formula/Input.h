@@ -13,13 +13,14 @@
 // writableProgram. A Value that shares the text (a constant string cell)
 // only borrows it and never frees it.
 //
-// The operations are spread over several files of this class, one concern
-// each: set-up and teardown, the text and the program and who owns them,
-// compiling, copies and moves (Input.cpp), the input's record in the file
-// (InputRecord.cpp), the references of the program moved for a move, copy,
-// insertion or deletion of cells (InputOffset.cpp), the text rebuilt from the
-// program's references (InputRedo.cpp), formulas relinked after a rename
-// (InputRelink.cpp).
+// Spread over:
+//   Input.cpp        set-up and teardown, the text and the program and who
+//                    owns them, compiling, copies and moves
+//   InputRecord.cpp  the input's record in the file
+//   InputOffset.cpp  the references of the program moved for a move, copy,
+//                    insertion or deletion of cells
+//   InputRedo.cpp    the text rebuilt from the program's references
+//   InputRelink.cpp  formulas relinked after a rename
 
 #include "engine/CellAddress.h"
 #include "formula/CompileError.h"

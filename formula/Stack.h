@@ -15,24 +15,29 @@
 // with error 3 ("!STCK") as the formula's value. So a call with more
 // arguments than fit gives an error value, never a write past the slots.
 //
-// The operations are spread over several files of this class, one group each:
-// the slots, pushes and pops (Stack.cpp), the infix operators
-// (StackOperators.cpp), the mathematical and rounding functions
-// (StackMathFunctions.cpp), the aggregates over lists and ranges
-// (StackStatisticalFunctions.cpp), conditions and truth values
-// (StackLogicFunctions.cpp), the information tests
-// (StackInformationTests.cpp), lookups and references
-// (StackLookupFunctions.cpp), names turned into references: sheet links,
-// indirect references and labels (StackLinkFunctions.cpp), facts about a cell
-// and the file name (StackCellInfoFunctions.cpp), texts taken apart and
-// changed (StackTextFunctions.cpp), texts measured and turned into numbers
-// and back (StackTextValueFunctions.cpp), dates and times
-// (StackDateFunctions.cpp), business days (StackWorkdayFunctions.cpp),
-// depreciation (StackDepreciationFunctions.cpp), present and future values,
-// rates and returns (StackFinancialFunctions.cpp), HISTOGRAM
-// (StackHistogramFunction.cpp), the colour, beep and message functions
-// (StackColorFunctions.cpp), the database functions
-// (StackDatabaseFunctions.cpp), NEXT (StackSeriesFunction.cpp).
+// Spread over:
+//   Stack.cpp                       the slots, pushes and pops
+//   StackOperators.cpp              the infix operators
+//   StackMathFunctions.cpp          the mathematical and rounding functions
+//   StackStatisticalFunctions.cpp   the aggregates over lists and ranges
+//   StackLogicFunctions.cpp         conditions and truth values
+//   StackInformationTests.cpp       the information tests
+//   StackLookupFunctions.cpp        lookups and references
+//   StackLinkFunctions.cpp          names turned into references: sheet links,
+//                                   indirect references and labels
+//   StackCellInfoFunctions.cpp      facts about a cell and the file name
+//   StackTextFunctions.cpp          texts taken apart and changed
+//   StackTextValueFunctions.cpp     texts measured and turned into numbers and
+//                                   back
+//   StackDateFunctions.cpp          dates and times
+//   StackWorkdayFunctions.cpp       business days
+//   StackDepreciationFunctions.cpp  depreciation
+//   StackFinancialFunctions.cpp     present and future values, rates and
+//                                   returns
+//   StackHistogramFunction.cpp      HISTOGRAM
+//   StackColorFunctions.cpp         the colour, beep and message functions
+//   StackDatabaseFunctions.cpp      the database functions
+//   StackSeriesFunction.cpp         NEXT
 
 #include "engine/CellAddress.h"
 #include "formula/CellAccess.h"

@@ -9,10 +9,10 @@
 // ownership passes only through grabFrom and the moves of the stack. A
 // default-made Value is the empty value.
 //
-// The operations are spread over several files of this class, one concern
-// each: the kinds of value, their strings and who owns them, references and
-// their caches, copies and moves (Value.cpp), the value's record in the file
-// (ValueRecord.cpp).
+// Spread over:
+//   Value.cpp        the kinds of value, their strings and who owns them,
+//                    references and their caches, copies and moves
+//   ValueRecord.cpp  the value's record in the file
 
 #include "engine/CellAddress.h"
 #include "platform/foundation/ByteBuffer.h"

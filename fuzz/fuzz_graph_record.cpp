@@ -20,7 +20,7 @@ using namespace vorn;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    installChartServices();
+    installCharts();
     setDocumentAlertHandler([](const std::string&, const std::string&, const std::string&, const std::string&,
                                const std::string&) { return kDocumentAlertDefault; });
     Sheet sheet;

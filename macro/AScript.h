@@ -5,10 +5,11 @@
 // return, goto, gosub, while, if, else) get precomputed jumps, every other
 // line is an expression compiled by the formula compiler in macro mode.
 //
-// The operations are spread over several files of this class, one concern
-// each: the record's content, copies and labels (AScript.cpp), compiling
-// (AScriptCompile.cpp), running (AScriptRun.cpp), the macro's record in the
-// workbook file (ScriptRecords.cpp).
+// Spread over:
+//   AScript.cpp         the record's content, copies and labels
+//   AScriptCompile.cpp  compiling
+//   AScriptRun.cpp      running
+//   ScriptRecords.cpp   the macro's record in the workbook file
 
 #include "macro/ScriptRpn.h"
 #include "platform/foundation/ByteBuffer.h"

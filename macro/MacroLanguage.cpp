@@ -33,10 +33,15 @@ bool hasScript(const WorkbookDocument& book, const std::string& name) {
 
 }  // namespace
 
-void installMacroLanguage() {
+void installMacro() {
     installMacroOpcodes();
     registerRecordOwner(recordType(BookRecord::Scripts), {readScripts, writeScripts});
     setScriptHooks({startScript, hasScript});
+}
+
+void uninstallMacro() {
+    registerRecordOwner(recordType(BookRecord::Scripts), {});
+    setScriptHooks({});
 }
 
 }  // namespace vorn

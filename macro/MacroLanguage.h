@@ -6,6 +6,9 @@
 
 namespace vorn {
 
-void installMacroLanguage();
+void installMacro();
+// Takes back the record and the bridges' hooks; the opcodes stay in the
+// table, where a cell's formula never reaches them.
+void uninstallMacro();
 
 }  // namespace vorn

@@ -4,10 +4,11 @@
 // which the last is current. One per workbook, kept in the workbook's
 // tables and made on first use.
 //
-// The operations are spread over several files of this class, one concern
-// each: macros and variables (Script.cpp), running (ScriptRun.cpp), the
-// registry's record in the workbook file (ScriptRecords.cpp), the
-// auto-execute and run-on-close walks (ScriptWalks.cpp).
+// Spread over:
+//   Script.cpp         macros and variables
+//   ScriptRun.cpp      running
+//   ScriptRecords.cpp  the registry's record in the workbook file
+//   ScriptWalks.cpp    the auto-execute and run-on-close walks
 
 #include "macro/AScript.h"
 #include "macro/ScriptVar.h"

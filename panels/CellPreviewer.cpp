@@ -4,10 +4,10 @@
 #include "engine/Cells.h"
 #include "panels/PreviewerLayout.h"
 #include "panels/TbColorWell.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/ScreenPainting.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/ScreenPainting.h"
+#include "view/drawing/TbMetrics.h"
 
 namespace vorn {
 

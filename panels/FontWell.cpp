@@ -7,9 +7,9 @@
 #include "panels/TbFontPanel.h"
 #include "platform/dps/PostScriptFonts.h"
 #include "platform/kit/ClipboardPasteboard.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/ScreenPainting.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/ScreenPainting.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

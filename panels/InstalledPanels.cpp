@@ -18,9 +18,11 @@ public:
 
 }  // namespace
 
-void installWorkbookPanels() {
+void installPanels() {
     static InstalledPanels panels;
     setWorkbookPanels(&panels);
 }
+
+void uninstallPanels() { setWorkbookPanels(nullptr); }
 
 }  // namespace vorn

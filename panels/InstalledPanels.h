@@ -4,6 +4,7 @@
 
 namespace vorn {
 
-void installWorkbookPanels();
+void installPanels();
+void uninstallPanels();
 
 }  // namespace vorn

@@ -4,9 +4,9 @@
 #include "panels/PanelDrag.h"
 #include "panels/TbColorWell.h"
 #include "platform/kit/ClipboardPasteboard.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/ScreenPainting.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/ScreenPainting.h"
 
 #include <QMimeData>
 #include <QMouseEvent>

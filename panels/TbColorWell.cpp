@@ -3,9 +3,9 @@
 #include "panels/ColorDragData.h"
 #include "panels/PanelDrag.h"
 #include "platform/kit/ClipboardPasteboard.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/ScreenPainting.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/ScreenPainting.h"
 
 #include <QColorDialog>
 #include <QDragEnterEvent>

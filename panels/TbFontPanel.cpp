@@ -4,7 +4,7 @@
 #include "panels/FrontWorkbookCommand.h"
 #include "platform/dps/PostScriptFonts.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "view/QtFontNames.h"
+#include "view/drawing/QtFontNames.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -112,7 +112,7 @@ std::string duplicateReport(WorkbookMgr& mgr, const std::string& name) {
     return copyName;
 }
 
-void registerReportRecords() {
+void installReports() {
     TableEntryOwner owner;
     owner.readEntry = [](WorkbookDocument& book, const ByteBuffer& entry) {
         ReportFormat rf;
@@ -129,5 +129,7 @@ void registerReportRecords() {
     };
     registerTableEntryOwner(recordType(BookRecord::ReportFormats), std::move(owner));
 }
+
+void uninstallReports() { registerTableEntryOwner(recordType(BookRecord::ReportFormats), {}); }
 
 }  // namespace vorn

@@ -33,8 +33,10 @@ void sortReports(WorkbookDocument& book);
 // or empty when no report has the name.
 std::string duplicateReport(WorkbookMgr& mgr, const std::string& name);
 
-// Registers the reader and writer of the report formats in the workbook file.
-void registerReportRecords();
+// Joins the report formats to the workbook below them: they own the report
+// table's entries in the workbook file. uninstallReports takes that back.
+void installReports();
+void uninstallReports();
 
 // Sets a page break at the lower-right cell of the selection (rows when
 // rows is not 0, else columns), or clears the breaks of its rows or columns;

@@ -10,10 +10,11 @@
 // and cursors are read from disk once and kept for the life of the
 // instance, because tool bars and matrices ask for them on every redraw.
 //
-// The operations are spread over several files of this class, one concern
-// each: icons, help texts, cursors and strings (ResourceManager.cpp), the
-// display formats new workbooks start with, from the resources or else the
-// engine's built-in list (ResourceManagerDisplayFormats.cpp).
+// Spread over:
+//   ResourceManager.cpp                icons, help texts, cursors and strings
+//   ResourceManagerDisplayFormats.cpp  the display formats new workbooks start
+//                                      with, from the resources or else the
+//                                      engine's built-in list
 
 #include "engine/DisplayFormatTable.h"
 

@@ -3,9 +3,9 @@
 #include "engine/ACell.h"
 #include "engine/Cells.h"
 #include "engine/Rounding.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/TbMetrics.h"
 
 #include <QRectF>
 

@@ -3,7 +3,7 @@
 #include "platform/dps/PainterContext.h"
 #include "platform/kit/AlertPanel.h"
 #include "view/MgrObject.h"
-#include "view/PSProcedures.h"
+#include "view/drawing/PSProcedures.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "view/InstanceOverlay.h"
 
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <QEvent>
 #include <QPaintEvent>

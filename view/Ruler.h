@@ -18,10 +18,10 @@
 // The same drawing serves printed headings: while the current drawing
 // context is not the screen, the ruler draws in its printing colours.
 //
-// The operations are spread over several files of this class, one concern
-// each: set-up, the heading under a point and the mouse: selecting, resizing,
-// fitting and splits (Ruler.cpp), painting the headings on screen and in
-// print (RulerDrawing.cpp).
+// Spread over:
+//   Ruler.cpp         set-up, the heading under a point and the mouse:
+//                     selecting, resizing, fitting and splits
+//   RulerDrawing.cpp  painting the headings on screen and in print
 
 #include "engine/CellAddress.h"
 #include "engine/Geometry.h"

@@ -4,9 +4,9 @@
 #include "engine/Rounding.h"
 #include "engine/Sheet.h"
 #include "platform/dps/DrawingContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/TbMetrics.h"
 
 #include <algorithm>
 #include <cmath>

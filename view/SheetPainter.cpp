@@ -7,8 +7,8 @@
 #include "platform/dps/PaintEngine.h"
 #include "platform/dps/PainterContext.h"
 #include "view/CellText.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/SheetPainterLayout.h"
 
 #include <QPaintDevice>

@@ -8,8 +8,8 @@
 #include "platform/dps/PostScriptFonts.h"
 #include "platform/dps/DrawingContext.h"
 #include "platform/dps/PainterContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/SheetPainter.h"
 #include "workbook/WorkbookMgr.h"
 

@@ -5,15 +5,18 @@
 // into motions of the current cell, ties the window's entry field to the
 // current cell and turns mouse presses into selections and formula picks.
 //
-// The operations are spread over several files of this class, one concern
-// each: set-up and redisplay (SheetView.cpp), keyboard motion and the current
-// cell (SheetViewMotion.cpp), in-cell editing (SheetViewInCellEditing.cpp),
-// what the view asks of the entry field (SheetViewField.cpp), the clipboard
-// commands (SheetViewClipboard.cpp), mouse selection (SheetViewMouse.cpp),
-// outline borders, dropped fonts, colours and patterns and page moves
-// (SheetViewFormatCommands.cpp), range drags and their undo (SheetViewDrag.cpp),
-// graph selection, gestures and layer order (SheetViewGraphs.cpp), dropped
-// shapes, buttons and image files (SheetViewDrop.cpp).
+// Spread over:
+//   SheetView.cpp                set-up and redisplay
+//   SheetViewMotion.cpp          keyboard motion and the current cell
+//   SheetViewInCellEditing.cpp   in-cell editing
+//   SheetViewField.cpp           what the view asks of the entry field
+//   SheetViewClipboard.cpp       the clipboard commands
+//   SheetViewMouse.cpp           mouse selection
+//   SheetViewFormatCommands.cpp  outline borders, dropped fonts, colours and
+//                                patterns and page moves
+//   SheetViewDrag.cpp            range drags and their undo
+//   SheetViewGraphs.cpp          graph selection, gestures and layer order
+//   SheetViewDrop.cpp            dropped shapes, buttons and image files
 // All of them work on the one field list below, kept in the order the view
 // record and the printing code know.
 //

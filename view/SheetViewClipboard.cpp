@@ -5,7 +5,6 @@
 
 #include "view/SheetView.h"
 
-#include "charts/GraphPasteboard.h"
 #include "document/CellArchive.h"
 #include "document/RangePaste.h"
 #include "engine/Sheet.h"
@@ -32,7 +31,7 @@ void SheetView::recordRangeUndo(CellAddress start, CellAddress end, const char* 
 void SheetView::copy(QObject*) {
     if (!theSheet) return;
     if (selectedGraph != -1) {
-        copyGraph(*theSheet, selectedGraph);
+        copyGraphToPasteboard(*theSheet, selectedGraph);
         return;
     }
     CellAddress start, end;

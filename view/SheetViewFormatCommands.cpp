@@ -8,7 +8,7 @@
 #include "engine/Sheet.h"
 #include "engine/SystemInfo.h"
 #include "engine/pFont.h"
-#include "view/QtFontNames.h"
+#include "view/drawing/QtFontNames.h"
 #include "workbook/GraphInspectorHook.h"
 #include "workbook/WorkbookMgr.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/FontProvider.h"
 #include "platform/dps/PainterContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/SizeUnits.h"
 
 #include <QPainter>

@@ -22,11 +22,12 @@
 // With both splits, the block where the frozen rows and the frozen columns
 // meet shows the cells frozen both ways, fixed in place.
 //
-// The operations are spread over several files of this class, one concern
-// each: the content, the rulers, tiling and scrolling in step
-// (SyncScrollView.cpp), the frozen panes and the split bar
-// (SyncScrollViewSplits.cpp), the sheet view as the content and the window's
-// scroll view as set-up builds it (SyncScrollViewSheetView.cpp).
+// Spread over:
+//   SyncScrollView.cpp           the content, the rulers, tiling and scrolling
+//                                in step
+//   SyncScrollViewSplits.cpp     the frozen panes and the split bar
+//   SyncScrollViewSheetView.cpp  the sheet view as the content and the
+//                                window's scroll view as set-up builds it
 
 #include "engine/CellAddress.h"
 #include "engine/Geometry.h"

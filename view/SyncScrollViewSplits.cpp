@@ -5,8 +5,8 @@
 
 #include "engine/Sheet.h"
 #include "view/ClipView.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/FixedRuler.h"
 #include "view/FixedSheetView.h"
 #include "view/InstanceOverlay.h"

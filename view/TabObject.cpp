@@ -1,6 +1,6 @@
 #include "view/TabObject.h"
 
-#include "view/PSProcedures.h"
+#include "view/drawing/PSProcedures.h"
 
 namespace vorn {
 

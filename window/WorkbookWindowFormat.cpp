@@ -7,7 +7,7 @@
 #include "engine/Sheet.h"
 #include "engine/pFont.h"
 #include "platform/dps/PostScriptFonts.h"
-#include "view/QtFontNames.h"
+#include "view/drawing/QtFontNames.h"
 #include "view/SheetView.h"
 #include "workbook/WorkbookMgr.h"
 #include "window/FontPanel.h"

@@ -3,6 +3,11 @@
 // questions from the workbook's shared state and passes its notices to every
 // window open on the workbook, so a sheet never holds a pointer to one
 // window that may close before the others.
+//
+// Spread over:
+//   SheetBridge.cpp                    the questions and notices of the sheet
+//   SheetBridgeMacroHooks.cpp          the print and view questions of a macro
+//   workbook/WorkbookMgrMacroSave.cpp  the save a macro asks for
 
 #include "engine/CellsInterface.h"
 

@@ -5,23 +5,32 @@
 // a WorkbookDocument shared by every window on it. This is the window-free
 // model; the views attach through a WorkbookListener.
 //
-// The operations are spread over several files of this class, one concern
-// each: set-up, the sheet shown and the notices passed on to the views
-// (WorkbookMgr.cpp), the sheet list commands and navigation
-// (WorkbookMgrSpreadsheet.cpp), sheet tabs, renaming and relinking
-// (WorkbookMgrSheetTabs.cpp), saving, loading and reverting
-// (WorkbookMgrDoesFileIO.cpp), the bodies of the records of the workbook as a
-// whole (WorkbookMgrBookRecords.cpp), the workbook's tables of entries
-// (WorkbookMgrTableRecords.cpp), sheets read from closed workbook files
-// (WorkbookMgrExternalSheets.cpp), the label commands
-// (WorkbookMgrDoesLabels.cpp), range snapshots put back for undo and redo
-// (WorkbookMgrRestoreRange.cpp), the range commands that write new cells
-// from old ones (WorkbookMgrRangeCommands.cpp), the regression, inversion
-// and recalculation commands (WorkbookMgrAnalysis.cpp), the query command
-// (WorkbookMgrQuery.cpp), the format commands and their undo
-// (WorkbookMgrFormatCommands.cpp), the editing commands: paste special, copy
-// right and down, insert and delete, clear and convert case
-// (WorkbookMgrEditing.cpp).
+// Spread over:
+//   WorkbookMgr.cpp                set-up, the sheet shown and the notices
+//                                  passed on to the views
+//   WorkbookMgrSpreadsheet.cpp     the sheet list commands and navigation
+//   WorkbookMgrSheetTabs.cpp       sheet tabs, renaming and relinking
+//   WorkbookMgrDoesFileIO.cpp      saving, loading and reverting
+//   WorkbookMgrBookRecords.cpp     the bodies of the records of the workbook
+//                                  as a whole
+//   WorkbookMgrTableRecords.cpp    the workbook's tables of entries
+//   WorkbookMgrExternalSheets.cpp  sheets read from closed workbook files
+//   WorkbookMgrDoesLabels.cpp      the label commands
+//   WorkbookMgrRestoreRange.cpp    range snapshots put back for undo and redo
+//   WorkbookMgrRangeCommands.cpp   the range commands that write new cells
+//                                  from old ones
+//   WorkbookMgrAnalysis.cpp        the regression, inversion and recalculation
+//                                  commands
+//   WorkbookMgrQuery.cpp           the query command
+//   WorkbookMgrFormatCommands.cpp  the format commands and their undo
+//   WorkbookMgrEditing.cpp         the editing commands: paste special, copy
+//                                  right and down, insert and delete, clear
+//                                  and convert case
+//   WorkbookMgrGraphs.cpp          the graph commands: charts made and
+//                                  removed with undo, the chart tool, the
+//                                  graph table, the current range for other
+//                                  programs
+//   WorkbookMgrMacroSave.cpp       the save a macro asks for
 
 #include "document/SheetViewRecord.h"
 #include "engine/CellSearch.h"

@@ -3,8 +3,8 @@
 #include "charts/DrawChart.h"
 #include "engine/TbColor.h"
 #include "platform/dps/DrawingContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <cmath>
 #include <numbers>

@@ -6,9 +6,9 @@
 #include "engine/CellsInterface.h"
 #include "engine/DisplayFormatter.h"
 #include "engine/pFont.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/TbMetrics.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "charts/DrawChart.h"
 #include "engine/pFont.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <cmath>
 #include <numbers>

@@ -3,8 +3,8 @@
 #include "charts/ChartScale.h"
 #include "charts/DrawChart.h"
 #include "engine/pFont.h"
-#include "view/TbMetrics.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/TbMetrics.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <cmath>
 #include <numbers>

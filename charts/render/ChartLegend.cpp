@@ -7,9 +7,9 @@
 #include "engine/SheetReference.h"
 #include "engine/TbColor.h"
 #include "engine/pFont.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/TbMetrics.h"
 
 #include <cmath>
 

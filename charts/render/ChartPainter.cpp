@@ -5,9 +5,9 @@
 #include "engine/TbColor.h"
 #include "engine/pFont.h"
 #include "platform/dps/DrawingContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/TbMetrics.h"
 
 #include <algorithm>
 #include <cmath>

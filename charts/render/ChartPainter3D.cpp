@@ -6,8 +6,8 @@
 #include "charts/render/SurfacePainter.h"
 #include "engine/TbColor.h"
 #include "platform/dps/DrawingContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "charts/DrawChart.h"
 #include "charts/render/ChartPainter.h"
 #include "engine/Graph.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DrawingGlobals.h"
 
 namespace vorn {
 

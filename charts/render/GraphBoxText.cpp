@@ -2,9 +2,9 @@
 
 #include "engine/FontProvider.h"
 #include "engine/Graph.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/TbMetrics.h"
 
 #include <QRectF>
 

@@ -7,8 +7,8 @@
 #include "platform/dps/PostScriptFileContext.h"
 #include "platform/dps/PostScriptImage.h"
 #include "platform/foundation/Log.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <cmath>
 

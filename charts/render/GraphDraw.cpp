@@ -8,8 +8,8 @@
 #include "engine/Graph.h"
 #include "platform/dps/DrawingContext.h"
 #include "platform/foundation/Log.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/SheetPainter.h"
 
 #include <cmath>
@@ -168,7 +168,7 @@ void drawSelectedDots(Graph& graph) {
     dpsc->flush();
 }
 
-void installGraphDrawing() {
+void installChartsRender() {
     GraphDrawRoutines routines;
     routines.draw = [](Graph* graph, const VRect& bounds) {
         if (graph) draw(*graph, bounds);
@@ -183,6 +183,11 @@ void installGraphDrawing() {
     };
     setGraphDrawRoutines(routines);
     setChartHitRoutine(&hitChartContent);
+}
+
+void uninstallChartsRender() {
+    setGraphDrawRoutines({});
+    setChartHitRoutine(nullptr);
 }
 
 }  // namespace vorn

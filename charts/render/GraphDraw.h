@@ -36,7 +36,8 @@ void drawSelectedDots(Graph& graph);
 
 // Installs draw and drawSelectedDots for the sheet painter and the chart
 // hit for drops at a point.
-void installGraphDrawing();
+void installChartsRender();
+void uninstallChartsRender();
 
 // Called each time a chart's content is rendered (tests and benchmarks
 // count renders); returns the observer replaced.

@@ -4,8 +4,8 @@
 #include "charts/render/GraphBoxText.h"
 #include "charts/render/GraphCache.h"
 #include "engine/Graph.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <algorithm>
 #include <cmath>

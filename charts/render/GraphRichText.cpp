@@ -4,8 +4,8 @@
 #include "engine/FontProvider.h"
 #include "engine/FontTraits.h"
 #include "platform/foundation/Utf8.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "charts/Perspective.h"
 #include "engine/TbColor.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 namespace vorn {
 

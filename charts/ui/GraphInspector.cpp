@@ -62,10 +62,12 @@ public:
 
 }  // namespace
 
-void installGraphInspector() {
+void installChartsUi() {
     static SharedInspectorHook hook;
     setGraphInspectorHook(&hook);
 }
+
+void uninstallChartsUi() { setGraphInspectorHook(nullptr); }
 
 bool sendChartCommand(QObject* typeButton) { return sendToFrontWorkbook("createBarGraph:", typeButton); }
 

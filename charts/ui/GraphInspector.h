@@ -55,7 +55,8 @@ class WorkbookMgr;
 // Makes the shared inspector the one the sheet view and the workbook
 // commands reach (workbook/GraphInspectorHook.h): showing and opening create
 // it on first use, the other calls do nothing before it exists.
-void installGraphInspector();
+void installChartsUi();
+void uninstallChartsUi();
 
 // The chart types of one group's buttons, in their order.
 const std::vector<int>& chartTypesOfGroup(ChartTypeGroup group);

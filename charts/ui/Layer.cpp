@@ -5,9 +5,9 @@
 #include "engine/Graph.h"
 #include "engine/Sheet.h"
 #include "panels/InspectorController.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/ScreenPainting.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/ScreenPainting.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -33,6 +33,8 @@ std::optional<LoginCredentials> runLoginPanel(const std::string& adaptorName, co
     return answer;
 }
 
-void installLoginPanel() { setLoginPanel(runLoginPanel); }
+void installDatatoolsUi() { setLoginPanel(runLoginPanel); }
+
+void uninstallDatatoolsUi() { setLoginPanel(nullptr); }
 
 }  // namespace vorn

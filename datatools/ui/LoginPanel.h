@@ -15,6 +15,8 @@ std::optional<LoginCredentials> runLoginPanel(const std::string& adaptorName, co
                                               const std::string& userName);
 
 // Makes the panel the adaptors' login panel.
-void installLoginPanel();
+void installDatatoolsUi();
+// Without a login panel a connection that needs one fails.
+void uninstallDatatoolsUi();
 
 }  // namespace vorn

@@ -42,9 +42,11 @@ int PanelAlertManager::debugContinue() { return DebugPanel::dcontinueShared(); }
 
 void PanelAlertManager::freeDebug() { DebugPanel::freeDebugShared(); }
 
-void installMacroPanels() {
+void installMacroUi() {
     static PanelAlertManager manager;
     setAlertManager(&manager);
 }
+
+void uninstallMacroUi() { setAlertManager(nullptr); }
 
 }  // namespace vorn

@@ -25,6 +25,8 @@ public:
 };
 
 // Installs one PanelAlertManager for the rest of the run.
-void installMacroPanels();
+void installMacroUi();
+// Back to the built-in answers.
+void uninstallMacroUi();
 
 }  // namespace vorn

@@ -262,7 +262,8 @@ void BandedPaths::start(QImage& image) {
 
 void BandedPaths::finish() {
     if (!run_) return;
-    PaintWorkers::shared().wait(run_);
+    if (std::string failure = PaintWorkers::shared().wait(run_); !failure.empty())
+        failures_.push_back(std::move(failure));
     run_.reset();
     painting_.clear();
 }

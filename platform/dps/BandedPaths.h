@@ -19,6 +19,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QImage;
@@ -55,6 +57,9 @@ public:
     void start(QImage& image);
     // Returns when what start began is painted.
     void finish();
+    // What went wrong in bands painted since the last call: each such band
+    // is left unpainted.
+    std::vector<std::string> takeFailures() { return std::exchange(failures_, {}); }
     // Paints what is waiting on painter, one shape after another, and
     // empties the batch; toLogical maps device pixels to the painter's
     // logical space. The painter's transform, clip and hints are left
@@ -140,6 +145,7 @@ private:
     // What start is painting, and the run painting it.
     Batch painting_;
     PaintWorkers::Ticket run_;
+    std::vector<std::string> failures_;
     std::size_t batch_ = firstBatch;
 };
 

@@ -7,8 +7,9 @@ namespace vorn {
 
 namespace {
 
-// The room one path let go, for the next to take; a path may end on a
-// paint thread that held it last.
+// The vectors (emptied, their capacity kept) of the last path destroyed,
+// for the next path made to take over; a path may end on a paint thread
+// that held it last, hence the lock.
 struct Spare {
     std::mutex lock;
     std::vector<CurrentPath::Call> calls;

@@ -19,9 +19,12 @@
 namespace vorn {
 
 struct LinePath {
-    // The room of the last one let go is taken again: a chart draws one
-    // such path each time it is drawn, and fresh room for thousands of
-    // calls and elements costs far more in first touches than filling it.
+    // "Room" is the memory of the calls and elements vectors. When a path is
+    // destroyed its vectors are kept, emptied but with their capacity, as
+    // the spare room "let go"; the next path made takes them over instead
+    // of allocating afresh. A chart draws one such path each time it is
+    // drawn, and fresh memory for thousands of calls and elements costs far
+    // more in first touches than filling memory already touched.
     LinePath();
     LinePath(const LinePath& other);
     LinePath& operator=(const LinePath&) = delete;

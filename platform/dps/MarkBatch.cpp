@@ -836,7 +836,8 @@ void MarkBatch::layWaiting(QPainter* painter, bool last) {
 
 void MarkBatch::finishLaying() {
     if (layingRun_) {
-        PaintWorkers::shared().wait(layingRun_);
+        if (std::string failure = PaintWorkers::shared().wait(layingRun_); !failure.empty())
+            failures_.push_back(std::move(failure));
         layingRun_.reset();
     }
     std::vector<std::vector<Waiting>>& spare = spareChunks();

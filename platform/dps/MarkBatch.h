@@ -33,6 +33,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -88,6 +90,9 @@ public:
     }
 
     bool paintsIntoAnImage() const { return image_ != nullptr; }
+    // What went wrong in stripes laid since the last call: each such stripe
+    // is left unlaid.
+    std::vector<std::string> takeFailures() { return std::exchange(failures_, {}); }
 
     bool empty() const { return count_ == 0; }
     std::size_t size() const { return count_; }
@@ -247,6 +252,7 @@ private:
     std::vector<Reach> layingReach_;
     std::vector<Stroke> layingStrokes_;
     PaintWorkers::Ticket layingRun_;
+    std::vector<std::string> failures_;
     bool layingLast_ = false;
     // The stripes the image is laid in, 0 until the first marks are.
     std::size_t stripeCount_ = 0;

@@ -1,13 +1,12 @@
 #include "platform/dps/OperatorInterpreter.h"
 
 #include "platform/dps/PostScriptError.h"
+#include "platform/dps/SequenceBytes.h"
 #include "platform/dps/SystemNames.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -121,19 +120,8 @@ void withNumbers(PaintEngine& e, int op, const double* v) {
 // The operator an executable system name at p (little-endian) names, and
 // its index; opUnknown with index -1 for any other object.
 Op systemOperatorAt(const std::uint8_t* p, const std::array<Op, systemIndexLimit>& ops, int& index) {
-    index = -1;
-    if (p[0] != 0x83 || p[2] != 0xFF || p[3] != 0xFF) return opUnknown;
-    index = int(p[4]) | int(p[5]) << 8;
-    return index < systemIndexLimit ? ops[static_cast<std::size_t>(index)] : opUnknown;
-}
-
-bool isNumberObject(const std::uint8_t* p) { return (p[0] == 2 && p[2] == 0 && p[3] == 0) || p[0] == 1; }
-
-double numberOf(const std::uint8_t* p) {
-    const std::uint32_t value =
-        std::uint32_t(p[4]) | std::uint32_t(p[5]) << 8 | std::uint32_t(p[6]) << 16 | std::uint32_t(p[7]) << 24;
-    if (p[0] == 2) return std::bit_cast<float>(value);
-    return static_cast<std::int32_t>(value);
+    index = systemIndexAt(p);
+    return index >= 0 && index < systemIndexLimit ? ops[static_cast<std::size_t>(index)] : opUnknown;
 }
 
 bool isRectangleOp(int op) { return op == opRectfill || op == opRectstroke || op == opRectclip || op == opRectviewclip; }
@@ -143,15 +131,6 @@ void rectangleOp(PaintEngine& e, int op, const double* r, std::size_t count) {
     else if (op == opRectfill) e.rectFill(r, count);
     else if (op == opRectstroke) e.rectStroke(r, count);
     else e.rectViewClip(r, count);
-}
-
-// The literal array at index of whole rectangles of numbers, into out;
-// false, out unspecified, for anything else, left to fail as it would
-// from the operand stack.
-bool numberArray(const BinaryObjectSequence& sequence, std::size_t index, std::vector<double>& out) {
-    if (sequence.rawObject(index)[0] != 9) return false;
-    const BosValue array = sequence.object(index);
-    return array.arrayCount % 4 == 0 && sequence.numbers(array, out);
 }
 
 QTransform toTransform(const std::array<double, 6>& m) { return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]); }
@@ -187,147 +166,25 @@ void popNumbers(std::vector<OperatorInterpreter::Operand>& stack, double* out, s
     }
 }
 
-// "gsave newpath x y moveto (dx dy rlineto)... closepath gsave r g b
-// setrgbcolor fill grestore w setlinewidth stroke grestore", a chart's
-// point marker, its numbers straight from the sequence and all finite.
-struct Marker {
-    double x = 0, y = 0, width = 0;
-    // Filled in by markerAt as far as it reads.
-    double deltas[2 * MarkerMemo::maxSides];
-    double rgb[3];
-    std::size_t sides = 0;
-    std::size_t first = 0; // the gsave
-
-    std::size_t closepath() const { return first + 5 + 3 * sides; }
-    std::size_t last() const { return closepath() + 11; }
-    // The object of the operator at PaintEngine::markerInSavedStates's stage.
-    std::size_t operatorAt(int stage) const {
-        const auto s = static_cast<std::size_t>(stage);
-        if (s == 0) return first;
-        if (s == 1) return first + 1;
-        if (s == 2) return first + 4;
-        if (s < 3 + sides) return first + 7 + 3 * (s - 3);
-        const std::size_t c = closepath();
-        const std::size_t after[] = {c, c + 1, c + 9, c + 10, c + 11};
-        return after[std::min<std::size_t>(s - 3 - sides, 4)];
-    }
-};
-
-// An object's eight bytes as one little-endian word.
-inline std::uint64_t wordAt(const std::uint8_t* p) {
-    std::uint64_t w = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&w, p, sizeof(w));
-    } else {
-        for (int k = 7; k >= 0; --k) w = w << 8 | p[k];
-    }
-    return w;
-}
-
-// Whether the object at p is the executable system name of index: type,
-// the two bytes of a system name and its index; the length byte is free.
-inline bool isSystemOperator(const std::uint8_t* p, int index) {
-    return (wordAt(p) & 0x0000ffffffff00ffull) == (0xffff0083ull | std::uint64_t(index) << 32);
-}
-
-// A finite number, as isNumberObject and numberOf read it.
-inline bool finiteNumberAt(const std::uint8_t* p, double& v) {
-    const std::uint64_t w = wordAt(p);
-    const auto value = static_cast<std::uint32_t>(w >> 32);
-    if ((w & 0xffff00ffu) == 2) {
-        if ((value & 0x7f800000u) == 0x7f800000u) return false;
-        v = std::bit_cast<float>(value);
-        return true;
-    }
-    if ((w & 0xffu) != 1) return false;
-    v = static_cast<std::int32_t>(value);
-    return true;
-}
-
-// The objects of a marker of one side.
-constexpr std::size_t fewestMarkerObjects = 20;
-
-// Whether a marker may start at the gsave at i, cheaply, as the interpreter
-// asks at every gsave.
-inline bool mayStartMarker(const BinaryObjectSequence& sequence, std::size_t i) {
-    return i + fewestMarkerObjects <= sequence.size() && isSystemOperator(sequence.rawObject(i) + 8, nameNewpath);
-}
-
-// Read straight from the bytes of a little-endian sequence.
-bool markerAt(const BinaryObjectSequence& sequence, std::size_t i, Marker& out) {
-    if (i + fewestMarkerObjects > sequence.size()) return false;
-    const std::uint8_t* p = sequence.rawObject(i);
-    if (!isSystemOperator(p + 8, nameNewpath) || !isSystemOperator(p + 32, nameMoveto) ||
-        !finiteNumberAt(p + 16, out.x) || !finiteNumberAt(p + 24, out.y))
-        return false;
-    out.first = i;
-    out.sides = 0;
-    // Objects from the first side on, and how many of them there are.
-    const std::uint8_t* q = p + 40;
-    std::size_t left = sequence.size() - i - 5;
-    while (out.sides < MarkerMemo::maxSides && left >= 3 && isSystemOperator(q + 16, nameRlineto) &&
-           finiteNumberAt(q, out.deltas[2 * out.sides]) && finiteNumberAt(q + 8, out.deltas[2 * out.sides + 1])) {
-        ++out.sides;
-        q += 24;
-        left -= 3;
-    }
-    return out.sides > 0 && left >= 12 && isSystemOperator(q, nameClosepath) && isSystemOperator(q + 8, nameGsave) &&
-           isSystemOperator(q + 40, nameSetrgbcolor) && isSystemOperator(q + 48, nameFill) &&
-           isSystemOperator(q + 56, nameGrestore) && isSystemOperator(q + 72, nameSetlinewidth) &&
-           isSystemOperator(q + 80, nameStroke) && isSystemOperator(q + 88, nameGrestore) &&
-           finiteNumberAt(q + 16, out.rgb[0]) && finiteNumberAt(q + 24, out.rgb[1]) &&
-           finiteNumberAt(q + 32, out.rgb[2]) && finiteNumberAt(q + 64, out.width);
-}
-
 } // namespace
 
-bool OperatorInterpreter::markerInSavedStates(const BinaryObjectSequence& sequence, std::size_t& i,
-                                              int& whereIndex) {
-    // Both saves must fit, or the objects run one by one to fail as they do.
-    if (engine_.saveDepth() + 2 > PaintEngine::maxSaveDepth) return false;
-    Marker marker;
-    if (!markerAt(sequence, i, marker)) return false;
-    int stage = 0;
-    try {
-        engine_.markerInSavedStates(marker.x, marker.y, marker.deltas, marker.sides, marker.rgb, marker.width,
-                                    stage);
-    } catch (const PostScriptError&) {
-        systemOperatorAt(sequence.rawObject(marker.operatorAt(stage)), opsBySystemIndex(), whereIndex);
-        throw;
+bool OperatorInterpreter::runFused(FusedStart start, std::size_t& i, int& whereIndex) {
+    FusedRun& run = fusedRun_;
+    run.numbers = &rectangles_;
+    run.colourOf = ~std::size_t(0);
+    for (const FusedOperator& row : start == FusedStart::Gsave ? gsaveRows_ : numberRows_) {
+        if (!row.match(*sequence_, i, engine_, run)) continue;
+        try {
+            row.call(engine_, run);
+        } catch (const PostScriptError& e) {
+            whereIndex = systemIndexAt(sequence_->rawObject(row.failedObject(run, e.step())));
+            throw;
+        }
+        ++fusedRuns_[static_cast<std::size_t>(&row - fusedOperators().data())];
+        i = run.last;
+        return true;
     }
-    i = marker.last();
-    return true;
-}
-
-bool OperatorInterpreter::movesAndLines(const BinaryObjectSequence& sequence, std::size_t& i, int& whereIndex) {
-    // Fewer pairs cost no more one by one.
-    constexpr std::size_t fewest = 4, objects = 6;
-    const std::size_t size = sequence.size();
-    if (i + fewest * objects > size || !isSystemOperator(sequence.rawObject(i) + 16, nameMoveto)) return false;
-    pairs_.clear();
-    std::size_t at = i;
-    for (; at + objects <= size; at += objects) {
-        const std::uint8_t* q = sequence.rawObject(at);
-        double v[4];
-        if (!isSystemOperator(q + 16, nameMoveto) || !isSystemOperator(q + 40, nameRlineto) ||
-            !finiteNumberAt(q, v[0]) || !finiteNumberAt(q + 8, v[1]) || !finiteNumberAt(q + 24, v[2]) ||
-            !finiteNumberAt(q + 32, v[3]))
-            break;
-        pairs_.insert(pairs_.end(), v, v + 4);
-    }
-    const std::size_t pairs = pairs_.size() / 4;
-    if (pairs < fewest) return false;
-    std::size_t stage = 0;
-    try {
-        engine_.moveAndLinePairs(pairs_.data(), pairs, stage);
-    } catch (const PostScriptError&) {
-        // The moveto or the rlineto of the pair that failed.
-        const std::size_t failed = i + objects * (stage / 2) + (stage % 2 ? 5 : 2);
-        systemOperatorAt(sequence.rawObject(failed), opsBySystemIndex(), whereIndex);
-        throw;
-    }
-    i += objects * pairs - 1;
-    return true;
+    return false;
 }
 
 bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle) {
@@ -350,60 +207,12 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                     whereIndex = index;
                     whereText = {};
                     if (op == opUnknown) throw PostScriptError("undefined");
-                    if (op == opGsave) {
-                        if (mayStartMarker(sequence, i) && markerInSavedStates(sequence, i, whereIndex)) continue;
-                        // "gsave [r g b setrgbcolor] fill grestore", a shape
-                        // filled in its own colour before its outline, only
-                        // fills: the state after it is the one before.
-                        auto opAt = [&](std::size_t k) {
-                            int unused = -1;
-                            return systemOperatorAt(sequence.rawObject(k), ops, unused);
-                        };
-                        std::size_t j = i + 1;
-                        double rgb[3];
-                        bool colour = false;
-                        if (j + 5 < sequence.size() && isNumberObject(sequence.rawObject(j)) &&
-                            isNumberObject(sequence.rawObject(j + 1)) && isNumberObject(sequence.rawObject(j + 2)) &&
-                            opAt(j + 3) == opSetrgbcolor) {
-                            for (std::size_t k = 0; k < 3; ++k) rgb[k] = numberOf(sequence.rawObject(j + k));
-                            colour = true;
-                            j += 4;
-                        }
-                        if (j + 1 < sequence.size() && opAt(j) == opFill && opAt(j + 1) == opGrestore) {
-                            engine_.fillInSavedState(colour ? rgb : nullptr);
-                            i = j + 1;
-                            continue;
-                        }
-                        // "gsave [r g b setrgbcolor] rects rectfill grestore",
-                        // a column filled in its own colour before its
-                        // outline, likewise.
-                        std::size_t after = 0;
-                        if (j + 5 < sequence.size() && isNumberObject(sequence.rawObject(j)) &&
-                            isNumberObject(sequence.rawObject(j + 1)) && isNumberObject(sequence.rawObject(j + 2)) &&
-                            isNumberObject(sequence.rawObject(j + 3)) && opAt(j + 4) == opRectfill &&
-                            opAt(j + 5) == opGrestore) {
-                            rectangles_.resize(4);
-                            for (std::size_t k = 0; k < 4; ++k) rectangles_[k] = numberOf(sequence.rawObject(j + k));
-                            after = j + 4;
-                        } else if (j + 2 < sequence.size() && opAt(j + 1) == opRectfill && opAt(j + 2) == opGrestore &&
-                                   numberArray(sequence, j, rectangles_)) {
-                            after = j + 1;
-                        }
-                        // Past the deepest save, gsave itself fails.
-                        if (after && engine_.saveDepth() < PaintEngine::maxSaveDepth) {
-                            systemOperatorAt(sequence.rawObject(after), ops, whereIndex);
-                            if (filledAndOutlined(after + 2, colour ? rgb : nullptr, i)) continue;
-                            engine_.rectFillInSavedState(colour ? rgb : nullptr, rectangles_.data(),
-                                                         rectangles_.size() / 4);
-                            i = after + 1;
-                            continue;
-                        }
-                    }
+                    if (op == opGsave && runFused(FusedStart::Gsave, i, whereIndex)) continue;
                     dispatch(op);
                     continue;
                 }
                 if (isNumberObject(p)) {
-                    if (movesAndLines(sequence, i, whereIndex)) continue;
+                    if (runFused(FusedStart::Number, i, whereIndex)) continue;
                     // The numbers straight before an operator that takes
                     // just them go to it without the operand stack; those
                     // it does not take go on the stack as ever.
@@ -443,7 +252,7 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
                     // An array of rectangles straight before its operator.
                     int takerIndex = -1;
                     const Op taker = systemOperatorAt(sequence.rawObject(i + 1), ops, takerIndex);
-                    if (isRectangleOp(taker) && numberArray(sequence, i, rectangles_)) {
+                    if (isRectangleOp(taker) && rectangleArrayAt(sequence, i, rectangles_)) {
                         whereIndex = takerIndex;
                         whereText = {};
                         rectangleOp(engine_, taker, rectangles_.data(), rectangles_.size() / 4);
@@ -481,26 +290,6 @@ bool OperatorInterpreter::run(const BinaryObjectSequence& sequence, bool settle)
     // The caller may paint on the painter itself once the sequence is done.
     if (settle) engine_.paintWaiting();
     return lastError_.empty();
-}
-
-bool OperatorInterpreter::filledAndOutlined(std::size_t at, const double* rgb, std::size_t& last) {
-    // "x y w h rectstroke" at at, after a column's fill in a saved state
-    // (its rectangles in rectangles_): the outline goes with the fill, when
-    // no number of either can make them fail.
-    const BinaryObjectSequence& sequence = *sequence_;
-    if (at + 4 >= sequence.size()) return false;
-    int index = -1;
-    if (systemOperatorAt(sequence.rawObject(at + 4), opsBySystemIndex(), index) != opRectstroke) return false;
-    double outline[4];
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (!finiteNumberAt(sequence.rawObject(at + k), outline[k])) return false;
-    }
-    for (const double v : rectangles_) {
-        if (!std::isfinite(v)) return false;
-    }
-    engine_.rectFillAndStrokeInSavedState(rgb, rectangles_.data(), rectangles_.size() / 4, outline);
-    last = at + 4;
-    return true;
 }
 
 bool OperatorInterpreter::takeBoolean(bool& value) {

@@ -6,10 +6,12 @@
 // in: "VornPatterns n get setpattern" selects native tile n + 1.
 
 #include "platform/dps/BinaryObjectSequence.h"
+#include "platform/dps/FusedOperators.h"
 #include "platform/dps/PaintEngine.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ public:
     // the sequence painted is all on the painter when it returns.
     bool run(const BinaryObjectSequence& sequence, bool settle = true);
     const std::string& lastError() const { return lastError_; }
+    // How many runs row of fusedOperators() took since this interpreter was
+    // made.
+    std::uint64_t fusedRuns(std::size_t row) const { return fusedRuns_[row]; }
 
     // Takes a boolean left on top of the operand stack.
     bool takeBoolean(bool& value);
@@ -47,13 +52,11 @@ public:
     };
 
 private:
-    // A chart's point marker at the gsave at i, run in one engine call; i
-    // is left on its last object. False, nothing run, for anything else.
-    bool markerInSavedStates(const BinaryObjectSequence& sequence, std::size_t& i, int& whereIndex);
-    // A run of "x y moveto dx dy rlineto" (an axis's ticks) from the number
-    // at i, run in one engine call; i is left on its last object. False,
-    // nothing run, for a shorter run or anything else.
-    bool movesAndLines(const BinaryObjectSequence& sequence, std::size_t& i, int& whereIndex);
+    // The first row of the short cuts starting with an object of kind
+    // start that takes the run at i, run in one engine call; i is left on
+    // its last object, and a failure names the operator of the run that
+    // failed. False, nothing run, when no row takes it.
+    bool runFused(FusedStart start, std::size_t& i, int& whereIndex);
     void execute(const BosValue& name);
     void dispatch(int op);
     void push(Operand operand);
@@ -68,9 +71,6 @@ private:
     std::vector<double> numbersOf(const Operand& array);
     void rectangles(std::vector<double>& out);
     QPainterPath userPath(const Operand& array);
-    // At a column's fill in a saved state, its outline straight after, at
-    // at, run with it; last then the outline's operator.
-    bool filledAndOutlined(std::size_t at, const double* rgb, std::size_t& last);
 
     PaintEngine& engine_;
     const BinaryObjectSequence* sequence_ = nullptr;
@@ -79,8 +79,14 @@ private:
     // which may stay on the stack from one sequence to the next.
     std::vector<BosValue> objects_;
     std::vector<std::array<double, 6>> matrices_;
+    // Rectangles read from the stream, and the numbers of a short cut.
     std::vector<double> rectangles_;
-    std::vector<double> pairs_;
+    // The short cuts asked at a gsave and at a number, found once: they are
+    // asked at nearly every operator of a drawing stream.
+    const std::span<const FusedOperator> gsaveRows_ = fusedOperatorsStartingWith(FusedStart::Gsave);
+    const std::span<const FusedOperator> numberRows_ = fusedOperatorsStartingWith(FusedStart::Number);
+    FusedRun fusedRun_;
+    std::vector<std::uint64_t> fusedRuns_ = std::vector<std::uint64_t>(fusedOperators().size());
     std::string lastError_;
 };
 

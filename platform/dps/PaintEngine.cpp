@@ -114,6 +114,12 @@ void PaintEngine::paintWaiting() {
     paintMarks();
 }
 
+std::vector<std::string> PaintEngine::takePaintFailures() {
+    std::vector<std::string> failures = paths_.takeFailures();
+    for (std::string& failure : marks_.takeFailures()) failures.push_back(std::move(failure));
+    return failures;
+}
+
 bool PaintEngine::imageReachable() const { return image_ && image_->constBits() == imageBits_; }
 
 bool PaintEngine::mayWait() const {
@@ -237,12 +243,14 @@ void PaintEngine::fillInSavedState(const double* rgb) {
         state_.hasCurrentPoint = hasCurrentPoint;
         state_.currentPoint = currentPoint;
     };
+    std::size_t step = 1;
     try {
         if (rgb) setRgbColor(rgb[0], rgb[1], rgb[2]);
+        step = 2;
         fill();
     } catch (...) {
         keepSaveOnFailure(restore);
-        throw;
+        rethrowAtStep(step);
     }
     restore();
 }
@@ -265,12 +273,14 @@ void PaintEngine::rectFillInSavedState(const double* rgb, const double* rects, s
         state_.color = color;
         state_.pattern = pattern;
     };
+    std::size_t step = 1;
     try {
         if (rgb) setRgbColor(rgb[0], rgb[1], rgb[2]);
+        step = 2;
         rectFill(rects, count);
     } catch (...) {
         keepSaveOnFailure(restore);
-        throw;
+        rethrowAtStep(step);
     }
     restore();
 }
@@ -283,7 +293,11 @@ void PaintEngine::rectFillAndStrokeInSavedState(const double* rgb, const double*
     if (count == 0 || state_.pattern != 0 || stack_.size() >= maxSaveDepth || !mayWait() || m.m12() != 0 ||
         m.m21() != 0) {
         rectFillInSavedState(rgb, rects, count);
-        rectStroke(outline, 1);
+        try {
+            rectStroke(outline, 1);
+        } catch (...) {
+            rethrowAtStep(3);
+        }
         return;
     }
     readyForMarks();
@@ -515,34 +529,40 @@ void PaintEngine::lineTo(double x, double y) {
     addCall(CurrentPath::Line, state_.currentPoint);
 }
 
-void PaintEngine::moveAndLinePairs(const double* values, std::size_t pairs, std::size_t& stage) {
-    const QTransform& m = state_.ctm;
-    const double det = m.m11() * m.m22() - m.m12() * m.m21();
-    const bool affine = m.m13() == 0 && m.m23() == 0 && m.m33() == 1 && det != 0 && isFiniteNumber(det);
-    const double m11 = m.m11(), m12 = m.m12(), m21 = m.m21(), m22 = m.m22(), tx = m.dx(), ty = m.dy();
-    for (std::size_t k = 0; k < pairs; ++k) {
-        const double* v = values + 4 * k;
-        stage = 2 * k;
-        if (!affine) {
-            moveTo(v[0], v[1]);
+void PaintEngine::moveAndLinePairs(const double* values, std::size_t pairs) {
+    std::size_t stage = 0;
+    try {
+        const QTransform& m = state_.ctm;
+        const double det = m.m11() * m.m22() - m.m12() * m.m21();
+        const bool affine = m.m13() == 0 && m.m23() == 0 && m.m33() == 1 && det != 0 && isFiniteNumber(det);
+        const double m11 = m.m11(), m12 = m.m12(), m21 = m.m21(), m22 = m.m22(), tx = m.dx(), ty = m.dy();
+        for (std::size_t k = 0; k < pairs; ++k) {
+            const double* v = values + 4 * k;
+            stage = 2 * k;
+            if (!affine) {
+                moveTo(v[0], v[1]);
+                stage = 2 * k + 1;
+                rLineTo(v[2], v[3]);
+                continue;
+            }
+            // As moveTo and rLineTo do under an affine matrix, sum for sum.
+            checkFinite(v[0], v[1]);
+            const QPointF from(m11 * v[0] + m21 * v[1] + tx, m12 * v[0] + m22 * v[1] + ty);
+            state_.currentPoint = from;
+            addCall(CurrentPath::Move, from);
+            state_.hasCurrentPoint = true;
             stage = 2 * k + 1;
-            rLineTo(v[2], v[3]);
-            continue;
+            checkFinite(v[2], v[3]);
+            const QPointF to = from + QPointF(m11 * v[2] + m21 * v[3], m12 * v[2] + m22 * v[3]);
+            checkFinite(to.x(), to.y());
+            state_.currentPoint = to;
+            addCall(CurrentPath::Line, to);
         }
-        // As moveTo and rLineTo do under an affine matrix, sum for sum.
-        checkFinite(v[0], v[1]);
-        const QPointF from(m11 * v[0] + m21 * v[1] + tx, m12 * v[0] + m22 * v[1] + ty);
-        state_.currentPoint = from;
-        addCall(CurrentPath::Move, from);
-        state_.hasCurrentPoint = true;
-        stage = 2 * k + 1;
-        checkFinite(v[2], v[3]);
-        const QPointF to = from + QPointF(m11 * v[2] + m21 * v[3], m12 * v[2] + m22 * v[3]);
-        checkFinite(to.x(), to.y());
-        state_.currentPoint = to;
-        addCall(CurrentPath::Line, to);
+    } catch (...) {
+        rethrowAtStep(static_cast<std::size_t>(stage));
     }
 }
+
 
 void PaintEngine::rLineTo(double dx, double dy) {
     const QTransform& m = state_.ctm;

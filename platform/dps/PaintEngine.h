@@ -5,10 +5,12 @@
 // points and apertures against what the current path would paint. Errors are
 // thrown as PostScriptError.
 //
-// The operations are spread over several files of this class, one concern
-// each: the graphics state and its stack, the matrix, paths, clips, fills,
-// strokes, rectangles and hit tests (PaintEngine.cpp), fonts and text
-// (PaintEngineText.cpp), a chart's point markers (PaintEngineMarker.cpp).
+// Spread over:
+//   PaintEngine.cpp        the graphics state and its stack, the matrix,
+//                          paths, clips, fills, strokes, rectangles and hit
+//                          tests
+//   PaintEngineText.cpp    fonts and text
+//   PaintEngineMarker.cpp  a chart's point markers
 
 #include "platform/dps/BandedPaths.h"
 #include "platform/dps/GraphicsState.h"
@@ -65,28 +67,30 @@ public:
     // Graphics state
     void gsave();
     void grestore();
+    // Calls that each stand for a run of operators (see FusedOperators.h):
+    // each paints and leaves the state as the operators one by one, and
+    // when one of them fails leaves the state as it would alone, its error's
+    // step telling which (counted from 0 in the order given here).
+    //
     // gsave, setRgbColor(rgb[0], rgb[1], rgb[2]) unless rgb is null, fill,
-    // grestore: what it paints and the state it leaves are the same.
+    // grestore.
     void fillInSavedState(const double* rgb);
     // The same for rectFill(rects, count) in place of fill.
     void rectFillInSavedState(const double* rgb, const double* rects, std::size_t count);
-    // rectFillInSavedState, then rectStroke(outline, 1): a column filled in
-    // its own colour and outlined, the marks readied once. Every number must
-    // be finite, so that neither fails.
+    // rectFillInSavedState, then rectStroke(outline, 1) as step 3: a column
+    // filled in its own colour and outlined, the marks readied once. Every
+    // number must be finite, so that neither fails.
     void rectFillAndStrokeInSavedState(const double* rgb, const double* rects, std::size_t count,
                                        const double* outline);
     // A point marker: gsave newPath moveTo(x, y), rLineTo for each of the
     // sides pairs of deltas, closePath fillInSavedState(rgb), setLineWidth
-    // (width) stroke grestore, painting and leaving the state as those do.
-    // stage tells which of them runs: 0 gsave, 1 newPath, 2 moveTo, 3 + k
-    // the k-th rLineTo, then closePath, the fill, setLineWidth, stroke and
-    // grestore; when one fails it leaves the state as it would alone.
-    // moveTo(x, y) rLineTo(dx, dy) for each of pairs groups of four
-    // numbers x y dx dy, with what those leave; stage tells which of them
-    // runs (2k the k-th moveTo, 2k + 1 its rLineTo).
-    void moveAndLinePairs(const double* values, std::size_t pairs, std::size_t& stage);
+    // (width) stroke grestore; step 3 + k is the k-th rLineTo, the fill in
+    // its saved state one step.
     void markerInSavedStates(double x, double y, const double* deltas, std::size_t sides, const double* rgb,
-                             double width, int& stage);
+                             double width);
+    // moveTo(x, y) rLineTo(dx, dy) for each of pairs groups of four numbers
+    // x y dx dy; step 2k is the k-th moveTo, 2k + 1 its rLineTo.
+    void moveAndLinePairs(const double* values, std::size_t pairs);
     // How many markers were laid from the picture of one before them.
     std::uint64_t markersRemembered() const { return markersRemembered_; }
     void setLineWidth(double width);
@@ -159,6 +163,9 @@ public:
     // Paints whatever is waiting; done before anything else paints, at the
     // end of every sequence and before the painter changes.
     void paintWaiting();
+    // What went wrong while the paint threads painted, since the last call;
+    // what failed is left unpainted.
+    std::vector<std::string> takePaintFailures();
 
     static constexpr std::size_t maxSaveDepth = 256;
 

@@ -1,6 +1,7 @@
 #include "platform/dps/PaintWorkers.h"
 
 #include <algorithm>
+#include <exception>
 
 #include <pthread.h>
 
@@ -36,12 +37,19 @@ bool PaintWorkers::doOne(std::unique_lock<std::mutex>& lock) {
     // the thread starting a run pays for one wake, not one per thread.
     if (!queued_.empty()) wake_.notify_one();
     lock.unlock();
+    // A band left unpainted is better than a painter thread gone; what went
+    // wrong goes to whoever waits for the run.
+    std::string failure;
     try {
         run->job(index);
+    } catch (const std::exception& e) {
+        failure = e.what();
+        if (failure.empty()) failure = "painting failed";
     } catch (...) {
-        // A band left unpainted is better than a painter thread gone.
+        failure = "painting failed";
     }
     lock.lock();
+    if (run->failure.empty()) run->failure = std::move(failure);
     if (++run->finished == run->count) done_.notify_all();
     return true;
 }
@@ -71,12 +79,13 @@ PaintWorkers::Ticket PaintWorkers::start(std::size_t count, std::function<void(s
     return run;
 }
 
-void PaintWorkers::wait(const Ticket& run) {
-    if (!run) return;
+std::string PaintWorkers::wait(const Ticket& run) {
+    if (!run) return {};
     std::unique_lock<std::mutex> lock(lock_);
     while (run->finished < run->count) {
         if (!doOne(lock)) done_.wait(lock, [&] { return run->finished == run->count || !queued_.empty(); });
     }
+    return run->failure;
 }
 
 bool PaintWorkers::done(const Ticket& run) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,11 +35,11 @@ public:
     // How many jobs can run at once, a waiting caller counted.
     std::size_t width() const { return threads_.size() + 1; }
     // Queues the jobs and returns at once; job must stay callable until
-    // wait returns. A job that throws counts as done.
+    // wait returns. A job that throws counts as done, its error kept.
     Ticket start(std::size_t count, std::function<void(std::size_t)> job);
     // Returns when every job of the run is done, doing queued jobs itself
-    // meanwhile.
-    void wait(const Ticket& run);
+    // meanwhile: what the first job that threw said, empty when none did.
+    std::string wait(const Ticket& run);
     // Whether every job of the run is done, without waiting.
     bool done(const Ticket& run);
     // start, then wait.
@@ -64,6 +65,7 @@ class PaintWorkers::Run {
     std::size_t count = 0;
     std::size_t next = 0;      // the next job to hand out
     std::size_t finished = 0;  // jobs done
+    std::string failure;       // what the first job that threw said
 };
 
 }  // namespace vorn

@@ -32,6 +32,11 @@ void PainterContext::executeSequence(const BinaryObjectSequence& sequence) {
     const bool more = moreToCome();
     if (!interpreter_->run(sequence, !more)) reportError(interpreter_->lastError());
     unsettled_ = more;
+    reportPaintFailures();
+}
+
+void PainterContext::reportPaintFailures() {
+    for (const std::string& failure : engine_->takePaintFailures()) reportError("painting failed: " + failure);
 }
 
 void PainterContext::finishPainting() {
@@ -39,6 +44,7 @@ void PainterContext::finishPainting() {
     unsettled_ = false;
     // A painter ended meanwhile has nothing left to paint on.
     if (engine_->painter() && engine_->painter()->isActive()) engine_->paintWaiting();
+    reportPaintFailures();
 }
 
 void PainterContext::selectFont(std::string_view name, const std::array<float, 6>& matrix) {

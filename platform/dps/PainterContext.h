@@ -48,6 +48,9 @@ protected:
     void resetPainter(QPainter* painter);
 
 private:
+    // What the paint threads failed to paint becomes the context's errors.
+    void reportPaintFailures();
+
     QPainter* painter_;
     bool screen_;
     std::unique_ptr<PaintEngine> engine_;

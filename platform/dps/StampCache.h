@@ -28,8 +28,13 @@ public:
     // colour when pen is null, else stroked with pen, into image inside
     // clip. False, with nothing painted, when the path is too large or not
     // seen before: the caller paints it itself.
+    // A "coming" of a shape is one request to paint it, the same shape in
+    // the same colour and pen at the same quarter-pixel phase, wherever it
+    // lies.
     // A shape not yet a picture becomes one on its comings-th coming (this
-    // one counted); with never, only a picture already made is used.
+    // one counted), so that shapes painted once or twice (a 3-D chart's
+    // faces) never pay for a picture; with never, only a picture already
+    // made is used.
     static constexpr int never = 0;
     bool paint(QImage& image, const QRect& clip, const QPainterPath& path, const QTransform& toDevice, QColor color,
                const QPen* pen, int comings = 2);

@@ -2,6 +2,9 @@
 // Where the persistent domain of the user defaults is kept between runs. The
 // user defaults load it once when it is attached and write each change
 // through; the document layer supplies one over its settings storage.
+//
+// Spread over:
+//   UserDefaults.cpp  its destructor, beside the defaults that use it
 
 #include "platform/foundation/DefaultValue.h"
 

@@ -8,10 +8,10 @@
 #include "engine/Sheet.h"
 #include "reports/PageCodes.h"
 #include "reports/ReportFormat.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/SheetPainter.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/TbMetrics.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include "platform/foundation/Environment.h"
 #include "reports/ReportFormat.h"
 #include "reports/WorkbookMgrDoesPrint.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QFile>

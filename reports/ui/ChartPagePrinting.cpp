@@ -3,12 +3,12 @@
 #include "charts/render/GraphDraw.h"
 #include "engine/Graph.h"
 #include "reports/render/PrintJob.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 namespace vorn {
 
-void installChartPagePrinting() {
+void installReportsUi() {
     setChartPageDrawer([](Sheet&, Graph& chart, const VRect& bounds) {
         if (!dpsc) return;
         // Graphs draw with their origin at the lower-left corner, y up.
@@ -19,5 +19,7 @@ void installChartPagePrinting() {
         dpsc->grestore();
     });
 }
+
+void uninstallReportsUi() { setChartPageDrawer(nullptr); }
 
 }  // namespace vorn

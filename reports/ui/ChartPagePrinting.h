@@ -4,6 +4,7 @@
 
 namespace vorn {
 
-void installChartPagePrinting();
+void installReportsUi();
+void uninstallReportsUi();
 
 }  // namespace vorn

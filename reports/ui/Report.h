@@ -9,9 +9,11 @@
 // The panel edits copies: loading a report gives it the report's ranges,
 // print info and tags; only saving writes them back into the table.
 //
-// Split over: Report.cpp (set-up, opening and closing, the report list and
-// its buttons), ReportEditing.cpp (loading, saving, the save prompt, print
-// ranges), ReportPageSetup.cpp (page setup, zoom and the grid dialog).
+// Spread over:
+//   Report.cpp           set-up, opening and closing, the report list and its
+//                        buttons
+//   ReportEditing.cpp    loading, saving, the save prompt, print ranges
+//   ReportPageSetup.cpp  page setup, zoom and the grid dialog
 
 #include "engine/CellAddress.h"
 #include "platform/kit/CommandTable.h"

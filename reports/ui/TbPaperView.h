@@ -5,10 +5,12 @@
 // nudges, arranges and drops here. What is decided about the page lives in
 // PageLayout (reports/); this view draws it and turns gestures into it.
 //
-// Split over: TbPaperView.cpp (paper, zoom, grid, drawing, report
-// transfer), TbPaperViewMouse.cpp (the press, move and release machine of
-// margin drags, rubber bands and tag drags; keys; in-place editing),
-// TbPaperViewDrops.cpp (dropped tags and image files).
+// Spread over:
+//   TbPaperView.cpp       paper, zoom, grid, drawing, report transfer
+//   TbPaperViewMouse.cpp  the press, move and release machine of margin
+//                         drags, rubber bands and tag drags; keys; in-place
+//                         editing
+//   TbPaperViewDrops.cpp  dropped tags and image files
 //
 // A completed tag drag or arrow-key move is one "Undo alter tag" step on
 // the undo manager the panel gives it (its own workbook's).

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         previousFactory_ = setGraphRendererFactory(nullptr);
         previousPaste_ = setGraphPasteRoutine(nullptr);
-        installChartServices();
+        installCharts();
         setDocumentAlertHandler([this](const std::string& title, const std::string& message, const std::string&,
                                        const std::string&, const std::string&) {
             alerts.push_back(title + ": " + message);

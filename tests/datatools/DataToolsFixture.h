@@ -11,6 +11,7 @@
 #include "engine/Sheet.h"
 #include "macro/AlertManager.h"
 #include "macro/MacroLanguage.h"
+#include "tests/common/LayerGuard.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,13 @@ inline CellAddress at(const std::string& text) {
 }
 
 struct DataToolsFixture : ::testing::Test {
+    LayerGuard<installMacro, uninstallMacro> macro;
+    LayerGuard<installDatatools, uninstallDatatools> datatools;
     PinnedWorkbookWorld world;
     RememberingAlerts alerts;
     std::unique_ptr<WorkbookMgr> book;
 
     DataToolsFixture() {
-        installMacroLanguage();
-        installDataTools();
         setAlertManager(&alerts);
         book = WorkbookMgr::initNew("Book");
     }

@@ -9,6 +9,7 @@
 #include "macro/AScript.h"
 #include "macro/MacroLanguage.h"
 #include "macro/Script.h"
+#include "tests/common/LayerGuard.h"
 
 namespace vorn {
 
@@ -27,8 +28,7 @@ double runMacro(WorkbookMgr& book, const std::string& text) {
 }
 
 class MacroQueryTest : public QueryTest {
-protected:
-    MacroQueryTest() { installMacroLanguage(); }
+    LayerGuard<installMacro, uninstallMacro> macro_;
 };
 
 TEST_F(MacroQueryTest, QueryFillsItsRangeFromTheDatabase) {

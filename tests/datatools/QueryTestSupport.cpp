@@ -1,7 +1,7 @@
 #include "tests/datatools/QueryTestSupport.h"
 
-#include "datatools/QueryInfo.h"
 #include "datatools/DataTools.h"
+#include "datatools/QueryInfo.h"
 #include "datatools/QueryRunner.h"
 #include "datatools/QueryUtilities.h"
 #include "datatools/WorkbookQuerys.h"
@@ -36,7 +36,6 @@ std::string describeCell(Sheet& sheet, std::uint32_t row, std::uint32_t column) 
 }
 
 QueryTest::QueryTest() {
-    installDataTools();
     forgetQueryDataSources();
     ModelGroup::defaultGroup().removeAllModels();
     setWorkbookAlertHandler([this](const std::string& title, const std::string& message, const std::string&,

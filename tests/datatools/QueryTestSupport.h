@@ -4,6 +4,8 @@
 // its SQL script) beside a copy of its model, and cells told as short texts.
 
 #include "datatools/AQuery.h"
+#include "datatools/DataTools.h"
+#include "tests/common/LayerGuard.h"
 #include "tests/common/ScratchFiles.h"
 #include "tests/common/ShopDatabase.h"
 #include "workbook/WorkbookMgr.h"
@@ -23,6 +25,8 @@ class Sheet;
 std::string describeCell(Sheet& sheet, std::uint32_t row, std::uint32_t column);
 
 class QueryTest : public ::testing::Test {
+    LayerGuard<installDatatools, uninstallDatatools> datatools_;
+
 protected:
     QueryTest();
     ~QueryTest() override;

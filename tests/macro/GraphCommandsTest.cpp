@@ -9,6 +9,7 @@
 #include "engine/Cells.h"
 #include "engine/Graph.h"
 #include "formula/FormulaErrorCode.h"
+#include "tests/common/LayerGuard.h"
 
 #include <cstdio>
 #include <string>
@@ -19,8 +20,9 @@ namespace vorn {
 namespace {
 
 struct GraphCommandsTest : MacroFixture {
+    LayerGuard<installCharts, uninstallCharts> charts;
+
     GraphCommandsTest() {
-        installChartServices();
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c) sheet.cells.newCell(makeAddress(r, c))->setNumber(r * 10 + c);
     }

@@ -3,13 +3,14 @@
 // a running macro to stop after a number of questions; macros are added by
 // name and text, run, and their globals read back.
 
-#include "tests/engine/RecordingCellsInterface.h"
 #include "engine/CellAddress.h"
 #include "engine/FixedFontProvider.h"
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
 #include "macro/MacroLanguage.h"
 #include "macro/Script.h"
+#include "tests/common/LayerGuard.h"
+#include "tests/engine/RecordingCellsInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ public:
 };
 
 struct MacroFixture : ::testing::Test {
+    LayerGuard<installMacro, uninstallMacro> macro;
     FixedFontProvider fonts;
     StoppingBridge bridge;
     Sheet sheet;
@@ -34,7 +36,6 @@ struct MacroFixture : ::testing::Test {
     ScriptError error;
 
     MacroFixture() {
-        installMacroLanguage();
         FontProvider::setCurrent(&fonts);
         sheet.init();
         sheet.setOwningBook(nullptr, &bridge);

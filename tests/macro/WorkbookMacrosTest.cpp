@@ -6,6 +6,7 @@
 #include "macro/MacroLanguage.h"
 #include "macro/MacroStarter.h"
 #include "macro/Script.h"
+#include "tests/common/LayerGuard.h"
 #include "workbook/WorkbookRecordTypes.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,9 @@ namespace vorn {
 namespace {
 
 class WorkbookMacrosTest : public ::testing::Test {
+    LayerGuard<installMacro, uninstallMacro> macro_;
+
 protected:
-    WorkbookMacrosTest() { installMacroLanguage(); }
 
     PinnedWorkbookWorld world;
     ScratchFolder folder;

@@ -6,6 +6,7 @@
 #include "platform/foundation/TypedArchiver.h"
 #include "reports/ReportFormat.h"
 #include "reports/WorkbookMgrDoesPrint.h"
+#include "tests/common/LayerGuard.h"
 #include "workbook/RecordOwners.h"
 #include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookRecordTypes.h"
@@ -85,9 +86,9 @@ TEST_F(ReportTableTest, UpdatingUnderANewNameResortsAndAddsWhenTheOldIsGone) {
 }
 
 class ReportFileTest : public ::testing::Test {
+    LayerGuard<installReports, uninstallReports> reports_;
+
 protected:
-    ReportFileTest() { registerReportRecords(); }
-    ~ReportFileTest() override { registerTableEntryOwner(recordType(BookRecord::ReportFormats), {}); }
 
     PinnedWorkbookWorld world;
     ScratchFolder folder;

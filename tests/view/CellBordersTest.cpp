@@ -1,9 +1,9 @@
 #include "CellDrawingSupport.h"
 
 #include "engine/ViewServices.h"
-#include "view/CellBorders.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/CellBorders.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 namespace vorn {
 

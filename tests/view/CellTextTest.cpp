@@ -3,9 +3,9 @@
 #include "engine/pFont.h"
 #include "platform/dps/PatternPostScript.h"
 #include "view/CellText.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/TbMetrics.h"
 
 #include <memory>
 #include <string>

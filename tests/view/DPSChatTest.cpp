@@ -1,8 +1,8 @@
 #include "ViewTestSupport.h"
 
 #include "platform/dps/BinaryObjectSequence.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <algorithm>
 

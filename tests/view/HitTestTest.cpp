@@ -1,9 +1,9 @@
 #include "ViewTestSupport.h"
 
 #include "platform/dps/PainterContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/PSProcedures.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/PSProcedures.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
 
 #include "platform/dps/PainterContext.h"
-#include "view/PSProcedures.h"
+#include "view/drawing/PSProcedures.h"
 
 #include <QApplication>
 #include <QImage>

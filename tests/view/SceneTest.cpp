@@ -5,9 +5,9 @@
 #include "platform/dps/PainterContext.h"
 #include "platform/dps/PostScriptFileContext.h"
 #include "platform/dps/PrintContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
-#include "view/QtFontProvider.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/QtFontProvider.h"
 
 #include <QBuffer>
 #include <QImage>

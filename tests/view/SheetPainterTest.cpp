@@ -7,8 +7,8 @@
 
 #include "platform/dps/PainterContext.h"
 #include "platform/dps/PatternPostScript.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/SheetPainter.h"
 #include "view/SheetPainterLayout.h"
 

@@ -1,7 +1,7 @@
 #include "SheetViewTestSupport.h"
 
 #include "engine/Sheet.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/MotionSettings.h"
 #include "workbook/WorkbookMgr.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/FontProvider.h"
 #include "tests/common/SettingsGlobalsGuard.h"
-#include "view/QtFontProvider.h"
+#include "view/drawing/QtFontProvider.h"
 #include "view/SheetView.h"
 #include "view/ViewSettingsSnapshot.h"
 #include "workbook/WorkbookListener.h"

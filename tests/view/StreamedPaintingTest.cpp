@@ -6,8 +6,8 @@
 #include "ViewTestSupport.h"
 
 #include "platform/dps/PainterContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <QImage>
 #include <QPainter>

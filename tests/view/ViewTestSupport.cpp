@@ -3,7 +3,7 @@
 #include "platform/dps/BinaryObjectSequence.h"
 #include "platform/dps/PatternPostScript.h"
 #include "platform/dps/SystemNames.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include "tests/common/QtTestApplication.h"
 #include "tests/common/SequenceText.h"

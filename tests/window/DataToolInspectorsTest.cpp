@@ -14,9 +14,10 @@
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
 #include "panels/FrontWorkbookCommand.h"
-#include "view/SheetView.h"
 #include "panels/InspectorController.h"
 #include "panels/InspectorMatrix.h"
+#include "tests/common/LayerGuard.h"
+#include "view/SheetView.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QApplication>
@@ -38,9 +39,10 @@ CellAddress cell(const char* text) {
 }
 
 class DataToolInspectorsTest : public WindowTest {
+    LayerGuard<installDatatools, uninstallDatatools> datatools_;
+
 protected:
     DataToolInspectorsTest() {
-        installDataTools();
         InspectorController::destroyShared();
     }
     ~DataToolInspectorsTest() override {

@@ -18,8 +18,9 @@
 #include "engine/Sheet.h"
 #include "panels/FrontWorkbookCommand.h"
 #include "panels/InspectorController.h"
-#include "workbook/WorkbookDocument.h"
+#include "tests/common/LayerGuard.h"
 #include "tests/common/ShopDatabase.h"
+#include "workbook/WorkbookDocument.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <QApplication>
@@ -42,9 +43,10 @@ namespace vorn {
 namespace {
 
 class QueryPanelsTest : public WindowTest {
+    LayerGuard<installDatatools, uninstallDatatools> datatools_;
+
 protected:
     QueryPanelsTest() {
-        installDataTools();
         InspectorController::destroyShared();
         resetDefaultQueryNames();
     }

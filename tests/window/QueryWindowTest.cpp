@@ -9,6 +9,7 @@
 #include "datatools/ui/LoginPanel.h"
 #include "engine/ACell.h"
 #include "engine/Sheet.h"
+#include "tests/common/LayerGuard.h"
 #include "tests/common/ShopDatabase.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -24,8 +25,9 @@ namespace vorn {
 namespace {
 
 class QueryWindowTest : public WindowTest {
+    LayerGuard<installDatatools, uninstallDatatools> datatools_;
+
 protected:
-    QueryWindowTest() { installDataTools(); }
     ~QueryWindowTest() override { forgetQueryDataSources(); }
 
     std::string makeShop() { return makeShopIn(dir.path().toStdString()); }

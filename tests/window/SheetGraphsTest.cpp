@@ -15,9 +15,11 @@
 #include "platform/kit/ClipboardPasteboard.h"
 #include "support/CommandRoutes.h"
 #include "support/VornCommandCell.h"
+#include "tests/common/LayerGuard.h"
 #include "view/SheetPainter.h"
 #include "view/SheetView.h"
 #include "window/SheetDrops.h"
+#include "window/WindowServices.h"
 #include "workbook/GraphInspectorHook.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
@@ -68,11 +70,12 @@ void noteRender(const Graph& graph) { renders.push_back(graph.graphNumber); }
 CellAddress at(std::uint32_t row, std::uint32_t column) { return makeAddress(row, column); }
 
 class SheetGraphsTest : public WindowTest {
+    LayerGuard<installCharts, uninstallCharts> charts_;
+    LayerGuard<installChartsRender, uninstallChartsRender> chartsRender_;
+    LayerGuard<installWindow, uninstallWindow> window_;
+
 protected:
     SheetGraphsTest() {
-        installChartServices();
-        installGraphDrawing();
-        installSheetDrops();
         setChartRenderObserver(&noteRender);
         setGraphInspectorHook(&inspector);
         Environment::shared().setBeepHandler([this] { ++beeps; });

@@ -1,6 +1,6 @@
 #include "ChartRenderTestSupport.h"
 
-#include "view/DPSChat.h"
+#include "view/drawing/DPSChat.h"
 
 #include <cmath>
 

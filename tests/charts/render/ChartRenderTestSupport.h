@@ -9,8 +9,8 @@
 #include "engine/FixedFontProvider.h"
 #include "engine/Graph.h"
 #include "platform/dps/RecordingContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include "tests/common/SequenceText.h"
 

@@ -7,8 +7,9 @@
 #include "charts/ChartServices.h"
 #include "charts/render/GraphDraw.h"
 #include "engine/Graph.h"
-#include "view/SheetPainter.h"
 #include "engine/Sheet.h"
+#include "tests/common/LayerGuard.h"
+#include "view/SheetPainter.h"
 #include "view/SheetView.h"
 
 #include <QApplication>
@@ -24,10 +25,11 @@ std::vector<int> renders;
 void countRender(const Graph& graph) { renders.push_back(graph.graphNumber); }
 
 class ChartWindowTest : public WindowTest {
+    LayerGuard<installCharts, uninstallCharts> charts_;
+    LayerGuard<installChartsRender, uninstallChartsRender> chartsRender_;
+
 protected:
     ChartWindowTest() {
-        installChartServices();
-        installGraphDrawing();
         setChartRenderObserver(&countRender);
         renders.clear();
     }

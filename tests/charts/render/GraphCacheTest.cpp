@@ -12,8 +12,8 @@
 #include "charts/render/GraphImages.h"
 #include "engine/Graph.h"
 #include "platform/dps/PainterContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <QBuffer>
 #include <QImage>

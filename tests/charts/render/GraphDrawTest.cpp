@@ -11,8 +11,8 @@
 #include "engine/Graph.h"
 #include "platform/dps/PostScriptFileContext.h"
 #include "platform/foundation/Log.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -8,9 +8,10 @@
 #include "charts/render/GraphDraw.h"
 #include "engine/Graph.h"
 #include "platform/dps/PainterContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "tests/common/LayerGuard.h"
 #include "view/SheetPainter.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,17 +21,17 @@
 namespace vorn {
 
 class GraphFixture : public CellDrawingFixture {
+    LayerGuard<installCharts, uninstallCharts> charts_;
+    LayerGuard<installChartsRender, uninstallChartsRender> chartsRender_;
+
 protected:
     GraphFixture() {
-        installChartServices();
-        installGraphDrawing();
         renders.clear();
         setChartRenderObserver(&countRender);
         cells.graphs().reserve(64);  // graphs stay where they are
     }
     ~GraphFixture() override {
         setChartRenderObserver(nullptr);
-        setGraphDrawRoutines({});
         for (Graph& g : cells.graphs()) g.free();
         cells.graphs().clear();
     }

@@ -11,8 +11,8 @@
 #include "engine/Graph.h"
 #include "engine/TbColor.h"
 #include "platform/dps/PainterContext.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 #include "view/SheetPainter.h"
 
 #include <QImage>

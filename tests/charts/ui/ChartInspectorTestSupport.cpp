@@ -20,9 +20,6 @@
 namespace vorn {
 
 ChartInspectorTest::ChartInspectorTest() {
-    installChartServices();
-    installGraphDrawing();
-    installGraphInspector();
     InspectorController::destroyShared();
     Environment::shared().setBeepHandler([this] { ++beeps; });
     setSheetViewList([] {
@@ -34,13 +31,11 @@ ChartInspectorTest::ChartInspectorTest() {
 }
 
 ChartInspectorTest::~ChartInspectorTest() {
-    setGraphInspectorHook(nullptr);
     GraphInspector::destroyShared();
     Layer::destroyShared();
     InspectorController::destroyShared();
     setFrontWorkbookCommandRoute(nullptr);
     setSheetViewList({});
-    setGraphDrawRoutines({});
     Environment::shared().setBeepHandler({});
 }
 

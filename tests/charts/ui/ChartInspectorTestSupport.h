@@ -5,7 +5,11 @@
 
 #include "tests/window/WindowTestSupport.h"
 
+#include "charts/ChartServices.h"
+#include "charts/render/GraphDraw.h"
+#include "charts/ui/GraphInspector.h"
 #include "engine/CellAddress.h"
+#include "tests/common/LayerGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +23,10 @@ class Graph;
 class Sheet;
 
 class ChartInspectorTest : public WindowTest {
+    LayerGuard<installCharts, uninstallCharts> charts_;
+    LayerGuard<installChartsRender, uninstallChartsRender> chartsRender_;
+    LayerGuard<installChartsUi, uninstallChartsUi> chartsUi_;
+
 protected:
     ChartInspectorTest();
     ~ChartInspectorTest() override;

@@ -7,7 +7,7 @@
 #include "platform/dps/OperatorInterpreter.h"
 #include "platform/dps/PaintEngine.h"
 #include "platform/dps/SystemNames.h"
-#include "tests/platform/dps/ImageDifference.h"
+#include "tests/platform/dps/RunOutcome.h"
 
 #include <QImage>
 #include <QPainter>
@@ -44,67 +44,6 @@ void addMarker(BosBuilder& b, const Marker& m, bool brokenUp) {
     b.systemName(nameClosepath).systemName(nameGsave).real(m.rgb[0]).real(m.rgb[1]).real(m.rgb[2]);
     b.systemName(nameSetrgbcolor).systemName(nameFill).systemName(nameGrestore);
     b.real(m.width).systemName(nameSetlinewidth).systemName(nameStroke).systemName(nameGrestore);
-}
-
-struct Outcome {
-    QImage image;
-    std::string error;
-    std::size_t depth = 0;
-    QRgba64 color;
-    int pattern = 0;
-    double lineWidth = 0;
-    bool hasCurrentPoint = false;
-    QPointF currentPoint;
-    QTransform ctm;
-    int pathElements = 0;
-    std::uint64_t remembered = 0;
-};
-
-using Build = std::function<void(BosBuilder&, bool brokenUp)>;
-
-// Each sequence of sequences runs in turn on one engine.
-Outcome draw(const std::vector<Build>& sequences, bool brokenUp, bool batching = true) {
-    Outcome o;
-    o.image = QImage(200, 120, QImage::Format_ARGB32_Premultiplied);
-    o.image.fill(0xffffffff);
-    {
-        QPainter painter(&o.image);
-        PaintEngine engine(&painter);
-        engine.setBatching(batching);
-        OperatorInterpreter interpreter(engine);
-        for (const Build& build : sequences) {
-            BosBuilder b;
-            build(b, brokenUp);
-            const std::vector<std::uint8_t> bytes = b.bytes();
-            const BinaryObjectSequence sequence = BinaryObjectSequence::parse(bytes.data(), bytes.size());
-            EXPECT_TRUE(sequence.valid());
-            if (!interpreter.run(sequence) && o.error.empty()) o.error = interpreter.lastError();
-        }
-        const GraphicsState& s = engine.state();
-        o.depth = engine.saveDepth();
-        o.color = s.color.rgba64();
-        o.pattern = s.pattern;
-        o.lineWidth = s.lineWidth;
-        o.hasCurrentPoint = s.hasCurrentPoint;
-        o.currentPoint = s.currentPoint;
-        o.ctm = s.ctm;
-        o.pathElements = engine.currentPath().elementCount();
-        o.remembered = engine.markersRemembered();
-    }
-    return o;
-}
-
-void expectSame(const Outcome& fast, const Outcome& slow) {
-    EXPECT_EQ(mostDiffering(fast.image, slow.image), 0);
-    EXPECT_EQ(fast.error, slow.error);
-    EXPECT_EQ(fast.depth, slow.depth);
-    EXPECT_EQ(fast.color, slow.color);
-    EXPECT_EQ(fast.pattern, slow.pattern);
-    EXPECT_EQ(fast.lineWidth, slow.lineWidth);
-    EXPECT_EQ(fast.hasCurrentPoint, slow.hasCurrentPoint);
-    EXPECT_EQ(fast.currentPoint, slow.currentPoint);
-    EXPECT_EQ(fast.ctm, slow.ctm);
-    EXPECT_EQ(fast.pathElements, slow.pathElements);
 }
 
 const std::vector<float> triangle{6, 0, -3, 5};

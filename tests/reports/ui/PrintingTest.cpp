@@ -11,6 +11,7 @@
 #include "reports/render/PrintJob.h"
 #include "reports/ui/ChartPagePrinting.h"
 #include "reports/ui/ReportPrinting.h"
+#include "tests/common/LayerGuard.h"
 #include "view/SheetView.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
@@ -163,8 +164,8 @@ static int chartRenders = 0;
 static void countChartRender(const Graph&) { ++chartRenders; }
 
 TEST_F(PrintingTest, AReportsChartPagePrintsTheChartInItsColours) {
-    installChartServices();
-    installChartPagePrinting();
+    const LayerGuard<installCharts, uninstallCharts> charts;
+    const LayerGuard<installReportsUi, uninstallReportsUi> reportsUi;
     setChartRenderObserver(&countChartRender);
     chartRenders = 0;
     for (std::uint32_t row = 0; row < 3; ++row)

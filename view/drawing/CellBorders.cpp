@@ -1,10 +1,10 @@
-#include "view/CellBorders.h"
+#include "view/drawing/CellBorders.h"
 
 #include "engine/ACell.h"
 #include "engine/RectUtils.h"
 #include "engine/ViewServices.h"
-#include "view/DPSChat.h"
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/DrawingGlobals.h"
 
 namespace vorn {
 

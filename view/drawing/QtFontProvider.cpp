@@ -1,4 +1,4 @@
-#include "view/QtFontProvider.h"
+#include "view/drawing/QtFontProvider.h"
 
 #include "platform/dps/PostScriptFonts.h"
 

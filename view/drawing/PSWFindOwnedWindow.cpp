@@ -1,4 +1,4 @@
-#include "view/PSProcedures.h"
+#include "view/drawing/PSProcedures.h"
 
 #include <QApplication>
 #include <QVariant>

@@ -1,9 +1,9 @@
-#include "view/DrawingGlobals.h"
+#include "view/drawing/DrawingGlobals.h"
 
 #include "platform/foundation/Zone.h"
-#include "view/CellBorders.h"
-#include "view/DPSChat.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/CellBorders.h"
+#include "view/drawing/DPSChat.h"
+#include "view/drawing/TbMetrics.h"
 
 namespace vorn {
 

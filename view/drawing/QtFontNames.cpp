@@ -1,4 +1,4 @@
-#include "view/QtFontNames.h"
+#include "view/drawing/QtFontNames.h"
 
 #include <QFontInfo>
 

@@ -1,4 +1,4 @@
-#include "view/DPSChat.h"
+#include "view/drawing/DPSChat.h"
 
 #include "platform/dps/ClientLibrary.h"
 #include "platform/dps/DrawingContext.h"
@@ -6,9 +6,9 @@
 #include "platform/dps/SystemNames.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/foundation/Zone.h"
-#include "view/DrawingGlobals.h"
-#include "view/PSProcedures.h"
-#include "view/TbMetrics.h"
+#include "view/drawing/DrawingGlobals.h"
+#include "view/drawing/PSProcedures.h"
+#include "view/drawing/TbMetrics.h"
 
 #include <bit>
 #include <cstring>

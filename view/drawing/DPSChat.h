@@ -11,10 +11,11 @@
 // A plain record: made zero-filled in drawingZone, then init; the areas
 // are allocated once, so drawing allocates nothing.
 //
-// The operations are spread over two files of this class, one concern each:
-// the byte sequence, the operators and their operands, what is remembered and
-// the flush (DPSChat.cpp), the composite shapes and their hit tests, built
-// from those (DPSChatShapes.cpp).
+// Spread over:
+//   DPSChat.cpp        the byte sequence, the operators and their operands,
+//                      what is remembered and the flush
+//   DPSChatShapes.cpp  the composite shapes and their hit tests, built from
+//                      those
 
 #include "engine/FontProvider.h"
 

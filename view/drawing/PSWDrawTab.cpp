@@ -1,7 +1,7 @@
 // The two shapes of the tab strip: one tab, and the frame around the content
 // of a tabbed view, sent as one sequence each.
 
-#include "view/PSProcedures.h"
+#include "view/drawing/PSProcedures.h"
 
 #include "platform/dps/BosBuilder.h"
 #include "platform/dps/DrawingContext.h"

@@ -1,12 +1,12 @@
 // The composite operations of the drawing object: frames, markers, lines,
 // pies, ovals, arrows and their hit tests, built only from its primitives.
 
-#include "view/DPSChat.h"
+#include "view/drawing/DPSChat.h"
 
 #include "platform/dps/ClientLibrary.h"
 #include "platform/dps/DrawingContext.h"
 #include "platform/dps/SystemNames.h"
-#include "view/PSProcedures.h"
+#include "view/drawing/PSProcedures.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "view/PSProcedures.h"
+#include "view/drawing/PSProcedures.h"
 
 #include "platform/dps/DrawingContext.h"
 #include "platform/dps/FillPatterns.h"
