@@ -90,7 +90,7 @@ void AppDelegate::installPanelRoutes() {
     WorkbookWindow::setSearchInfoSource([]() -> std::optional<WorkbookWindow::SearchInfo> {
         const Find* panel = Find::existing();
         if (!panel) return std::nullopt;
-        const Find::SearchInfo settings = panel->getSearchInfo();
+        const Find::SearchInfo settings = panel->getSearchInfoScope();
         WorkbookWindow::SearchInfo info;
         info.text = settings.find;
         info.scope = settings.scope;

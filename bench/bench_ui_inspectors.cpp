@@ -59,7 +59,7 @@ void BM_FindPanelFirstOpen(benchmark::State& state) {
         Find::destroyShared();
         Find& panel = Find::openFind();
         QApplication::processEvents();
-        if (!panel.isVisible() || panel.getSearchInfo().value != 1) {
+        if (!panel.isVisible() || panel.getSearchInfoScope().value != 1) {
             state.SkipWithError("the Find panel did not open with its settings");
             break;
         }

@@ -42,6 +42,7 @@
 //   CellsAutosum.cpp         autosum
 //   CellsSort.cpp            sorting
 //   CellsLabelTables.cpp     the label table and labels from texts
+//   CellsFunctionTable.cpp   the table of the formula language's names
 //   CellsFind.cpp            the Find panel's search
 //   CellsGraphList.cpp       the list of graphs
 //   CellsConvertCase.cpp     the case of a range's texts converted
@@ -354,6 +355,11 @@ public:
     // other the cell itself) (CellsLabelTables.cpp).
     void createLabelTableAt(CellAddress at);
     void createLabelRange(CellAddress start, CellAddress end, int direction);
+    // The formula language's names as a table from at downwards: one row
+    // for each opcode that has names, functions first, then constants, then
+    // operators; the opcode, then its names to the right in table order
+    // (CellsFunctionTable.cpp).
+    void createFunctionTable(CellAddress at);
 
     // The next cell after startCell, cyclically through the range (its far
     // corner cut to the sheet's last row and column), that matches the

@@ -43,7 +43,7 @@ bool endsAt(std::string_view prefix, std::string_view needle, std::size_t at) {
 
 // The next quarter of a text such as Q3, Qtr 2 or Sales Q4 1999, or none
 // when the text is no quarter text (see getNextString).
-std::optional<std::string> checkQuarter(const std::string& text, std::size_t start, std::size_t end) {
+std::optional<std::string> _checkQuarter(const std::string& text, std::size_t start, std::size_t end) {
     const std::string prefix = asciiLower(std::string_view(text).substr(0, start));
     bool quarterText = false;
     if (prefix.find("qtr") != std::string::npos)
@@ -100,7 +100,7 @@ std::string NextManager::getNextString(const std::string& text) const {
     // A number too large for a double has no next one.
     if (read.ec != std::errc()) return text + "1";
     const std::size_t end = static_cast<std::size_t>(read.ptr - text.data());
-    if (auto quarter = checkQuarter(text, start, end)) return *quarter;
+    if (auto quarter = _checkQuarter(text, start, end)) return *quarter;
     return text.substr(0, start) + shortestText(number + 1.0) + text.substr(end);
 }
 

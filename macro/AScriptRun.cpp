@@ -5,9 +5,13 @@
 #include "engine/ACell.h"
 #include "engine/CellsInterface.h"
 #include "formula/FormulaErrorCode.h"
+#include "formula/ProgramOffset.h"
 #include "macro/AlertManager.h"
 #include "macro/MacroTrace.h"
 #include "macro/Script.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace vorn {
 
@@ -98,10 +102,20 @@ RunOutcome AScript::run(int startStatement, ScriptError& error) {
         error.script = name_;
         return RunOutcome::Failed;
     };
-    // Runs the statement's program; the value is left in the cell.
+    // Runs the statement's program; the value is left in the cell. The
+    // statements are compiled as if they stood in A1, so a copy of the
+    // program runs with its relative references moved to the evaluation
+    // cell (which SETADDRESS( may have moved), the statement itself staying
+    // as compiled.
+    std::vector<std::uint8_t> program;
     auto evaluate = [&](const ScriptRpn& s) {
         cell.resultValue().free();
-        cell.input().setRpn(s.rpn.get(), s.rpnLength);
+        program.assign(s.rpn.get(), s.rpn.get() + s.rpnLength);
+        const int dRow = static_cast<int>(rowOfAddress(cell.address));
+        const int dCol = static_cast<int>(colOfAddress(cell.address));
+        if (dRow != 0 || dCol != 0)
+            offsetBy(program.data(), program.size(), dRow, dCol, CellAddress::none(), CellAddress::none(), 0, 1);
+        cell.input().setRpn(program.data(), s.rpnLength);
         cell.executeRpn(cells, 0);
     };
     auto errorOf = [&]() { return cell.value().type == kValueError ? cell.value().error : 0; };

@@ -8,6 +8,7 @@
 #include "engine/Cells.h"
 #include "engine/Sheet.h"
 #include "formula/FormulaErrorCode.h"
+#include "formula/ProgramOffset.h"
 #include "formula/Stack.h"
 #include "macro/MacroOperands.h"
 
@@ -41,7 +42,18 @@ void doSetAddressScript(Stack& stack, EvalCall& call) {
     stack.pop(x);
     MacroRange range;
     if (!macroRangeOf(x, range)) return stack.pushError(kErrGeneral);
-    if (call.cell) call.cell->address = plainAddress(range.first);
+    if (call.cell) {
+        // The rest of this statement already resolves against the old
+        // evaluation cell: its relative references move with the cell.
+        const CellAddress before = call.cell->address;
+        const CellAddress after = plainAddress(range.first);
+        call.cell->address = after;
+        const int dRow = static_cast<int>(rowOfAddress(after)) - static_cast<int>(rowOfAddress(before));
+        const int dCol = static_cast<int>(colOfAddress(after)) - static_cast<int>(colOfAddress(before));
+        if ((dRow != 0 || dCol != 0) && call.program && call.position && *call.position < call.length)
+            offsetBy(call.program + *call.position, call.length - *call.position, dRow, dCol, CellAddress::none(),
+                     CellAddress::none(), 0, 1);
+    }
     stack.pushMoved(x);
 }
 

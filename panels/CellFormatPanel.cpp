@@ -196,14 +196,10 @@ QWidget* CellFormatPanel::buildStyleView() {
     QObject::connect(colourSwitch_, &QComboBox::activated, style, [this](int i) { setColour(i); });
     colourWell1_->setAction([this](TbColorWell& well) {
         switch (colourSwitch_->currentIndex()) {
-        case 0:
-            theFormat_.setBkgColor(well.getTbColor());
-            myHasBkg_->setChecked(true);
-            break;
-        case 1: theFormat_.textColor = well.getTbColor(); break;
-        default: theFormat_.altColor = well.getTbColor(); break;
+        case 0: changeBkgColor(well.getTbColor()); break;
+        case 1: setPanelTextColor(well.getTbColor()); break;
+        default: setAltColor(well.getTbColor()); break;
         }
-        redisplayPreview();
     });
     QObject::connect(myHasBkg_, &QCheckBox::clicked, style, [this](bool on) {
         theFormat_.otherInfo2.setHasBkg(on ? 1 : 0);

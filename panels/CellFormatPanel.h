@@ -79,6 +79,11 @@ public:
     // a row outside the list changes nothing.
     void useNamedFormat(int row);
     void setColour(int index);
+    // The colour well's colour, by the colour being edited: the background
+    // (which turns it on), the text or the alternate (negative) colour.
+    void changeBkgColor(ColorWord color);
+    void setPanelTextColor(ColorWord color);
+    void setAltColor(ColorWord color);
     void setBorders();
     void setBorderFormat(int index);
     void setBaseAndAlign(int tag);

@@ -53,6 +53,22 @@ void restoreDefaultFormat(WorkbookMgr* book, const Format& saved, std::uint16_t 
 
 }  // namespace
 
+void CellFormatPanel::changeBkgColor(ColorWord color) {
+    theFormat_.setBkgColor(color);
+    myHasBkg_->setChecked(true);
+    redisplayPreview();
+}
+
+void CellFormatPanel::setPanelTextColor(ColorWord color) {
+    theFormat_.textColor = color;
+    redisplayPreview();
+}
+
+void CellFormatPanel::setAltColor(ColorWord color) {
+    theFormat_.altColor = color;
+    redisplayPreview();
+}
+
 void CellFormatPanel::setColour(int index) {
     if (!sheet()) return;
     switch (index) {

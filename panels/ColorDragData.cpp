@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Pasteboard.h"
 
+#include <cstdint>
+
 namespace vorn {
 
 ByteBuffer colorDragData(ColorWord word) {
@@ -23,6 +25,13 @@ std::optional<int> patternFromDragData(const ByteBuffer& data) {
     return int(data[0]);
 }
 
+std::optional<int> shapeFromDragData(const ByteBuffer& data) {
+    if (data.size() != 4) return std::nullopt;
+    const std::uint32_t word = std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 | std::uint32_t(data[2]) << 16 |
+                               std::uint32_t(data[3]) << 24;
+    return static_cast<int>(word);
+}
+
 std::optional<ColorWord> readColorDragData(const Pasteboard& board) {
     const std::optional<ByteBuffer> data = board.dataForType(kTbColorPboardType);
     return data ? colorFromDragData(*data) : std::nullopt;
@@ -33,7 +42,13 @@ std::optional<int> readPatternDragData(const Pasteboard& board) {
     return data ? patternFromDragData(*data) : std::nullopt;
 }
 
+std::optional<int> readShapeDragData(const Pasteboard& board) {
+    const std::optional<ByteBuffer> data = board.dataForType(kTbShapePboardType);
+    return data ? shapeFromDragData(*data) : std::nullopt;
+}
+
 ColorWord TbReadColorFromPasteboard(const Pasteboard& board) { return readColorDragData(board).value_or(0); }
 int TbReadPatternFromPasteboard(const Pasteboard& board) { return readPatternDragData(board).value_or(0); }
+int TbReadShapeFromPasteboard(const Pasteboard& board) { return readShapeDragData(board).value_or(0); }
 
 }  // namespace vorn

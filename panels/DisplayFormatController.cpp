@@ -139,10 +139,10 @@ void DisplayFormatController::build() {
         if (!loading_ && r >= 0) selectCurrencyNegative(r);
     });
     connect(dateScroller_, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (!loading_ && r >= 0) selectDateRow(dateScroller_);
+        if (!loading_ && r >= 0) selectDateFormat();
     });
     connect(timeScroller_, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (!loading_ && r >= 0) selectDateRow(timeScroller_);
+        if (!loading_ && r >= 0) selectTimeFormat();
     });
     for (QLineEdit* precision : {numericPrecision_, currencyPrecision_, sciperPrecision_})
         connect(precision, &QLineEdit::editingFinished, this, [this, precision] { setPrecision(precision); });

@@ -52,6 +52,9 @@ public:
     void selectType(int row);
     void selectCurrencyNegative(int row);
     void selectGeneralNegative(int row);
+    // The formatter of the date (time) list's selected row.
+    void selectDateFormat() { selectDateRow(dateScroller_); }
+    void selectTimeFormat() { selectDateRow(timeScroller_); }
     void setCurNegColor();
     void setCurrencySymbol();
     void setPrefix(bool on);

@@ -115,7 +115,7 @@ void Find::next() { send("findNext:"); }
 
 void Find::previous() { send("findPrevious:"); }
 
-Find::SearchInfo Find::getSearchInfo() const {
+Find::SearchInfo Find::getSearchInfoScope() const {
     SearchInfo info;
     info.find = find_->text().toStdString();
     info.ignoreCase = ignoreCase_->isChecked() ? 1 : 0;

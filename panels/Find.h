@@ -42,7 +42,7 @@ public:
     void openPanel();
     void next();
     void previous();
-    SearchInfo getSearchInfo() const;
+    SearchInfo getSearchInfoScope() const;
 
     QLineEdit* findField() const { return find_; }
     QCheckBox* ignoreCaseSwitch() const { return ignoreCase_; }

@@ -188,15 +188,34 @@ void GlobalPanel::changeColour() {
     if (loading_ || !sheet()) return;
     const QString title = colourSwitch_->currentText();
     const ColorWord colour = colourWell_->getTbColor();
-    if (title == QLatin1String("Grid")) {
-        gf_.theGridColor = colour;
-    } else if (title == QLatin1String("Protected")) {
-        gf_._protColor = colour;
-    } else {
-        gf_.theSheetColor = colour;
-        gf_.hasClearBkg = 0;
-        clearBkg_->setChecked(false);
-    }
+    if (title == QLatin1String("Grid")) changeGridColor(colour);
+    else if (title == QLatin1String("Protected")) changeProtColor(colour);
+    else changeBkgColor(colour);
+}
+
+void GlobalPanel::changeBkgColor(ColorWord colour) {
+    if (!sheet()) return;
+    gf_.theSheetColor = colour;
+    gf_.hasClearBkg = 0;
+    clearBkg_->setChecked(false);
+    apply();
+}
+
+void GlobalPanel::changeGridColor(ColorWord colour) {
+    if (!sheet()) return;
+    gf_.theGridColor = colour;
+    apply();
+}
+
+void GlobalPanel::changeProtColor(ColorWord colour) {
+    if (!sheet()) return;
+    gf_._protColor = colour;
+    apply();
+}
+
+void GlobalPanel::resignFormat() {
+    if (!sheet()) return;
+    gf_.init();
     apply();
 }
 

@@ -51,6 +51,11 @@ public:
     void changeClearBkg();
     void changeColour();  // the well's action: by the colour switch
     void setColour();     // the colour switch's choice
+    void changeBkgColor(ColorWord colour);
+    void changeGridColor(ColorWord colour);
+    void changeProtColor(ColorWord colour);
+    // Every setting back to a new sheet's, applied to the sheet.
+    void resignFormat();
     void changeVert();
     void changeHor();
     void changeNumRows();

@@ -186,6 +186,11 @@ void SheetView::paintEvent(QPaintEvent* event) {
     dpsc->flush();
 }
 
+SheetView* SheetView::setGraphToDraw(int number) {
+    graphToDraw = number;
+    return this;
+}
+
 void SheetView::drawRect(const VRect& rect) {
     drawSelf(rect, 1, graphToDraw);
     graphToDraw = -1;

@@ -176,6 +176,9 @@ public:
     // Painting: rect in view coordinates; mode 0 draws no selection.
     void drawRect(const VRect& rect);
     SheetView* drawSelf(const VRect& rect, int mode, int onlyGraph);
+    // The next paint draws only that graph over the cells (-1 everything),
+    // then forgets it.
+    SheetView* setGraphToDraw(int number);
     void display();
     void doHighlight(CellAddress newUl, CellAddress newLr);
     void quickDisplayRange(CellAddress first, CellAddress second);
@@ -260,6 +263,11 @@ public:
     SheetView* acceptColor(const QColor& color, const QPoint& windowPoint);
     SheetView* acceptTbColor(ColorWord color, const QPoint& windowPoint);
     SheetView* acceptPattern(int pattern, const QPoint& windowPoint);
+    // A colour or pattern given at a point of another view (from; this view
+    // when null) while the entry field sits on the sheet, as if dropped
+    // there; nothing otherwise.
+    SheetView* gotColor(ColorWord color, const QPoint& point, const QWidget* from);
+    SheetView* gotPattern(int pattern, const QPoint& point, const QWidget* from);
     // 0 left, 1 right, 2 up, 3 down by the visible size, never past the
     // first row or column; 4 the home cell.
     SheetView* movePage(int tag);
@@ -284,6 +292,8 @@ public:
     // The selected graph's stacking order, redrawn at once.
     SheetView* sendToBack(QObject* sender);
     SheetView* bringToFront(QObject* sender);
+    // A graph never takes the keys from the view: nothing to do.
+    SheetView* makeSureGraphNotFirstResponder(int) { return this; }
     // The graph under a point of the view, the selected one's knobs counting.
     Graph* findGraphAt(const VPoint& point);
     // The undo target of a graph drag: that graph gets the frame, recording
@@ -354,6 +364,8 @@ private:
     void endSearch(CellAddress& cell, int direction) const;
     bool dropTarget(const QPoint& windowPoint, CellAddress& start, CellAddress& end);
     static bool dropOnBackground();
+    // A point of another view (this one when null) in window coordinates.
+    QPoint windowPointFrom(const QPoint& point, const QWidget* from) const;
 
     // What the view asks of its entry field (SheetViewField.cpp).
     void wireField();

@@ -126,6 +126,23 @@ SheetView* SheetView::acceptPattern(int pattern, const QPoint& windowPoint) {
     return this;
 }
 
+QPoint SheetView::windowPointFrom(const QPoint& point, const QWidget* from) const {
+    const QPoint local = from && from != this ? mapFrom(window(), from->mapTo(window(), point)) : point;
+    return window() ? mapTo(window(), local) : local;
+}
+
+SheetView* SheetView::gotColor(ColorWord color, const QPoint& point, const QWidget* from) {
+    // Only while the entry field sits on the sheet: it then covers the cell
+    // that the colour is meant for.
+    if (editorOnSheet) acceptTbColor(color, windowPointFrom(point, from));
+    return this;
+}
+
+SheetView* SheetView::gotPattern(int pattern, const QPoint& point, const QWidget* from) {
+    if (editorOnSheet) acceptPattern(pattern, windowPointFrom(point, from));
+    return this;
+}
+
 SheetView* SheetView::movePage(int tag) {
     if (!theSheet) return this;
     if (tag == 4) return moveCellBy(kHomeDelta, kHomeDelta);

@@ -28,13 +28,6 @@ ByteBuffer bytesOf(const QMimeData& data, const char* pasteboardType) {
     return ByteBuffer(bytes.begin(), bytes.end());
 }
 
-std::optional<int> shapeFromDragData(const ByteBuffer& data) {
-    if (data.size() != 4) return std::nullopt;
-    const std::uint32_t word = std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 | std::uint32_t(data[2]) << 16 |
-                               std::uint32_t(data[3]) << 24;
-    return static_cast<int>(word);
-}
-
 bool refuse() {
     doBeep();
     return false;

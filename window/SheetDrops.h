@@ -6,6 +6,8 @@
 // Refused data (a truncated shape number, a colour of the wrong length, a
 // shape number that is no shape) beeps and changes nothing.
 
+#include "panels/ColorDragData.h"
+
 #include <QPoint>
 
 class QMimeData;
@@ -13,8 +15,6 @@ class QMimeData;
 namespace vorn {
 
 class SheetView;
-
-inline constexpr const char* kTbShapePboardType = "TbShapeType";
 
 // The shape number's drag data: four bytes, low byte first.
 QByteArray shapeDragData(int shape);

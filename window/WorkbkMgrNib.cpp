@@ -78,6 +78,9 @@ WorkbkMgrNib loadWorkbkMgrNib(QMainWindow& window) {
     auto* layout = new QHBoxLayout(panel);
     layout->addWidget(new QLabel(QStringLiteral("Cell:"), panel));
     layout->addWidget(nib.gotoText);
+    nib.gotoButton = new QPushButton(QStringLiteral("Go"), panel);
+    nib.gotoButton->setDefault(true);
+    layout->addWidget(nib.gotoButton);
     nib.gotoCellPanel = panel;
     return nib;
 }

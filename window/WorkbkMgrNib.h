@@ -35,6 +35,7 @@ struct WorkbkMgrNib {
     VornCommandButton* button2 = nullptr;
     QWidget* gotoCellPanel = nullptr;
     QLineEdit* gotoText = nullptr;
+    QPushButton* gotoButton = nullptr;  // the panel's default button
 };
 
 // The window's frame in the interface, before any saved frame or stagger.

@@ -164,6 +164,14 @@ public:
     // The commands that open a shared panel on this window's sheet
     // (WorkbookWindowPanels.cpp).
     bool performPanelCommand(const std::string& name, QObject* sender);
+    // The Go to Cell panel brought forward with its field ready.
+    void gotoCell();
+    // The panel's Go: the panel goes, and the window goes to the reference,
+    // label or chart named in its field; anything else beeps and brings the
+    // panel back.
+    void doGotoCell();
+    // The shared colour panel brought to the front.
+    void orderFrontColorPanel();
     // The chart tool, the stacking order and the Chart Inspector
     // (WorkbookWindowGraphs.cpp); false for another name.
     bool performGraphCommand(const std::string& name, QObject* sender);
@@ -264,6 +272,7 @@ public:
     void setRange(CellAddress start, CellAddress end, CellAddress cell, int jump) override;
     void reloadCurrentCell() override;
     void selectGraph(int number) override;
+    void scrollRectToVisible(const VRect& rect) override;
     void graphCleared(std::uint16_t key, int number) override;
 
 protected:

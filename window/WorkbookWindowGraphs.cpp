@@ -51,6 +51,10 @@ void WorkbookWindow::selectGraph(int number) {
     if (view_) view_->selectGraphNumber(number);
 }
 
+void WorkbookWindow::scrollRectToVisible(const VRect& rect) {
+    if (view_) view_->scrollRectToVisible(rect);
+}
+
 void WorkbookWindow::graphCleared(std::uint16_t key, int number) {
     if (view_ && isShownSheet(key) && view_->selectedGraphNumber() == number) view_->selectGraphNumber(-1);
 }

@@ -35,6 +35,11 @@ bool WorkbookWindow::performRangeCommand(const std::string& name, QObject* sende
     else if (name == "fillWithCell:") mgr_->fillWithCell();
     else if (name == "fillSmart:") mgr_->fillSmart(tagOperand(sender));
     else if (name == "createLabelRange:") mgr_->createLabelRange(tagOperand(sender));
+    else if (name == "blankCell:") mgr_->blankCell();
+    else if (name == "convertFormulaToValue:") mgr_->convertFormulaToValue();
+    else if (name == "convertNumStr:") mgr_->convertNumStr(tagOperand(sender));
+    else if (name == "transpose:") mgr_->transpose();
+    else if (name == "move:") mgr_->move();
     else if (performEditingCommand(name, sender)) return true;
     else return false;
     return true;

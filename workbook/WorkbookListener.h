@@ -57,6 +57,8 @@ public:
     virtual void selectRange(CellAddress, CellAddress) {}
     // The same with the current cell given, scrolled into view with jump.
     virtual void setRange(CellAddress start, CellAddress end, CellAddress, int) { selectRange(start, end); }
+    // The sheet view scrolls the rectangle (sheet coordinates) into view.
+    virtual void scrollRectToVisible(const VRect&) {}
     // The sheet view selects the graph of that number (-1 none).
     virtual void selectGraph(int) {}
     // The graph of that number left the sheet with that key: a view that

@@ -100,6 +100,11 @@ Sheet* WorkbookMgr::theSheet() const {
 
 int WorkbookMgr::sheetIndex() const { return document_->indexOfKey(shownKey_); }
 
+GlobalFormat* WorkbookMgr::globalFormat() const {
+    Sheet* sheet = theSheet();
+    return sheet ? sheet->getGlobalFormat() : nullptr;
+}
+
 void WorkbookMgr::show(int position) {
     Sheet* sheet = document_->sheetAt(position);
     if (!sheet) return;

@@ -54,6 +54,7 @@
 namespace vorn {
 
 class Cells;
+struct GlobalFormat;
 class Graph;
 class Label;
 class LostReferences;
@@ -103,6 +104,8 @@ public:
     // The sheet this window shows and its position.
     Sheet* theSheet() const;
     int sheetIndex() const;
+    // The shown sheet's sheet-wide settings; null without a sheet.
+    GlobalFormat* globalFormat() const;
 
     // Keys and lookups.
     std::uint16_t generateNewSheetKey() { return document_->generateNewSheetKey(); }
@@ -127,8 +130,9 @@ public:
     // Shows the sheet with the key and selects start..end on it; nothing for
     // a key not in the list.
     void setRange(CellAddress start, CellAddress end, std::uint16_t key);
-    // A reference on the current sheet or a label name; false when the text
-    // is neither.
+    // Goes to a reference (on the current sheet, or on the sheet its quoted
+    // name gives), a label, or a chart or picture of the current sheet by
+    // name; false when the text is none of these.
     bool doGotoCell(const std::string& text);
 
     // Range snapshots (document/RangeSnapshot.h). Puts the snapshot back
@@ -170,6 +174,20 @@ public:
     void createLabelRange(int direction);
     void createLabelRangeFrom(CellAddress first, CellAddress last, int direction);
     void deleteLabelRangeFrom(CellAddress first, CellAddress last, int direction);
+    // Clears the current cell, redrawing and recalculating; not undoable.
+    void blankCell();
+    // The selection's formulas become their values ("Undo Convert Formula").
+    void convertFormulaToValue();
+    // Mode 0: numbers become their shown texts ("Undo Convert Num To Str");
+    // any other mode: texts become the numbers in them ("Undo Convert Str To
+    // Num").
+    void convertNumStr(int mode);
+    // The sheet's transpose of the selection ("Undo Transpose"); the sheet
+    // keeps the cells where they are.
+    void transpose();
+    // The move action, kept for the tool bars and buttons that name it: it
+    // does nothing.
+    void move() {}
     // Analysis commands on the current range, undoable. Regression: the
     // columns but the last two are the variables, the last but one the
     // values fitted, and the last receives the intercept and coefficients;
@@ -449,6 +467,10 @@ private:
     void fileAttributeUndo(AttributeRecord kind, std::uint16_t key, ByteBuffer record, const std::string& undoName,
                            const std::string& redoName);
     void sortedSelection(CellAddress& start, CellAddress& end) const;
+    // A range command that changes the cells of the sorted selection in
+    // place, undoable under the two names.
+    void convertCommand(const char* undoName, const char* redoName,
+                        void (Sheet::*operation)(CellAddress, CellAddress));
     // Files the restore of start..end as it is now, selecting it again.
     void fileRangeUndo(Sheet& sheet, CellAddress start, CellAddress end, const std::string& undoName,
                        const std::string& redoName);

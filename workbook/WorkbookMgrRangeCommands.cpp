@@ -107,6 +107,38 @@ void WorkbookMgr::fillSmart(int mode) {
     noteRedrawRange(sheet->sheetKey, start, end);
 }
 
+void WorkbookMgr::blankCell() {
+    Sheet* sheet = theSheet();
+    if (!sheet) return;
+    if (sheet->currentCell.isNone()) return;
+    const CellAddress cell = plainAddress(sheet->currentCell);
+    sheet->clearRange(cell, cell, 1);
+    if (listener_) listener_->reloadCurrentCell();
+}
+
+void WorkbookMgr::convertCommand(const char* undoName, const char* redoName,
+                                 void (Sheet::*operation)(CellAddress, CellAddress)) {
+    Sheet* sheet = theSheet();
+    if (!sheet) return;
+    CellAddress start, end;
+    sortedSelection(start, end);
+    recordRangeUndo(*sheet, start, end, undoName, redoName);
+    (sheet->*operation)(start, end);
+    noteRedrawRange(sheet->sheetKey, start, end);
+    if (listener_) listener_->reloadCurrentCell();
+}
+
+void WorkbookMgr::convertFormulaToValue() {
+    convertCommand("Undo Convert Formula", "Redo Convert Formula", &Sheet::convertFormulaToValueRange);
+}
+
+void WorkbookMgr::convertNumStr(int mode) {
+    if (mode == 0) convertCommand("Undo Convert Num To Str", "Redo Convert Num To Str", &Sheet::convertNumToStr);
+    else convertCommand("Undo Convert Str To Num", "Redo Convert Str To Num", &Sheet::convertStrToNum);
+}
+
+void WorkbookMgr::transpose() { convertCommand("Undo Transpose", "Redo Transpose", &Sheet::transposeRange); }
+
 void WorkbookMgr::createLabelRange(int direction) {
     CellAddress start, end;
     getCurrentRange(start, end);

@@ -1,10 +1,13 @@
 // Sheet list commands and navigation of a workbook window.
 #include "workbook/WorkbookMgr.h"
 
-#include "engine/ReferenceText.h"
+#include "engine/Graph.h"
+#include "engine/Sheet.h"
+#include "engine/SheetReference.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "workbook/FileUndoGroup.h"
 #include "workbook/WorkbookAlerts.h"
+#include "workbook/WorkbookListener.h"
 #include "workbook/WorkbookPanels.h"
 
 namespace vorn {
@@ -76,19 +79,32 @@ void WorkbookMgr::setRange(CellAddress start, CellAddress end, std::uint16_t key
     Sheet* sheet = theSheet();
     sheet->rangeStart = start;
     sheet->rangeEnd = end;
+    if (listener_) listener_->setRange(start, end, CellAddress::none(), 1);
 }
 
 bool WorkbookMgr::doGotoCell(const std::string& text) {
+    Sheet* sheet = theSheet();
+    if (!sheet) return false;
     CellAddress first, last;
-    if (isValidAddress(std::string_view(text), first, last, 0)) {
-        setRange(first, last, shownKey_);
-        return true;
-    }
     std::uint16_t key = 0;
+    if (isValidAddress(text, first, last, key, sheet) == kReferenceResolved) {
+        if (last.isNone()) last = first;
+        setRange(first, last, key);
+        return document_->indexOfKey(key) >= 0;
+    }
     int grow = 0;
     if (findLabelNamed(text, first, last, key, grow)) {
         setRange(first, last, key);
         return document_->indexOfKey(key) >= 0;
+    }
+    // A chart or picture of the shown sheet, by its name: brought into view,
+    // and selected only where the pointer can reach it, in front of the cells.
+    if (const Graph* graph = sheet->cells.getGraphWithName(text)) {
+        if (listener_) {
+            listener_->scrollRectToVisible(graph->frame);
+            if (graph->layer == 0) listener_->selectGraph(graph->graphNumber);
+        }
+        return true;
     }
     return false;
 }

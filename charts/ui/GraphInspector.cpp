@@ -243,12 +243,12 @@ void GraphInspector::deselect() {
     graphNumber_ = saved;
 }
 
-void GraphInspector::changeView(int index) {
-    if (!graph() || index < 0 || index >= static_cast<int>(sections.size()))
-        viewPlace->setCurrentWidget(noChartView);
-    else
-        viewPlace->setCurrentWidget(sections[static_cast<std::size_t>(index)]);
+QWidget* GraphInspector::getGroup(int index) const {
+    if (!graph() || index < 0 || index >= static_cast<int>(sections.size())) return noChartView;
+    return sections[static_cast<std::size_t>(index)];
 }
+
+void GraphInspector::changeView(int index) { viewPlace->setCurrentWidget(getGroup(index)); }
 
 void GraphInspector::noMoreInspector() {
     viewPlace->setCurrentWidget(noChartView);

@@ -87,6 +87,10 @@ public:
     // The chart selection window, on its Bar group.
     void selectGraph();
     void showSelectionGroup(ChartTypeGroup group);
+    // The selection window's three group buttons.
+    void selectBarGraph() { showSelectionGroup(ChartTypeGroup::Bar); }
+    void selectLineGraph() { showSelectionGroup(ChartTypeGroup::Line); }
+    void selectAreaGraph() { showSelectionGroup(ChartTypeGroup::Area); }
 
     // The sheet and graph shown; null and -1 for none.
     Sheet* theSheet() const;
@@ -106,11 +110,18 @@ public:
     void setStuff(QObject* sender);
     void setType(int type);
     void showTypeGroup(ChartTypeGroup group);
+    // The chart type chooser's three group buttons.
+    void setBarTypes() { showTypeGroup(ChartTypeGroup::Bar); }
+    void setLineTypes() { showTypeGroup(ChartTypeGroup::Line); }
+    void setAreaTypes() { showTypeGroup(ChartTypeGroup::Area); }
     void setTitles();
     void setFontElement(int element);
     void setColour();
     void fontDropped();
     void changeShapeStuff(QObject* sender);
+    // The view of a section of the section pop-up: the no-chart view
+    // without a chart or for a section beyond the list.
+    QWidget* getGroup(int section) const;
     void changeView(int section);
     // The range field last confirmed takes ranges picked on the sheet.
     void lastEdit(QLineEdit* field);

@@ -220,12 +220,9 @@ void GraphInspector::buildSections() {
         typeSelectLineButton = makeGroupButton("Line", chart);
         typeSelectAreaButton = makeGroupButton("Area", chart);
         for (QToolButton* b : {typeSelectBarButton, typeSelectLineButton, typeSelectAreaButton}) groups->addWidget(b);
-        QObject::connect(typeSelectBarButton, &QToolButton::clicked, chart,
-                         [this] { showTypeGroup(ChartTypeGroup::Bar); });
-        QObject::connect(typeSelectLineButton, &QToolButton::clicked, chart,
-                         [this] { showTypeGroup(ChartTypeGroup::Line); });
-        QObject::connect(typeSelectAreaButton, &QToolButton::clicked, chart,
-                         [this] { showTypeGroup(ChartTypeGroup::Area); });
+        QObject::connect(typeSelectBarButton, &QToolButton::clicked, chart, [this] { setBarTypes(); });
+        QObject::connect(typeSelectLineButton, &QToolButton::clicked, chart, [this] { setLineTypes(); });
+        QObject::connect(typeSelectAreaButton, &QToolButton::clicked, chart, [this] { setAreaTypes(); });
         column->addLayout(groups);
         setTypeSelectBox = makeTypeGroups(chart, typeButtons, [this](int type) { setType(type); });
         column->addWidget(setTypeSelectBox);
@@ -437,12 +434,9 @@ void GraphInspector::buildSelectionWindow() {
     areaButton = makeGroupButton("Area", graphSelectionWindow);
     for (QToolButton* b : {barButton, lineButton, areaButton}) groups->addWidget(b);
     column->addLayout(groups);
-    QObject::connect(barButton, &QToolButton::clicked, graphSelectionWindow,
-                     [this] { showSelectionGroup(ChartTypeGroup::Bar); });
-    QObject::connect(lineButton, &QToolButton::clicked, graphSelectionWindow,
-                     [this] { showSelectionGroup(ChartTypeGroup::Line); });
-    QObject::connect(areaButton, &QToolButton::clicked, graphSelectionWindow,
-                     [this] { showSelectionGroup(ChartTypeGroup::Area); });
+    QObject::connect(barButton, &QToolButton::clicked, graphSelectionWindow, [this] { selectBarGraph(); });
+    QObject::connect(lineButton, &QToolButton::clicked, graphSelectionWindow, [this] { selectLineGraph(); });
+    QObject::connect(areaButton, &QToolButton::clicked, graphSelectionWindow, [this] { selectAreaGraph(); });
     // A type's button makes a chart in the front workbook.
     selectBox = makeTypeGroups(graphSelectionWindow, selectionButtons, [this](int type) {
         for (QToolButton* button : selectionButtons)

@@ -10,24 +10,24 @@ namespace vorn {
 namespace {
 
 // Sorted, so that a lookup is a binary search.
-constexpr std::array<std::string_view, 102> kCommands = {
-    "addSheet:", "addToolShelf:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "bringToFront:",
-    "cellBorderInspector:", "cellFormat:", "cellStyleInspector:", "changeFont:", "changeView:", "clear:",
-    "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
-    "clearStringInput:", "close:", "convertCase:", "copy:", "copyDown:", "copyRight:", "createBarGraph:",
-    "createLabelRange:", "cut:", "defaultToolbar:", "deleteCells:", "doInfoPanel:", "doPrefs:",
-    "doPreviewReport:", "doPrintReport:", "doRecalc:", "doRegression:", "eventInspector:", "exportTabText:", "extract:",
-    "extractInspector:", "fillSmart:", "fillWithCell:", "findNext:", "findPrevious:", "fontPanel:",
-    "formulaBuilder:", "globalFormatInspector:", "graphInspector:", "hideStuff:", "importTabText:",
-    "insertCells:", "insertLabelTable:", "invertMatrix:", "labelInspector:", "layerInspector:", "movePage:",
-    "newDocument:", "noBorder:", "open:", "openFindPanel:", "paste:", "pasteAdd:", "pasteFormat:",
-    "pasteValue:", "print:", "query:", "queryInspector:", "rangeDisplayFormat:", "recalcRange:", "redo:",
-    "redrawAll:", "removeSheet:", "removeToolShelf:", "reportSetup:", "resetColumnSize:", "resetRowSize:",
-    "retile:", "revertToSaved:", "runPageLayout:", "runScenario:", "save:", "saveAs:", "scenarioInspector:",
-    "scriptInspector:", "selectAll:", "selectGraph:", "sendFeedback:", "sendToBack:", "setBreaks:",
-    "setToDefaults:", "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:", "startInspector:",
-    "styleFontRange:", "terminate:", "thickBorder:", "thinBorder:", "toolbar:", "traceMacros:", "undo:",
-    "wrapRange:",
+constexpr std::array<std::string_view, 109> kCommands = {
+    "addSheet:", "addToolShelf:", "alignRange:", "anotherWindow:", "autosum:", "bestSize:", "blankCell:",
+    "bringToFront:", "cellBorderInspector:", "cellFormat:", "cellStyleInspector:", "changeFont:", "changeView:",
+    "clear:", "clearBreaks:", "clearData:", "clearFormat:", "clearFormulaValues:", "clearNumericInput:",
+    "clearStringInput:", "close:", "convertCase:", "convertFormulaToValue:", "convertNumStr:", "copy:", "copyDown:",
+    "copyRight:", "createBarGraph:", "createLabelRange:", "cut:", "defaultToolbar:", "deleteCells:", "doInfoPanel:",
+    "doPrefs:", "doPreviewReport:", "doPrintReport:", "doRecalc:", "doRegression:", "eventInspector:",
+    "exportTabText:", "extract:", "extractInspector:", "fillSmart:", "fillWithCell:", "findNext:", "findPrevious:",
+    "fontPanel:", "formulaBuilder:", "globalFormatInspector:", "gotoCell:", "graphInspector:", "hideStuff:",
+    "importTabText:", "insertCells:", "insertLabelTable:", "invertMatrix:", "labelInspector:", "layerInspector:",
+    "move:", "movePage:", "newDocument:", "noBorder:", "open:", "openFindPanel:", "orderFrontColorPanel:", "paste:",
+    "pasteAdd:", "pasteFormat:", "pasteValue:", "print:", "query:", "queryInspector:", "rangeDisplayFormat:",
+    "recalcRange:", "redo:", "redrawAll:", "removeSheet:", "removeToolShelf:", "reportSetup:", "resetColumnSize:",
+    "resetRowSize:", "retile:", "revertToSaved:", "runPageLayout:", "runScenario:", "save:", "saveAs:",
+    "scenarioInspector:", "scriptInspector:", "selectAll:", "selectGraph:", "sendFeedback:", "sendToBack:",
+    "setBreaks:", "setToDefaults:", "setUnderline:", "showHideRulers:", "showStuff:", "sortRange:",
+    "startInspector:", "styleFontRange:", "terminate:", "thickBorder:", "thinBorder:", "toolbar:", "traceMacros:",
+    "transpose:", "undo:", "wrapRange:",
 };
 
 }  // namespace

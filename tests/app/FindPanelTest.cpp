@@ -109,7 +109,7 @@ TEST_F(FindPanelTest, SecondOpeningKeepsTheSettings) {
     first.hide();
     Find& second = Find::openFind();
     EXPECT_EQ(&second, &first);
-    const Find::SearchInfo info = second.getSearchInfo();
+    const Find::SearchInfo info = second.getSearchInfoScope();
     EXPECT_EQ(info.find, "x");
     EXPECT_EQ(info.numberMatch, 1);
     EXPECT_EQ(info.ignoreCase, 0);

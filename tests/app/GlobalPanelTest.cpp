@@ -106,6 +106,24 @@ TEST_F(GlobalPanelTest, ASheetColourClearsTheClearBackground) {
     EXPECT_EQ(sheetFormat().theSheetColor, 0x0000ffu);
 }
 
+TEST_F(GlobalPanelTest, TheProtectedColourAndAResignedFormat) {
+    GlobalPanel& panel = openOnWindow();
+    panel.colourSwitch()->setCurrentText(QStringLiteral("Protected"));
+    panel.setColour();
+    panel.colourWell()->setTbColor(0x00ff00);
+    panel.changeColour();
+    EXPECT_EQ(sheetFormat()._protColor, 0x00ff00u);
+    enter(panel.vertText(), "1");
+
+    // Everything back to a new sheet's settings, on the sheet too.
+    panel.resignFormat();
+    GlobalFormat fresh;
+    fresh.init();
+    EXPECT_EQ(sheetFormat()._protColor, fresh._protColor);
+    EXPECT_EQ(sheetFormat().hi, fresh.hi);
+    EXPECT_EQ(panel.workingCopy().hi, fresh.hi);
+}
+
 TEST_F(GlobalPanelTest, ProtectionSwitchesFollowAndSkipSurvivesAGridChange) {
     GlobalPanel& panel = openOnWindow();
     turn(panel.globalProt(), true);

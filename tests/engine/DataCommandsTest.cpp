@@ -4,7 +4,9 @@
 
 #include "engine/SmartFillSteps.h"
 #include "engine/pFont.h"
+#include "formula/NameTables.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -425,6 +427,33 @@ TEST_F(DataCommands, PerCellQueries) {
     EXPECT_EQ(sheet.cells.getWrap(ref("Z1")), 0);
     sheet.cells.setCellToWrap(ref("A2"), 1);
     EXPECT_EQ(sheet.cells.getWrap(ref("A2")), 1);
+}
+
+}  // namespace vorn
+
+namespace vorn {
+
+TEST_F(DataCommands, TheFunctionTableListsEachOpcodesNames) {
+    sheet.cells.createFunctionTable(ref("B2"));
+    // Rows by opcode, names of one opcode side by side in table order.
+    EXPECT_EQ(cell("B2")->value().number, 0);
+    EXPECT_EQ(text("C2"), "(");
+    EXPECT_EQ(cell("B3")->value().number, 1);
+    EXPECT_EQ(text("C3"), "SIN(");
+    EXPECT_EQ(text("D3"), "@SIN(");
+    EXPECT_EQ(cell("A2"), nullptr);
+
+    // The constants follow the functions, and the operators the constants.
+    std::set<int> functionCodes, constantCodes;
+    for (int i = 0; i < kFuncRowCount; ++i) functionCodes.insert(funcs[i].opcode);
+    for (int i = 0; i < kConstRowCount; ++i) constantCodes.insert(consts[i].opcode);
+    const auto row = [&](std::size_t k) { return "B" + std::to_string(2 + k); };
+    const std::string firstConstant = row(functionCodes.size());
+    EXPECT_EQ(cell(firstConstant.c_str())->value().number, *constantCodes.begin());
+    const std::string firstOperator = row(functionCodes.size() + constantCodes.size());
+    ASSERT_NE(cell(firstOperator.c_str()), nullptr);
+    const std::string afterLast = row(functionCodes.size() + constantCodes.size() + 100);
+    EXPECT_EQ(cell(afterLast.c_str()), nullptr);
 }
 
 }  // namespace vorn

@@ -122,6 +122,25 @@ TEST_F(CellCommandsTest, SetAddressTakesOnlyAReference) {
     EXPECT_EQ(runText("SETADDRESS(5)"), kErrGeneral);
 }
 
+TEST_F(CellCommandsTest, RelativeReferencesFollowTheEvaluationCell) {
+    enter({{"A1", "1"}, {"B5", "7"}, {"C3", "5"}});
+    // In later statements A1 stands for B5; $A$1 stays, and so does a
+    // target written as text.
+    ASSERT_EQ(runText("SETADDRESS(B5)\nA6 := A1+0\n?r := $A$1+0"), 0);
+    EXPECT_EQ(input("A6"), "7");
+    EXPECT_EQ(global("?r"), 1);
+    // The rest of the statement that moves it.
+    ASSERT_EQ(runText("?r := FREEZE(SETADDRESS(C3)) * 0 + A1"), 0);
+    EXPECT_EQ(global("?r"), 5);
+    // Every run starts again at A1, and the statements stay as compiled.
+    add("M", "?r := A1 + 0\nSETADDRESS(B2)\n?s := A1 + 0");
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(run("M"));
+        EXPECT_EQ(global("?r"), 1);
+        EXPECT_EQ(global("?s"), 0);  // B2 is empty
+    }
+}
+
 TEST_F(CellCommandsTest, LetKeepsAReferenceInAGlobal) {
     enter({{"A1", "1"}});
     ASSERT_EQ(runText("LET(\"?g\", A1)"), 0);

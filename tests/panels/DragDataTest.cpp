@@ -45,6 +45,17 @@ TEST(ColorDragData, ReadersAnswerZeroForAMissingTypeOrBadData) {
     EXPECT_EQ(TbReadPatternFromPasteboard(board), 9);
 }
 
+TEST(ColorDragData, TheShapeReaderTakesFourBytesLowFirst) {
+    Pasteboard board("shapes");
+    EXPECT_EQ(TbReadShapeFromPasteboard(board), 0);
+    board.declareTypes({kTbShapePboardType});
+    board.setData({3, 1, 0}, kTbShapePboardType);
+    EXPECT_FALSE(readShapeDragData(board));
+    EXPECT_EQ(TbReadShapeFromPasteboard(board), 0);
+    board.setData({3, 1, 0, 0}, kTbShapePboardType);
+    EXPECT_EQ(TbReadShapeFromPasteboard(board), 259);
+}
+
 TEST(FontDragData, RoundTripsNameAndSize) {
     const FontDragRecord font{"Times-Roman", 13.5};
     EXPECT_EQ(fontFromDragData(fontDragData(font)), font);

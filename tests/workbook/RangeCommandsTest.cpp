@@ -4,7 +4,9 @@
 
 #include "engine/NextManager.h"
 #include "engine/ReferenceText.h"
+#include "document/CellArchive.h"
 #include "engine/Sheet.h"
+#include "platform/foundation/Pasteboard.h"
 #include "workbook/SortPanel.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -207,6 +209,39 @@ TEST_F(RangeCommandsTest, LabelRangesOverWholeColumnsWalkTheirCells) {
     EXPECT_EQ(book->numberOfLabels(), 2);
     book->deleteLabelRangeFrom(makeAddress(0, 0), makeAddress(maxCoord, 0), 0);
     EXPECT_EQ(book->numberOfLabels(), 0);
+}
+
+// The current range read from and written to a pasteboard for another
+// program.
+TEST_F(RangeCommandsTest, WritingTheSelectionWithoutARangeCopiesTheCurrentCell) {
+    Pasteboard board("RangeCommandsTest");
+    put("B2", "7");
+    put("B3", "8");
+    sheet.setRange(CellAddress::none(), CellAddress::none());
+    sheet.setCellAddress(ref("B2"));
+    EXPECT_TRUE(book->writeSelectionToPasteboard(board, {TbCellPboardType}));
+    EXPECT_EQ(board.types(), std::vector<std::string>{TbCellPboardType});
+
+    // Read back at another selection: the cell arrives there alone.
+    select("D5", "D5");
+    EXPECT_TRUE(book->readSelectionFromPasteboard(board));
+    EXPECT_EQ(input("D5"), "7");
+    EXPECT_FALSE(has("D6"));
+}
+
+TEST_F(RangeCommandsTest, ASelectionTravelsWholeThroughAPasteboard) {
+    Pasteboard board("RangeCommandsTest");
+    put("A1", "1");
+    put("B1", "=A1*2");
+    put("A2", "x");
+    select("A1", "B2");
+    ASSERT_TRUE(book->writeSelectionToPasteboard(board, {TbCellPboardType}));
+    select("C4", "D5");
+    ASSERT_TRUE(book->readSelectionFromPasteboard(board));
+    EXPECT_EQ(input("C4"), "1");
+    EXPECT_EQ(input("D4"), "=C4*2");
+    EXPECT_EQ(input("C5"), "x");
+    EXPECT_FALSE(has("D5"));
 }
 
 }  // namespace vorn
