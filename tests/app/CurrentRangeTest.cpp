@@ -74,7 +74,7 @@ protected:
         return panel ? panel->addressField()->text().toStdString() : "no panel";
     }
     std::string reportRange() {
-        choose("F&ormat", "Re&port...");
+        choose("F&ormat", "Rep&ort...");
         Report* panel = Report::existing();
         if (!panel) return "no panel";
         panel->newRange();

@@ -336,7 +336,7 @@ TEST_F(DataMenuTest, GoToCellFindsReferencesLabelsAndChartsAndBeepsOtherwise) {
 TEST_F(DataMenuTest, TheColourPanelComesToTheFront) {
     WorkbookWindow* window = newWorkbook();
     ASSERT_NE(window, nullptr);
-    QAction* colours = barItem(window, "F&ormat", nullptr, "Color P&anel...");
+    QAction* colours = barItem(window, "F&ormat", nullptr, "Color Panel...");
     ASSERT_NE(colours, nullptr);
     colours->trigger();
     settle();
