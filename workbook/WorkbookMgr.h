@@ -477,6 +477,15 @@ private:
     void selectWithCell(CellAddress start, CellAddress end, CellAddress cell);
     void copyAcross(bool right);
     void finishStructureChange(Sheet& sheet, bool wholeLines);
+    // What an insert or delete moves. Read from the sheet's extent when the
+    // command is given, and kept by its undo and redo: the extent may have
+    // grown since (a selection past the edge grows it, and no undo shrinks
+    // it until the whole group is undone), and whole rows taken back as a
+    // block would leave the cells right of the old edge where they were.
+    enum class StructureKind { kColumns, kRows, kBlock };
+    static StructureKind structureKindOf(Sheet& sheet, CellAddress s, CellAddress e);
+    void insertCellsAs(CellAddress s, CellAddress e, StructureKind kind);
+    void deleteCellsAs(CellAddress s, CellAddress e, StructureKind kind);
     // The last record of an insert's or delete's undo: the formulas the move
     // rewrote, and the sheet's extent, as they were before it.
     UndoRecord giveBackRecord(Sheet& sheet, std::shared_ptr<LostReferences> lost);

@@ -37,6 +37,11 @@ bool spansAllColumns(Sheet& sheet, CellAddress s, CellAddress e) {
 
 }  // namespace
 
+WorkbookMgr::StructureKind WorkbookMgr::structureKindOf(Sheet& sheet, CellAddress s, CellAddress e) {
+    if (spansAllRows(sheet, s, e)) return StructureKind::kColumns;
+    return spansAllColumns(sheet, s, e) ? StructureKind::kRows : StructureKind::kBlock;
+}
+
 void WorkbookMgr::sortedSelection(CellAddress& start, CellAddress& end) const {
     getCurrentRange(start, end);
     start = plainAddress(start);
@@ -133,8 +138,14 @@ void WorkbookMgr::insertCells() {
     if (!sheet) return;
     CellAddress s, e;
     sortedSelection(s, e);
-    const bool columns = spansAllRows(*sheet, s, e);
-    const bool rows = !columns && spansAllColumns(*sheet, s, e);
+    insertCellsAs(s, e, structureKindOf(*sheet, s, e));
+}
+
+void WorkbookMgr::insertCellsAs(CellAddress s, CellAddress e, StructureKind kind) {
+    Sheet* sheet = theSheet();
+    if (!sheet) return;
+    const bool columns = kind == StructureKind::kColumns;
+    const bool rows = kind == StructureKind::kRows;
     // Nothing can move past the last column (row): the cells there would be
     // lost, and the undo, a delete, could not bring them back.
     const std::int64_t next = rows ? rowOfAddress(e) + 1 : colOfAddress(e) + 1;
@@ -144,7 +155,7 @@ void WorkbookMgr::insertCells() {
     }
     auto lost = std::make_shared<LostReferences>();
     fileUndoGroup(undoManager_, "Undo Insert", "Redo Insert", [this, s, e] { selectWithCell(s, e, s); },
-                  [this] { deleteCells(); }, giveBackRecord(*sheet, lost));
+                  [this, s, e, kind] { deleteCellsAs(s, e, kind); }, giveBackRecord(*sheet, lost));
     const CellAddress far = at(maxCoord, maxCoord);
     if (columns) {
         sheet->moveRange(s, far, at(rowOfAddress(s), next), far, lost.get());
@@ -161,16 +172,22 @@ void WorkbookMgr::insertCells() {
 
 void WorkbookMgr::deleteCells() {
     Sheet* sheet = theSheet();
-    if (!sheet || sheet->isProtected()) return;
+    if (!sheet) return;
     CellAddress s, e;
     sortedSelection(s, e);
+    deleteCellsAs(s, e, structureKindOf(*sheet, s, e));
+}
+
+void WorkbookMgr::deleteCellsAs(CellAddress s, CellAddress e, StructureKind kind) {
+    Sheet* sheet = theSheet();
+    if (!sheet || sheet->isProtected()) return;
     ByteBuffer snapshot = takeRangeSnapshot(*sheet, s, e);
     auto lost = std::make_shared<LostReferences>();
     fileUndoGroup(undoManager_, "Undo Delete", "Redo Delete", [this, s, e] { selectWithCell(s, e, s); },
-                  [this] { insertCells(); }, [this, snapshot = std::move(snapshot)] { restoreRange(snapshot); },
-                  giveBackRecord(*sheet, lost));
-    const bool columns = spansAllRows(*sheet, s, e);
-    const bool rows = !columns && spansAllColumns(*sheet, s, e);
+                  [this, s, e, kind] { insertCellsAs(s, e, kind); },
+                  [this, snapshot = std::move(snapshot)] { restoreRange(snapshot); }, giveBackRecord(*sheet, lost));
+    const bool columns = kind == StructureKind::kColumns;
+    const bool rows = kind == StructureKind::kRows;
     const std::int64_t next = rows ? rowOfAddress(e) + 1 : colOfAddress(e) + 1;
     if (next > maxCoord) {
         sheet->clearRange(s, e, 0);

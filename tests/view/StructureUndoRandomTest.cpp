@@ -131,11 +131,7 @@ protected:
 
 }  // namespace
 
-// Off while round 6 of the fixed seed finds a formula cell at K5 instead of
-// A6 after every step is undone: the insert, delete and drag undo met the
-// sheet-extent and selection changes that came in beside it, and the cause
-// is still being looked for.
-TEST_F(StructureUndoRandomTest, DISABLED_UndoingEveryInsertDeleteAndDragGivesBackTheSheetExactly) {
+TEST_F(StructureUndoRandomTest, UndoingEveryInsertDeleteAndDragGivesBackTheSheetExactly) {
     // Recalculated before each comparison only: automatic recalculation
     // after every step would only make the test slow.
     sheet->setAutorecalc(0);

@@ -260,6 +260,48 @@ TEST_F(EditingCommandsTest, InsertAndDeleteChangeASmallSheetByWhatTheyMoveAndUnd
     EXPECT_EQ(input("B2"), "x");
 }
 
+// The sheet grows past its edge without an undo of its own (a selection
+// reaching beyond it does so); the undo and redo still move whole lines,
+// cells and sizes, not the block the old lines are on the wider sheet.
+TEST_F(EditingCommandsTest, WholeLinesDeletedComeBackWholeAfterTheSheetGrew) {
+    const struct {
+        const char* name;
+        bool wholeColumns;
+    } cases[] = {{"rows 3 and 4", false}, {"columns C and D", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalFormat small = *sheet.getGlobalFormat();
+        small.numRows = 20;
+        small.numCols = 10;
+        sheet.setGlobalFormat(&small, 0);
+        sheet.clearRange(ref("A1"), makeAddress(60, 60), 0);
+        const std::vector<std::pair<const char*, const char*>> cells = {
+            {"A3", "1"}, {"J4", "2"}, {"A5", "3"}, {"C1", "4"}, {"D20", "5"}, {"E2", "6"}};
+        for (const auto& [at, text] : cells) put(at, text);
+        Size& sizes = c.wholeColumns ? sheet.cells.columnSizes() : sheet.cells.rowSizes();
+        sizes.setSizeOf(5, 99);
+        if (c.wholeColumns) select(ref("C1"), ref("D20"));
+        else select(ref("A3"), ref("J4"));
+        book->deleteCells();
+        if (c.wholeColumns) sheet.setMaxNumberOfRows(45);
+        else sheet.setMaxNumberOfColumns(45);
+        for (int pass = 0; pass < 2; ++pass) {
+            undo.undo();
+            EXPECT_EQ(rows(), 20);
+            EXPECT_EQ(columns(), 10);
+            for (const auto& [at, text] : cells) EXPECT_EQ(input(at), text) << at;
+            EXPECT_EQ(input(c.wholeColumns ? "C2" : "K3"), "");
+            EXPECT_EQ(sizes.sizeOf(5), 99);
+            // Redone, the lines go again as lines.
+            undo.redo();
+            EXPECT_EQ(input(c.wholeColumns ? "C2" : "A3"), c.wholeColumns ? "6" : "3");
+            if (c.wholeColumns) sheet.setMaxNumberOfRows(45);
+            else sheet.setMaxNumberOfColumns(45);
+        }
+        undo.undo();
+    }
+}
+
 TEST_F(EditingCommandsTest, DeleteOnAProtectedSheetDoesNothing) {
     put("B2", "b2");
     sheet.setProtected(1);
