@@ -11,11 +11,6 @@ namespace vorn {
 
 namespace {
 
-std::unique_ptr<ExtractInspector>& sharedSlot() {
-    static std::unique_ptr<ExtractInspector> instance;
-    return instance;
-}
-
 std::string textOf(const QLineEdit* field) { return field->text().toStdString(); }
 
 ListFormNib buildExtractForm() {
@@ -40,15 +35,6 @@ ExtractNib extractNibOf(const ListFormNib& parts) {
 }  // namespace
 
 ExtractNib buildExtractNib() { return extractNibOf(buildExtractForm()); }
-
-ExtractInspector& ExtractInspector::shared() {
-    if (!sharedSlot()) sharedSlot().reset(new ExtractInspector);
-    return *sharedSlot();
-}
-
-ExtractInspector* ExtractInspector::existing() { return sharedSlot().get(); }
-
-void ExtractInspector::destroyShared() { sharedSlot().reset(); }
 
 ExtractInspector::ExtractInspector()
     : RangeListInspector(buildExtractForm(), {numberOfExtracts, getExtractNumber, doExtract}),

@@ -7,6 +7,7 @@
 // are those every range list inspector holds (datatools/ui/RangeListInspector.h).
 
 #include "datatools/ui/RangeListInspector.h"
+#include "datatools/ui/SharedPanel.h"
 
 #include <cstdint>
 #include <string>
@@ -35,13 +36,9 @@ struct ExtractNib {
 };
 ExtractNib buildExtractNib();
 
-class ExtractInspector : public RangeListInspector {
+class ExtractInspector : public RangeListInspector, public SharedPanel<ExtractInspector> {
 public:
     static constexpr std::uint32_t kRunTypeWord = 0x05000078u;
-
-    static ExtractInspector& shared();
-    static ExtractInspector* existing();
-    static void destroyShared();
 
     void setSheet(Sheet* sheet, WorkbookMgr* mgr);
     void showPanel();
@@ -59,6 +56,7 @@ public:
     const ExtractNib& nib() const { return nib_; }
 
 private:
+    friend class SharedPanel<ExtractInspector>;
     ExtractInspector();
 
     ExtractNib nib_;

@@ -14,11 +14,6 @@ namespace vorn {
 
 namespace {
 
-std::unique_ptr<ScenarioInspector>& sharedSlot() {
-    static std::unique_ptr<ScenarioInspector> instance;
-    return instance;
-}
-
 std::string textOf(const QLineEdit* field) { return field->text().toStdString(); }
 
 ListFormNib buildScenarioForm() {
@@ -43,15 +38,6 @@ ScenarioNib scenarioNibOf(const ListFormNib& parts) {
 }  // namespace
 
 ScenarioNib buildScenarioNib() { return scenarioNibOf(buildScenarioForm()); }
-
-ScenarioInspector& ScenarioInspector::shared() {
-    if (!sharedSlot()) sharedSlot().reset(new ScenarioInspector);
-    return *sharedSlot();
-}
-
-ScenarioInspector* ScenarioInspector::existing() { return sharedSlot().get(); }
-
-void ScenarioInspector::destroyShared() { sharedSlot().reset(); }
 
 ScenarioInspector::ScenarioInspector()
     : RangeListInspector(buildScenarioForm(), {numScenarios, nameOfScenario, runScenario}),

@@ -8,6 +8,7 @@
 // those every range list inspector holds (datatools/ui/RangeListInspector.h).
 
 #include "datatools/ui/RangeListInspector.h"
+#include "datatools/ui/SharedPanel.h"
 
 #include <cstdint>
 #include <string>
@@ -37,13 +38,9 @@ struct ScenarioNib {
 };
 ScenarioNib buildScenarioNib();
 
-class ScenarioInspector : public RangeListInspector {
+class ScenarioInspector : public RangeListInspector, public SharedPanel<ScenarioInspector> {
 public:
     static constexpr std::uint32_t kRunTypeWord = 0x0500007Cu;
-
-    static ScenarioInspector& shared();
-    static ScenarioInspector* existing();
-    static void destroyShared();
 
     void setSheet(Sheet* sheet, WorkbookMgr* mgr);
     void openPanel();
@@ -61,6 +58,7 @@ public:
     const ScenarioNib& nib() const { return nib_; }
 
 private:
+    friend class SharedPanel<ScenarioInspector>;
     ScenarioInspector();
     void suckScenarioOff(AScenario& scenario) const;
     void blastScenarioOn(AScenario& scenario);
