@@ -11,8 +11,6 @@ namespace vorn {
 
 namespace {
 
-std::string textOf(const QLineEdit* field) { return field->text().toStdString(); }
-
 ListFormNib buildExtractForm() {
     return buildListFormNib({"Name:", "Data:", "Criteria:", "Destination:"}, {"Add", "Update", "Delete", "Extract:"});
 }

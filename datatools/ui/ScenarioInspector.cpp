@@ -14,8 +14,6 @@ namespace vorn {
 
 namespace {
 
-std::string textOf(const QLineEdit* field) { return field->text().toStdString(); }
-
 ListFormNib buildScenarioForm() {
     return buildListFormNib({"Name:", "Table:", "Input 1:", "Input 2:"}, {"Add", "Change", "Remove", "Run"});
 }
