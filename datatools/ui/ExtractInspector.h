@@ -3,17 +3,13 @@
 // extracts of one workbook, shown in the shared inspector window under
 // "Extract Inspector". Its controls are those of "Extract.nib", built in
 // code by buildExtractNib. The data, criteria and destination fields are
-// filled by range picking (datatools/ui/RangePicking.h).
-//
-// The panel holds its workbook by a weak handle and its sheet by key: both
-// are forgotten when the workbook closes, after which its actions do
-// nothing.
+// filled by range picking; the list, the form, the workbook and its sheet
+// are those every range list inspector holds (datatools/ui/RangeListInspector.h).
 
-#include <QPointer>
+#include "datatools/ui/RangeListInspector.h"
+#include "datatools/ui/SharedPanel.h"
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -23,7 +19,6 @@ class QWidget;
 
 namespace vorn {
 
-class RangePicker;
 class Sheet;
 class WorkbookMgr;
 
@@ -41,14 +36,9 @@ struct ExtractNib {
 };
 ExtractNib buildExtractNib();
 
-class ExtractInspector {
+class ExtractInspector : public RangeListInspector, public SharedPanel<ExtractInspector> {
 public:
     static constexpr std::uint32_t kRunTypeWord = 0x05000078u;
-
-    static ExtractInspector& shared();
-    static ExtractInspector* existing();
-    static void destroyShared();
-    ~ExtractInspector();
 
     void setSheet(Sheet* sheet, WorkbookMgr* mgr);
     void showPanel();
@@ -59,26 +49,17 @@ public:
     void remove();
     // The double click in the list: a run that is not undoable.
     void extract();
-    void updateButtons();
+    void updateButtons() override;
     void updateStuff();
-    void windowDidResignKey();
     void windowShouldClose();
 
     const ExtractNib& nib() const { return nib_; }
-    RangePicker& picker() const { return *picker_; }
-    WorkbookMgr* mgr() const { return mgr_; }
-    Sheet* sheet() const;
-    std::string selectedName() const;
 
 private:
+    friend class SharedPanel<ExtractInspector>;
     ExtractInspector();
-    void workbookWillClose(const void* book);
 
     ExtractNib nib_;
-    std::unique_ptr<RangePicker> picker_;
-    WorkbookMgr* mgr_ = nullptr;
-    std::optional<std::uint16_t> sheetKey_;
-    bool windowOpen_ = false;
     bool isEditable_ = false;
 };
 

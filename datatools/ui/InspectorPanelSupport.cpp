@@ -37,6 +37,8 @@ void sendRunCommand(QPushButton* button) {
     sendToFrontWorkbook(command.toStdString(), button);
 }
 
+std::string textOf(const QLineEdit* field) { return field->text().toStdString(); }
+
 std::string selectedListText(const QListWidget* list) {
     const QList<QListWidgetItem*> items = list->selectedItems();
     return items.isEmpty() ? std::string() : items.front()->text().toStdString();

@@ -1,7 +1,8 @@
 #pragma once
 // What the data tool inspectors share: their command buttons that run the
 // selected entry through the front workbook, the deactivation of the
-// inspector window that starts range picking, and the list selection.
+// inspector window that starts range picking, the list selection and the
+// text of their fields.
 
 #include <QObject>
 
@@ -24,6 +25,9 @@ void setRunCommand(QPushButton* button, std::uint32_t typeWord, const std::strin
 void clearRunCommand(QPushButton* button, const char* title);
 // Sends the button's command with the button as sender (its "argument").
 void sendRunCommand(QPushButton* button);
+
+// A field's text, in UTF-8.
+std::string textOf(const QLineEdit* field);
 
 // The selected row's text; "" when none.
 std::string selectedListText(const QListWidget* list);

@@ -22,11 +22,6 @@ namespace vorn {
 
 namespace {
 
-std::unique_ptr<ModelBrowser>& sharedSlot() {
-    static std::unique_ptr<ModelBrowser> instance;
-    return instance;
-}
-
 std::optional<std::vector<std::string>>& folderOverride() {
     static std::optional<std::vector<std::string>> folders;
     return folders;
@@ -76,15 +71,6 @@ void ModelBrowser::setModelFolders(const std::vector<std::string>& folders) {
     if (folders.empty()) folderOverride().reset();
     else folderOverride() = folders;
 }
-
-ModelBrowser& ModelBrowser::shared() {
-    if (!sharedSlot()) sharedSlot().reset(new ModelBrowser);
-    return *sharedSlot();
-}
-
-ModelBrowser* ModelBrowser::existing() { return sharedSlot().get(); }
-
-void ModelBrowser::destroyShared() { sharedSlot().reset(); }
 
 ModelBrowser::ModelBrowser() {
     window_ = new QWidget(nullptr, Qt::Window);

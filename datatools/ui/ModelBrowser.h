@@ -10,6 +10,7 @@
 // dropped onto its well; a file-system watcher on the folders lists them
 // again when their files change.
 
+#include "datatools/ui/SharedPanel.h"
 #include "platform/db/Model.h"
 
 #include <QPointer>
@@ -28,11 +29,8 @@ namespace vorn {
 
 class DragWell;
 
-class ModelBrowser {
+class ModelBrowser : public SharedPanel<ModelBrowser> {
 public:
-    static ModelBrowser& shared();
-    static ModelBrowser* existing();
-    static void destroyShared();
     ~ModelBrowser();
 
     // The folders searched, in order.
@@ -59,6 +57,7 @@ public:
     const std::vector<std::string>& modelPaths() const { return modelPaths_; }
 
 private:
+    friend class SharedPanel<ModelBrowser>;
     ModelBrowser();
     void loadColumn(int i);
     void watchFolders();

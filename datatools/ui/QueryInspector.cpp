@@ -18,11 +18,6 @@ namespace vorn {
 
 namespace {
 
-std::unique_ptr<QueryInspector>& sharedSlot() {
-    static std::unique_ptr<QueryInspector> instance;
-    return instance;
-}
-
 unsigned& defaultNameCounter() {
     static unsigned counter = 0;
     return counter;
@@ -56,15 +51,6 @@ QueryNib buildQueryNib() {
     column->addLayout(buttons);
     return nib;
 }
-
-QueryInspector& QueryInspector::queryInspector() {
-    if (!sharedSlot()) sharedSlot().reset(new QueryInspector);
-    return *sharedSlot();
-}
-
-QueryInspector* QueryInspector::existing() { return sharedSlot().get(); }
-
-void QueryInspector::destroyShared() { sharedSlot().reset(); }
 
 QueryInspector::QueryInspector() : nib_(buildQueryNib()), details_(std::make_unique<QueryDetails>()) {
     editedQuery_.init();

@@ -9,6 +9,7 @@
 
 #include "datatools/AQuery.h"
 #include "datatools/ui/QueryDetails.h"
+#include "datatools/ui/SharedPanel.h"
 #include "panels/BasicTool.h"
 
 #include <QTimer>
@@ -36,11 +37,9 @@ std::string createDefaultQueryName();
 // Tests start the counter again.
 void resetDefaultQueryNames();
 
-class QueryInspector : public BasicTool, public QueryDetailsDelegate {
+class QueryInspector : public BasicTool, public QueryDetailsDelegate, public SharedPanel<QueryInspector> {
 public:
-    static QueryInspector& queryInspector();
-    static QueryInspector* existing();
-    static void destroyShared();
+    static QueryInspector& queryInspector() { return shared(); }
     ~QueryInspector() override;
 
     void openPanel();
@@ -70,6 +69,7 @@ protected:
     void sheetChanged() override;
 
 private:
+    friend class SharedPanel<QueryInspector>;
     QueryInspector();
 
     QueryNib nib_;

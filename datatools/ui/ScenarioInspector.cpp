@@ -2,12 +2,9 @@
 
 #include "datatools/AScenario.h"
 #include "datatools/WorkbookMgrWorkbookScenarios.h"
-#include "datatools/ui/InspectorPanelSupport.h"
 #include "datatools/ui/RangePicking.h"
 #include "engine/Sheet.h"
 #include "panels/InspectorController.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "workbook/WorkbookMgr.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,18 +14,11 @@ namespace vorn {
 
 namespace {
 
-std::unique_ptr<ScenarioInspector>& sharedSlot() {
-    static std::unique_ptr<ScenarioInspector> instance;
-    return instance;
+ListFormNib buildScenarioForm() {
+    return buildListFormNib({"Name:", "Table:", "Input 1:", "Input 2:"}, {"Add", "Change", "Remove", "Run"});
 }
 
-std::string textOf(const QLineEdit* field) { return field->text().toStdString(); }
-
-}  // namespace
-
-ScenarioNib buildScenarioNib() {
-    const ListFormNib parts = buildListFormNib({"Name:", "Table:", "Input 1:", "Input 2:"},
-                                               {"Add", "Change", "Remove", "Run"});
+ScenarioNib scenarioNibOf(const ListFormNib& parts) {
     ScenarioNib nib;
     nib.box = parts.box;
     nib.scroller = parts.scroller;
@@ -43,56 +33,26 @@ ScenarioNib buildScenarioNib() {
     return nib;
 }
 
-ScenarioInspector& ScenarioInspector::shared() {
-    if (!sharedSlot()) sharedSlot().reset(new ScenarioInspector);
-    return *sharedSlot();
-}
+}  // namespace
 
-ScenarioInspector* ScenarioInspector::existing() { return sharedSlot().get(); }
+ScenarioNib buildScenarioNib() { return scenarioNibOf(buildScenarioForm()); }
 
-void ScenarioInspector::destroyShared() { sharedSlot().reset(); }
-
-ScenarioInspector::ScenarioInspector() : nib_(buildScenarioNib()) {
-    picker_ = std::make_unique<RangePicker>(std::vector<QLineEdit*>{nib_.table, nib_.input1, nib_.input2});
+ScenarioInspector::ScenarioInspector()
+    : RangeListInspector(buildScenarioForm(), {numScenarios, nameOfScenario, runScenario}),
+      nib_(scenarioNibOf(form())) {
     QObject::connect(nib_.addButton, &QPushButton::clicked, [this] { add(); });
     QObject::connect(nib_.changeButton, &QPushButton::clicked, [this] { change(); });
     QObject::connect(nib_.removeButton, &QPushButton::clicked, [this] { remove(); });
-    QObject::connect(nib_.dragButton, &QPushButton::clicked, [this] { sendRunCommand(nib_.dragButton); });
     QObject::connect(nib_.scroller, &QListWidget::itemSelectionChanged, [this] { select(); });
-    QObject::connect(nib_.scroller, &QListWidget::itemDoubleClicked, [this] { doIt(); });
-    for (QLineEdit* field : {nib_.name, nib_.table, nib_.input1, nib_.input2})
-        QObject::connect(field, &QLineEdit::textChanged, [this] { updateButtons(); });
-    NotificationCenter::defaultCenter().addObserver(this, "VornWorkbookWillClose", nullptr,
-                                                    [this](const Notification& note) { workbookWillClose(note.sender); });
     updateButtons();
 }
 
-ScenarioInspector::~ScenarioInspector() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-    picker_.reset();
-    delete nib_.box;
-}
-
-Sheet* ScenarioInspector::sheet() const { return mgr_ && sheetKey_ ? mgr_->getSheetForKey(*sheetKey_) : nullptr; }
-
-std::string ScenarioInspector::selectedName() const { return selectedListText(nib_.scroller); }
-
 void ScenarioInspector::setSheet(Sheet* sheet, WorkbookMgr* mgr) {
-    sheetKey_.reset();
-    if (sheet && mgr) sheetKey_ = sheet->sheetKey;
-    if (mgr != mgr_) {
-        mgr_ = mgr;
-        update();
-    }
+    if (holdSheet(sheet, mgr)) update();
 }
 
 void ScenarioInspector::openPanel() {
-    InspectorController::shared().showPage(nib_.box, this, "Scenario Inspector");
-    watchInspectorResign("vornScenarioWatcher", [] {
-        if (ScenarioInspector* panel = existing(); panel && InspectorController::shared().owner() == panel)
-            panel->windowDidResignKey();
-    });
-    windowOpen_ = true;
+    showInInspector("Scenario Inspector", "vornScenarioWatcher", []() -> RangeListInspector* { return existing(); });
     update();
 }
 
@@ -107,12 +67,7 @@ void ScenarioInspector::update() {
         nib_.input2->setText(QString::fromStdString(sheetRangeText(*s, last, last)));
     }
     nib_.name->clear();
-    const QSignalBlocker quiet(nib_.scroller);
-    nib_.scroller->clear();
-    if (mgr_)
-        for (int i = 0, n = numScenarios(*mgr_); i < n; ++i)
-            if (const std::string* name = nameOfScenario(*mgr_, i)) nib_.scroller->addItem(QString::fromStdString(*name));
-    updateButtons();
+    refreshList({});
 }
 
 void ScenarioInspector::hidePanel() {
@@ -176,34 +131,14 @@ void ScenarioInspector::select() {
     updateButtons();
 }
 
-void ScenarioInspector::doIt() {
-    const std::string name = selectedName();
-    if (!mgr_ || !sheet() || name.empty() || !nib_.dragButton->isEnabled()) return;
-    runScenario(*mgr_, name);
-}
+void ScenarioInspector::doIt() { runSelected(); }
 
 void ScenarioInspector::updateButtons() {
     const bool complete =
         !nib_.name->text().isEmpty() && !nib_.table->text().isEmpty() && !nib_.input1->text().isEmpty();
-    const std::string name = selectedName();
-    const bool selected = !name.empty();
-    if (complete && selected) setRunCommand(nib_.dragButton, kRunTypeWord, "runScenario:", name);
-    else clearRunCommand(nib_.dragButton, "Run");
-    nib_.addButton->setEnabled(complete || !nib_.name->text().isEmpty());
+    const bool selected = updateRunAndAdd(complete, kRunTypeWord, "runScenario:", "Run");
     nib_.changeButton->setEnabled(complete && selected);
     nib_.removeButton->setEnabled(selected);
-}
-
-void ScenarioInspector::windowDidResignKey() { picker_->windowDidResignKey(mgr_, sheet()); }
-
-void ScenarioInspector::workbookWillClose(const void* book) {
-    if (book != mgr_) return;
-    picker_->disarm();
-    mgr_ = nullptr;
-    sheetKey_.reset();
-    const QSignalBlocker quiet(nib_.scroller);
-    nib_.scroller->clear();
-    updateButtons();
 }
 
 }  // namespace vorn

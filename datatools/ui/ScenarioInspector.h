@@ -3,15 +3,14 @@
 // what-if scenarios of one workbook, shown in the shared inspector window
 // under "Scenario Inspector". Its controls are those of "Scenario.nib",
 // built in code by buildScenarioNib; the table and input fields are filled
-// by range picking (datatools/ui/RangePicking.h). Opening and every update
-// propose ranges from the sheet's selection.
-//
-// The workbook is held by a weak handle and the sheet by key; both are
-// forgotten when the workbook closes.
+// by range picking. Opening and every update propose ranges from the
+// sheet's selection. The list, the form, the workbook and its sheet are
+// those every range list inspector holds (datatools/ui/RangeListInspector.h).
+
+#include "datatools/ui/RangeListInspector.h"
+#include "datatools/ui/SharedPanel.h"
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -22,7 +21,6 @@ class QWidget;
 namespace vorn {
 
 class AScenario;
-class RangePicker;
 class Sheet;
 class WorkbookMgr;
 
@@ -40,14 +38,9 @@ struct ScenarioNib {
 };
 ScenarioNib buildScenarioNib();
 
-class ScenarioInspector {
+class ScenarioInspector : public RangeListInspector, public SharedPanel<ScenarioInspector> {
 public:
     static constexpr std::uint32_t kRunTypeWord = 0x0500007Cu;
-
-    static ScenarioInspector& shared();
-    static ScenarioInspector* existing();
-    static void destroyShared();
-    ~ScenarioInspector();
 
     void setSheet(Sheet* sheet, WorkbookMgr* mgr);
     void openPanel();
@@ -60,26 +53,17 @@ public:
     void select();
     // The double click in the list.
     void doIt();
-    void updateButtons();
-    void windowDidResignKey();
+    void updateButtons() override;
 
     const ScenarioNib& nib() const { return nib_; }
-    RangePicker& picker() const { return *picker_; }
-    WorkbookMgr* mgr() const { return mgr_; }
-    Sheet* sheet() const;
-    std::string selectedName() const;
 
 private:
+    friend class SharedPanel<ScenarioInspector>;
     ScenarioInspector();
     void suckScenarioOff(AScenario& scenario) const;
     void blastScenarioOn(AScenario& scenario);
-    void workbookWillClose(const void* book);
 
     ScenarioNib nib_;
-    std::unique_ptr<RangePicker> picker_;
-    WorkbookMgr* mgr_ = nullptr;
-    std::optional<std::uint16_t> sheetKey_;
-    bool windowOpen_ = false;
 };
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include "panels/NextNib.h"
 #include "panels/TbColorWell.h"
 #include "platform/foundation/Environment.h"
+#include "tests/common/CellRef.h"
 #include "view/SheetView.h"
 #include "window/WorkbookWindow.h"
 #include "workbook/SortPanel.h"
@@ -35,12 +36,6 @@ namespace vorn {
 namespace {
 
 using DataMenuTest = AppFixture;
-
-CellAddress ref(const char* text) {
-    CellAddress address = CellAddress::none();
-    isCellNum(text, address, 0);
-    return address;
-}
 
 struct AscendingSort : SortPanel {
     AscendingSort() { setSortPanel(this); }

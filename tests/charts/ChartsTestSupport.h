@@ -2,8 +2,9 @@
 // Graphs with their chart renderers: the charts layer installed for the
 // test, a store behind a recording bridge, records taken apart into their
 // typed values and put together again with one value changed, and sheets
-// saved and loaded through the sheet records.
+// saved and loaded through the sheet records (tests/common/SheetRecordBytes.h).
 
+#include "tests/common/SheetRecordBytes.h"
 #include "tests/engine/CellTestSupport.h"
 
 #include "charts/ChartServices.h"
@@ -11,15 +12,12 @@
 #include "document/ArchiveHead.h"
 #include "document/DocumentAlerts.h"
 #include "document/RangePaste.h"
-#include "document/SheetRecords.h"
-#include "document/VornArchiver.h"
 #include "engine/Sheet.h"
 #include "platform/foundation/TypedArchiver.h"
 #include "platform/foundation/TypedUnarchiver.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,25 +108,5 @@ inline constexpr std::size_t kTopTitleFlagItem = 63;
 // In the renderer record: the colour count, and the first title flag after n colours.
 inline constexpr std::size_t kColorCountItem = 33;
 inline std::size_t xTitleFlagItem(std::size_t colors) { return 38 + colors; }
-
-// A sheet as its records write it, and a sheet read back from them.
-inline ByteBuffer saveSheet(Sheet& sheet) {
-    VornArchiver archive;
-    archive.openMemoryForWriting();
-    archive.writeARecord({}, kSheetStartRecord);
-    SheetRecords::save(sheet, archive);
-    archive.writeARecord({}, kSheetEndRecord);
-    archive.finishWriteAndClose();
-    return archive.getMemoryData();
-}
-
-inline std::unique_ptr<Sheet> loadSheet(const ByteBuffer& bytes) {
-    VornArchiver archive;
-    archive.openMemoryForReading(bytes);
-    std::uint32_t type = 0;
-    archive.readARecord(type);  // the head
-    archive.readARecord(type);  // the sheet's start
-    return SheetRecords::initAndLoad(archive, nullptr);
-}
 
 }  // namespace vorn

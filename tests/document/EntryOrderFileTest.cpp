@@ -2,11 +2,10 @@
 // in: a few thousand rows typed in row order, in reverse and shuffled save
 // to the same bytes once recalculated, and the shuffled one loads back.
 
-#include "document/SheetRecords.h"
-#include "document/VornArchiver.h"
 #include "engine/Cells.h"
 #include "engine/FixedFontProvider.h"
 #include "engine/Sheet.h"
+#include "tests/common/SheetRecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +50,7 @@ ByteBuffer savedBytes(const std::vector<Entry>& all, const std::vector<std::size
     // What each formula read when it was entered depends on the order; a
     // full recalculation settles every value.
     sheet.cells.recalcRange(makeAddress(0, 0), makeAddress(maxCoord, maxCoord), 1);
-    VornArchiver archive;
-    archive.openMemoryForWriting();
-    archive.writeARecord({}, kSheetStartRecord);
-    SheetRecords::save(sheet, archive);
-    archive.writeARecord({}, kSheetEndRecord);
-    archive.finishWriteAndClose();
-    ByteBuffer bytes = archive.getMemoryData();
+    ByteBuffer bytes = saveSheet(sheet);
     sheet.free();
     return bytes;
 }
@@ -79,13 +72,7 @@ TEST(EntryOrderFile, CellsEnteredInAnyOrderSaveToTheSameBytes) {
     const ByteBuffer fromShuffled = savedBytes(all, shuffled);
     EXPECT_TRUE(fromShuffled == want) << "shuffled";
 
-    VornArchiver in;
-    in.openMemoryForReading(fromShuffled);
-    std::uint32_t type = 0;
-    in.readARecord(type);  // the head
-    in.readARecord(type);
-    ASSERT_EQ(type, kSheetStartRecord);
-    std::unique_ptr<Sheet> loaded = SheetRecords::initAndLoad(in, nullptr);
+    std::unique_ptr<Sheet> loaded = loadSheet(fromShuffled);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->cells.cellCount(), all.size());
     ACell* top = loaded->cells.findCell(makeAddress(0, 1));

@@ -7,18 +7,13 @@
 #include "engine/FixedFontProvider.h"
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
+#include "tests/common/CellRef.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace vorn {
-
-inline CellAddress ref(const char* text) {
-    CellAddress address = CellAddress::none();
-    isCellNum(text, address, 0);
-    return address;
-}
 
 struct SheetFixture : ::testing::Test {
     FixedFontProvider fonts;

@@ -2,6 +2,7 @@
 #include "formula/StackValue.h"
 #include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/TypedArchiver.h"
+#include "tests/common/ByteList.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@
 namespace vorn {
 
 namespace {
-
-ByteBuffer bytes(std::initializer_list<int> list) {
-    ByteBuffer out;
-    for (int b : list) out.push_back(static_cast<std::uint8_t>(b));
-    return out;
-}
 
 ByteBuffer concat(std::initializer_list<ByteBuffer> parts) {
     ByteBuffer out;

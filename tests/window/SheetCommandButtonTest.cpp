@@ -11,10 +11,9 @@
 #include "engine/Sheet.h"
 #include "support/CommandRoutes.h"
 #include "support/VornCommandCell.h"
-#include "view/SheetPainter.h"
+#include "tests/common/LayerGuard.h"
 #include "view/SheetView.h"
-#include "window/SheetCommandButtons.h"
-#include "window/SheetDrops.h"
+#include "window/WindowServices.h"
 #include "workbook/MiscUndoManager.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -37,12 +36,12 @@ struct Sent {
 };
 
 class SheetCommandButtonTest : public WindowTest {
+    LayerGuard<installCharts, uninstallCharts> charts_;
+    LayerGuard<installChartsRender, uninstallChartsRender> chartsRender_;
+    LayerGuard<installWindow, uninstallWindow> window_;
+
 protected:
     SheetCommandButtonTest() {
-        installCharts();
-        installChartsRender();
-        installSheetDrops();
-        installSheetCommandButtons();
         const auto note = [this](const char* route) {
             return [this, route](const std::string& name, QObject* sender) {
                 sent.push_back({route, name, sender ? sender->property("tag").toUInt() : 0u, commandArgumentOf(sender)});
@@ -52,12 +51,7 @@ protected:
         setCommandRoutes({note("front"), note("first")});
         window = newWindow();
     }
-    ~SheetCommandButtonTest() override {
-        setCommandRoutes({});
-        setSheetButtonRoutine(nullptr);
-        setSheetDropRoutine(nullptr);
-        setGraphDrawRoutines({});
-    }
+    ~SheetCommandButtonTest() override { setCommandRoutes({}); }
 
     SheetView* view() const { return window->sheetView(); }
     Graph* button() const {

@@ -1,6 +1,7 @@
 // The editing commands on a workbook window's selection: paste special, copy
 // right and down, insert and delete, the clear commands and case
 // conversion, with their undo and redo.
+#include "tests/common/CellRef.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 
 #include "document/CellArchive.h"
@@ -19,12 +20,6 @@
 namespace vorn {
 
 namespace {
-
-CellAddress ref(const char* text) {
-    CellAddress address = CellAddress::none();
-    isCellNum(text, address, 0);
-    return address;
-}
 
 class EditingCommandsTest : public ::testing::Test {
 protected:

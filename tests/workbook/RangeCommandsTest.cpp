@@ -1,5 +1,6 @@
 // The range commands of a workbook window that write new cells from old
 // ones, with their undo and redo.
+#include "tests/common/CellRef.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 
 #include "engine/NextManager.h"
@@ -18,12 +19,6 @@
 namespace vorn {
 
 namespace {
-
-CellAddress ref(const char* text) {
-    CellAddress address = CellAddress::none();
-    isCellNum(text, address, 0);
-    return address;
-}
 
 // Answers the Sort panel at once, or cancels it.
 struct SortAnswer : SortPanel {

@@ -3,25 +3,15 @@
 // selection, and it remembers each range it was told to select.
 
 #include "engine/CellAddress.h"
-#include "workbook/WorkbookListener.h"
+#include "tests/workbook/QuietWorkbookListener.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace vorn {
 
-class SelectionListener : public WorkbookListener {
+class SelectionListener : public QuietWorkbookListener {
 public:
-    void sheetChanged(std::uint16_t) override {}
-    void redrawAll(std::uint16_t) override {}
-    void redrawRect(std::uint16_t, const VRect&) override {}
-    void redrawRange(std::uint16_t, CellAddress, CellAddress) override {}
-    void sheetChangedSize(std::uint16_t) override {}
-    void updateLayers(std::uint16_t, int) override {}
-    void sheetInserted(int) override {}
-    void sheetRemoved(int) override {}
-    void sheetSelected(int) override {}
-    void workbookChanged(bool) override {}
     bool currentSelection(CellAddress& start, CellAddress& end) override {
         start = selStart;
         end = selEnd;

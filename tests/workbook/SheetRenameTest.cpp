@@ -1,9 +1,9 @@
+#include "tests/workbook/QuietWorkbookListener.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 
 #include "engine/ACell.h"
 #include "engine/Sheet.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "workbook/WorkbookListener.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +18,8 @@ namespace vorn {
 namespace {
 
 // Remembers what the tabs of one window were told to show.
-class TabListener : public WorkbookListener {
+class TabListener : public QuietWorkbookListener {
 public:
-    void sheetChanged(std::uint16_t) override {}
-    void redrawAll(std::uint16_t) override {}
-    void redrawRect(std::uint16_t, const VRect&) override {}
-    void redrawRange(std::uint16_t, CellAddress, CellAddress) override {}
-    void sheetChangedSize(std::uint16_t) override {}
-    void updateLayers(std::uint16_t, int) override {}
-    void sheetInserted(int) override {}
-    void sheetRemoved(int) override {}
-    void sheetSelected(int) override {}
-    void workbookChanged(bool) override {}
     void sheetRenamed(int position, const std::string& name) override { tabs[position] = name; }
 
     std::map<int, std::string> tabs;

@@ -1,6 +1,7 @@
 #include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/TypedArchiver.h"
 #include "platform/foundation/TypedUnarchiver.h"
+#include "tests/common/ByteList.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@
 namespace vorn {
 
 namespace {
-
-ByteBuffer bytes(std::initializer_list<int> list) {
-    ByteBuffer out;
-    for (int b : list) out.push_back(static_cast<std::uint8_t>(b));
-    return out;
-}
 
 ByteBuffer encoded(const std::function<void(TypedArchiver&)>& write) {
     TypedArchiver archiver;
