@@ -131,8 +131,9 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mi
             if (pixels) {
                 // The painter writes straight into these pixels too, so
                 // blending beside it keeps the order.
-                StampCache::blend(ImagePixels(*pixels), s.clip.intersected(mine).translated(-mine.topLeft()), picture,
-                                  s.at - mine.topLeft());
+                const QPoint origin(-static_cast<int>(toLogical.dx()), -static_cast<int>(toLogical.dy()));
+                StampCache::blend(ImagePixels(*pixels), s.clip.intersected(mine).translated(-origin), picture,
+                                  s.at - origin);
             } else {
                 QImage canvas(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
                 canvas.fill(0);
@@ -187,16 +188,16 @@ void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
     reach_ = QRect();
 }
 
-void BandedPaths::paint(QImage& image) {
+void BandedPaths::paint(const ImagePixels& image) {
     start(image);
     finish();
     batch_ = firstBatch;
 }
 
-void BandedPaths::start(QImage& image) {
+void BandedPaths::start(const ImagePixels& image) {
     finish();
     if (waiting_.shapes.empty()) return;
-    const QRect reach = reach_ & image.rect();
+    const QRect reach = reach_ & QRect(0, 0, image.width, image.height);
     const double work = work_, wide = wide_, tall = tall_, area = area_;
     const double count = static_cast<double>(waiting_.shapes.size());
     painting_.swap(waiting_);
@@ -230,23 +231,27 @@ void BandedPaths::start(QImage& image) {
     const bool columns = byColumns < byRows;
     const int extent = columns ? reach.width() : reach.height();
     const std::size_t bands = columns ? static_cast<std::size_t>(columnBands) : static_cast<std::size_t>(rowBands);
-    // The pixels are reached through the image's own pointer once, here:
-    // the bands write through it without touching the image object (whose
-    // painter is still active on it).
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const qsizetype depth = image.depth() / 8;
+    // The bands write through the pixels granted, never through the image
+    // object (whose painter is still active on it).
+    uchar* bits = image.bits;
+    const qsizetype stride = image.stride;
+    const int width = image.width, height = image.height;
     const QImage::Format format = image.format();
-    auto paintBand = [this, bits, stride, depth, format, reach, columns, extent, bands](std::size_t i, bool ownCopies) {
+    auto paintBand = [this, bits, width, height, stride, format, reach, columns, extent, bands](std::size_t i,
+                                                                                                bool ownCopies) {
         const int from = static_cast<int>(static_cast<std::size_t>(extent) * i / bands);
         const int to = static_cast<int>(static_cast<std::size_t>(extent) * (i + 1) / bands);
         if (to <= from) return;
         const QRect band = columns ? QRect(reach.left() + from, reach.top(), to - from, reach.height())
                                    : QRect(reach.left(), reach.top() + from, reach.width(), to - from);
-        QImage pixels(bits + static_cast<qsizetype>(band.top()) * stride + band.left() * depth, band.width(),
-                      band.height(), stride, format);
+        // The whole image's pixels in an image of their own, the painter
+        // clipped to the band: the painter then clips each line and shape
+        // to the same device as painting it alone would, and so lays the
+        // same pixels (a line clipped to a band's edge in floating point
+        // would step through other ones).
+        QImage pixels(bits, width, height, stride, format);
         QPainter painter(&pixels);
-        paintShapes(painter, &pixels, band, QTransform::fromTranslate(-band.left(), -band.top()), ownCopies, painting_);
+        paintShapes(painter, &pixels, band, QTransform(), ownCopies, painting_);
     };
     if (bands == 1 && work < soloWork) {
         // Too few shapes to be worth handing to another thread.

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QTransform>
 
+#include "platform/dps/raster/ImagePixels.h"
 #include "platform/dps/raster/PaintWorkers.h"
 #include "platform/dps/raster/StampCache.h"
 
@@ -48,13 +49,14 @@ public:
     // Nothing waits and nothing is being painted.
     bool idle() const { return waiting_.shapes.empty() && !run_; }
     std::size_t size() const { return waiting_.shapes.size(); }
-    // Paints what is waiting into image (premultiplied ARGB or RGB) and
-    // empties the batch; returns when the pixels are there.
-    void paint(QImage& image);
+    // Paints what is waiting into the pixels of an image (premultiplied
+    // ARGB or RGB), through the access its holder grants, and empties the
+    // batch; returns when the pixels are there.
+    void paint(const ImagePixels& image);
     // Starts painting what is waiting into image and returns at once, the
     // batch empty for more shapes. Until finish, nothing else may touch the
     // image's pixels, and the image must stay.
-    void start(QImage& image);
+    void start(const ImagePixels& image);
     // Returns when what start began is painted.
     void finish();
     // What went wrong in bands painted since the last call: each such band

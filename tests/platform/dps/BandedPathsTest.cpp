@@ -100,10 +100,10 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
         };
         // The first half is painted while the second is gathered.
         queue(0, shapes.size() / 2);
-        batch.start(banded);
+        batch.start(ImagePixels(banded));
         EXPECT_TRUE(batch.empty());
         queue(shapes.size() / 2, shapes.size());
-        batch.paint(banded);
+        batch.paint(ImagePixels(banded));
         EXPECT_TRUE(batch.empty());
         // Integer shifts leave the rasteriser's coverage as it was, up to
         // the rounding of a coordinate now and then.
@@ -149,7 +149,7 @@ TEST(BandedPaths, ShapesAreKeptOnlyWhereTheirInkCanReachTheClip) {
 
     QImage image(120, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(0xffffffff);
-    batch.paint(image);
+    batch.paint(ImagePixels(image));
     EXPECT_NE(image.pixel(99, 50), 0xffffffffu) << "the wide line's ink inside the clip";
     EXPECT_EQ(image.pixel(104, 50), 0xffffffffu) << "nothing outside the clip";
 }
@@ -188,7 +188,7 @@ TEST(BandedPaths, PicturesKeepTheirPlaceAmongShapes) {
             batch.addFill(over, QTransform(), QBrush(green), true, clip);
         };
         queue();
-        batch.paint(banded);
+        batch.paint(ImagePixels(banded));
         EXPECT_LE(mostDiffering(direct, banded), 1) << at.x() << "," << at.y();
         queue();
         {

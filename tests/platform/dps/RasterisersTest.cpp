@@ -85,11 +85,10 @@ void markers(BosBuilder& b, float step, bool widths) {
 struct Drawing {
     const char* what;
     Build build;
-    // How far a channel may differ: bands and runs of marks round once
-    // where the painter rounds for each shape.
+    // How far a channel may differ: bands round once where the painter
+    // rounds for each shape, and a marker's picture lays its fill and
+    // outline as one.
     int most = 0;
-    // The short cut is known to part from the plain way here (see below).
-    bool parts = false;
 };
 
 std::vector<Drawing> drawings() {
@@ -134,16 +133,43 @@ std::vector<Drawing> drawings() {
                      rect(b, 4 + k * 12.5f, 10 + width * 30, 9.25f, 20.5f, nameRectstroke);
                  }
              }
-         }, 0, true},
-        {"columns on whole pixels filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6, 5, 2); }, 0,
-         true},
-        {"columns on half pixels filled and outlined",
-         [](BosBuilder& b, bool) { columns(b, 4.5f, 20.5f, 6, 5, 2); }, 0, true},
-        {"columns anywhere filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6.4f, 5.5f, 2.5f); },
-         0, true},
+         }},
+        // Marks for lines no wider than a pixel, the wider ones and those
+        // round nothing left to the painter's stroke.
+        {"rectangle outlines thinner than a pixel, on whole pixels, and without width or height",
+         [](BosBuilder& b, bool) {
+             for (float width : {0.5f, 0.25f, 1.0f}) {
+                 b.real(width);
+                 op(b, nameSetlinewidth);
+                 for (int k = 0; k < 15; ++k) {
+                     colour(b, 0.9f, 0.05f * k, 0.3f);
+                     rect(b, 3 + k * 13, 5 + width * 60, k % 4 ? 9.0f : 0.0f, k % 5 ? 15.0f : 0.0f, nameRectstroke);
+                     rect(b, 5.3f + k * 13, 12.6f + width * 60, 0.2f, 0.6f, nameRectstroke);
+                 }
+             }
+         }},
+        {"columns on whole pixels filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6, 5, 2); }},
+        {"columns on half pixels filled and outlined", [](BosBuilder& b, bool) { columns(b, 4.5f, 20.5f, 6, 5, 2); }},
+        {"columns anywhere filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6.4f, 5.5f, 2.5f); }},
+        {"columns thinner than a pixel filled and outlined, over one another",
+         [](BosBuilder& b, bool) { columns(b, 4.1f, 20.3f, 0.23f, 0.17f, 1.5f); }},
         {"markers at quarter pixels", [](BosBuilder& b, bool) { markers(b, 3.75f, false); }, 1},
-        {"markers anywhere, outlined thin and thinner", [](BosBuilder& b, bool) { markers(b, 3.8f, true); }, 0,
-         true},
+        {"markers anywhere, outlined thin and thinner", [](BosBuilder& b, bool) { markers(b, 3.8f, true); }},
+        // On quarter pixels, but sides that leave the grid pictures are
+        // kept at: painted the plain way.
+        {"markers at quarter pixels with sides off the grid",
+         [](BosBuilder& b, bool) {
+             for (int k = 0; k < 40; ++k) {
+                 op(b, nameGsave);
+                 polygon(b, 6 + k * 4.5f, 30 + (k % 3) * 0.25f, {3.1f, 2.9f, 2.95f, -3.05f, -6.05f, 0});
+                 op(b, nameGsave);
+                 colour(b, 0.2f, 0.3f, 0.9f);
+                 op(b, nameFill);
+                 op(b, nameGrestore);
+                 op(b, nameStroke);
+                 op(b, nameGrestore);
+             }
+         }},
         {"an axis's ticks as one long path of upright lines",
          [](BosBuilder& b, bool) {
              op(b, nameNewpath);
@@ -189,19 +215,7 @@ void expectAlike(const Drawing& drawing) {
 }  // namespace
 
 TEST(Rasterisers, BatchingPaintsThePixelsOfThePlainWay) {
-    for (const Drawing& drawing : drawings())
-        if (!drawing.parts) expectAlike(drawing);
-}
-
-// Found by the table and left for a change of its own, as mending them
-// changes what the batching way paints: the outline marks of rectangles
-// part from the painter's stroke by up to 112 levels on up to a sixth of
-// the pixels, on whole, half or fractional pixels alike, and the pictures
-// of markers placed off the quarter pixels they are kept at by up to 48
-// levels on a few.
-TEST(Rasterisers, DISABLED_RectangleOutlinesAndMarkersOffQuarterPixelsPaintThePixelsOfThePlainWay) {
-    for (const Drawing& drawing : drawings())
-        if (drawing.parts) expectAlike(drawing);
+    for (const Drawing& drawing : drawings()) expectAlike(drawing);
 }
 
 }  // namespace vorn
