@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace vorn {
@@ -68,7 +69,20 @@ void BandedPaths::addPicture(const StampCache::Picture& picture, QPoint at, cons
 
 void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transform, const QPen& pen, bool antialias,
                             const QRect& clip) {
-    keepPath(path, transform, placeOf(waiting_.pens, pen), Kind::stroke, antialias, clip, strokeInk(pen, transform));
+    // The painter draws a pen no wider than a device pixel as a line of
+    // its own (widths as the painter's raster engine measures them).
+    const double width = pen.widthF();
+    const bool line = width == 0 || (pen.isCosmetic() ? width <= 1 : width * scaleOf(transform) <= 1);
+    keepPath(path, transform, placeOf(waiting_.pens, pen), line ? Kind::line : Kind::stroke, antialias, clip,
+             strokeInk(pen, transform));
+}
+
+double BandedPaths::scaleOf(const QTransform& transform) {
+    if (transform.type() <= QTransform::TxTranslate) return 1;
+    if (transform.type() == QTransform::TxScale) return std::max(std::fabs(transform.m11()), std::fabs(transform.m22()));
+    const double x = transform.m11() * transform.m11() + transform.m21() * transform.m21();
+    const double y = transform.m12() * transform.m12() + transform.m22() * transform.m22();
+    return std::sqrt(std::max(x, y));
 }
 
 QRect BandedPaths::reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip) {
@@ -114,11 +128,29 @@ void BandedPaths::keep(Shape shape, const QRect& touched, double fixedWork) {
     reach_ |= touched;
 }
 
+QPainterPath BandedPaths::ownCopy(const QPainterPath& path, bool copy) {
+    QPainterPath own = path;
+    if (copy && own.elementCount() > 0) {
+        // Each band reads the path through its own copy: the painter keeps a
+        // converted form inside the path's shared data, which two threads
+        // must not build at once.
+        const QPainterPath::Element e = own.elementAt(0);
+        own.setElementPositionAt(0, e.x, e.y);
+    }
+    return own;
+}
+
 void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mine, const QTransform& toLogical,
-                              bool ownCopies, const Batch& batch) const {
+                              bool ownCopies, const Batch& batch, const std::function<QPainter&()>& whole) const {
     QRect clip;
     bool clipped = false;
     int hint = -1;
+    // The same for the painter of the whole image.
+    QRect wholeClip;
+    bool wholeClipped = false;
+    int wholeHint = -1;
+    std::uint32_t wholeMatrix = 0;
+    bool inWholeMatrix = false;
     // The painter's world is set up again only when a shape's matrix
     // differs from the one before it (most share one) or the clip needed
     // the logical one.
@@ -131,9 +163,8 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mi
             if (pixels) {
                 // The painter writes straight into these pixels too, so
                 // blending beside it keeps the order.
-                const QPoint origin(-static_cast<int>(toLogical.dx()), -static_cast<int>(toLogical.dy()));
-                StampCache::blend(ImagePixels(*pixels), s.clip.intersected(mine).translated(-origin), picture,
-                                  s.at - origin);
+                StampCache::blend(ImagePixels(*pixels), s.clip.intersected(mine).translated(-mine.topLeft()), picture,
+                                  s.at - mine.topLeft());
             } else {
                 QImage canvas(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
                 canvas.fill(0);
@@ -144,6 +175,27 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mi
                 clipped = false;
                 inShapeMatrix = false;
             }
+            continue;
+        }
+        if (s.kind == Kind::line && whole) {
+            QPainter& on = whole();
+            if (!wholeClipped || s.clip != wholeClip) {
+                on.setWorldTransform(QTransform());
+                on.setClipRect(s.clip.intersected(mine));
+                wholeClip = s.clip;
+                wholeClipped = true;
+                inWholeMatrix = false;
+            }
+            if (wholeHint != int(s.antialias)) {
+                on.setRenderHint(QPainter::Antialiasing, s.antialias);
+                wholeHint = int(s.antialias);
+            }
+            if (!inWholeMatrix || s.matrix != wholeMatrix) {
+                on.setWorldTransform(batch.matrices[s.matrix]);
+                wholeMatrix = s.matrix;
+                inWholeMatrix = true;
+            }
+            on.strokePath(ownCopy(s.path, ownCopies), batch.pens[s.style]);
             continue;
         }
         if (!clipped || s.clip != clip) {
@@ -162,15 +214,8 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mi
             shapeMatrix = s.matrix;
             inShapeMatrix = true;
         }
-        QPainterPath own = s.path;
-        if (ownCopies && own.elementCount() > 0) {
-            // Each band reads the path through its own copy: the painter
-            // keeps a converted form inside the path's shared data, which
-            // two threads must not build at once.
-            const QPainterPath::Element e = own.elementAt(0);
-            own.setElementPositionAt(0, e.x, e.y);
-        }
-        if (s.kind == Kind::stroke) {
+        const QPainterPath own = ownCopy(s.path, ownCopies);
+        if (s.kind != Kind::fill) {
             painter.strokePath(own, batch.pens[s.style]);
         } else {
             painter.fillPath(own, batch.brushes[s.style]);
@@ -244,14 +289,22 @@ void BandedPaths::start(const ImagePixels& image) {
         if (to <= from) return;
         const QRect band = columns ? QRect(reach.left() + from, reach.top(), to - from, reach.height())
                                    : QRect(reach.left(), reach.top() + from, reach.width(), to - from);
-        // The whole image's pixels in an image of their own, the painter
-        // clipped to the band: the painter then clips each line and shape
-        // to the same device as painting it alone would, and so lays the
-        // same pixels (a line clipped to a band's edge in floating point
-        // would step through other ones).
-        QImage pixels(bits, width, height, stride, format);
+        QImage pixels(bits + static_cast<qsizetype>(band.top()) * stride + band.left() * qsizetype(sizeof(QRgb)),
+                      band.width(), band.height(), stride, format);
         QPainter painter(&pixels);
-        paintShapes(painter, &pixels, band, QTransform(), ownCopies, painting_);
+        // Lines go on the whole image's pixels, clipped to the band (see
+        // Kind::line), made only when one comes.
+        QImage whole;
+        std::optional<QPainter> onWhole;
+        auto wholePainter = [&]() -> QPainter& {
+            if (!onWhole) {
+                whole = QImage(bits, width, height, stride, format);
+                onWhole.emplace(&whole);
+            }
+            return *onWhole;
+        };
+        paintShapes(painter, &pixels, band, QTransform::fromTranslate(-band.left(), -band.top()), ownCopies, painting_,
+                    wholePainter);
     };
     if (bands == 1 && work < soloWork) {
         // Too few shapes to be worth handing to another thread.

@@ -197,8 +197,7 @@ bool BatchingRaster::queued(const QPainterPath& path, const QPen* pen, const QTr
     if (!mayWait() || !target_.imageReachable()) return false;
     // A band clips the painter, and the painter rounds the shade of a pen
     // thinner than a device pixel one way clipped and another not.
-    if (pen && pen->widthF() > 0 && !pen->isCosmetic() &&
-        pen->widthF() * std::sqrt(std::fabs(toDevice.determinant())) < 1)
+    if (pen && pen->widthF() > 0 && !pen->isCosmetic() && pen->widthF() * BandedPaths::scaleOf(toDevice) < 1)
         return false;
     // Each waiting shape keeps its own clip; the marks are painted within
     // the clip of the moment.
@@ -292,7 +291,7 @@ bool BatchingRaster::markRectStroke(const double* rects, std::size_t count, bool
     const double penWidth = state.lineWidth != 0 ? state.lineWidth * std::sqrt(std::fabs(m.determinant())) : 0;
     // The painter's scale of the pen, and whether it scales both ways alike.
     const double sx = std::fabs(toDevice.m11()), sy = std::fabs(toDevice.m22());
-    const double scale = toDevice.type() <= QTransform::TxTranslate ? 1.0 : std::max(sx, sy);
+    const double scale = BandedPaths::scaleOf(toDevice);
     // A pen thinner than a device pixel has its shade scaled, rounded one
     // way with the painter clipped and another without: left to it.
     if (penWidth != 0) {
