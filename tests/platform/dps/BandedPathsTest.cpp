@@ -65,9 +65,14 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
     struct Case {
         double widest, tallest;
         QImage::Format format;
+        // The pen of the stroked ones: a wide one is filled as its outline,
+        // one of a pixel or none drawn as a line a side at a time.
+        double pen = 1.5;
     };
     for (const Case& c : {Case{160, 160, QImage::Format_ARGB32_Premultiplied}, Case{160, 160, QImage::Format_RGB32},
-                          Case{20, 250, QImage::Format_ARGB32_Premultiplied}, Case{300, 15, QImage::Format_RGB32}}) {
+                          Case{20, 250, QImage::Format_ARGB32_Premultiplied}, Case{300, 15, QImage::Format_RGB32},
+                          Case{160, 160, QImage::Format_ARGB32_Premultiplied, 1},
+                          Case{20, 250, QImage::Format_RGB32, 0}, Case{300, 15, QImage::Format_RGB32, 1}}) {
         const std::vector<Face> shapes = faces(300, c.widest, c.tallest);
         const QImage::Format format = c.format;
         QImage direct(400, 300, format), banded(400, 300, format);
@@ -80,7 +85,7 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
                 painter.setRenderHint(QPainter::Antialiasing, f.antialias);
                 painter.setWorldTransform(flip);
                 if (f.stroke) {
-                    painter.strokePath(f.path, QPen(f.colour, 1.5));
+                    painter.strokePath(f.path, QPen(f.colour, c.pen));
                 } else {
                     painter.fillPath(f.path, f.colour);
                 }
@@ -92,7 +97,7 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
             for (std::size_t i = from; i < to; ++i) {
                 const Face& f = shapes[i];
                 if (f.stroke) {
-                    batch.addStroke(f.path, flip, QPen(f.colour, 1.5), f.antialias, f.clip);
+                    batch.addStroke(f.path, flip, QPen(f.colour, c.pen), f.antialias, f.clip);
                 } else {
                     batch.addFill(f.path, flip, QBrush(f.colour), f.antialias, f.clip);
                 }
@@ -106,9 +111,10 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
         batch.paint(ImagePixels(banded));
         EXPECT_TRUE(batch.empty());
         // Integer shifts leave the rasteriser's coverage as it was, up to
-        // the rounding of a coordinate now and then.
-        EXPECT_LE(mostDiffering(direct, banded), 2)
-            << "format " << int(format) << " size " << c.widest << "x" << c.tallest;
+        // the rounding of a coordinate now and then; lines are drawn on the
+        // whole image, and so exactly.
+        EXPECT_LE(mostDiffering(direct, banded), c.pen > 1 ? 2 : 0)
+            << "format " << int(format) << " size " << c.widest << "x" << c.tallest << " pen " << c.pen;
 
         // On a painter, one shape after another, when the image cannot be
         // written directly.
