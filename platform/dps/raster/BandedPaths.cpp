@@ -140,22 +140,47 @@ QPainterPath BandedPaths::ownCopy(const QPainterPath& path, bool copy) {
     return own;
 }
 
-void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mine, const QTransform& toLogical,
-                              bool ownCopies, const Batch& batch, const std::function<QPainter&()>& whole) const {
+namespace {
+
+// What a painter of a band was last set up with. Its world is set up again
+// only when a shape's matrix differs from the one before it (most share
+// one) or the clip needed the logical one.
+struct Setting {
     QRect clip;
     bool clipped = false;
     int hint = -1;
-    // The same for the painter of the whole image.
-    QRect wholeClip;
-    bool wholeClipped = false;
-    int wholeHint = -1;
-    std::uint32_t wholeMatrix = 0;
-    bool inWholeMatrix = false;
-    // The painter's world is set up again only when a shape's matrix
-    // differs from the one before it (most share one) or the clip needed
-    // the logical one.
-    std::uint32_t shapeMatrix = 0;
-    bool inShapeMatrix = false;
+    std::uint32_t matrix = 0;
+    bool inMatrix = false;
+
+    // Sets painter up for a shape: its clip inside band, its antialiasing
+    // and its matrix, then toLogical.
+    void apply(QPainter& painter, const QRect& shapeClip, const QRect& band, bool antialias, std::uint32_t shapeMatrix,
+               const QTransform& matrix, const QTransform& toLogical) {
+        if (!clipped || shapeClip != clip) {
+            painter.setWorldTransform(toLogical);
+            painter.setClipRect(shapeClip.intersected(band));
+            clip = shapeClip;
+            clipped = true;
+            inMatrix = false;
+        }
+        if (hint != int(antialias)) {
+            painter.setRenderHint(QPainter::Antialiasing, antialias);
+            hint = int(antialias);
+        }
+        if (!inMatrix || shapeMatrix != this->matrix) {
+            painter.setWorldTransform(matrix * toLogical);
+            this->matrix = shapeMatrix;
+            inMatrix = true;
+        }
+    }
+};
+
+}  // namespace
+
+void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mine, const QTransform& toLogical,
+                              bool ownCopies, const Batch& batch, const std::function<QPainter&()>& whole) const {
+    // The band's painter, and the whole image's for lines.
+    Setting onBand, onWhole;
     for (const Shape& s : batch.shapes) {
         if (!s.bounds.intersects(mine)) continue;
         if (s.kind == Kind::picture) {
@@ -172,49 +197,18 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mi
                 painter.setWorldTransform(toLogical);
                 painter.setClipRect(s.clip.intersected(mine));
                 painter.drawImage(s.at, canvas);
-                clipped = false;
-                inShapeMatrix = false;
+                onBand.clipped = false;
             }
             continue;
-        }
-        if (s.kind == Kind::line && whole) {
-            QPainter& on = whole();
-            if (!wholeClipped || s.clip != wholeClip) {
-                on.setWorldTransform(QTransform());
-                on.setClipRect(s.clip.intersected(mine));
-                wholeClip = s.clip;
-                wholeClipped = true;
-                inWholeMatrix = false;
-            }
-            if (wholeHint != int(s.antialias)) {
-                on.setRenderHint(QPainter::Antialiasing, s.antialias);
-                wholeHint = int(s.antialias);
-            }
-            if (!inWholeMatrix || s.matrix != wholeMatrix) {
-                on.setWorldTransform(batch.matrices[s.matrix]);
-                wholeMatrix = s.matrix;
-                inWholeMatrix = true;
-            }
-            on.strokePath(ownCopy(s.path, ownCopies), batch.pens[s.style]);
-            continue;
-        }
-        if (!clipped || s.clip != clip) {
-            painter.setWorldTransform(toLogical);
-            painter.setClipRect(s.clip.intersected(mine));
-            clip = s.clip;
-            clipped = true;
-            inShapeMatrix = false;
-        }
-        if (hint != int(s.antialias)) {
-            painter.setRenderHint(QPainter::Antialiasing, s.antialias);
-            hint = int(s.antialias);
-        }
-        if (!inShapeMatrix || s.matrix != shapeMatrix) {
-            painter.setWorldTransform(batch.matrices[s.matrix] * toLogical);
-            shapeMatrix = s.matrix;
-            inShapeMatrix = true;
         }
         const QPainterPath own = ownCopy(s.path, ownCopies);
+        if (s.kind == Kind::line && whole) {
+            QPainter& on = whole();
+            onWhole.apply(on, s.clip, mine, s.antialias, s.matrix, batch.matrices[s.matrix], QTransform());
+            on.strokePath(own, batch.pens[s.style]);
+            continue;
+        }
+        onBand.apply(painter, s.clip, mine, s.antialias, s.matrix, batch.matrices[s.matrix], toLogical);
         if (s.kind != Kind::fill) {
             painter.strokePath(own, batch.pens[s.style]);
         } else {

@@ -282,18 +282,17 @@ bool BatchingRaster::markRectStroke(const double* rects, std::size_t count, bool
     if ((!ready && !mayWait()) || !target_.antialias || m.m12() != 0 || m.m21() != 0) return false;
     // The engine strokes the path in base space with the width scaled by
     // the matrix when it scales evenly (else in user space, left to it),
-    // and the painter then draws a pen no wider than a device pixel as a
-    // one-pixel line, each side on its own, its shade scaled by the width;
-    // the marks lay exactly that. A wider pen is filled as its outline,
-    // left to the painter.
+    // and the painter draws a pen of no width or of one device pixel as a
+    // one-pixel line, each side on its own: the marks lay exactly that. A
+    // wider pen is filled as its outline, and a thinner one has its shade
+    // scaled, rounded one way with the painter clipped and another
+    // without; both are left to the painter.
     if (std::fabs(m.m11() - m.m22()) >= 1e-9) return false;
     const QTransform& toDevice = target_.toDevice;
     const double penWidth = state.lineWidth != 0 ? state.lineWidth * std::sqrt(std::fabs(m.determinant())) : 0;
-    // The painter's scale of the pen, and whether it scales both ways alike.
+    // The painter's scale of the pen, which must scale both ways alike.
     const double sx = std::fabs(toDevice.m11()), sy = std::fabs(toDevice.m22());
     const double scale = BandedPaths::scaleOf(toDevice);
-    // A pen thinner than a device pixel has its shade scaled, rounded one
-    // way with the painter clipped and another without: left to it.
     if (penWidth != 0) {
         if (toDevice.type() > QTransform::TxTranslate && !qFuzzyCompare(sx, sy)) return false;
         if (!(penWidth * scale <= 1) || static_cast<int>(256 * penWidth * scale) < 256) return false;

@@ -1,9 +1,10 @@
 #pragma once
 // Axis-aligned device-pixel rectangles of one colour each, and the hairline
 // outlines of rectangles, waiting to be painted in the order they came.
-// Rectangle fills and hairline rectangle outlines arrive by the thousand in a chart whose columns are
-// thinner than a pixel; painting them one by one through the path
-// rasteriser costs far more than the few pixels that stay visible.
+// Rectangle fills and hairline outlines arrive by the thousand in a chart
+// whose columns are thinner than a pixel; painting them one by one through
+// the path rasteriser costs far more than the few pixels that stay
+// visible.
 //
 // Painted into an image, narrow marks are composited per pixel column as
 // vertical runs, rounded as the painter blends: a run is either opaque,
@@ -13,13 +14,12 @@
 // such a run has the run laid into those pixels first. Each run is written
 // into the image once, so ten marks over an opaque fill cost ten blends of
 // one run, not of every pixel under it, and every pixel comes out as the
-// painter's. Once the batch knows its image
-// (paintInto), marks are kept as they come, few words each, and laid at
-// paint by the paint workers, each owning a stripe of pixel columns: a
-// column's pixels depend on the marks over it alone, in order, so the
-// stripes change no pixel. Wider marks go straight into the pixels; an
-// opaque mark replaces the runs it covers, so a hidden mark costs nothing
-// further. Through a painter, a mark that a
+// painter's. Once the batch knows its image (paintInto), marks are kept as
+// they come, few words each, and laid at paint by the paint workers, each
+// owning a stripe of pixel columns: a column's pixels depend on the marks
+// over it alone, in order, so the stripes change no pixel. Wider marks go
+// straight into the pixels; an opaque mark replaces the runs it covers, so
+// a hidden mark costs nothing further. Through a painter, a mark that a
 // later opaque one covers wholly is dropped, which leaves every pixel
 // exactly as painting both would.
 

@@ -148,6 +148,30 @@ std::vector<Drawing> drawings() {
                  }
              }
          }},
+        // Under a clip the painter clips each line's pixels; doubled, a half
+        // width is a device pixel (marks) and a whole one two (the painter);
+        // upside down the engine strokes in user space (the painter).
+        {"columns and outlines under a rectangular clip, doubled, and upside down",
+         [](BosBuilder& b, bool) {
+             op(b, nameGsave);
+             rect(b, 20.5f, 15.25f, 150, 70, nameRectclip);
+             columns(b, 4.5f, 10.5f, 6, 5, 2);
+             op(b, nameGrestore);
+             op(b, nameGsave);
+             b.real(2).real(2);
+             op(b, nameScale);
+             for (float width : {0.5f, 1.0f}) {
+                 b.real(width);
+                 op(b, nameSetlinewidth);
+                 for (int k = 0; k < 8; ++k) rect(b, 3.25f + k * 12, 5 + width * 30, 7.5f, 9.75f, nameRectstroke);
+             }
+             op(b, nameGrestore);
+             b.real(0).real(120);
+             op(b, nameTranslate);
+             b.real(1).real(-1);
+             op(b, nameScale);
+             for (int k = 0; k < 8; ++k) rect(b, 100.5f + k * 12, 20.5f, 8, 30, nameRectstroke);
+         }},
         {"columns on whole pixels filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6, 5, 2); }},
         {"columns on half pixels filled and outlined", [](BosBuilder& b, bool) { columns(b, 4.5f, 20.5f, 6, 5, 2); }},
         {"columns anywhere filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6.4f, 5.5f, 2.5f); }},
