@@ -75,10 +75,6 @@ private:
     // waiting in bands.
     void layPicture(const StampCache::Picture& picture, const ImagePixels& image, const QRect& clip, QPoint at);
     bool markerMayUseMemo() const;
-    // Whether the marker of deltas from first lies exactly a whole number of
-    // pixels from the one whose picture is remembered at place's phase.
-    bool landsAsRemembered(const double* deltas, std::size_t sides, QPointF first,
-                           const StampCache::Anchor& place) const;
 
     MarkBatch marks_;
     // Paths waiting to be painted in bands; marks and paths never wait

@@ -20,7 +20,6 @@ bool BatchingRaster::layRememberedMarker(const double* deltas, std::size_t sides
     const MarkerMemo::Entry& entry = markerMemo_.entries[place.phase];
     const GraphicsState& state = *target_.state;
     const QTransform& m = state.ctm;
-    if (!entry.picture || !landsAsRemembered(deltas, sides, first, place)) return false;
     const double linear[4] = {m.m11(), m.m12(), m.m21(), m.m22()};
     if (!entry.picture ||
         !entry.key.holds(deltas, sides, linear, fill, static_cast<quint64>(state.color.rgba64()), width,
@@ -33,27 +32,6 @@ bool BatchingRaster::layRememberedMarker(const double* deltas, std::size_t sides
     if (!target_.deviceClipKnown) return false;
     layPicture(entry.picture, target_.pixels, target_.deviceClip, place.pixel + entry.offset);
     ++markersRemembered_;
-    return true;
-}
-
-bool BatchingRaster::landsAsRemembered(const double* deltas, std::size_t sides, QPointF first,
-                                       const StampCache::Anchor& place) const {
-    // The picture is of a marker a whole number of pixels away, which the
-    // painter paints alike only when this one's points lie exactly that far
-    // from its own: its first point on the quarter pixel, every point on
-    // the grid the stamp cache keys points at (the points as the engine's
-    // relative lines make them).
-    if (place.x != static_cast<double>(place.quarterX) / 4 || place.y != static_cast<double>(place.quarterY) / 4)
-        return false;
-    const QTransform& m = target_.state->ctm;
-    const QTransform& d = target_.toDevice;
-    QPointF at = first;
-    for (std::size_t k = 0; k < sides; ++k) {
-        const double dx = deltas[2 * k], dy = deltas[2 * k + 1];
-        at += QPointF(m.m11() * dx + m.m21() * dy, m.m12() * dx + m.m22() * dy);
-        const double x = d.m11() * at.x() + d.m21() * at.y() + d.dx(), y = d.m12() * at.x() + d.m22() * at.y() + d.dy();
-        if (!StampCache::onGrid(x) || !StampCache::onGrid(y)) return false;
-    }
     return true;
 }
 

@@ -49,11 +49,6 @@ Reach reachOf(double anchor, double low, double high, double spill) {
 
 }  // namespace
 
-bool StampCache::onGrid(double v) {
-    const double scaled = v * 256;
-    return std::fabs(scaled) < 1e9 && scaled == static_cast<double>(static_cast<std::int64_t>(scaled));
-}
-
 void StampCache::setPairing(bool on) {
     flush();
     ++generation_;
@@ -180,11 +175,6 @@ bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor c
     if (!anchorOf(toDevice, QPointF(e0.x, e0.y), place)) return false;
     const double fx = place.x, fy = place.y;
     const double qx = static_cast<double>(place.quarterX) / 4, qy = static_cast<double>(place.quarterY) / 4;
-    // A picture is the shape painted a whole number of pixels away, which
-    // the painter paints alike only when nothing moves it by less: the
-    // first point on its quarter pixel, and every point where the key puts
-    // it (onGrid).
-    if (fx != qx || fy != qy) return false;
     const QPoint anchor = place.pixel;
 
     keyWords_ = 0;
@@ -214,14 +204,14 @@ bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor c
     if (last.stamp && count <= rememberedElements && last.count == count && last.prefixWords == prefixWords &&
         std::memcmp(last.prefix, key_, sizeof(std::int32_t) * static_cast<std::size_t>(prefixWords)) == 0 &&
         last.linear[0] == m11 && last.linear[1] == m12 && last.linear[2] == m21 && last.linear[3] == m22) {
-        // Exactly where the remembered shape's points were: its picture
-        // holds those alone.
+        // Far below what the quarter-pixel anchor already moves a shape.
+        constexpr double near = 1.0 / 1024;
         bool same = true;
         for (int i = 0; i < count && same; ++i) {
             const QPainterPath::Element& e = shape.elements[i];
             const double x = m11 * e.x + m21 * e.y + dx - fx, y = m12 * e.x + m22 * e.y + dy - fy;
-            same = static_cast<std::uint8_t>(e.type) == last.types[i] && x == last.relative[2 * i] &&
-                   y == last.relative[2 * i + 1] && onGrid(x + fx) && onGrid(y + fy);
+            same = static_cast<std::uint8_t>(e.type) == last.types[i] && std::fabs(x - last.relative[2 * i]) <= near &&
+                   std::fabs(y - last.relative[2 * i + 1]) <= near;
         }
         if (same) {
             result = last.stamp;
@@ -234,7 +224,7 @@ bool StampCache::lookup(const Shape& shape, const QTransform& toDevice, QColor c
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& e = shape.elements[i];
         const double x = m11 * e.x + m21 * e.y + dx, y = m12 * e.x + m22 * e.y + dy;
-        if (!std::isfinite(x) || !std::isfinite(y) || !onGrid(x) || !onGrid(y)) return false;
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);

@@ -1,10 +1,7 @@
 #pragma once
 // Antialiased pictures of small filled or stroked paths, kept by shape,
-// colour, pen and quarter-pixel phase, and blended into an image's pixels.
-// Only a shape whose first point lies on a quarter pixel and whose points
-// lie on a 1/256 pixel grid is taken: the painter paints another place
-// differently, so a picture stands only for shapes a whole number of
-// pixels from it. A chart's point markers repeat one shape by the
+// colour, pen and position within a quarter of a device pixel, and blended
+// into an image's pixels. A chart's point markers repeat one shape by the
 // thousand; the path rasteriser costs far more for each than copying the
 // few pixels it lays down. A shape becomes a picture only when it has come
 // a few times (twice by default), so paths seen once cost little more than
@@ -74,10 +71,6 @@ public:
         int phase = 0;
     };
     static bool anchorOf(const QTransform& toDevice, QPointF first, Anchor& out);
-    // Whether a device coordinate lies on the grid the key holds points at,
-    // 1/256 of a pixel: the key then tells every point exactly, and moving
-    // it by whole pixels is exact, so shapes of one key are painted alike.
-    static bool onGrid(double v);
 
     // Larger paths are left to the caller.
     static constexpr double maxExtent = 48;
@@ -168,9 +161,9 @@ private:
     // outlined, so the next shape is nearly always one of these and needs
     // no hashing or map look-up.
     // The shape of a small path is kept too, as its points relative to the
-    // first in device pixels: a path with its points exactly there, under
-    // the same linear map, colour and pen, is taken for it without building
-    // the key.
+    // first in device pixels: a path within a small fraction of a pixel of
+    // it, under the same linear map, colour and pen, is taken for it
+    // without building the key.
     static constexpr int rememberedElements = 16;
     struct Last {
         std::uint64_t hash = 0;

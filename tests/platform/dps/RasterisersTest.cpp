@@ -1,8 +1,9 @@
 // The two rasterisers give the same pixels: every drawing of one table,
 // painted by the batching rasteriser (marks, pictures, bands) and by the
 // plain one (the painter's own fills and stroker), comes out pixel for
-// pixel alike and leaves the same state. A short cut that changes a pixel
-// fails here, whichever drawing shows it.
+// pixel alike, or within the few levels its drawing says why, and leaves
+// the same state. A short cut that changes a pixel fails here, whichever
+// drawing shows it.
 
 #include "platform/dps/SystemNames.h"
 #include "tests/platform/dps/RunOutcome.h"
@@ -86,8 +87,9 @@ struct Drawing {
     const char* what;
     Build build;
     // How far a channel may differ: bands round once where the painter
-    // rounds for each shape, and a marker's picture lays its fill and
-    // outline as one.
+    // rounds for each shape, a marker's picture lays its fill and outline
+    // as one, and a marker's picture is laid at the quarter pixel nearest
+    // its place (below).
     int most = 0;
 };
 
@@ -178,9 +180,15 @@ std::vector<Drawing> drawings() {
         {"columns thinner than a pixel filled and outlined, over one another",
          [](BosBuilder& b, bool) { columns(b, 4.1f, 20.3f, 0.23f, 0.17f, 1.5f); }},
         {"markers at quarter pixels", [](BosBuilder& b, bool) { markers(b, 3.75f, false); }, 1},
-        {"markers anywhere, outlined thin and thinner", [](BosBuilder& b, bool) { markers(b, 3.8f, true); }},
-        // On quarter pixels, but sides that leave the grid pictures are
-        // kept at: painted the plain way.
+        // Pictures of markers are kept by quarter-pixel phase, which is what
+        // lets the thousands of an X-Y chart's markers be copied: one placed
+        // between quarters is laid up to an eighth of a pixel from where the
+        // painter would put it, so its edge pixels may differ by an eighth of
+        // full coverage. Painting each exactly makes that chart eight times
+        // slower.
+        {"markers anywhere, outlined thin and thinner", [](BosBuilder& b, bool) { markers(b, 3.8f, true); }, 32},
+        // On quarter pixels with sides between the quarters: the picture of
+        // the first one stands for the others, as their sides lie alike.
         {"markers at quarter pixels with sides off the grid",
          [](BosBuilder& b, bool) {
              for (int k = 0; k < 40; ++k) {
@@ -193,7 +201,7 @@ std::vector<Drawing> drawings() {
                  op(b, nameStroke);
                  op(b, nameGrestore);
              }
-         }},
+         }, 1},
         {"an axis's ticks as one long path of upright lines",
          [](BosBuilder& b, bool) {
              op(b, nameNewpath);

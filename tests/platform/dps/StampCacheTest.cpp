@@ -253,9 +253,8 @@ TEST(StampCache, AShapeBecomesAPictureOnTheComingAskedFor) {
 // The picture found last stands in for a later path only when that path
 // is the same shape: one corner moved by a fraction of a pixel, another
 // colour, another pen width or another matrix is a shape of its own, while
-// the same shape moved by whole pixels is copied and looks as painted (not
-// with rounding noise in its points, which may move the painter's fixed
-// point).
+// the same shape moved by whole pixels (or with rounding noise in its
+// points) is copied and looks as painted.
 TEST(StampCache, OnlyTheSameShapeIsTakenForThePictureFoundLast) {
     const QPainterPath shape = triangle(QPointF(30, 30.25), 8);
     QPainterPath bent = shape;
@@ -275,9 +274,7 @@ TEST(StampCache, OnlyTheSameShapeIsTakenForThePictureFoundLast) {
         {"bent", bent, QTransform(), Qt::blue, nullptr, false},
         {"other colour", shape, QTransform(), Qt::red, nullptr, false},
         {"scaled", shape, QTransform::fromScale(1.5, 1.5), Qt::blue, nullptr, false},
-        // Noise moves the painter's fixed point now and then: not the same.
-        {"moved with noise", noisy, QTransform(), Qt::blue, nullptr, false},
-        {"moved by whole pixels", shape.translated(7, -4), QTransform(), Qt::blue, nullptr, true},
+        {"moved with noise", noisy, QTransform(), Qt::blue, nullptr, true},
         {"stroked", shape, QTransform(), Qt::blue, &thin, true},
         {"wider pen", shape, QTransform(), Qt::blue, &wide, false},
     };
