@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace vorn {
@@ -68,7 +69,20 @@ void BandedPaths::addPicture(const StampCache::Picture& picture, QPoint at, cons
 
 void BandedPaths::addStroke(const QPainterPath& path, const QTransform& transform, const QPen& pen, bool antialias,
                             const QRect& clip) {
-    keepPath(path, transform, placeOf(waiting_.pens, pen), Kind::stroke, antialias, clip, strokeInk(pen, transform));
+    // The painter draws a pen no wider than a device pixel as a line of
+    // its own (widths as the painter's raster engine measures them).
+    const double width = pen.widthF();
+    const bool line = width == 0 || (pen.isCosmetic() ? width <= 1 : width * scaleOf(transform) <= 1);
+    keepPath(path, transform, placeOf(waiting_.pens, pen), line ? Kind::line : Kind::stroke, antialias, clip,
+             strokeInk(pen, transform));
+}
+
+double BandedPaths::scaleOf(const QTransform& transform) {
+    if (transform.type() <= QTransform::TxTranslate) return 1;
+    if (transform.type() == QTransform::TxScale) return std::max(std::fabs(transform.m11()), std::fabs(transform.m22()));
+    const double x = transform.m11() * transform.m11() + transform.m21() * transform.m21();
+    const double y = transform.m12() * transform.m12() + transform.m22() * transform.m22();
+    return std::sqrt(std::max(x, y));
 }
 
 QRect BandedPaths::reach(const QPainterPath& path, const QTransform& transform, double ink, const QRect& clip) {
@@ -114,16 +128,59 @@ void BandedPaths::keep(Shape shape, const QRect& touched, double fixedWork) {
     reach_ |= touched;
 }
 
-void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mine, const QTransform& toLogical,
-                              bool ownCopies, const Batch& batch) const {
+QPainterPath BandedPaths::ownCopy(const QPainterPath& path, bool copy) {
+    QPainterPath own = path;
+    if (copy && own.elementCount() > 0) {
+        // Each band reads the path through its own copy: the painter keeps a
+        // converted form inside the path's shared data, which two threads
+        // must not build at once.
+        const QPainterPath::Element e = own.elementAt(0);
+        own.setElementPositionAt(0, e.x, e.y);
+    }
+    return own;
+}
+
+namespace {
+
+// What a painter of a band was last set up with. Its world is set up again
+// only when a shape's matrix differs from the one before it (most share
+// one) or the clip needed the logical one.
+struct Setting {
     QRect clip;
     bool clipped = false;
     int hint = -1;
-    // The painter's world is set up again only when a shape's matrix
-    // differs from the one before it (most share one) or the clip needed
-    // the logical one.
-    std::uint32_t shapeMatrix = 0;
-    bool inShapeMatrix = false;
+    std::uint32_t matrix = 0;
+    bool inMatrix = false;
+
+    // Sets painter up for a shape: its clip inside band, its antialiasing
+    // and its matrix, then toLogical.
+    void apply(QPainter& painter, const QRect& shapeClip, const QRect& band, bool antialias, std::uint32_t shapeMatrix,
+               const QTransform& matrix, const QTransform& toLogical) {
+        if (!clipped || shapeClip != clip) {
+            painter.setWorldTransform(toLogical);
+            painter.setClipRect(shapeClip.intersected(band));
+            clip = shapeClip;
+            clipped = true;
+            inMatrix = false;
+        }
+        if (hint != int(antialias)) {
+            painter.setRenderHint(QPainter::Antialiasing, antialias);
+            hint = int(antialias);
+        }
+        if (!inMatrix || shapeMatrix != this->matrix) {
+            painter.setWorldTransform(matrix * toLogical);
+            this->matrix = shapeMatrix;
+            inMatrix = true;
+        }
+    }
+};
+
+}  // namespace
+
+void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mine, const QTransform& toLogical,
+                              bool ownCopies, const Batch& batch, const std::function<QPainter&()>& whole) const {
+    // The band's painter, and the whole image's for lines.
+    Setting onBand, onWhole;
     for (const Shape& s : batch.shapes) {
         if (!s.bounds.intersects(mine)) continue;
         if (s.kind == Kind::picture) {
@@ -140,36 +197,19 @@ void BandedPaths::paintShapes(QPainter& painter, QImage* pixels, const QRect& mi
                 painter.setWorldTransform(toLogical);
                 painter.setClipRect(s.clip.intersected(mine));
                 painter.drawImage(s.at, canvas);
-                clipped = false;
-                inShapeMatrix = false;
+                onBand.clipped = false;
             }
             continue;
         }
-        if (!clipped || s.clip != clip) {
-            painter.setWorldTransform(toLogical);
-            painter.setClipRect(s.clip.intersected(mine));
-            clip = s.clip;
-            clipped = true;
-            inShapeMatrix = false;
+        const QPainterPath own = ownCopy(s.path, ownCopies);
+        if (s.kind == Kind::line && whole) {
+            QPainter& on = whole();
+            onWhole.apply(on, s.clip, mine, s.antialias, s.matrix, batch.matrices[s.matrix], QTransform());
+            on.strokePath(own, batch.pens[s.style]);
+            continue;
         }
-        if (hint != int(s.antialias)) {
-            painter.setRenderHint(QPainter::Antialiasing, s.antialias);
-            hint = int(s.antialias);
-        }
-        if (!inShapeMatrix || s.matrix != shapeMatrix) {
-            painter.setWorldTransform(batch.matrices[s.matrix] * toLogical);
-            shapeMatrix = s.matrix;
-            inShapeMatrix = true;
-        }
-        QPainterPath own = s.path;
-        if (ownCopies && own.elementCount() > 0) {
-            // Each band reads the path through its own copy: the painter
-            // keeps a converted form inside the path's shared data, which
-            // two threads must not build at once.
-            const QPainterPath::Element e = own.elementAt(0);
-            own.setElementPositionAt(0, e.x, e.y);
-        }
-        if (s.kind == Kind::stroke) {
+        onBand.apply(painter, s.clip, mine, s.antialias, s.matrix, batch.matrices[s.matrix], toLogical);
+        if (s.kind != Kind::fill) {
             painter.strokePath(own, batch.pens[s.style]);
         } else {
             painter.fillPath(own, batch.brushes[s.style]);
@@ -187,16 +227,16 @@ void BandedPaths::paint(QPainter& painter, const QTransform& toLogical) {
     reach_ = QRect();
 }
 
-void BandedPaths::paint(QImage& image) {
+void BandedPaths::paint(const ImagePixels& image) {
     start(image);
     finish();
     batch_ = firstBatch;
 }
 
-void BandedPaths::start(QImage& image) {
+void BandedPaths::start(const ImagePixels& image) {
     finish();
     if (waiting_.shapes.empty()) return;
-    const QRect reach = reach_ & image.rect();
+    const QRect reach = reach_ & QRect(0, 0, image.width, image.height);
     const double work = work_, wide = wide_, tall = tall_, area = area_;
     const double count = static_cast<double>(waiting_.shapes.size());
     painting_.swap(waiting_);
@@ -230,23 +270,35 @@ void BandedPaths::start(QImage& image) {
     const bool columns = byColumns < byRows;
     const int extent = columns ? reach.width() : reach.height();
     const std::size_t bands = columns ? static_cast<std::size_t>(columnBands) : static_cast<std::size_t>(rowBands);
-    // The pixels are reached through the image's own pointer once, here:
-    // the bands write through it without touching the image object (whose
-    // painter is still active on it).
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const qsizetype depth = image.depth() / 8;
+    // The bands write through the pixels granted, never through the image
+    // object (whose painter is still active on it).
+    uchar* bits = image.bits;
+    const qsizetype stride = image.stride;
+    const int width = image.width, height = image.height;
     const QImage::Format format = image.format();
-    auto paintBand = [this, bits, stride, depth, format, reach, columns, extent, bands](std::size_t i, bool ownCopies) {
+    auto paintBand = [this, bits, width, height, stride, format, reach, columns, extent, bands](std::size_t i,
+                                                                                                bool ownCopies) {
         const int from = static_cast<int>(static_cast<std::size_t>(extent) * i / bands);
         const int to = static_cast<int>(static_cast<std::size_t>(extent) * (i + 1) / bands);
         if (to <= from) return;
         const QRect band = columns ? QRect(reach.left() + from, reach.top(), to - from, reach.height())
                                    : QRect(reach.left(), reach.top() + from, reach.width(), to - from);
-        QImage pixels(bits + static_cast<qsizetype>(band.top()) * stride + band.left() * depth, band.width(),
-                      band.height(), stride, format);
+        QImage pixels(bits + static_cast<qsizetype>(band.top()) * stride + band.left() * qsizetype(sizeof(QRgb)),
+                      band.width(), band.height(), stride, format);
         QPainter painter(&pixels);
-        paintShapes(painter, &pixels, band, QTransform::fromTranslate(-band.left(), -band.top()), ownCopies, painting_);
+        // Lines go on the whole image's pixels, clipped to the band (see
+        // Kind::line), made only when one comes.
+        QImage whole;
+        std::optional<QPainter> onWhole;
+        auto wholePainter = [&]() -> QPainter& {
+            if (!onWhole) {
+                whole = QImage(bits, width, height, stride, format);
+                onWhole.emplace(&whole);
+            }
+            return *onWhole;
+        };
+        paintShapes(painter, &pixels, band, QTransform::fromTranslate(-band.left(), -band.top()), ownCopies, painting_,
+                    wholePainter);
     };
     if (bands == 1 && work < soloWork) {
         // Too few shapes to be worth handing to another thread.

@@ -14,11 +14,13 @@
 #include <QRect>
 #include <QTransform>
 
+#include "platform/dps/raster/ImagePixels.h"
 #include "platform/dps/raster/PaintWorkers.h"
 #include "platform/dps/raster/StampCache.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,13 +50,14 @@ public:
     // Nothing waits and nothing is being painted.
     bool idle() const { return waiting_.shapes.empty() && !run_; }
     std::size_t size() const { return waiting_.shapes.size(); }
-    // Paints what is waiting into image (premultiplied ARGB or RGB) and
-    // empties the batch; returns when the pixels are there.
-    void paint(QImage& image);
+    // Paints what is waiting into the pixels of an image (premultiplied
+    // ARGB or RGB), through the access its holder grants, and empties the
+    // batch; returns when the pixels are there.
+    void paint(const ImagePixels& image);
     // Starts painting what is waiting into image and returns at once, the
     // batch empty for more shapes. Until finish, nothing else may touch the
     // image's pixels, and the image must stay.
-    void start(QImage& image);
+    void start(const ImagePixels& image);
     // Returns when what start began is painted.
     void finish();
     // What went wrong in bands painted since the last call: each such band
@@ -65,6 +68,9 @@ public:
     // logical space. The painter's transform, clip and hints are left
     // changed.
     void paint(QPainter& painter, const QTransform& toLogical);
+
+    // The scale the painter measures a pen's width by under transform.
+    static double scaleOf(const QTransform& transform);
 
     // Past this many waiting shapes the batch is painted anyway.
     static constexpr std::size_t limit = 1024;
@@ -90,7 +96,12 @@ public:
     static constexpr int lowestBand = 32;
 
 private:
-    enum class Kind : unsigned char { fill, stroke, picture };
+    // A stroke whose pen is no wider than a device pixel is a line: the
+    // painter draws it a side at a time, each clipped to its device first
+    // in floating point, so that clipped to a band's own device a side
+    // steps through other pixels. A line is painted on the whole image's
+    // pixels, clipped to the band, as painting it alone does.
+    enum class Kind : unsigned char { fill, stroke, line, picture };
     // A shape names its matrix, brush, pen or picture by its place in the
     // batch's lists, where shapes in a row that share one share a place:
     // a chart's thousand faces hold a few of each, and the shapes are
@@ -131,8 +142,10 @@ private:
     // whose device pixels are the image's shifted by band's top left;
     // pixels, when given, is the image painter paints on, for pictures to
     // be blended into.
+    // Lines go on whole, the painter of the whole image, when given.
     void paintShapes(QPainter& painter, QImage* pixels, const QRect& band, const QTransform& toLogical, bool ownCopies,
-                     const Batch& batch) const;
+                     const Batch& batch, const std::function<QPainter&()>& whole = {}) const;
+    static QPainterPath ownCopy(const QPainterPath& path, bool copy);
 
     Batch waiting_;
     // Of the shapes waiting: their work, the sums of their widths, of their

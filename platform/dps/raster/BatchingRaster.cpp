@@ -80,7 +80,7 @@ bool BatchingRaster::mayWait() const {
 
 void BatchingRaster::startPaths() {
     if (target_.imageReachable()) {
-        paths_.start(*target_.image);
+        paths_.start(target_.pixels);
     } else {
         paintPaths();
     }
@@ -92,7 +92,7 @@ void BatchingRaster::paintPaths() {
         return;
     }
     if (target_.imageReachable()) {
-        paths_.paint(*target_.image);
+        paths_.paint(target_.pixels);
         return;
     }
     // Something copied the image since the painter began: the painter
@@ -115,7 +115,7 @@ void BatchingRaster::paintMarks() {
         return;
     }
     if (target_.imageReachable() && target_.deviceClipKnown) {
-        marks_.paint(*target_.image, target_.deviceClip);
+        marks_.paint(target_.pixels, target_.deviceClip);
         return;
     }
     // Marks that went into runs for an image since copied go down through
@@ -144,9 +144,9 @@ void BatchingRaster::readyForMarks() {
 
 void BatchingRaster::markInto() {
     const bool direct = target_.imageReachable() && target_.deviceClipKnown;
-    if (direct && marks_.paintsInto(target_.image, target_.deviceClip)) return;
+    if (direct && marks_.paintsInto(target_.pixels, target_.deviceClip)) return;
     if (marks_.paintsIntoAnImage() || (direct && !marks_.empty())) paintMarks();
-    if (direct) marks_.paintInto(*target_.image, target_.deviceClip);
+    if (direct) marks_.paintInto(target_.pixels, target_.deviceClip);
 }
 
 void BatchingRaster::fillPath() {
@@ -195,6 +195,10 @@ bool BatchingRaster::stamped(const QPen* pen) {
 
 bool BatchingRaster::queued(const QPainterPath& path, const QPen* pen, const QTransform& toDevice) {
     if (!mayWait() || !target_.imageReachable()) return false;
+    // A band clips the painter, and the painter rounds the shade of a pen
+    // thinner than a device pixel one way clipped and another not.
+    if (pen && pen->widthF() > 0 && !pen->isCosmetic() && pen->widthF() * BandedPaths::scaleOf(toDevice) < 1)
+        return false;
     // Each waiting shape keeps its own clip; the marks are painted within
     // the clip of the moment.
     if (target_.clipDirty) {
@@ -276,40 +280,44 @@ bool BatchingRaster::markRectStroke(const double* rects, std::size_t count, bool
     const GraphicsState& state = *target_.state;
     const QTransform& m = state.ctm;
     if ((!ready && !mayWait()) || !target_.antialias || m.m12() != 0 || m.m21() != 0) return false;
-    // The same scale both ways, either way up: a picture drawn with y up
-    // over a y-down image is the common case.
-    if (std::fabs(std::fabs(m.m11()) - std::fabs(m.m22())) > 1e-9 * std::fabs(m.m11())) return false;
+    // The engine strokes the path in base space with the width scaled by
+    // the matrix when it scales evenly (else in user space, left to it),
+    // and the painter draws a pen of no width or of one device pixel as a
+    // one-pixel line, each side on its own: the marks lay exactly that. A
+    // wider pen is filled as its outline, and a thinner one has its shade
+    // scaled, rounded one way with the painter clipped and another
+    // without; both are left to the painter.
+    if (std::fabs(m.m11() - m.m22()) >= 1e-9) return false;
     const QTransform& toDevice = target_.toDevice;
-    const double deviceWidth =
-        state.lineWidth * std::sqrt(std::fabs(m.determinant())) * std::sqrt(std::fabs(toDevice.determinant()));
-    // The painter draws a line no wider than a device pixel as a one-pixel
-    // line, each side on its own, and scales the shade of a thinner one,
-    // which is left to it. A wider one is the outline of the rectangle's
-    // stroke filled once, its corners mitred (a right angle always is,
-    // within the limit PostScript allows).
-    const bool hairline = state.lineWidth == 0 || std::fabs(deviceWidth - 1.0) <= 1e-6;
-    if (!hairline && (deviceWidth < 1.0 || state.lineJoin != 0 || state.miterLimit < 1.5 ||
-                      !std::isfinite(deviceWidth)))
-        return false;
-    const double h = hairline ? 0.5 : deviceWidth / 2;
-    auto inDevice = [&](const double* r) {
-        checkFinite(r[0], r[1], r[2], r[3]);
-        return scaledRect(toDevice, scaledRect(m, QRectF(r[0], r[1], r[2], r[3]).normalized()));
+    const double penWidth = state.lineWidth != 0 ? state.lineWidth * std::sqrt(std::fabs(m.determinant())) : 0;
+    // The painter's scale of the pen, which must scale both ways alike.
+    const double sx = std::fabs(toDevice.m11()), sy = std::fabs(toDevice.m22());
+    const double scale = BandedPaths::scaleOf(toDevice);
+    if (penWidth != 0) {
+        if (toDevice.type() > QTransform::TxTranslate && !qFuzzyCompare(sx, sy)) return false;
+        if (!(penWidth * scale <= 1) || static_cast<int>(256 * penWidth * scale) < 256) return false;
+    }
+    // The corners as the engine's path holds them, then as the painter
+    // maps them.
+    auto corners = [&](const double* r, QPointF& from, QPointF& to) {
+        from = toDevice.map(QPointF(m.m11() * r[0] + m.dx(), m.m22() * r[1] + m.dy()));
+        to = toDevice.map(QPointF(m.m11() * (r[0] + r[2]) + m.dx(), m.m22() * (r[1] + r[3]) + m.dy()));
     };
-    if (!hairline) {
-        // A wide line round a rectangle narrower than itself leaves no hole,
-        // and the painter's stroker then bulges past the grown rectangle at
-        // the corners; that stays the stroker's.
-        for (std::size_t i = 0; i < count; ++i) {
-            const QRectF d = inDevice(rects + 4 * i);
-            if (d.width() <= 2 * h || d.height() <= 2 * h) return false;
-        }
+    for (std::size_t i = 0; i < count; ++i) {
+        const double* r = rects + 4 * i;
+        checkFinite(r[0], r[1], r[2], r[3]);
+        QPointF from, to;
+        corners(r, from, to);
+        if (!MarkBatch::outlinable(from, to)) return false;
     }
     if (!ready) readyForMarks();
-    const QRgb color = state.color.rgba();
+    // Only marks going straight into the image are laid as the painter's.
+    if (!marks_.paintsIntoAnImage()) return false;
+    const QRgb color = state.color.rgba64().premultiplied().toArgb32();
     for (std::size_t i = 0; i < count; ++i) {
-        const QRectF d = inDevice(rects + 4 * i);
-        marks_.addOutline(d, h, color);
+        QPointF from, to;
+        corners(rects + 4 * i, from, to);
+        marks_.addOutline(from, to, color);
     }
     if (!ready && marks_.size() > MarkBatch::limit) paintWaiting();
     return true;

@@ -18,6 +18,8 @@ struct ImagePixels {
           opaque(image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u) {}
 
     QRgb* line(int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+    // The format of the image, one of the two 32-bit ones granted.
+    QImage::Format format() const { return opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied; }
     bool operator==(const ImagePixels& other) const { return bits == other.bits; }
 
     uchar* bits = nullptr;

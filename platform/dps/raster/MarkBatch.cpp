@@ -17,13 +17,6 @@ namespace {
 
 constexpr double maxCoordinate = 1 << 28;
 
-// The coverage of the pixels a span [from, to] touches: the first and last
-// partly, those between wholly.
-struct Span {
-    int first = 0, last = -1;  // pixel indices, inclusive
-    double firstCover = 0, lastCover = 0;
-};
-
 // std::floor and std::ceil are library calls without SSE4.1; the bands
 // come by the hundred thousand. Device coordinates fit an int.
 inline int floorOf(double v) {
@@ -35,315 +28,160 @@ inline int ceilOf(double v) {
     return i < v ? i + 1 : i;
 }
 
-Span spanOf(double from, double to) {
-    Span s;
-    if (!(to > from)) return s;
-    // Far outside any image: nothing to paint, and no int to overflow.
-    if (!(from > -maxCoordinate && to < maxCoordinate)) {
-        if (to <= -maxCoordinate || from >= maxCoordinate || !(to > from)) return s;
-        from = std::max(from, -maxCoordinate);
-        to = std::min(to, maxCoordinate);
-    }
-    s.first = floorOf(from);
-    s.last = ceilOf(to) - 1;
-    if (s.first == s.last) {
-        s.firstCover = s.lastCover = to - from;
-    } else {
-        s.firstCover = (s.first + 1) - from;
-        s.lastCover = to - s.last;
-    }
-    return s;
-}
-
-// QRect::intersects, inline.
-inline bool overlap(const QRect& a, const QRect& b) {
-    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
-}
-
 // QRect::contains of a rectangle, inline; a null inner one is never held.
 inline bool holds(const QRect& outer, const QRect& inner) {
     return !inner.isNull() && outer.left() <= inner.left() && inner.right() <= outer.right() &&
            outer.top() <= inner.top() && inner.bottom() <= outer.bottom();
 }
 
-// One colour laid twice at shares a and b of 255 covers a + b - ab:
-// c*a + (1 - a)*c*b = c*(a + b - a*b).
-inline uint joinedShare(uint a, uint b) { return std::min(a + b - (a * b + 127) / 255, 255u); }
+}  // namespace
 
-// The four sides of an outline round the box [l, r] x [t, b] as bands h
-// either side of its edges: bottom, top, right, left; the long ones own the
-// corners.
-void outlineBands(double l, double t, double r, double b, double h, QRectF* out) {
-    out[0] = QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h));
-    out[1] = QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h));
-    out[2] = QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h));
-    out[3] = QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h));
+void MarkBatch::add(const QRect& pixels, QRgb color) {
+    if (pixels.isEmpty() || qAlpha(color) == 0) return;
+    ++count_;
+    if (bits_) {
+        write(pixels.left(), pixels.top(), pixels.right(), pixels.bottom(), color);
+        return;
+    }
+    marks_.push_back({pixels, color});
 }
 
-// Rows [from, to) of one pixel column at a share of 255.
-struct Share {
+
+namespace {
+
+// The painter's one-pixel antialiased line works in 26.6 fixed point, the
+// coordinate cut toward zero.
+inline int fixed26Dot6(double v) { return static_cast<int>(v * 64.); }
+
+// One side of an outline as the painter's line lays it: the coverage it
+// gives the pixels of column x, as rows [from, to) at a share of 255, at
+// most three of them, top to bottom. Returns how many.
+struct Piece {
     int from, to;
-    uint a;
+    int coverage;
 };
 
-// Rows [from, to) at the share cover of them a span covers: the first and
-// last partly, those between wholly; cut to [top, bottom).
-struct Part {
-    int from, to;
-    double cover;
-};
-
-int rowParts(const Span& s, Part* out, int top, int bottom) {
+int sidePieces(const MarkBatch::Side& side, int x, Piece* out) {
     int n = 0;
-    auto part = [&](int from, int to, double cover) {
-        from = std::max(from, top);
-        to = std::min(to, bottom);
-        if (from < to) out[n++] = {from, to, cover};
+    auto put = [&](int from, int to, int coverage) {
+        if (from < to && coverage > 0) out[n++] = {from, to, coverage};
     };
-    if (s.last < s.first) return 0;
-    if (s.first == s.last) {
-        part(s.first, s.first + 1, s.firstCover);
+    // Where the line's first and last pixel along it start and end, and
+    // how much of them it covers (of 64).
+    const int first = side.from >> 6, last = side.to >> 6;
+    int startShare, endShare;
+    if (first == last) {
+        startShare = side.to - side.from;
+        endShare = 0;
+    } else {
+        startShare = 64 - (side.from & 63);
+        endShare = side.to & 63;
+    }
+    // The line runs half a pixel either side of across: two pixels across
+    // it, the first at 255 less the share of the second.
+    const int centre = (side.across - 32) * (1 << 10);
+    const int near = centre >> 16;
+    const int share = (centre >> 8) & 0xff;
+    if (side.axis == MarkBatch::Side::upright) {
+        if (x != near && x != near + 1) return 0;
+        const int across = x == near ? 255 - share : share;
+        put(first, first + 1, across * startShare >> 6);
+        put(first + 1, last, across);
+        if (last > first && endShare) put(last, last + 1, across * endShare >> 6);
         return n;
     }
-    int from = s.first, to = s.last + 1;
-    if (s.firstCover < 1) part(from, from + 1, s.firstCover), ++from;
-    const bool lastPartial = s.lastCover < 1;
-    if (lastPartial) --to;
-    if (to > from) part(from, to, 1.0);
-    if (lastPartial) part(s.last, s.last + 1, s.lastCover);
-    return n;
-}
-
-// Two sorted lists of rows apart as one: where they meet, one colour laid
-// twice, a + b - ab.
-int joinShares(const Share* a, int na, const Share* b, int nb, Share* out) {
-    if (na == 0) {
-        std::copy(b, b + nb, out);
-        return nb;
+    if (side.axis != MarkBatch::Side::level || x < first || x > last) return 0;
+    int along = 64;
+    if (x == first) {
+        along = startShare;
+    } else if (x == last) {
+        along = endShare;
     }
-    if (nb == 0) {
-        std::copy(a, a + na, out);
-        return na;
-    }
-    int n = 0, i = 0, j = 0;
-    int y = std::min(a[0].from, b[0].from);
-    constexpr int end = std::numeric_limits<int>::max();
-    while (i < na || j < nb) {
-        const bool inA = i < na && a[i].from <= y;
-        const bool inB = j < nb && b[j].from <= y;
-        const int nextA = i == na ? end : (inA ? a[i].to : a[i].from);
-        const int nextB = j == nb ? end : (inB ? b[j].to : b[j].from);
-        const int next = std::min(nextA, nextB);
-        if (inA || inB) {
-            const uint sa = inA ? a[i].a : 0, sb = inB ? b[j].a : 0;
-            const uint joined = joinedShare(sa, sb);
-            if (n > 0 && out[n - 1].to == y && out[n - 1].a == joined) {
-                out[n - 1].to = next;
-            } else {
-                out[n++] = {y, next, joined};
-            }
-        }
-        y = next;
-        if (i < na && a[i].to <= y) ++i;
-        if (j < nb && b[j].to <= y) ++j;
-    }
-    return n;
-}
-
-// joinShares for the lists an outline makes: one after the other, meeting
-// at most on one row, or on the same rows.
-int chainShares(const Share* a, int na, const Share* b, int nb, Share* out) {
-    if (na == 0 || nb == 0 || a[na - 1].to <= b[0].from) {
-        int n = 0;
-        for (int i = 0; i < na; ++i) out[n++] = a[i];
-        for (int j = 0; j < nb; ++j) {
-            if (n > 0 && out[n - 1].to == b[j].from && out[n - 1].a == b[j].a) {
-                out[n - 1].to = b[j].to;
-            } else {
-                out[n++] = b[j];
-            }
-        }
-        return n;
-    }
-    if (na == nb) {
-        // The two upright sides of an outline in one column: the same rows.
-        bool same = true;
-        for (int i = 0; i < na && same; ++i) same = a[i].from == b[i].from && a[i].to == b[i].to;
-        if (same) {
-            for (int i = 0; i < na; ++i) out[i] = {a[i].from, a[i].to, joinedShare(a[i].a, b[i].a)};
-            return na;
-        }
-    }
-    const Share& last = a[na - 1];
-    const bool oneRow = last.from == b[0].from && last.to == b[0].to && (na < 2 || a[na - 2].to <= last.from) &&
-                        (nb < 2 || b[1].from >= last.to);
-    if (!oneRow) return joinShares(a, na, b, nb, out);
-    int n = 0;
-    for (int i = 0; i + 1 < na; ++i) out[n++] = a[i];
-    out[n++] = {last.from, last.to, joinedShare(last.a, b[0].a)};
-    for (int j = 1; j < nb; ++j) out[n++] = b[j];
+    put(near, near + 1, (255 - share) * along >> 6);
+    put(near + 1, near + 2, share * along >> 6);
     return n;
 }
 
 }  // namespace
 
-void MarkBatch::push(const QRect& pixels, QRgb color, bool join) {
-    if (pixels.isEmpty() || qAlpha(color) == 0) return;
-    if (image_) {
-        ++count_;
-        write(pixels.left(), pixels.top(), pixels.right(), pixels.bottom(), color);
-        return;
-    }
-    // A partial mark laid over an earlier one of the same colour on the
-    // same pixels, with nothing between them touching those pixels, is one
-    // mark of the two alphas joined.
-    const uint a = qAlpha(color);
-    if (join && a < 255) {
-        const std::size_t n = marks_.size();
-        const std::size_t stop = n > mergeWindow ? n - mergeWindow : 0;
-        for (std::size_t i = n; i-- > stop;) {
-            Mark& m = marks_[i];
-            if (m.pixels == pixels) {
-                if (((m.color ^ color) & 0xffffffu) != 0) break;
-                m.color = (color & 0xffffffu) | (joinedShare(a, qAlpha(m.color)) << 24);
-                return;
-            }
-            if (overlap(m.pixels, pixels)) break;
-        }
-    }
-    marks_.push_back({pixels, color});
-    ++count_;
+bool MarkBatch::outlinable(QPointF from, QPointF to) {
+    if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) || !std::isfinite(to.y()))
+        return false;
+    // A path drops a line to where it already is (within a fuzz), and a
+    // rectangle without width or height is then no longer four sides.
+    auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); };
+    return !same(from.x(), to.x()) && !same(from.y(), to.y());
 }
 
-void MarkBatch::add(const QRect& pixels, QRgb color) { push(pixels, color, false); }
-
-void MarkBatch::addCoverage(const QRectF& band, QRgb color, bool join) {
-    const Span xs = spanOf(band.left(), band.right());
-    const Span ys = spanOf(band.top(), band.bottom());
-    if (xs.last < xs.first || ys.last < ys.first) return;
-    // Up to three columns of pixels (partial, whole, partial) by up to three
-    // rows, each of one coverage.
-    struct Part {
-        int from, to;
-        double cover;
+bool MarkBatch::addOutline(QPointF from, QPointF to, QRgb color) {
+    if (!bits_ || !outlinable(from, to)) return false;
+    // The line clips its ends to the device and a pixel around it, in
+    // floating point, then works in fixed point.
+    const double xmin = -1, xmax = width_ + 1, ymin = -1, ymax = height_ + 1;
+    Waiting mark{};
+    mark.kind = Kind::outline;
+    mark.color = color;
+    // A side from a to b at across, upright or level.
+    auto side = [&](double across, double a, double b, Side::Axis axis) {
+        Side out{};
+        const double low = axis == Side::upright ? xmin : ymin, high = axis == Side::upright ? xmax : ymax;
+        const double lowAlong = axis == Side::upright ? ymin : xmin, highAlong = axis == Side::upright ? ymax : xmax;
+        if (across < low || across > high) return out;
+        if ((a < lowAlong && b <= lowAlong) || (a > highAlong && b >= highAlong)) return out;
+        a = std::clamp(a, lowAlong, highAlong);
+        b = std::clamp(b, lowAlong, highAlong);
+        int fa = fixed26Dot6(a), fb = fixed26Dot6(b);
+        if (fa == fb) return out;
+        if (fa > fb) std::swap(fa, fb);
+        out = {fixed26Dot6(across), fa, fb, axis};
+        return out;
     };
-    auto parts = [](const Span& s, Part* out) {
-        int n = 0;
-        if (s.first == s.last) {
-            out[n++] = {s.first, s.first, s.firstCover};
-            return n;
-        }
-        int from = s.first, to = s.last;
-        if (s.firstCover < 1) out[n++] = {s.first, s.first, s.firstCover}, ++from;
-        const bool lastPartial = s.lastCover < 1;
-        if (lastPartial) --to;
-        if (to >= from) out[n++] = {from, to, 1.0};
-        if (lastPartial) out[n++] = {s.last, s.last, s.lastCover};
-        return n;
-    };
-    Part columns[3], rows[3];
-    const int nc = parts(xs, columns), nr = parts(ys, rows);
-    const QRgb rgb = color & 0xffffffu;
-    const double alpha = qAlpha(color) * (1.0 / 255.0);
-    if (alpha <= 0) return;
-    for (int r = 0; r < nr; ++r) {
-        for (int c = 0; c < nc; ++c) {
-            // Rounded half away from zero; the product is never negative.
-            const int a = static_cast<int>(alpha * columns[c].cover * rows[r].cover * 255.0 + 0.5);
-            if (a <= 0) continue;
-            const QRgb shade = rgb | (static_cast<QRgb>(std::min(a, 255)) << 24);
-            if (image_) {
-                // Laid over the same pixels in one colour, a joining mark
-                // composites as the joined one would.
-                ++count_;
-                write(columns[c].from, rows[r].from, columns[c].to, rows[r].to, shade);
-                continue;
-            }
-            push(QRect(QPoint(columns[c].from, rows[r].from), QPoint(columns[c].to, rows[r].to)), shade, join);
-        }
-    }
-}
-
-void MarkBatch::addOutline(const QRectF& box, double h, QRgb color) {
-    const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
-    // The four sides as bands h either side of the edge; the long ones own
-    // the corners. The upright sides come together, the second joining the
-    // first where they share pixels. An outline a few pixels wide waits
-    // whole, to be laid column by column.
-    const Span across = spanOf(l - h, r + h);
-    const bool small = image_ && qAlpha(color) > 0 && across.last >= across.first &&
-                       across.last - across.first < runWidth && t - h > -maxCoordinate && b + h < maxCoordinate &&
-                       t <= b && h > 0;
-    if (!small) {
-        QRectF bands[4];
-        outlineBands(l, t, r, b, h, bands);
-        for (int k = 0; k < 4; ++k) addCoverage(bands[k], color, k == 3);
-        return;
-    }
+    // In the order the path goes round: along from's row, down to's column,
+    // back along to's row, up from's column.
+    mark.sides[0] = side(from.y(), from.x(), to.x(), Side::level);
+    mark.sides[1] = side(to.x(), from.y(), to.y(), Side::upright);
+    mark.sides[2] = side(to.y(), to.x(), from.x(), Side::level);
+    mark.sides[3] = side(from.x(), to.y(), from.y(), Side::upright);
     ++count_;
-    const int left = std::max(across.first, area_.left()), right = std::min(across.last, area_.right());
-    if (left > right) return;
-    keep({left, right, 0, 0, color, Kind::outline, l, t, r, b, h});
+    int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+    for (const Side& s : mark.sides) {
+        if (s.axis == Side::none) continue;
+        const int near = ((s.across - 32) * (1 << 10)) >> 16;
+        if (s.axis == Side::upright) {
+            left = std::min(left, near);
+            right = std::max(right, near + 1);
+        } else {
+            left = std::min(left, s.from >> 6);
+            right = std::max(right, s.to >> 6);
+        }
+    }
+    mark.left = std::max(left, area_.left());
+    mark.right = std::min(right, area_.right());
+    if (mark.left > mark.right || qAlpha(color) == 0) return true;
+    keep(mark);
+    return true;
 }
 
 void MarkBatch::layOutline(Stripe& stripe, const Waiting& mark) {
-    // An outline a few pixels wide is laid down column by column: in each,
-    // what its sides put on each row, the sides over one another joined
-    // (one colour composited twice is its two alphas joined), and laid over
-    // the column's runs in one sweep.
-    const double l = mark.l, t = mark.t, r = mark.r, b = mark.b, h = mark.h;
-    QRectF bands[4];
-    outlineBands(l, t, r, b, h, bands);
-    const QRgb rgb = mark.color & 0xffffffu;
-    const double alpha = qAlpha(mark.color);
+    // Column by column, each side's pixels laid in turn as the painter's
+    // line blends them: the colour times the coverage, source over.
     const int top = area_.top(), bottom = area_.bottom() + 1;
-    // Each side's pixel columns, and its rows at the share of them it covers.
-    Span xs[4];
-    Part rows[4][3];
-    int nRows[4];
-    // The long sides span the same columns, the upright ones the same rows.
-    xs[0] = xs[1] = spanOf(l - h, r + h);
-    xs[2] = spanOf(bands[2].left(), bands[2].right());
-    xs[3] = spanOf(bands[3].left(), bands[3].right());
-    nRows[0] = rowParts(spanOf(bands[0].top(), bands[0].bottom()), rows[0], top, bottom);
-    nRows[1] = rowParts(spanOf(bands[1].top(), bands[1].bottom()), rows[1], top, bottom);
-    nRows[2] = rowParts(spanOf(bands[2].top(), bands[2].bottom()), rows[2], top, bottom);
-    nRows[3] = nRows[2];
-    std::copy(rows[2], rows[2] + nRows[2], rows[3]);
-    auto cover = [](const Span& s, int i) {
-        if (i < s.first || i > s.last) return 0.0;
-        if (i == s.first) return s.firstCover;
-        return i == s.last ? s.lastCover : 1.0;
-    };
-    // Band k over column x, as shares of 255 (rounded half away from zero,
-    // as a band of its own).
-    auto shares = [&](int k, double cx, Share* out) {
-        int n = 0;
-        for (int row = 0; row < nRows[k]; ++row) {
-            const Part& part = rows[k][row];
-            const int a = std::min(static_cast<int>(alpha * cx * part.cover + 0.5), 255);
-            if (a > 0) out[n++] = {part.from, part.to, static_cast<uint>(a)};
-        }
-        return n;
-    };
     const int left = std::max(mark.left, stripe.left), right = std::min(mark.right, stripe.right);
     for (int x = left; x <= right; ++x) {
-        // Joining two lists cuts each row run at most once for every end of
-        // the other.
-        Share bottomSide[3], topSide[3], rightSide[3], leftSide[3], upright[12], upper[32], all[72];
-        const int nb = shares(0, cover(xs[0], x), bottomSide);
-        const int nt = shares(1, cover(xs[1], x), topSide);
-        const int nr = shares(2, cover(xs[2], x), rightSide);
-        const int nl = shares(3, cover(xs[3], x), leftSide);
-        const int nu = chainShares(rightSide, nr, leftSide, nl, upright);
-        const int nUpper = chainShares(topSide, nt, upright, nu, upper);
-        const int n = chainShares(upper, nUpper, bottomSide, nb, all);
-        if (n == 0) continue;
-        Run laid[72];
-        for (int p = 0; p < n; ++p) laid[p] = {all[p].from, all[p].to, qPremultiply(rgb | (all[p].a << 24))};
-        std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
-        if (column.empty()) stripe.pending.push_back(x);
-        lay(column, laid, static_cast<std::size_t>(n), stripe.scratch);
+        for (const Side& side : mark.sides) {
+            Piece pieces[3];
+            const int n = sidePieces(side, x, pieces);
+            Run laid[3];
+            std::size_t count = 0;
+            for (int i = 0; i < n; ++i) {
+                const int from = std::max(pieces[i].from, top), to = std::min(pieces[i].to, bottom);
+                const QRgb c = timesAlpha<Rounding::byteMul>(mark.color, static_cast<uint>(pieces[i].coverage));
+                if (from < to && c != 0) laid[count++] = {from, to, c};
+            }
+            if (count == 0) continue;
+            if (runs_[static_cast<std::size_t>(x)].empty()) stripe.pending.push_back(x);
+            lay(stripe, x, laid, count);
+        }
     }
 }
 
@@ -389,11 +227,10 @@ void MarkBatch::dropHidden() {
 }
 
 void MarkBatch::paint(QPainter& painter) {
-    if (image_) {
+    if (bits_) {
         // What waits for an image the painter no longer reaches goes down
         // through the painter: narrow marks as the runs they make.
         layWaiting(&painter, true);
-        image_ = nullptr;
         bits_ = nullptr;
     }
     dropHidden();
@@ -404,8 +241,10 @@ void MarkBatch::paint(QPainter& painter) {
     count_ = 0;
 }
 
-void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count, std::vector<Run>& scratch) {
+void MarkBatch::lay(Stripe& stripe, int x, const Run* pieces, std::size_t count) {
     if (count == 0) return;
+    std::vector<Run>& runs = runs_[static_cast<std::size_t>(x)];
+    std::vector<Run>& scratch = stripe.scratch;
     const int from = pieces[0].top, to = pieces[count - 1].bottom;
     // The runs the pieces reach: columns hold tens of runs, sorted.
     const auto first = std::partition_point(runs.begin(), runs.end(), [from](const Run& r) { return r.bottom <= from; });
@@ -448,7 +287,19 @@ void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count
             const int pieceNext = p == count ? end : (inPiece ? pieces[p].bottom : pieces[p].top);
             const int next = std::min(runNext, pieceNext);
             if (inRun && inPiece) {
-                put(y, next, sourceOver<Rounding::nearest>(pieces[p].color, k->color));
+                const QRgb piece = pieces[p].color;
+                if (qAlpha(piece) == 255) {
+                    put(y, next, piece);
+                } else if (qAlpha(k->color) == 255) {
+                    // Over an opaque run the pixel is known: the blend is the
+                    // painter's own.
+                    put(y, next, sourceOver<Rounding::byteMul>(piece, k->color));
+                } else {
+                    // Two partial blends in turn are not one: the run goes
+                    // down under these rows first.
+                    settle(stripe, x, y, next, k->color);
+                    put(y, next, piece);
+                }
             } else if (inRun) {
                 put(y, next, k->color);
             } else if (inPiece) {
@@ -469,19 +320,18 @@ void MarkBatch::lay(std::vector<Run>& runs, const Run* pieces, std::size_t count
     }
 }
 
-void MarkBatch::paintInto(QImage& image, const QRect& clip) {
-    if (paintsInto(&image, clip)) return;
-    if (image_) paint();
-    image_ = &image;
+void MarkBatch::paintInto(const ImagePixels& image, const QRect& clip) {
+    if (paintsInto(image, clip)) return;
+    if (bits_) paint();
     clip_ = clip;
-    area_ = clip.intersected(image.rect());
-    opaque_ = image.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    area_ = clip.intersected(QRect(0, 0, image.width, image.height));
+    opaque_ = image.opaque;
     format_ = image.format();
-    width_ = image.width();
-    height_ = image.height();
-    bits_ = image.bits();
-    stride_ = image.bytesPerLine();
-    if (runs_.size() < static_cast<std::size_t>(image.width())) runs_.resize(static_cast<std::size_t>(image.width()));
+    width_ = image.width;
+    height_ = image.height;
+    bits_ = image.bits;
+    stride_ = image.stride;
+    if (runs_.size() < static_cast<std::size_t>(width_)) runs_.resize(static_cast<std::size_t>(width_));
     if (marks_.empty()) return;
     // Marks under a later opaque one would cost blends for nothing.
     dropHidden();
@@ -507,10 +357,22 @@ void MarkBatch::flush(Stripe& stripe, int x) {
         uchar* p = bits_ + run.top * stride_ + x * qsizetype(sizeof(QRgb));
         for (int y = run.top; y < run.bottom; ++y, p += stride_) {
             QRgb& pixel = *reinterpret_cast<QRgb*>(p);
-            pixel = opaque ? run.color : sourceOver<Rounding::nearest>(run.color, pixel) | opaque_;
+            pixel = opaque ? run.color : sourceOver<Rounding::byteMul>(run.color, pixel) | opaque_;
         }
     }
     column.clear();
+}
+
+void MarkBatch::settle(Stripe& stripe, int x, int top, int bottom, QRgb color) {
+    if (stripe.painter) {
+        stripe.painter->fillRect(QRect(x, top, 1, bottom - top), QColor::fromRgba(qUnpremultiply(color)));
+        return;
+    }
+    uchar* p = bits_ + top * stride_ + x * qsizetype(sizeof(QRgb));
+    for (int y = top; y < bottom; ++y, p += stride_) {
+        QRgb& pixel = *reinterpret_cast<QRgb*>(p);
+        pixel = sourceOver<Rounding::byteMul>(color, pixel) | opaque_;
+    }
 }
 
 void MarkBatch::write(int left, int top, int right, int bottom, QRgb color) {
@@ -519,7 +381,11 @@ void MarkBatch::write(int left, int top, int right, int bottom, QRgb color) {
     right = std::min(right, area_.right());
     bottom = std::min(bottom, area_.bottom());
     if (left > right || top > bottom) return;
-    keep({left, right, top, bottom, qPremultiply(color), Kind::rectangle, 0, 0, 0, 0, 0});
+    Waiting mark{};
+    mark.left = left, mark.right = right, mark.top = top, mark.bottom = bottom;
+    mark.color = qPremultiply(color);
+    mark.kind = Kind::rectangle;
+    keep(mark);
 }
 
 void MarkBatch::layRectangle(Stripe& stripe, const Waiting& mark) {
@@ -528,9 +394,8 @@ void MarkBatch::layRectangle(Stripe& stripe, const Waiting& mark) {
     if (mark.right - mark.left < runWidth) {
         const Run piece{mark.top, mark.bottom + 1, src};
         for (int x = left; x <= right; ++x) {
-            std::vector<Run>& column = runs_[static_cast<std::size_t>(x)];
-            if (column.empty()) stripe.pending.push_back(x);
-            lay(column, &piece, 1, stripe.scratch);
+            if (runs_[static_cast<std::size_t>(x)].empty()) stripe.pending.push_back(x);
+            lay(stripe, x, &piece, 1);
         }
         return;
     }
@@ -549,7 +414,7 @@ void MarkBatch::layRectangle(Stripe& stripe, const Waiting& mark) {
             std::fill(line + left, line + right + 1, src);
             continue;
         }
-        for (int x = left; x <= right; ++x) line[x] = sourceOver<Rounding::nearest>(src, line[x]) | opaque_;
+        for (int x = left; x <= right; ++x) line[x] = sourceOver<Rounding::byteMul>(src, line[x]) | opaque_;
     }
 }
 
@@ -630,7 +495,7 @@ void MarkBatch::addUprightStroke(const QPainterPath& path, const QTransform& toD
 
 void MarkBatch::addUprightStroke(std::shared_ptr<const QPainterPath::Element> elements, int count,
                                  const QTransform& toDevice, const QPen& pen, bool antialias, bool ordered) {
-    if (!image_ || count <= 0) return;
+    if (!bits_ || count <= 0) return;
     ++count_;
     // As far as a band of shapes lets a stroke's ink spill: its reach and
     // two pixels for rounding.
@@ -648,7 +513,10 @@ void MarkBatch::addUprightStroke(std::shared_ptr<const QPainterPath::Element> el
     const int left = std::max(floorOf(std::max(box.left() - reach, -maxCoordinate)), area_.left());
     const int right = std::min(ceilOf(std::min(box.right() + reach, maxCoordinate)), area_.right());
     if (left > right) return;
-    keep({left, right, static_cast<int>(strokes_.size()), 0, 0, Kind::stroke, 0, 0, 0, 0, 0});
+    Waiting mark{};
+    mark.left = left, mark.right = right, mark.top = static_cast<int>(strokes_.size());
+    mark.kind = Kind::stroke;
+    keep(mark);
     strokes_.push_back({std::move(elements), count, toDevice, pen, antialias, ordered, reach});
     // A stroke of many lines waiting alone is laid at once, while marks
     // after it gather, rather than keep the threads idle until they come.
@@ -839,14 +707,13 @@ void MarkBatch::finishLaying() {
 }
 
 void MarkBatch::paint() {
-    if (image_) layWaiting(nullptr, true);
-    image_ = nullptr;
+    if (bits_) layWaiting(nullptr, true);
     bits_ = nullptr;
     marks_.clear();
     count_ = 0;
 }
 
-void MarkBatch::paint(QImage& image, const QRect& clip) {
+void MarkBatch::paint(const ImagePixels& image, const QRect& clip) {
     paintInto(image, clip);
     paint();
 }

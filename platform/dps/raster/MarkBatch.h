@@ -1,21 +1,25 @@
 #pragma once
-// Axis-aligned device-pixel rectangles of one colour and coverage each,
-// waiting to be painted in the order they came. Rectangle fills and hairline
-// rectangle outlines arrive by the thousand in a chart whose columns are
-// thinner than a pixel; painting them one by one through the path
-// rasteriser costs far more than the few pixels that stay visible.
+// Axis-aligned device-pixel rectangles of one colour each, and the hairline
+// outlines of rectangles, waiting to be painted in the order they came.
+// Rectangle fills and hairline outlines arrive by the thousand in a chart
+// whose columns are thinner than a pixel; painting them one by one through
+// the path rasteriser costs far more than the few pixels that stay
+// visible.
 //
 // Painted into an image, narrow marks are composited per pixel column as
-// vertical runs: each run holds what the marks over it laid down (source
-// over, premultiplied) and so how much of the backdrop still shows, and is
-// written into the image once. Ten marks over a pixel then cost ten blends
-// of one run, not of every pixel under it. Once the batch knows its image
-// (paintInto), marks are kept as they come, few words each, and laid at
-// paint by the paint workers, each owning a stripe of pixel columns: a
-// column's pixels depend on the marks over it alone, in order, so the
-// stripes change no pixel. Wider marks go straight into the pixels; an
-// opaque mark replaces the runs it covers, so a hidden mark costs nothing
-// further. Through a painter, a mark that a
+// vertical runs, rounded as the painter blends: a run is either opaque,
+// its pixels' colour then known, a partial mark over it blended into that
+// colour exactly as the painter would blend it into the pixels, or one
+// partial mark still to be blended into the backdrop; a partial mark over
+// such a run has the run laid into those pixels first. Each run is written
+// into the image once, so ten marks over an opaque fill cost ten blends of
+// one run, not of every pixel under it, and every pixel comes out as the
+// painter's. Once the batch knows its image (paintInto), marks are kept as
+// they come, few words each, and laid at paint by the paint workers, each
+// owning a stripe of pixel columns: a column's pixels depend on the marks
+// over it alone, in order, so the stripes change no pixel. Wider marks go
+// straight into the pixels; an opaque mark replaces the runs it covers, so
+// a hidden mark costs nothing further. Through a painter, a mark that a
 // later opaque one covers wholly is dropped, which leaves every pixel
 // exactly as painting both would.
 
@@ -27,6 +31,7 @@
 #include <QRectF>
 #include <QRgb>
 
+#include "platform/dps/raster/ImagePixels.h"
 #include "platform/dps/raster/PaintWorkers.h"
 
 #include <algorithm>
@@ -51,18 +56,23 @@ public:
     // A rectangle of whole device pixels in a colour with its alpha.
     void add(const QRect& pixels, QColor color) { add(pixels, color.rgba()); }
     void add(const QRect& pixels, QRgb color);  // not premultiplied
-    // The band [left, right] x [top, bottom] in device space, each pixel at
-    // the share of it the band covers (a box filter), times the colour's
-    // alpha; what a one-pixel antialiased line along the band lays down.
-    // With join, a partial mark over an earlier one of its colour on the
-    // same pixels, nothing between touching them, becomes one mark of both
-    // alphas: the second upright side of an outline thinner than a pixel.
-    void addCoverage(const QRectF& band, QColor color, bool join = false) { addCoverage(band, color.rgba(), join); }
-    void addCoverage(const QRectF& band, QRgb color, bool join = false);
-    // The outline of box, each side a band h either side of its edge, the
-    // top and bottom ones owning the corners; what a one-pixel antialiased
-    // line round box lays down, with h one half.
-    void addOutline(const QRectF& box, double h, QRgb color);
+    // The closed path round a rectangle, from corner from along its row to
+    // to's column, to to, and back (device pixels), stroked as the painter
+    // strokes it with an antialiased pen of one device pixel (or a cosmetic
+    // one): each side in turn a line whose pixels' coverage is worked out
+    // as the painter's in 26.6 fixed point, laid in color (premultiplied)
+    // as the painter blends it. Only once the batch knows its image; false,
+    // nothing added, for a rectangle without width or height, whose path
+    // is no longer four sides.
+    bool addOutline(QPointF from, QPointF to, QRgb color);
+    static bool outlinable(QPointF from, QPointF to);
+    // One side of such an outline: a line upright or level at across, from
+    // from to to along it, in 26.6 fixed point, as clipped to the device.
+    struct Side {
+        enum Axis : unsigned char { none, upright, level };
+        int across = 0, from = 0, to = 0;
+        Axis axis = none;
+    };
 
     // A path of upright lines (each subpath's points share one x), stroked
     // with pen through toDevice once it is the image's turn: many short
@@ -79,17 +89,19 @@ public:
     void addUprightStroke(std::shared_ptr<const QPainterPath::Element> elements, int count,
                           const QTransform& toDevice, const QPen& pen, bool antialias, bool ordered = false);
 
-    // From now on the marks wait for image, to go in inside clip by paint;
-    // the paint workers may be laying some in it meanwhile, so image must
-    // stay where it is, and nothing else paint on it or read it, until
-    // paint (or the batch's end). Marks already waiting go in first.
-    void paintInto(QImage& image, const QRect& clip);
+    // From now on the marks wait for the pixels of an image (premultiplied
+    // ARGB or RGB, through the access its holder grants), to go in inside
+    // clip by paint; the paint workers may be laying some in them
+    // meanwhile, so the pixels must stay where they are, and nothing else
+    // paint on them or read them, until paint (or the batch's end). Marks
+    // already waiting go in first.
+    void paintInto(const ImagePixels& image, const QRect& clip);
     // Whether marks go straight into image inside clip.
-    bool paintsInto(const QImage* image, const QRect& clip) const {
-        return image_ == image && image_ && clip == clip_;
+    bool paintsInto(const ImagePixels& image, const QRect& clip) const {
+        return bits_ && bits_ == image.bits && clip == clip_;
     }
 
-    bool paintsIntoAnImage() const { return image_ != nullptr; }
+    bool paintsIntoAnImage() const { return bits_ != nullptr; }
     // What went wrong in stripes laid since the last call: each such stripe
     // is left unlaid.
     std::vector<std::string> takeFailures() { return std::exchange(failures_, {}); }
@@ -104,7 +116,7 @@ public:
     // (premultiplied ARGB or RGB) inside clip, blending as the painter does,
     // and empties the batch. The painter's own rectangle fill hands tall
     // rectangles to worker threads, which costs more than a thin mark.
-    void paint(QImage& image, const QRect& clip);
+    void paint(const ImagePixels& image, const QRect& clip);
     // Writes what waits into the image paintInto named and empties the batch.
     void paint();
 
@@ -116,8 +128,6 @@ public:
     // Marks at most this many pixels wide go into an image as column runs;
     // wider ones are blended pixel by pixel.
     static constexpr int runWidth = 8;
-    // How far back a joining mark looks for one of its colour on its pixels.
-    static constexpr std::size_t mergeWindow = 8;
     // Fewer waiting marks than this are laid by the calling thread alone.
     static constexpr std::size_t stripedFrom = 512;
     // Past this many, the marks waiting for an image are handed to the
@@ -155,16 +165,16 @@ private:
         QRgb color;
     };
     // A mark waiting for the image it goes into: a rectangle cut to the
-    // area, or an outline a few pixels wide laid column by column. Whether
-    // a mark is narrow is decided on all of it, so the stripe it is laid in
+    // area, an outline laid column by column, or a stroke. Whether a mark
+    // is narrow is decided on all of it, so the stripe it is laid in
     // changes nothing.
     enum class Kind : unsigned char { rectangle, outline, stroke };
     struct Waiting {
-        int left, right;  // the pixel columns it reaches inside the area
-        int top, bottom;  // a rectangle's rows, inclusive; a stroke's index
-        QRgb color;       // a rectangle's premultiplied, an outline's not
-        Kind kind;
-        double l, t, r, b, h;  // an outline's box and half line
+        int left = 0, right = 0;  // the pixel columns it reaches inside the area
+        int top = 0, bottom = 0;  // a rectangle's rows, inclusive; a stroke's index
+        QRgb color = 0;           // premultiplied
+        Kind kind = Kind::rectangle;
+        Side sides[4];            // an outline's, in the path's order
     };
     struct Stroke {
         std::shared_ptr<const QPainterPath::Element> elements;
@@ -183,7 +193,6 @@ private:
         std::vector<int> pending;
         std::vector<Run> scratch;
     };
-    void push(const QRect& pixels, QRgb color, bool join);
     // Columns [left, right] by rows [top, bottom], inclusive, to wait for the
     // image.
     void write(int left, int top, int right, int bottom, QRgb color);
@@ -206,13 +215,15 @@ private:
     // Returns once the marks handed on are laid.
     void finishLaying();
     void dropHidden();
-    // Pieces sorted, apart, premultiplied, laid over a column's runs.
-    static void lay(std::vector<Run>& runs, const Run* pieces, std::size_t count, std::vector<Run>& scratch);
+    // Pieces sorted, apart, premultiplied, laid over the runs of column x
+    // as the painter would blend them in turn: where a partial piece meets
+    // a partial run, the run goes down into those pixels first (settle).
+    void lay(Stripe& stripe, int x, const Run* pieces, std::size_t count);
+    void settle(Stripe& stripe, int x, int top, int bottom, QRgb color);
 
     std::vector<Mark> marks_;
     std::size_t count_ = 0;
-    // The image marks wait for, its pixels and clip.
-    QImage* image_ = nullptr;
+    // The pixels of the image marks wait for, and the clip.
     QRect clip_;
     QRect area_;
     uchar* bits_ = nullptr;

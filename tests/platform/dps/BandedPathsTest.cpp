@@ -65,9 +65,14 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
     struct Case {
         double widest, tallest;
         QImage::Format format;
+        // The pen of the stroked ones: a wide one is filled as its outline,
+        // one of a pixel or none drawn as a line a side at a time.
+        double pen = 1.5;
     };
     for (const Case& c : {Case{160, 160, QImage::Format_ARGB32_Premultiplied}, Case{160, 160, QImage::Format_RGB32},
-                          Case{20, 250, QImage::Format_ARGB32_Premultiplied}, Case{300, 15, QImage::Format_RGB32}}) {
+                          Case{20, 250, QImage::Format_ARGB32_Premultiplied}, Case{300, 15, QImage::Format_RGB32},
+                          Case{160, 160, QImage::Format_ARGB32_Premultiplied, 1},
+                          Case{20, 250, QImage::Format_RGB32, 0}, Case{300, 15, QImage::Format_RGB32, 1}}) {
         const std::vector<Face> shapes = faces(300, c.widest, c.tallest);
         const QImage::Format format = c.format;
         QImage direct(400, 300, format), banded(400, 300, format);
@@ -80,7 +85,7 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
                 painter.setRenderHint(QPainter::Antialiasing, f.antialias);
                 painter.setWorldTransform(flip);
                 if (f.stroke) {
-                    painter.strokePath(f.path, QPen(f.colour, 1.5));
+                    painter.strokePath(f.path, QPen(f.colour, c.pen));
                 } else {
                     painter.fillPath(f.path, f.colour);
                 }
@@ -92,7 +97,7 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
             for (std::size_t i = from; i < to; ++i) {
                 const Face& f = shapes[i];
                 if (f.stroke) {
-                    batch.addStroke(f.path, flip, QPen(f.colour, 1.5), f.antialias, f.clip);
+                    batch.addStroke(f.path, flip, QPen(f.colour, c.pen), f.antialias, f.clip);
                 } else {
                     batch.addFill(f.path, flip, QBrush(f.colour), f.antialias, f.clip);
                 }
@@ -100,15 +105,16 @@ TEST(BandedPaths, PaintsAsOnePainterInTurn) {
         };
         // The first half is painted while the second is gathered.
         queue(0, shapes.size() / 2);
-        batch.start(banded);
+        batch.start(ImagePixels(banded));
         EXPECT_TRUE(batch.empty());
         queue(shapes.size() / 2, shapes.size());
-        batch.paint(banded);
+        batch.paint(ImagePixels(banded));
         EXPECT_TRUE(batch.empty());
         // Integer shifts leave the rasteriser's coverage as it was, up to
-        // the rounding of a coordinate now and then.
-        EXPECT_LE(mostDiffering(direct, banded), 2)
-            << "format " << int(format) << " size " << c.widest << "x" << c.tallest;
+        // the rounding of a coordinate now and then; lines are drawn on the
+        // whole image, and so exactly.
+        EXPECT_LE(mostDiffering(direct, banded), c.pen > 1 ? 2 : 0)
+            << "format " << int(format) << " size " << c.widest << "x" << c.tallest << " pen " << c.pen;
 
         // On a painter, one shape after another, when the image cannot be
         // written directly.
@@ -149,7 +155,7 @@ TEST(BandedPaths, ShapesAreKeptOnlyWhereTheirInkCanReachTheClip) {
 
     QImage image(120, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(0xffffffff);
-    batch.paint(image);
+    batch.paint(ImagePixels(image));
     EXPECT_NE(image.pixel(99, 50), 0xffffffffu) << "the wide line's ink inside the clip";
     EXPECT_EQ(image.pixel(104, 50), 0xffffffffu) << "nothing outside the clip";
 }
@@ -188,7 +194,7 @@ TEST(BandedPaths, PicturesKeepTheirPlaceAmongShapes) {
             batch.addFill(over, QTransform(), QBrush(green), true, clip);
         };
         queue();
-        batch.paint(banded);
+        batch.paint(ImagePixels(banded));
         EXPECT_LE(mostDiffering(direct, banded), 1) << at.x() << "," << at.y();
         queue();
         {

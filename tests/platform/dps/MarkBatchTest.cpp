@@ -27,7 +27,6 @@ namespace {
 struct Mark {
     QRect pixels;
     QColor color;
-    bool join = false;  // laid down as the second side of a thin outline
 };
 
 // A backdrop that differs from pixel to pixel, partly transparent where the
@@ -49,19 +48,14 @@ QImage byPainter(QImage image, const std::vector<Mark>& marks, const QRect& clip
 }
 
 void addAll(MarkBatch& batch, const std::vector<Mark>& marks) {
-    for (const Mark& m : marks) {
-        if (m.join)
-            batch.addCoverage(QRectF(m.pixels), m.color, true);
-        else
-            batch.add(m.pixels, m.color);
-    }
+    for (const Mark& m : marks) batch.add(m.pixels, m.color);
 }
 
 // Marks waiting, then painted into the image.
 QImage byBatch(QImage image, const std::vector<Mark>& marks, const QRect& clip) {
     MarkBatch batch;
     addAll(batch, marks);
-    batch.paint(image, clip);
+    batch.paint(ImagePixels(image), clip);
     EXPECT_TRUE(batch.empty());
     return image;
 }
@@ -69,8 +63,9 @@ QImage byBatch(QImage image, const std::vector<Mark>& marks, const QRect& clip) 
 // Marks going into the image as they come.
 QImage byBatchAsTheyCome(QImage image, const std::vector<Mark>& marks, const QRect& clip) {
     MarkBatch batch;
-    batch.paintInto(image, clip);
-    EXPECT_TRUE(batch.paintsInto(&image, clip));
+    const ImagePixels pixels(image);
+    batch.paintInto(pixels, clip);
+    EXPECT_TRUE(batch.paintsInto(pixels, clip));
     addAll(batch, marks);
     batch.paint();
     EXPECT_TRUE(batch.empty());
@@ -120,38 +115,17 @@ TEST(MarkBatch, CompositesAsThePainterDoesMarkByMark) {
          {{QRect(-3, -5, 4, 60), half}, {QRect(20, 15, 1, 40), faint}, {QRect(44, 0, 10, 10), solid},
           {QRect(21, -9, 2, 30), half}},
          QRect(2, 4, 40, 30)},
-        // Joined where nothing between touches their pixels, kept apart
-        // where something does.
-        {"partial marks of one colour on the same pixels",
-         {{QRect(6, 4, 1, 20), faint}, {QRect(7, 4, 1, 20), half}, {QRect(6, 4, 1, 20), QColor(10, 180, 90, 200), true},
-          {QRect(6, 10, 1, 3), half}, {QRect(6, 4, 1, 20), faint, true}},
-         QRect(0, 0, 48, 40)},
         {"columns thinner than a pixel", denseColumns(), QRect(0, 0, 48, 40)},
     };
     for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
         const QImage under = backdrop(format);
         for (const Case& t : cases) {
             const QImage want = byPainter(under, t.marks, t.clip);
-            // Rounding once per run in place of once per mark moves a
-            // channel a level or two.
-            EXPECT_LE(mostDiffering(want, byBatch(under, t.marks, t.clip)), 2) << t.what << ", format " << format;
-            EXPECT_LE(mostDiffering(want, byBatchAsTheyCome(under, t.marks, t.clip)), 2)
+            EXPECT_EQ(mostDiffering(want, byBatch(under, t.marks, t.clip)), 0) << t.what << ", format " << format;
+            EXPECT_EQ(mostDiffering(want, byBatchAsTheyCome(under, t.marks, t.clip)), 0)
                 << t.what << ", as they come, format " << format;
         }
     }
-}
-
-TEST(MarkBatch, BandsFarPastTheImageAreCutToIt) {
-    QImage image(16, 8, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0xffffffff);
-    MarkBatch batch;
-    batch.addCoverage(QRectF(QPointF(-1e12, 3), QPointF(1e12, 4)), QColor(0, 0, 0));
-    batch.addCoverage(QRectF(QPointF(2, -1e15), QPointF(3, -1e14)), QColor(0, 0, 0));
-    batch.addCoverage(QRectF(QPointF(std::nan(""), 0), QPointF(4, 4)), QColor(0, 0, 0));
-    batch.paint(image, image.rect());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            EXPECT_EQ(image.pixel(x, y), y == 3 ? 0xff000000u : 0xffffffffu) << x << "," << y;
 }
 
 TEST(MarkBatch, RectanglesFarPastTheImageFillAndOutlineWhatOfThemShows) {
@@ -196,7 +170,7 @@ TEST(MarkBatch, RunsMadeForAnImageGoDownThroughAPainter) {
     const QImage under = backdrop(QImage::Format_ARGB32_Premultiplied);
     QImage image = under;
     MarkBatch batch;
-    batch.paintInto(image, image.rect());
+    batch.paintInto(ImagePixels(image), image.rect());
     addAll(batch, marks);
     {
         QPainter painter(&image);
@@ -209,53 +183,76 @@ TEST(MarkBatch, RunsMadeForAnImageGoDownThroughAPainter) {
     EXPECT_LE(mostDiffering(image, byPainter(under, marks, under.rect())), 4);
 }
 
-// An outline laid down column by column comes out as its four sides laid
-// down one by one: thinner than a pixel, wider, shorter than its line,
-// past the clip, among other marks.
-TEST(MarkBatch, OutlinesComeOutAsTheirFourSides) {
+// An outline laid down column by column comes out as the painter's stroke
+// of the rectangle's path with a pen no wider than a pixel: on whole, half
+// and fractional pixels, thinner than a pixel, either way round, past the
+// clip and the image, far past it, cosmetic and one-pixel pens,
+// translucent colours, over fills and over one another.
+TEST(MarkBatch, OutlinesComeOutAsThePaintersStroke) {
     struct Outline {
-        QRectF box;
-        double h;
+        QPointF from, to;
+        double width;  // 0: the cosmetic pen, else one pixel
         QColor color;
     };
     const QColor dark(20, 20, 20), faint(200, 30, 60, 90);
     const std::vector<Outline> outlines = {
-        {QRectF(QPointF(3.3, 4.6), QPointF(3.37, 30.2)), 0.5, dark},
-        {QRectF(QPointF(3.4, 12.1), QPointF(3.47, 30.2)), 0.5, faint},
-        {QRectF(QPointF(6, 5), QPointF(9, 30)), 0.5, dark},
-        {QRectF(QPointF(10.25, 8.75), QPointF(12.5, 9.1)), 0.5, dark},
-        {QRectF(QPointF(14.2, 3.3), QPointF(15.9, 20.6)), 1.5, faint},
-        {QRectF(QPointF(0.4, 1.2), QPointF(2.2, 45.5)), 0.5, dark},
-        {QRectF(QPointF(40.6, 2.5), QPointF(47.8, 39.5)), 0.5, faint},
-        {QRectF(QPointF(20, 10), QPointF(38.5, 20.5)), 0.5, dark},
+        {{3.3, 4.6}, {3.37, 30.2}, 0, dark},
+        {{3.4, 12.1}, {3.47, 30.2}, 1, faint},
+        {{6, 5}, {9, 30}, 1, dark},
+        {{9.5, 30.5}, {6.5, 5.5}, 0, faint},
+        {{10.25, 8.75}, {12.5, 9.1}, 0, dark},
+        {{14.2, 3.3}, {15.9, 20.6}, 1, faint},
+        {{0.4, 1.2}, {2.2, 45.5}, 1, dark},
+        {{40.6, 2.5}, {47.8, 39.5}, 0, faint},
+        {{20, 10}, {38.5, 20.5}, 1, dark},
+        {{-1e12, 33.5}, {1e12, 36.25}, 1, dark},
+        {{44.5, -1e13}, {46.25, 2e13}, 0, faint},
+        {{-0.6, -0.3}, {48.7, 40.2}, 1, dark},
     };
     const QRect clip(1, 2, 45, 36);
-    const QImage under = backdrop(QImage::Format_ARGB32_Premultiplied);
-    for (bool withMarks : {false, true}) {
-        QImage bySides = under, byOutline = under;
-        MarkBatch sides, whole;
-        whole.paintInto(byOutline, clip);
-        for (const Outline& o : outlines) {
-            if (withMarks) {
-                const QRect fill = o.box.toAlignedRect();
-                sides.add(fill, QColor(90, 160, 40));
-                whole.add(fill, QColor(90, 160, 40));
+    auto fillUnder = [](QPointF from, QPointF to) {
+        return (QRectF(from, to).normalized() & QRectF(-10, -10, 80, 80)).toAlignedRect();
+    };
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        const QImage under = backdrop(format);
+        for (bool overFills : {false, true}) {
+            QImage want = under, got = under;
+            {
+                QPainter painter(&want);
+                painter.setClipRect(clip);
+                for (const Outline& o : outlines) {
+                    if (overFills) painter.fillRect(fillUnder(o.from, o.to), QColor(90, 160, 40));
+                    QPainterPath path;
+                    path.moveTo(o.from);
+                    path.lineTo(o.to.x(), o.from.y());
+                    path.lineTo(o.to);
+                    path.lineTo(o.from.x(), o.to.y());
+                    path.closeSubpath();
+                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    QPen pen(QBrush(o.color), o.width);
+                    pen.setCapStyle(Qt::FlatCap);
+                    pen.setJoinStyle(Qt::MiterJoin);
+                    painter.strokePath(path, pen);
+                    painter.setRenderHint(QPainter::Antialiasing, false);
+                }
             }
-            const double l = o.box.left(), t = o.box.top(), r = o.box.right(), b = o.box.bottom(), h = o.h;
-            sides.addCoverage(QRectF(QPointF(l - h, b - h), QPointF(r + h, b + h)), o.color);
-            sides.addCoverage(QRectF(QPointF(l - h, t - h), QPointF(r + h, t + h)), o.color);
-            sides.addCoverage(QRectF(QPointF(r - h, t + h), QPointF(r + h, b - h)), o.color);
-            sides.addCoverage(QRectF(QPointF(l - h, t + h), QPointF(l + h, b - h)), o.color, true);
-            whole.addOutline(o.box, o.h, o.color.rgba());
+            MarkBatch batch;
+            batch.paintInto(ImagePixels(got), clip);
+            for (const Outline& o : outlines) {
+                if (overFills) batch.add(fillUnder(o.from, o.to), QColor(90, 160, 40));
+                EXPECT_TRUE(batch.addOutline(o.from, o.to, o.color.rgba64().premultiplied().toArgb32()));
+            }
+            batch.paint();
+            EXPECT_EQ(mostDiffering(want, got), 0) << (overFills ? "over fills" : "alone") << ", format " << format;
         }
-        {
-            QPainter painter(&bySides);
-            painter.setClipRect(clip);
-            sides.paint(painter);
-        }
-        whole.paint();
-        EXPECT_LE(mostDiffering(bySides, byOutline), 2) << (withMarks ? "over fills" : "alone");
     }
+    // A rectangle without width or height is no outline of four sides.
+    QImage image = backdrop(QImage::Format_ARGB32_Premultiplied);
+    MarkBatch batch;
+    batch.paintInto(ImagePixels(image), image.rect());
+    EXPECT_FALSE(batch.addOutline({4, 5}, {4, 20}, 0xff000000u));
+    EXPECT_FALSE(batch.addOutline({4, 5}, {9, 5}, 0xff000000u));
+    batch.paint();
 }
 
 // Laid in stripes of pixel columns side by side, and handed on in parts
@@ -267,16 +264,16 @@ TEST(MarkBatch, LaidInStripesAsLaidWhole) {
     auto lay = [&](QImage image, std::size_t stripes, std::size_t handing, const QRect& clip) {
         MarkBatch batch;
         batch.setStripes(stripes, handing);
-        batch.paintInto(image, clip);
+        batch.paintInto(ImagePixels(image), clip);
         for (const Mark& m : denseColumns()) batch.add(m.pixels, m.color);
         for (int i = 0; i < 300; ++i) {
             const double x = 0.3 + i * 0.157, top = 4.2 + (i * 11) % 20;
             batch.add(QRect(static_cast<int>(x), static_cast<int>(top), 1, 30), fill);
-            batch.addOutline(QRectF(QPointF(x, top), QPointF(x + 0.07 + (i % 5) * 0.9, 37.5)), 0.5,
-                             (i % 3 ? dark : faint).rgba());
+            batch.addOutline(QPointF(x, top), QPointF(x + 0.07 + (i % 5) * 0.9, 37.5),
+                             (i % 3 ? dark : faint).rgba64().premultiplied().toArgb32());
             if (i % 50 == 0) batch.add(QRect(i % 7, 10 + i % 9, 30, 4), faint);
         }
-        batch.addOutline(QRectF(QPointF(2.5, 3.5), QPointF(44.5, 36.5)), 0.5, dark.rgba());
+        batch.addOutline(QPointF(2.5, 3.5), QPointF(44.5, 36.5), dark.rgba64().premultiplied().toArgb32());
         batch.paint();
         return image;
     };
@@ -360,7 +357,7 @@ TEST(MarkBatch, UprightLinesStrokeInStripesAsWhole) {
                             QImage image = under;
                             MarkBatch batch;
                             batch.setStripes(stripes);
-                            batch.paintInto(image, clip);
+                            batch.paintInto(ImagePixels(image), clip);
                             if (afterMark) batch.add(mark, markColour.rgba());
                             batch.addUprightStroke(*path, matrix, pen, true, inOrder);
                             batch.paint();

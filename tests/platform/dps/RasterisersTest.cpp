@@ -1,8 +1,9 @@
 // The two rasterisers give the same pixels: every drawing of one table,
 // painted by the batching rasteriser (marks, pictures, bands) and by the
 // plain one (the painter's own fills and stroker), comes out pixel for
-// pixel alike and leaves the same state. A short cut that changes a pixel
-// fails here, whichever drawing shows it.
+// pixel alike, or within the few levels its drawing says why, and leaves
+// the same state. A short cut that changes a pixel fails here, whichever
+// drawing shows it.
 
 #include "platform/dps/SystemNames.h"
 #include "tests/platform/dps/RunOutcome.h"
@@ -85,11 +86,11 @@ void markers(BosBuilder& b, float step, bool widths) {
 struct Drawing {
     const char* what;
     Build build;
-    // How far a channel may differ: bands and runs of marks round once
-    // where the painter rounds for each shape.
+    // How far a channel may differ: bands round once where the painter
+    // rounds for each shape, a marker's picture lays its fill and outline
+    // as one, and a marker's picture is laid at the quarter pixel nearest
+    // its place (below).
     int most = 0;
-    // The short cut is known to part from the plain way here (see below).
-    bool parts = false;
 };
 
 std::vector<Drawing> drawings() {
@@ -134,16 +135,73 @@ std::vector<Drawing> drawings() {
                      rect(b, 4 + k * 12.5f, 10 + width * 30, 9.25f, 20.5f, nameRectstroke);
                  }
              }
-         }, 0, true},
-        {"columns on whole pixels filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6, 5, 2); }, 0,
-         true},
-        {"columns on half pixels filled and outlined",
-         [](BosBuilder& b, bool) { columns(b, 4.5f, 20.5f, 6, 5, 2); }, 0, true},
-        {"columns anywhere filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6.4f, 5.5f, 2.5f); },
-         0, true},
+         }},
+        // Marks for lines no wider than a pixel, the wider ones and those
+        // round nothing left to the painter's stroke.
+        {"rectangle outlines thinner than a pixel, on whole pixels, and without width or height",
+         [](BosBuilder& b, bool) {
+             for (float width : {0.5f, 0.25f, 1.0f}) {
+                 b.real(width);
+                 op(b, nameSetlinewidth);
+                 for (int k = 0; k < 15; ++k) {
+                     colour(b, 0.9f, 0.05f * k, 0.3f);
+                     rect(b, 3 + k * 13, 5 + width * 60, k % 4 ? 9.0f : 0.0f, k % 5 ? 15.0f : 0.0f, nameRectstroke);
+                     rect(b, 5.3f + k * 13, 12.6f + width * 60, 0.2f, 0.6f, nameRectstroke);
+                 }
+             }
+         }},
+        // Under a clip the painter clips each line's pixels; doubled, a half
+        // width is a device pixel (marks) and a whole one two (the painter);
+        // upside down the engine strokes in user space (the painter).
+        {"columns and outlines under a rectangular clip, doubled, and upside down",
+         [](BosBuilder& b, bool) {
+             op(b, nameGsave);
+             rect(b, 20.5f, 15.25f, 150, 70, nameRectclip);
+             columns(b, 4.5f, 10.5f, 6, 5, 2);
+             op(b, nameGrestore);
+             op(b, nameGsave);
+             b.real(2).real(2);
+             op(b, nameScale);
+             for (float width : {0.5f, 1.0f}) {
+                 b.real(width);
+                 op(b, nameSetlinewidth);
+                 for (int k = 0; k < 8; ++k) rect(b, 3.25f + k * 12, 5 + width * 30, 7.5f, 9.75f, nameRectstroke);
+             }
+             op(b, nameGrestore);
+             b.real(0).real(120);
+             op(b, nameTranslate);
+             b.real(1).real(-1);
+             op(b, nameScale);
+             for (int k = 0; k < 8; ++k) rect(b, 100.5f + k * 12, 20.5f, 8, 30, nameRectstroke);
+         }},
+        {"columns on whole pixels filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6, 5, 2); }},
+        {"columns on half pixels filled and outlined", [](BosBuilder& b, bool) { columns(b, 4.5f, 20.5f, 6, 5, 2); }},
+        {"columns anywhere filled and outlined", [](BosBuilder& b, bool) { columns(b, 4, 20, 6.4f, 5.5f, 2.5f); }},
+        {"columns thinner than a pixel filled and outlined, over one another",
+         [](BosBuilder& b, bool) { columns(b, 4.1f, 20.3f, 0.23f, 0.17f, 1.5f); }},
         {"markers at quarter pixels", [](BosBuilder& b, bool) { markers(b, 3.75f, false); }, 1},
-        {"markers anywhere, outlined thin and thinner", [](BosBuilder& b, bool) { markers(b, 3.8f, true); }, 0,
-         true},
+        // Pictures of markers are kept by quarter-pixel phase, which is what
+        // lets the thousands of an X-Y chart's markers be copied: one placed
+        // between quarters is laid up to an eighth of a pixel from where the
+        // painter would put it, so its edge pixels may differ by an eighth of
+        // full coverage. Painting each exactly makes that chart eight times
+        // slower.
+        {"markers anywhere, outlined thin and thinner", [](BosBuilder& b, bool) { markers(b, 3.8f, true); }, 32},
+        // On quarter pixels with sides between the quarters: the picture of
+        // the first one stands for the others, as their sides lie alike.
+        {"markers at quarter pixels with sides off the grid",
+         [](BosBuilder& b, bool) {
+             for (int k = 0; k < 40; ++k) {
+                 op(b, nameGsave);
+                 polygon(b, 6 + k * 4.5f, 30 + (k % 3) * 0.25f, {3.1f, 2.9f, 2.95f, -3.05f, -6.05f, 0});
+                 op(b, nameGsave);
+                 colour(b, 0.2f, 0.3f, 0.9f);
+                 op(b, nameFill);
+                 op(b, nameGrestore);
+                 op(b, nameStroke);
+                 op(b, nameGrestore);
+             }
+         }, 1},
         {"an axis's ticks as one long path of upright lines",
          [](BosBuilder& b, bool) {
              op(b, nameNewpath);
@@ -189,19 +247,7 @@ void expectAlike(const Drawing& drawing) {
 }  // namespace
 
 TEST(Rasterisers, BatchingPaintsThePixelsOfThePlainWay) {
-    for (const Drawing& drawing : drawings())
-        if (!drawing.parts) expectAlike(drawing);
-}
-
-// Found by the table and left for a change of its own, as mending them
-// changes what the batching way paints: the outline marks of rectangles
-// part from the painter's stroke by up to 112 levels on up to a sixth of
-// the pixels, on whole, half or fractional pixels alike, and the pictures
-// of markers placed off the quarter pixels they are kept at by up to 48
-// levels on a few.
-TEST(Rasterisers, DISABLED_RectangleOutlinesAndMarkersOffQuarterPixelsPaintThePixelsOfThePlainWay) {
-    for (const Drawing& drawing : drawings())
-        if (drawing.parts) expectAlike(drawing);
+    for (const Drawing& drawing : drawings()) expectAlike(drawing);
 }
 
 }  // namespace vorn
