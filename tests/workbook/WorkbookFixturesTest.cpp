@@ -4,12 +4,18 @@
 #include "tests/workbook/WorkbookFileSupport.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 
+#include "document/VornArchiver.h"
+#include "document/VornArchiverDelegate.h"
 #include "engine/Sheet.h"
+#include "platform/foundation/FileIOError.h"
+#include "platform/foundation/FileSink.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace vorn {
 
@@ -21,7 +27,62 @@ struct Fixture {
     const char* name;
     int sheets;
 };
-constexpr Fixture kFixtureFiles[] = {{"new.vorn3", 1}, {"sample.vorn3", 3}};
+constexpr Fixture kFixtureFiles[] = {{"new.vorn3", 1}, {"sample.vorn3", 3}, {"written.vorn3", 4}};
+
+class MemorySink : public FileSink {
+public:
+    explicit MemorySink(ByteBuffer& bytes) : bytes_(bytes) {}
+    void write(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) override {
+        if (bytes_.size() < offset + size) bytes_.resize(offset + size);
+        std::memcpy(bytes_.data() + offset, bytes, size);
+    }
+    void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
+        if (offset + size > bytes_.size()) throw FileIOError("read past the end");
+        std::memcpy(out, bytes_.data() + offset, size);
+    }
+    void finish() override {}
+
+private:
+    ByteBuffer& bytes_;
+};
+
+class IndexPatcher final : public VornArchiverDelegate {
+public:
+    ByteBuffer updateIndexRecord(ByteBuffer record, std::uint64_t offset) override {
+        return WorkbookMgr::updateIndexRecord(std::move(record), offset);
+    }
+};
+
+// The sample workbook with a sheet of cells in each of the forms a cell
+// keeps, recorded under a path that stays the same wherever the test runs.
+std::unique_ptr<WorkbookMgr> makeWrittenWorkbook() {
+    auto book = makeSampleWorkbook("/nowhere/written.vorn3");
+    book->addSheet();
+    Sheet& sheet = *book->document().sheetAt(3);
+    sheet.setName("Forms");
+    const char* const entries[] = {"0",     "-0",    "1.5",   "1.50",       "0.1",    "-123456789012",
+                                   "1e300", "5e-324", "Text", "Gr\xc3\xbc\xc3\x9f" "e", "", "  7",
+                                   "=1/0",  "=\"a\"&\"b\"", "=A1+A3", "3/4/2027", "=A2:A3", "=NA()"};
+    int row = 0;
+    for (const char* entry : entries) sheet.setCellString(entry, makeAddress(row++, 0), 0, nullptr, nullptr, 0, 0);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 1; c < 6; ++c) sheet.cells.setCellToNumber(makeAddress(r, c), r * 0.25 - c);
+    sheet.cells.setCellToDisplayFormat(makeAddress(2, 1), 4);
+    sheet.doRecalc();
+    book->selectSheet(1);
+    return book;
+}
+
+ByteBuffer writtenBytes(WorkbookMgr& book) {
+    ByteBuffer bytes;
+    VornArchiver archiver;
+    IndexPatcher patcher;
+    archiver.setDelegate(&patcher);
+    archiver.openSinkForWriting(std::make_unique<MemorySink>(bytes));
+    book.writeWorkbook(archiver);
+    archiver.finishWriteAndClose();
+    return bytes;
+}
 
 void writeFixtures() {
     std::filesystem::create_directories(kFixtures);
@@ -30,6 +91,9 @@ void writeFixtures() {
     ASSERT_TRUE(fresh->save(false));
     auto sample = makeSampleWorkbook((kFixtures / "sample.vorn3").string());
     ASSERT_TRUE(sample->save(false));
+    const ByteBuffer written = writtenBytes(*makeWrittenWorkbook());
+    std::ofstream((kFixtures / "written.vorn3").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
 }
 
 TEST(WorkbookFixturesTest, StoredWorkbooksKeepLoadingAndSaveBackTheSame) {
@@ -51,6 +115,21 @@ TEST(WorkbookFixturesTest, StoredWorkbooksKeepLoadingAndSaveBackTheSame) {
         ASSERT_TRUE(again->save(false));
         EXPECT_EQ(readWholeFile(folder.file(fixture.name)), once) << fixture.name;
     }
+    EXPECT_TRUE(world.alerts.empty());
+}
+
+// Files saved by earlier versions are read by this one and the other way
+// round: a workbook writes the very bytes it always wrote, check included.
+TEST(WorkbookFixturesTest, AWorkbookIsWrittenAsTheStoredFileByteForByte) {
+    PinnedWorkbookWorld world;
+    auto book = makeWrittenWorkbook();
+    const ByteBuffer written = writtenBytes(*book);
+    EXPECT_EQ(written, readWholeFile((kFixtures / "written.vorn3").string()));
+    // Loaded again, the workbook writes the same bytes too.
+    auto loaded = WorkbookMgr::openWorkbookFile((kFixtures / "written.vorn3").string());
+    ASSERT_NE(loaded, nullptr);
+    loaded->setPathName("/nowhere/written.vorn3");
+    EXPECT_EQ(writtenBytes(*loaded), written);
     EXPECT_TRUE(world.alerts.empty());
 }
 
