@@ -92,6 +92,9 @@ void VornArchiver::openSinkForWriting(std::unique_ptr<FileSink> sink) {
     current_marker_ = 0;
     position_ = 0;
     broken_ = false;
+    checkedRuns_.clear();
+    runCrc_ = Crc32();
+    runLength_ = 0;
     state_ = State::FileWriting;
     appendToFile(headBody(), kBOFRecordType);
 }
@@ -217,7 +220,7 @@ void VornArchiver::onSink(F&& operation) {
     }
 }
 
-void VornArchiver::appendToFile(const ByteBuffer& data, std::uint32_t type) {
+void VornArchiver::appendToFile(const ByteBuffer& data, std::uint32_t type, bool patchedLater) {
     const RecordHeader header{type, bodyLength(data)};
     std::uint8_t raw[header_length];
     packHeader(header, raw);
@@ -226,6 +229,11 @@ void VornArchiver::appendToFile(const ByteBuffer& data, std::uint32_t type) {
         if (!data.empty()) sink_->write(position_ + header_length, data.data(), data.size());
     });
     position_ += header_length + data.size();
+    checkWritten(raw, header_length);
+    if (patchedLater)
+        startPatchedBody(header.length);
+    else
+        checkWritten(data.data(), data.size());
 }
 
 void VornArchiver::writeARecord(ByteBuffer data, std::uint32_t type) {
@@ -241,8 +249,12 @@ void VornArchiver::writeARecord(ByteBuffer data, std::uint32_t type) {
 
 void VornArchiver::writeIndexRecord(ByteBuffer data, std::uint32_t type) {
     requireWriting();
-    if (state_ == State::FileWriting) markers_.push_back(position_);
-    writeARecord(std::move(data), type);
+    if (state_ != State::FileWriting) {
+        writeARecord(std::move(data), type);
+        return;
+    }
+    markers_.push_back(position_);
+    appendToFile(data, type, true);
 }
 
 void VornArchiver::patchNextIndexRecord(std::uint64_t target) {
