@@ -314,7 +314,7 @@ private:
     }
 
     void readCells(const ByteBuffer& body, _rowHeader& header, int count, const std::string& where) {
-        TypedUnarchiver unarchiver = TypedUnarchiver::viewing(body);
+        TypedUnarchiver unarchiver = TypedUnarchiver::viewingInOrder(body);
         header.cells.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), kTrustedReserve));
         while (!unarchiver.atEnd()) {
             if (header.count() >= count) damaged(where + " holds more than its " + std::to_string(count) + " cells");
@@ -460,6 +460,7 @@ void SheetRecords::write(Cells& cells, VornArchiver& archiver) {
     archiver.writeARecord(cells.rowSizes().writeSizeRecord(), kRowSizeRecord);
     archiver.writeARecord(cells.columnSizes().writeSizeRecord(), kColumnSizeRecord);
     const int rows = cells.rowCount();
+    TypedArchiver row;  // one for every row, so that its room is set aside once
     archiver.writeARecord(writeInts({rows, std::max(cells.rowCapacity(), rows), rows ? cells.rowAt(0).row : 0,
                                      rows ? cells.rowAt(rows - 1).row : 0}),
                           kRowTableRecord);
@@ -470,13 +471,12 @@ void SheetRecords::write(Cells& cells, VornArchiver& archiver) {
         const int highest = count ? static_cast<int>(colOfAddress(header.cells.back().address)) : 0;
         archiver.writeARecord(writeInts({header.row, count, std::max({cells.recordedCapacity(header), count, 1}), lowest, highest}),
                               kRowHeaderRecord);
-        TypedArchiver row;
         for (ACell& cell : header.cells) {
             const TypedArchiver::PartMark part = row.openTaggedPart(kCellRecordPart);
             cell.writeCellFields(row, 1);
             row.closeTaggedPart(part);
         }
-        archiver.writeARecord(row.takeData(), kRowCellsRecord);
+        archiver.writeARecord(row.finishInPlace(), kRowCellsRecord);
     }
     archiver.writeARecord(writePrintSettingsRecord(cells.pageSetup()), kPrintSettingsRecord);
     for (const Graph& graph : cells.graphs()) archiver.writeARecord(graph.writeGraphRecord(), kGraphRecord);

@@ -34,7 +34,7 @@ RecordHeader unpackHeader(const std::uint8_t in[VornArchiver::header_length]) {
     return header;
 }
 
-std::uint32_t bodyLength(const ByteBuffer& data) {
+std::uint32_t bodyLength(ByteView data) {
     if (data.size() > std::numeric_limits<std::uint32_t>::max())
         throw FileIOError("a record of " + std::to_string(data.size()) + " bytes is too long for a document");
     return static_cast<std::uint32_t>(data.size());
@@ -220,7 +220,7 @@ void VornArchiver::onSink(F&& operation) {
     }
 }
 
-void VornArchiver::appendToFile(const ByteBuffer& data, std::uint32_t type, bool patchedLater) {
+void VornArchiver::appendToFile(ByteView data, std::uint32_t type, bool patchedLater) {
     const RecordHeader header{type, bodyLength(data)};
     std::uint8_t raw[header_length];
     packHeader(header, raw);
@@ -236,12 +236,12 @@ void VornArchiver::appendToFile(const ByteBuffer& data, std::uint32_t type, bool
         checkWritten(data.data(), data.size());
 }
 
-void VornArchiver::writeARecord(ByteBuffer data, std::uint32_t type) {
+void VornArchiver::writeARecord(ByteView data, std::uint32_t type) {
     requireWriting();
     if (state_ == State::MemoryWriting) {
         writer_.encodeUInt(type);
         writer_.encodeUInt(bodyLength(data));
-        if (!data.empty()) writer_.encodeData(data);
+        if (!data.empty()) writer_.encodeData(data.data(), data.size());
         return;
     }
     appendToFile(data, type);
@@ -250,7 +250,7 @@ void VornArchiver::writeARecord(ByteBuffer data, std::uint32_t type) {
 void VornArchiver::writeIndexRecord(ByteBuffer data, std::uint32_t type) {
     requireWriting();
     if (state_ != State::FileWriting) {
-        writeARecord(std::move(data), type);
+        writeARecord(data, type);
         return;
     }
     markers_.push_back(position_);
@@ -285,7 +285,7 @@ void VornArchiver::writeIndexedRecord(ByteBuffer data, std::uint32_t type) {
         onSink([&] { patchNextIndexRecord(position_); });
         ++current_marker_;
     }
-    writeARecord(std::move(data), type);
+    writeARecord(data, type);
 }
 
 void VornArchiver::finishWriteAndClose() {

@@ -88,7 +88,7 @@ public:
     FileCheck checkFile();
 
     // An empty body is written as a record of length 0.
-    void writeARecord(ByteBuffer data, std::uint32_t type);
+    void writeARecord(ByteView data, std::uint32_t type);
     void writeIndexRecord(ByteBuffer data, std::uint32_t type);
     void writeIndexedRecord(ByteBuffer data, std::uint32_t type);
     // File, writing: makes the document final (sync, optional backup,
@@ -127,7 +127,7 @@ private:
     // The header at the read position, checked against the file's size.
     void readFileHeader(std::uint32_t& type, std::uint32_t& length) const;
     // An index record's body is patchedLater: the check takes it in at the end.
-    void appendToFile(const ByteBuffer& data, std::uint32_t type, bool patchedLater = false);
+    void appendToFile(ByteView data, std::uint32_t type, bool patchedLater = false);
     void patchNextIndexRecord(std::uint64_t target);
     // Runs a sink operation; a failure marks the save as lost, so that no
     // later record or finish can turn a file with a hole into the document.
