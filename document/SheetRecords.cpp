@@ -313,27 +313,39 @@ private:
             damaged(where + "'s column span does not match its cells");
     }
 
+    // The cells are read into room of their own and go into the row at
+    // once, so that the row's block is made once; cells read before a fault
+    // are freed.
     void readCells(const ByteBuffer& body, _rowHeader& header, int count, const std::string& where) {
         TypedUnarchiver unarchiver = TypedUnarchiver::viewingInOrder(body);
-        header.cells.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), kTrustedReserve));
+        std::vector<ACell>& read = rowCells_;
+        struct Unclaimed {
+            std::vector<ACell>& cells;
+            ~Unclaimed() {
+                for (ACell& cell : cells) cell.free();
+                cells.clear();
+            }
+        } unclaimed{read};
+        read.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), kTrustedReserve));
         while (!unarchiver.atEnd()) {
-            if (header.count() >= count) damaged(where + " holds more than its " + std::to_string(count) + " cells");
+            if (static_cast<int>(read.size()) >= count)
+                damaged(where + " holds more than its " + std::to_string(count) + " cells");
             const ByteView part = unarchiver.decodeTaggedPartView(kCellRecordPart);
             ACell cell;
             cell.init(CellAddress::none());
             cell.readCellRecord(&cells_, part);
             const bool inRow = rowOfAddress(cell.address) == static_cast<std::uint32_t>(header.row);
-            const bool inOrder =
-                header.cells.empty() || colOfAddress(cell.address) > colOfAddress(header.cells.back().address);
+            const bool inOrder = read.empty() || colOfAddress(cell.address) > colOfAddress(read.back().address);
             if (!inRow || !inOrder) {
                 cell.free();
                 damaged(where + " holds a cell " + (inRow ? "out of column order" : "of another row"));
             }
-            header.cells.push_back(cell);
+            read.push_back(cell);
         }
-        if (header.count() != count)
-            damaged(where + " holds " + std::to_string(header.count()) + " of its " + std::to_string(count) +
-                    " cells");
+        if (static_cast<int>(read.size()) != count)
+            damaged(where + " holds " + std::to_string(read.size()) + " of its " + std::to_string(count) + " cells");
+        header.cells.append(read.data(), read.size());
+        read.clear();  // the row holds them now
     }
 
     void finish() {
@@ -367,6 +379,7 @@ private:
     VornArchiver& archiver_;
     RowTable table_;
     PendingRows pending_;
+    std::vector<ACell> rowCells_;
     bool seenFonts_ = false;
     bool seenDefaults_ = false;
     bool seenRowSizes_ = false;

@@ -4,8 +4,9 @@
 
 #include "engine/ACell.h"
 
+#include "engine/ShortestNumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <cstring>
 #include <new>
@@ -26,14 +27,6 @@
 namespace vorn {
 
 namespace {
-
-// The text a compact number stands for: its shortest form, which reads
-// back to the same number.
-std::size_t writeShortest(char (&buffer)[32], double x) {
-    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer - 1, x);
-    *end.ptr = '\0';
-    return static_cast<std::size_t>(end.ptr - buffer);
-}
 
 // Texts made for a compact cell's input, each good until this many more are
 // made.
@@ -189,7 +182,7 @@ CellPart& ACell::makePart() {
     switch (kind()) {
     case kCompactNumber: {
         char text[32];
-        writeShortest(text, payload_.number);
+        writeShortestNumber(text, payload_.number);
         full->input.setString(text);
         full->value.setNumber(payload_.number);
         break;
@@ -221,12 +214,8 @@ void ACell::placeInStore(Cells* cells) {
 
 std::uintptr_t ACell::compactFormOf(const Value& v, const char* onlyText, bool noInput) {
     if (v.isEmpty() && noInput) return kCompactEmpty;
-    if (plainNumber(v) && onlyText) {
-        char text[32];
-        const std::size_t length = writeShortest(text, v.number);
-        return std::strlen(onlyText) == length && std::memcmp(onlyText, text, length) == 0 ? kCompactNumber
-                                                                                            : kLinkFull;
-    }
+    // The text a compact number stands for is its shortest one.
+    if (plainNumber(v) && onlyText) return isShortestNumberText(onlyText, v.number) ? kCompactNumber : kLinkFull;
     if (plainString(v) && onlyText) return std::strcmp(v.string, onlyText) == 0 ? kCompactString : kLinkFull;
     if (plainError(v) && v.error != 0) {
         if (onlyText && onlyText[0] == '\0') return kCompactError;
@@ -311,7 +300,7 @@ const Value ACell::value() const {
 
 const char* ACell::compactText(char (&number)[32]) const {
     switch (kind()) {
-    case kCompactNumber: writeShortest(number, payload_.number); return number;
+    case kCompactNumber: writeShortestNumber(number, payload_.number); return number;
     case kCompactString: return payload_.string;
     case kCompactError: return "";
     default: return nullptr;
