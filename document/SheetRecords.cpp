@@ -303,11 +303,12 @@ private:
         // The row's cells must come at once.
         if (archiver_.atEnd()) damaged("the file ends before the cells of " + where);
         std::uint32_t type = 0;
-        std::optional<ByteBuffer> cellsBody = archiver_.readARecord(type);
+        const bool withBody = archiver_.readARecordInto(type, rowBody_);
         if (type != kRowCellsRecord) damaged(where + "'s header is followed by " + typeName(type));
+        if (!withBody) damaged(typeName(type) + " has no body");
         pending_.rows.push_back(std::move(header));
         pending_.capacities.push_back(capacity);
-        readCells(requireBody(cellsBody, type), pending_.rows.back(), count, where);
+        readCells(rowBody_, pending_.rows.back(), count, where);
         if (count > 0 && (lowestColumn != pending_.rows.back().lowestColumn() ||
                           highestColumn != pending_.rows.back().highestColumn()))
             damaged(where + "'s column span does not match its cells");
@@ -380,6 +381,7 @@ private:
     RowTable table_;
     PendingRows pending_;
     std::vector<ACell> rowCells_;
+    ByteBuffer rowBody_;  // each row's cells record in turn
     bool seenFonts_ = false;
     bool seenDefaults_ = false;
     bool seenRowSizes_ = false;

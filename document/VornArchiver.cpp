@@ -136,6 +136,18 @@ std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
         type = record.type;
         return std::move(record.body);
     }
+    ByteBuffer body;
+    if (!readARecordInto(type, body)) return std::nullopt;
+    return body;
+}
+
+bool VornArchiver::readARecordInto(std::uint32_t& type, ByteBuffer& body) {
+    if (state_ == State::MemoryReading) {
+        std::optional<ByteBuffer> read = readARecord(type);
+        if (!read) return false;
+        body = std::move(*read);
+        return true;
+    }
     if (state_ != State::FileReading) throw FileIOError("the archive is not open for reading");
 
     std::uint32_t length = 0;
@@ -143,11 +155,11 @@ std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
     const std::uint64_t bodyAt = position_ + header_length;
     if (length == 0) {
         position_ = bodyAt;
-        return std::nullopt;
+        return false;
     }
     const std::uint64_t next = bodyAt + length;
     const bool withNextHeader = source_->size() - next >= header_length;
-    ByteBuffer body(length + (withNextHeader ? header_length : 0));
+    body.resize(length + (withNextHeader ? header_length : 0));
     source_->read(bodyAt, body.data(), body.size());
     if (withNextHeader) {
         std::memcpy(readAhead_, body.data() + length, header_length);
@@ -155,7 +167,7 @@ std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
         body.resize(length);
     }
     position_ = next;
-    return body;
+    return true;
 }
 
 void VornArchiver::readFileHeader(std::uint32_t& type, std::uint32_t& length) const {

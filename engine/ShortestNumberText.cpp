@@ -50,9 +50,41 @@ Quick quickAnswer(const char* text, double x) {
     return value == x ? Quick::Yes : Quick::No;
 }
 
+// The same texts the other way: a number of at least 1 in magnitude that
+// some of the first powers of ten make whole is written from that whole
+// number, when its digits are such a text. Others are left to to_chars.
+constexpr int kMostQuickDecimals = 4;
+
+std::size_t quickWrite(char (&buffer)[32], double x) {
+    const double magnitude = std::fabs(x);
+    if (!(magnitude >= 1.0 && magnitude < kPowersOfTen[kMostDigits])) return 0;
+    for (int decimals = 0; decimals <= kMostQuickDecimals; ++decimals) {
+        const double scaled = magnitude * kPowersOfTen[decimals];
+        if (!(scaled < kPowersOfTen[kMostDigits])) return 0;
+        const double whole = std::nearbyint(scaled);
+        // The text's own reading, as quickAnswer makes it.
+        if (whole / kPowersOfTen[decimals] != magnitude) continue;
+        auto digits = static_cast<std::uint64_t>(whole);
+        if (digits % 10 == 0) return 0;  // fewer decimals did not do, so an exponent form may be shorter
+        char reversed[kMostDigits + 1];
+        int count = 0;
+        for (; digits != 0; digits /= 10) reversed[count++] = static_cast<char>('0' + digits % 10);
+        std::size_t at = 0;
+        if (x < 0) buffer[at++] = '-';
+        for (int i = count - 1; i >= 0; --i) {
+            buffer[at++] = reversed[i];
+            if (i == decimals && decimals > 0) buffer[at++] = '.';
+        }
+        buffer[at] = '\0';
+        return at;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::size_t writeShortestNumber(char (&buffer)[32], double x) {
+    if (const std::size_t quick = quickWrite(buffer, x)) return quick;
     const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer - 1, x);
     *end.ptr = '\0';
     return static_cast<std::size_t>(end.ptr - buffer);

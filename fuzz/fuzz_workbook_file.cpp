@@ -3,7 +3,7 @@
 // loads must write a file that loads again and writes the same bytes.
 
 #include "platform/foundation/FileIOError.h"
-#include "platform/foundation/FileSink.h"
+#include "document/MemoryFileSink.h"
 #include "document/MemoryFileSource.h"
 #include "document/VornArchiver.h"
 #include "document/VornArchiverDelegate.h"
@@ -13,29 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 using namespace vorn;
 
 namespace {
-
-class MemorySink : public FileSink {
-public:
-    explicit MemorySink(ByteBuffer& bytes) : bytes_(bytes) {}
-    void write(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) override {
-        if (bytes_.size() < offset + size) bytes_.resize(offset + size);
-        std::memcpy(bytes_.data() + offset, bytes, size);
-    }
-    void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
-        if (offset + size > bytes_.size()) throw FileIOError("read past the end");
-        std::memcpy(out, bytes_.data() + offset, size);
-    }
-    void finish() override {}
-
-private:
-    ByteBuffer& bytes_;
-};
 
 class IndexPatcher final : public VornArchiverDelegate {
 public:
@@ -58,7 +40,7 @@ ByteBuffer write(WorkbookMgr& book) {
     VornArchiver archiver;
     IndexPatcher patcher;
     archiver.setDelegate(&patcher);
-    archiver.openSinkForWriting(std::make_unique<MemorySink>(bytes));
+    archiver.openSinkForWriting(std::make_unique<MemoryFileSink>(bytes));
     book.writeWorkbook(archiver);
     archiver.finishWriteAndClose();
     return bytes;

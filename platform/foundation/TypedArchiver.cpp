@@ -13,8 +13,7 @@
 
 namespace vorn {
 
-void TypedArchiver::makeRoom(std::size_t bytes) {
-    if (bytes_.size() - used_ >= bytes) return;
+void TypedArchiver::grow(std::size_t bytes) {
     bytes_.resize(std::max({used_ + bytes, bytes_.size() * 2, std::size_t{64}}));
 }
 

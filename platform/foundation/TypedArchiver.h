@@ -67,8 +67,7 @@ private:
     // room for a typical one at once, and each value written in one step,
     // keep saving a large sheet from being mostly reallocation.
     void put(std::uint8_t code, std::uint64_t payload, unsigned size) {
-        if (bytes_.size() - used_ < 1 + sizeof payload) [[unlikely]]
-            makeRoom(1 + sizeof payload);
+        makeRoom(1 + sizeof payload);
         std::uint8_t* out = bytes_.data() + used_;
         out[0] = code;
         if constexpr (std::endian::native == std::endian::little) {
@@ -79,7 +78,11 @@ private:
         used_ += 1 + size;
     }
     // At least that many bytes of room after the stream.
-    void makeRoom(std::size_t bytes);
+    void makeRoom(std::size_t bytes) {
+        if (bytes_.size() - used_ < bytes) [[unlikely]]
+            grow(bytes);
+    }
+    void grow(std::size_t bytes);
 
     // The stream is the first used_ bytes; the rest is room.
     ByteBuffer bytes_;

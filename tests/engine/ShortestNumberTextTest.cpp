@@ -1,5 +1,6 @@
-// The quick answer to whether a stored text is a number's shortest one must
-// be the answer of writing that text and comparing.
+// The quick ways of writing a number's shortest text and of telling whether
+// a stored text is that one must give what the standard library's shortest
+// text gives.
 #include "engine/ShortestNumberText.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,13 @@ namespace vorn {
 
 namespace {
 
-bool written(const std::string& text, double x) {
-    char shortest[32];
-    writeShortestNumber(shortest, x);
-    return text == shortest;
+// As the standard library writes it.
+std::string shortestText(double x) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
 }
+
+bool written(const std::string& text, double x) { return text == shortestText(x); }
 
 double read(const std::string& text) {
     double x = 0;
@@ -30,6 +33,15 @@ double read(const std::string& text) {
 }
 
 }  // namespace
+
+TEST(ShortestNumberText, WritesWhatTheStandardLibraryWrites) {
+    for (double x : {0.0, -0.0, 1.0, -1.0, 7.5, 10.0, 1200.0, 1e6, 123456789012345.0, 999999999999999.0,
+                     1e15, 1234.5678, 1234.56789, 0.5, 1.0 / 3, 2.5e-300, 1e300, 4503599627370497.0}) {
+        char text[32];
+        EXPECT_EQ(writeShortestNumber(text, x), shortestText(x).size()) << x;
+        EXPECT_EQ(text, shortestText(x));
+    }
+}
 
 TEST(ShortestNumberText, TellsTheShortestTextFromOthersThatReadTheSame) {
     const struct {
@@ -59,6 +71,7 @@ TEST(ShortestNumberText, TellsTheShortestTextFromOthersThatReadTheSame) {
         }
         char text[32];
         writeShortestNumber(text, x);
+        ASSERT_EQ(text, shortestText(x));
         ASSERT_TRUE(isShortestNumberText(text, x)) << text;
         const double neighbour = std::nextafter(x, 1e308);
         ASSERT_EQ(isShortestNumberText(text, neighbour), written(text, neighbour)) << text;

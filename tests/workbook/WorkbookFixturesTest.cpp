@@ -4,16 +4,14 @@
 #include "tests/workbook/WorkbookFileSupport.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 
+#include "document/MemoryFileSink.h"
 #include "document/VornArchiver.h"
 #include "document/VornArchiverDelegate.h"
 #include "engine/Sheet.h"
-#include "platform/foundation/FileIOError.h"
-#include "platform/foundation/FileSink.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -28,23 +26,6 @@ struct Fixture {
     int sheets;
 };
 constexpr Fixture kFixtureFiles[] = {{"new.vorn3", 1}, {"sample.vorn3", 3}, {"written.vorn3", 4}};
-
-class MemorySink : public FileSink {
-public:
-    explicit MemorySink(ByteBuffer& bytes) : bytes_(bytes) {}
-    void write(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) override {
-        if (bytes_.size() < offset + size) bytes_.resize(offset + size);
-        std::memcpy(bytes_.data() + offset, bytes, size);
-    }
-    void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
-        if (offset + size > bytes_.size()) throw FileIOError("read past the end");
-        std::memcpy(out, bytes_.data() + offset, size);
-    }
-    void finish() override {}
-
-private:
-    ByteBuffer& bytes_;
-};
 
 class IndexPatcher final : public VornArchiverDelegate {
 public:
@@ -78,7 +59,7 @@ ByteBuffer writtenBytes(WorkbookMgr& book) {
     VornArchiver archiver;
     IndexPatcher patcher;
     archiver.setDelegate(&patcher);
-    archiver.openSinkForWriting(std::make_unique<MemorySink>(bytes));
+    archiver.openSinkForWriting(std::make_unique<MemoryFileSink>(bytes));
     book.writeWorkbook(archiver);
     archiver.finishWriteAndClose();
     return bytes;
