@@ -3,10 +3,8 @@
 // loads must write a file that loads again and writes the same bytes.
 
 #include "platform/foundation/FileIOError.h"
-#include "document/MemoryFileSink.h"
 #include "document/MemoryFileSource.h"
 #include "document/VornArchiver.h"
-#include "document/VornArchiverDelegate.h"
 #include "platform/foundation/ArchiveError.h"
 #include "workbook/WorkbookMgr.h"
 
@@ -19,13 +17,6 @@ using namespace vorn;
 
 namespace {
 
-class IndexPatcher final : public VornArchiverDelegate {
-public:
-    ByteBuffer updateIndexRecord(ByteBuffer record, std::uint64_t offset) override {
-        return WorkbookMgr::updateIndexRecord(std::move(record), offset);
-    }
-};
-
 std::unique_ptr<WorkbookMgr> load(const ByteBuffer& bytes) {
     VornArchiver archiver;
     archiver.openSourceForReading(std::make_unique<MemoryFileSource>(bytes), "fuzz.vorn3");
@@ -33,17 +24,6 @@ std::unique_ptr<WorkbookMgr> load(const ByteBuffer& bytes) {
     // whatever it says, the file is then loaded as "Open Anyway" would.
     archiver.checkFile();
     return WorkbookMgr::initAndLoad(archiver, "fuzz.vorn3");
-}
-
-ByteBuffer write(WorkbookMgr& book) {
-    ByteBuffer bytes;
-    VornArchiver archiver;
-    IndexPatcher patcher;
-    archiver.setDelegate(&patcher);
-    archiver.openSinkForWriting(std::make_unique<MemoryFileSink>(bytes));
-    book.writeWorkbook(archiver);
-    archiver.finishWriteAndClose();
-    return bytes;
 }
 
 }  // namespace
@@ -57,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ArchiveError&) {
         return 0;
     }
-    const ByteBuffer first = write(*book);
+    const ByteBuffer first = book->writeWorkbookToMemory();
     std::unique_ptr<WorkbookMgr> again = load(first);
-    if (write(*again) != first) std::abort();
+    if (again->writeWorkbookToMemory() != first) std::abort();
     return 0;
 }

@@ -4,9 +4,6 @@
 #include "tests/workbook/WorkbookFileSupport.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 
-#include "document/MemoryFileSink.h"
-#include "document/VornArchiver.h"
-#include "document/VornArchiverDelegate.h"
 #include "engine/Sheet.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +23,6 @@ struct Fixture {
     int sheets;
 };
 constexpr Fixture kFixtureFiles[] = {{"new.vorn3", 1}, {"sample.vorn3", 3}, {"written.vorn3", 4}};
-
-class IndexPatcher final : public VornArchiverDelegate {
-public:
-    ByteBuffer updateIndexRecord(ByteBuffer record, std::uint64_t offset) override {
-        return WorkbookMgr::updateIndexRecord(std::move(record), offset);
-    }
-};
 
 // The sample workbook with a sheet of cells in each of the forms a cell
 // keeps, recorded under a path that stays the same wherever the test runs.
@@ -54,17 +44,6 @@ std::unique_ptr<WorkbookMgr> makeWrittenWorkbook() {
     return book;
 }
 
-ByteBuffer writtenBytes(WorkbookMgr& book) {
-    ByteBuffer bytes;
-    VornArchiver archiver;
-    IndexPatcher patcher;
-    archiver.setDelegate(&patcher);
-    archiver.openSinkForWriting(std::make_unique<MemoryFileSink>(bytes));
-    book.writeWorkbook(archiver);
-    archiver.finishWriteAndClose();
-    return bytes;
-}
-
 void writeFixtures() {
     std::filesystem::create_directories(kFixtures);
     auto fresh = WorkbookMgr::initNew("new");
@@ -72,7 +51,7 @@ void writeFixtures() {
     ASSERT_TRUE(fresh->save(false));
     auto sample = makeSampleWorkbook((kFixtures / "sample.vorn3").string());
     ASSERT_TRUE(sample->save(false));
-    const ByteBuffer written = writtenBytes(*makeWrittenWorkbook());
+    const ByteBuffer written = makeWrittenWorkbook()->writeWorkbookToMemory();
     std::ofstream((kFixtures / "written.vorn3").string(), std::ios::binary)
         .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
 }
@@ -104,13 +83,13 @@ TEST(WorkbookFixturesTest, StoredWorkbooksKeepLoadingAndSaveBackTheSame) {
 TEST(WorkbookFixturesTest, AWorkbookIsWrittenAsTheStoredFileByteForByte) {
     PinnedWorkbookWorld world;
     auto book = makeWrittenWorkbook();
-    const ByteBuffer written = writtenBytes(*book);
+    const ByteBuffer written = book->writeWorkbookToMemory();
     EXPECT_EQ(written, readWholeFile((kFixtures / "written.vorn3").string()));
     // Loaded again, the workbook writes the same bytes too.
     auto loaded = WorkbookMgr::openWorkbookFile((kFixtures / "written.vorn3").string());
     ASSERT_NE(loaded, nullptr);
     loaded->setPathName("/nowhere/written.vorn3");
-    EXPECT_EQ(writtenBytes(*loaded), written);
+    EXPECT_EQ(loaded->writeWorkbookToMemory(), written);
     EXPECT_TRUE(world.alerts.empty());
 }
 
