@@ -303,37 +303,50 @@ private:
         // The row's cells must come at once.
         if (archiver_.atEnd()) damaged("the file ends before the cells of " + where);
         std::uint32_t type = 0;
-        std::optional<ByteBuffer> cellsBody = archiver_.readARecord(type);
+        const bool withBody = archiver_.readARecordInto(type, rowBody_);
         if (type != kRowCellsRecord) damaged(where + "'s header is followed by " + typeName(type));
+        if (!withBody) damaged(typeName(type) + " has no body");
         pending_.rows.push_back(std::move(header));
         pending_.capacities.push_back(capacity);
-        readCells(requireBody(cellsBody, type), pending_.rows.back(), count, where);
+        readCells(rowBody_, pending_.rows.back(), count, where);
         if (count > 0 && (lowestColumn != pending_.rows.back().lowestColumn() ||
                           highestColumn != pending_.rows.back().highestColumn()))
             damaged(where + "'s column span does not match its cells");
     }
 
+    // The cells are read into room of their own and go into the row at
+    // once, so that the row's block is made once; cells read before a fault
+    // are freed.
     void readCells(const ByteBuffer& body, _rowHeader& header, int count, const std::string& where) {
-        TypedUnarchiver unarchiver = TypedUnarchiver::viewing(body);
-        header.cells.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), kTrustedReserve));
+        TypedUnarchiver unarchiver = TypedUnarchiver::viewingInOrder(body);
+        std::vector<ACell>& read = rowCells_;
+        struct Unclaimed {
+            std::vector<ACell>& cells;
+            ~Unclaimed() {
+                for (ACell& cell : cells) cell.free();
+                cells.clear();
+            }
+        } unclaimed{read};
+        read.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), kTrustedReserve));
         while (!unarchiver.atEnd()) {
-            if (header.count() >= count) damaged(where + " holds more than its " + std::to_string(count) + " cells");
+            if (static_cast<int>(read.size()) >= count)
+                damaged(where + " holds more than its " + std::to_string(count) + " cells");
             const ByteView part = unarchiver.decodeTaggedPartView(kCellRecordPart);
             ACell cell;
             cell.init(CellAddress::none());
             cell.readCellRecord(&cells_, part);
             const bool inRow = rowOfAddress(cell.address) == static_cast<std::uint32_t>(header.row);
-            const bool inOrder =
-                header.cells.empty() || colOfAddress(cell.address) > colOfAddress(header.cells.back().address);
+            const bool inOrder = read.empty() || colOfAddress(cell.address) > colOfAddress(read.back().address);
             if (!inRow || !inOrder) {
                 cell.free();
                 damaged(where + " holds a cell " + (inRow ? "out of column order" : "of another row"));
             }
-            header.cells.push_back(cell);
+            read.push_back(cell);
         }
-        if (header.count() != count)
-            damaged(where + " holds " + std::to_string(header.count()) + " of its " + std::to_string(count) +
-                    " cells");
+        if (static_cast<int>(read.size()) != count)
+            damaged(where + " holds " + std::to_string(read.size()) + " of its " + std::to_string(count) + " cells");
+        header.cells.append(read.data(), read.size());
+        read.clear();  // the row holds them now
     }
 
     void finish() {
@@ -367,6 +380,8 @@ private:
     VornArchiver& archiver_;
     RowTable table_;
     PendingRows pending_;
+    std::vector<ACell> rowCells_;
+    ByteBuffer rowBody_;  // each row's cells record in turn
     bool seenFonts_ = false;
     bool seenDefaults_ = false;
     bool seenRowSizes_ = false;
@@ -460,6 +475,7 @@ void SheetRecords::write(Cells& cells, VornArchiver& archiver) {
     archiver.writeARecord(cells.rowSizes().writeSizeRecord(), kRowSizeRecord);
     archiver.writeARecord(cells.columnSizes().writeSizeRecord(), kColumnSizeRecord);
     const int rows = cells.rowCount();
+    TypedArchiver row;  // one for every row, so that its room is set aside once
     archiver.writeARecord(writeInts({rows, std::max(cells.rowCapacity(), rows), rows ? cells.rowAt(0).row : 0,
                                      rows ? cells.rowAt(rows - 1).row : 0}),
                           kRowTableRecord);
@@ -470,13 +486,12 @@ void SheetRecords::write(Cells& cells, VornArchiver& archiver) {
         const int highest = count ? static_cast<int>(colOfAddress(header.cells.back().address)) : 0;
         archiver.writeARecord(writeInts({header.row, count, std::max({cells.recordedCapacity(header), count, 1}), lowest, highest}),
                               kRowHeaderRecord);
-        TypedArchiver row;
         for (ACell& cell : header.cells) {
             const TypedArchiver::PartMark part = row.openTaggedPart(kCellRecordPart);
             cell.writeCellFields(row, 1);
             row.closeTaggedPart(part);
         }
-        archiver.writeARecord(row.takeData(), kRowCellsRecord);
+        archiver.writeARecord(row.finishInPlace(), kRowCellsRecord);
     }
     archiver.writeARecord(writePrintSettingsRecord(cells.pageSetup()), kPrintSettingsRecord);
     for (const Graph& graph : cells.graphs()) archiver.writeARecord(graph.writeGraphRecord(), kGraphRecord);

@@ -34,7 +34,7 @@ RecordHeader unpackHeader(const std::uint8_t in[VornArchiver::header_length]) {
     return header;
 }
 
-std::uint32_t bodyLength(const ByteBuffer& data) {
+std::uint32_t bodyLength(ByteView data) {
     if (data.size() > std::numeric_limits<std::uint32_t>::max())
         throw FileIOError("a record of " + std::to_string(data.size()) + " bytes is too long for a document");
     return static_cast<std::uint32_t>(data.size());
@@ -92,6 +92,9 @@ void VornArchiver::openSinkForWriting(std::unique_ptr<FileSink> sink) {
     current_marker_ = 0;
     position_ = 0;
     broken_ = false;
+    checkedRuns_.clear();
+    runCrc_ = Crc32();
+    runLength_ = 0;
     state_ = State::FileWriting;
     appendToFile(headBody(), kBOFRecordType);
 }
@@ -133,6 +136,18 @@ std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
         type = record.type;
         return std::move(record.body);
     }
+    ByteBuffer body;
+    if (!readARecordInto(type, body)) return std::nullopt;
+    return body;
+}
+
+bool VornArchiver::readARecordInto(std::uint32_t& type, ByteBuffer& body) {
+    if (state_ == State::MemoryReading) {
+        std::optional<ByteBuffer> read = readARecord(type);
+        if (!read) return false;
+        body = std::move(*read);
+        return true;
+    }
     if (state_ != State::FileReading) throw FileIOError("the archive is not open for reading");
 
     std::uint32_t length = 0;
@@ -140,11 +155,11 @@ std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
     const std::uint64_t bodyAt = position_ + header_length;
     if (length == 0) {
         position_ = bodyAt;
-        return std::nullopt;
+        return false;
     }
     const std::uint64_t next = bodyAt + length;
     const bool withNextHeader = source_->size() - next >= header_length;
-    ByteBuffer body(length + (withNextHeader ? header_length : 0));
+    body.resize(length + (withNextHeader ? header_length : 0));
     source_->read(bodyAt, body.data(), body.size());
     if (withNextHeader) {
         std::memcpy(readAhead_, body.data() + length, header_length);
@@ -152,7 +167,7 @@ std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
         body.resize(length);
     }
     position_ = next;
-    return body;
+    return true;
 }
 
 void VornArchiver::readFileHeader(std::uint32_t& type, std::uint32_t& length) const {
@@ -217,7 +232,7 @@ void VornArchiver::onSink(F&& operation) {
     }
 }
 
-void VornArchiver::appendToFile(const ByteBuffer& data, std::uint32_t type) {
+void VornArchiver::appendToFile(ByteView data, std::uint32_t type, bool patchedLater) {
     const RecordHeader header{type, bodyLength(data)};
     std::uint8_t raw[header_length];
     packHeader(header, raw);
@@ -226,14 +241,19 @@ void VornArchiver::appendToFile(const ByteBuffer& data, std::uint32_t type) {
         if (!data.empty()) sink_->write(position_ + header_length, data.data(), data.size());
     });
     position_ += header_length + data.size();
+    checkWritten(raw, header_length);
+    if (patchedLater)
+        startPatchedBody(header.length);
+    else
+        checkWritten(data.data(), data.size());
 }
 
-void VornArchiver::writeARecord(ByteBuffer data, std::uint32_t type) {
+void VornArchiver::writeARecord(ByteView data, std::uint32_t type) {
     requireWriting();
     if (state_ == State::MemoryWriting) {
         writer_.encodeUInt(type);
         writer_.encodeUInt(bodyLength(data));
-        if (!data.empty()) writer_.encodeData(data);
+        if (!data.empty()) writer_.encodeData(data.data(), data.size());
         return;
     }
     appendToFile(data, type);
@@ -241,8 +261,12 @@ void VornArchiver::writeARecord(ByteBuffer data, std::uint32_t type) {
 
 void VornArchiver::writeIndexRecord(ByteBuffer data, std::uint32_t type) {
     requireWriting();
-    if (state_ == State::FileWriting) markers_.push_back(position_);
-    writeARecord(std::move(data), type);
+    if (state_ != State::FileWriting) {
+        writeARecord(data, type);
+        return;
+    }
+    markers_.push_back(position_);
+    appendToFile(data, type, true);
 }
 
 void VornArchiver::patchNextIndexRecord(std::uint64_t target) {
@@ -273,7 +297,7 @@ void VornArchiver::writeIndexedRecord(ByteBuffer data, std::uint32_t type) {
         onSink([&] { patchNextIndexRecord(position_); });
         ++current_marker_;
     }
-    writeARecord(std::move(data), type);
+    writeARecord(data, type);
 }
 
 void VornArchiver::finishWriteAndClose() {

@@ -24,6 +24,7 @@
 //   VornArchiverCheck.cpp  the check record's writing and comparison
 
 #include "platform/foundation/FileSink.h"
+#include "document/Crc32.h"
 #include "document/FileSource.h"
 #include "platform/foundation/ByteBuffer.h"
 #include "platform/foundation/TypedArchiver.h"
@@ -66,6 +67,10 @@ public:
     // The next record: its type through type, its body as the result, none
     // when the record has no body.
     std::optional<ByteBuffer> readARecord(std::uint32_t& type);
+    // The same into body, whose room is used again (the rows of a sheet
+    // are read one after the other); false, body left as it was, when the
+    // record has none.
+    bool readARecordInto(std::uint32_t& type, ByteBuffer& body);
     // The type of the next record, leaving it to be read; none when no
     // record follows. A damaged record raises as readARecord would.
     std::optional<std::uint32_t> peekRecordType();
@@ -87,7 +92,7 @@ public:
     FileCheck checkFile();
 
     // An empty body is written as a record of length 0.
-    void writeARecord(ByteBuffer data, std::uint32_t type);
+    void writeARecord(ByteView data, std::uint32_t type);
     void writeIndexRecord(ByteBuffer data, std::uint32_t type);
     void writeIndexedRecord(ByteBuffer data, std::uint32_t type);
     // File, writing: makes the document final (sync, optional backup,
@@ -125,12 +130,26 @@ private:
     PendingRecord readMemoryRecord();
     // The header at the read position, checked against the file's size.
     void readFileHeader(std::uint32_t& type, std::uint32_t& length) const;
-    void appendToFile(const ByteBuffer& data, std::uint32_t type);
+    // An index record's body is patchedLater: the check takes it in at the end.
+    void appendToFile(ByteView data, std::uint32_t type, bool patchedLater = false);
     void patchNextIndexRecord(std::uint64_t target);
     // Runs a sink operation; a failure marks the save as lost, so that no
     // later record or finish can turn a file with a hole into the document.
     template <class F>
     void onSink(F&& operation);
+
+    // File mode, writing: the check of the bytes written so far, made as
+    // they are written. An index record's body is patched later, so its
+    // bytes are taken in only when the check record is written; the check
+    // is kept as the runs between those bodies.
+    struct CheckedRun {
+        std::uint64_t length = 0;
+        std::uint32_t crc = 0;      // of the run, finished
+        std::uint64_t bodyAt = 0;   // the index record body that follows it
+        std::uint32_t bodyLength = 0;
+    };
+    void checkWritten(const std::uint8_t* bytes, std::size_t size);
+    void startPatchedBody(std::uint32_t length);
 
     std::unique_ptr<FileSource> source_;  // file mode, reading
     std::unique_ptr<FileSink> sink_;      // file mode, writing
@@ -153,6 +172,9 @@ private:
     mutable std::uint64_t readAheadAt_ = UINT64_MAX;
     mutable std::uint8_t readAhead_[header_length] = {};
     bool broken_ = false;
+    std::vector<CheckedRun> checkedRuns_;
+    Crc32 runCrc_;
+    std::uint64_t runLength_ = 0;
 };
 
 }  // namespace vorn

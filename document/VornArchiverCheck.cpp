@@ -16,16 +16,16 @@ namespace vorn {
 namespace {
 
 // Files are checked a piece at a time, so that checking a large one holds
-// no more than this in memory.
-constexpr std::size_t kCheckPiece = 1u << 20;
+// no more than this in memory. As large as a file source's window, a piece
+// is read straight into place, not through the window.
+constexpr std::size_t kCheckPiece = 4u << 20;
 
-template <class Read>
-std::uint32_t crcOfFirst(std::uint64_t size, Read&& read) {
+std::uint32_t crcOfFirst(std::uint64_t size, FileSource& source) {
     Crc32 crc;
     ByteBuffer piece(static_cast<std::size_t>(std::min<std::uint64_t>(size, kCheckPiece)));
     for (std::uint64_t at = 0; at < size;) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(size - at, piece.size()));
-        read(at, piece.data(), count);
+        source.read(at, piece.data(), count);
         crc.add(piece.data(), count);
         at += count;
     }
@@ -44,14 +44,34 @@ bool VornArchiver::beginsWithHead() {
     return type == kBOFRecordType;
 }
 
+void VornArchiver::checkWritten(const std::uint8_t* bytes, std::size_t size) {
+    runCrc_.add(bytes, size);
+    runLength_ += size;
+}
+
+void VornArchiver::startPatchedBody(std::uint32_t length) {
+    checkedRuns_.push_back({runLength_, runCrc_.value(), position_ - length, length});
+    runCrc_ = Crc32();
+    runLength_ = 0;
+}
+
 void VornArchiver::writeCheckRecord() {
     requireWriting();
     if (state_ != State::FileWriting) return;
-    std::uint32_t crc = 0;
+    // The runs as they were written, each index record body as it stands
+    // now, patched.
+    std::uint32_t crc = Crc32().value();
     try {
-        crc = crcOfFirst(position_, [this](std::uint64_t at, std::uint8_t* out, std::size_t count) {
-            sink_->read(at, out, count);
-        });
+        ByteBuffer body;
+        for (const CheckedRun& run : checkedRuns_) {
+            crc = Crc32::combine(crc, run.crc, run.length);
+            body.resize(run.bodyLength);
+            if (!body.empty()) sink_->read(run.bodyAt, body.data(), body.size());
+            Crc32 bodyCrc;
+            bodyCrc.add(body.data(), body.size());
+            crc = Crc32::combine(crc, bodyCrc.value(), body.size());
+        }
+        crc = Crc32::combine(crc, runCrc_.value(), runLength_);
     } catch (...) {
         broken_ = true;  // as any failed sink operation: the save cannot be finished
         throw;
@@ -81,9 +101,7 @@ VornArchiver::FileCheck VornArchiver::checkFile() {
     } catch (const ArchiveError&) {
         return FileCheck::Absent;
     }
-    const std::uint32_t crc = crcOfFirst(size - length, [this](std::uint64_t at, std::uint8_t* out, std::size_t count) {
-        source_->read(at, out, count);
-    });
+    const std::uint32_t crc = crcOfFirst(size - length, *source_);
     return crc == stored ? FileCheck::Matches : FileCheck::DoesNotMatch;
 }
 

@@ -374,6 +374,18 @@ private:
     Input& in() { return part().input; }
     void placeInStore(Cells* cells);
     void settle();
+    // A content read from a record taken in the compact form settle() would
+    // give it, without making the full form first; false, with nothing
+    // changed, when it has none. A text value changes hands.
+    bool takeCompact(Cells* store, Value& value, const Input::StoredFields& input);
+    // The compact form of a value and an input, kLinkFull when there is
+    // none. onlyText is the input's text when the input is that text alone
+    // (no program, none refused), else null; noInput: the input holds
+    // nothing.
+    static std::uintptr_t compactFormOf(const Value& v, const char* onlyText, bool noInput);
+    // The typed text of a compact cell (null for none); a number's is made
+    // in number.
+    const char* compactText(char (&number)[32]) const;
     // Frees what the content owns, leaving an empty compact cell on store.
     void dropContent(Cells* store);
     char* heldDisplay() const { return isFull() ? fullPart()->display : nullptr; }

@@ -4,8 +4,9 @@
 
 #include "engine/ACell.h"
 
+#include "engine/ShortestNumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <cstring>
 #include <new>
@@ -26,14 +27,6 @@
 namespace vorn {
 
 namespace {
-
-// The text a compact number stands for: its shortest form, which reads
-// back to the same number.
-std::size_t writeShortest(char (&buffer)[32], double x) {
-    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer - 1, x);
-    *end.ptr = '\0';
-    return static_cast<std::size_t>(end.ptr - buffer);
-}
 
 // Texts made for a compact cell's input, each good until this many more are
 // made.
@@ -189,7 +182,7 @@ CellPart& ACell::makePart() {
     switch (kind()) {
     case kCompactNumber: {
         char text[32];
-        writeShortest(text, payload_.number);
+        writeShortestNumber(text, payload_.number);
         full->input.setString(text);
         full->value.setNumber(payload_.number);
         break;
@@ -219,6 +212,18 @@ void ACell::placeInStore(Cells* cells) {
         link_ = reinterpret_cast<std::uintptr_t>(cells) | kind();
 }
 
+std::uintptr_t ACell::compactFormOf(const Value& v, const char* onlyText, bool noInput) {
+    if (v.isEmpty() && noInput) return kCompactEmpty;
+    // The text a compact number stands for is its shortest one.
+    if (plainNumber(v) && onlyText) return isShortestNumberText(onlyText, v.number) ? kCompactNumber : kLinkFull;
+    if (plainString(v) && onlyText) return std::strcmp(v.string, onlyText) == 0 ? kCompactString : kLinkFull;
+    if (plainError(v) && v.error != 0) {
+        if (onlyText && onlyText[0] == '\0') return kCompactError;
+        if (noInput) return kCompactErrorNoText;
+    }
+    return kLinkFull;
+}
+
 void ACell::settle() {
     if (!isFull()) return;
     CellPart& full = *fullPart();
@@ -227,30 +232,13 @@ void ACell::settle() {
     if (full.display || full.input.rpnStack) return;
     const Input& in = full.input;
     const Value& v = full.value;
-    std::uintptr_t compact = kLinkFull;
+    const bool noInput = in.flags == 0 && !in.programRejected && !in.rpnStack && !in.theString;
+    const std::uintptr_t compact = compactFormOf(v, onlyTheText(in) ? in.theString : nullptr, noInput);
+    if (compact == kLinkFull) return;
     Payload payload{};
-    if (v.isEmpty() && in.flags == 0 && !in.programRejected && !in.rpnStack && !in.theString) {
-        compact = kCompactEmpty;
-    } else if (plainNumber(v) && onlyTheText(in)) {
-        char text[32];
-        const std::size_t length = writeShortest(text, v.number);
-        if (std::strlen(in.theString) != length || std::memcmp(in.theString, text, length) != 0) return;
-        compact = kCompactNumber;
-        payload.number = v.number;
-    } else if (plainString(v) && onlyTheText(in) && std::strcmp(v.string, in.theString) == 0) {
-        compact = kCompactString;
-        payload.string = v.string;
-    } else if (plainError(v) && v.error != 0) {
-        if (onlyTheText(in) && in.theString[0] == '\0')
-            compact = kCompactError;
-        else if (in.flags == 0 && !in.programRejected && !in.rpnStack && !in.theString)
-            compact = kCompactErrorNoText;
-        else
-            return;
-        payload.error = v.error;
-    } else {
-        return;
-    }
+    if (compact == kCompactNumber) payload.number = v.number;
+    if (compact == kCompactString) payload.string = v.string;
+    if (compact == kCompactError || compact == kCompactErrorNoText) payload.error = v.error;
     Cells* store = in.myCells;
     if (compact == kCompactString) full.value.malloced = 0;  // the payload keeps the text
     full.input.free();
@@ -258,6 +246,24 @@ void ACell::settle() {
     deletePart(&full);
     payload_ = payload;
     link_ = reinterpret_cast<std::uintptr_t>(store) | compact;
+}
+
+bool ACell::takeCompact(Cells* store, Value& value, const Input::StoredFields& input) {
+    if (isFull()) return false;
+    const bool onlyText = input.withText && input.program.empty() && !input.rejected;
+    const bool noInput = !input.withText && input.program.empty() && !input.rejected;
+    const std::uintptr_t compact = compactFormOf(value, onlyText ? input.text.c_str() : nullptr, noInput);
+    if (compact == kLinkFull) return false;
+    dropContent(store);
+    if (compact == kCompactNumber) payload_.number = value.number;
+    if (compact == kCompactString) {
+        payload_.string = value.string;
+        value.malloced = 0;
+        value.string = nullptr;
+    }
+    if (compact == kCompactError || compact == kCompactErrorNoText) payload_.error = value.error;
+    link_ = reinterpret_cast<std::uintptr_t>(store) | compact;
+    return true;
 }
 
 void ACell::dropContent(Cells* store) {
@@ -292,18 +298,20 @@ const Value ACell::value() const {
     return view;
 }
 
-const char* ACell::typedText() const {
-    if (isFull()) return fullPart()->input.theString;
+const char* ACell::compactText(char (&number)[32]) const {
     switch (kind()) {
-    case kCompactNumber: {
-        char text[32];
-        writeShortest(text, payload_.number);
-        return ringCopy(text);
-    }
+    case kCompactNumber: writeShortestNumber(number, payload_.number); return number;
     case kCompactString: return payload_.string;
     case kCompactError: return "";
     default: return nullptr;
     }
+}
+
+const char* ACell::typedText() const {
+    if (isFull()) return fullPart()->input.theString;
+    char number[32];
+    const char* text = compactText(number);
+    return text == number ? ringCopy(text) : text;
 }
 
 const char* ACell::inputText() {

@@ -54,14 +54,9 @@ void ACell::writeCellFields(TypedArchiver& archiver, char indexForm) {
     if (isFull()) {
         fullPart()->input.writeInputFields(archiver);
     } else {
-        // The input a compact cell stands for, borrowing its text.
-        Input standIn;
-        standIn.init(myCells());
-        if (const char* text = typedText()) {
-            standIn.theString = const_cast<char*>(text);
-            standIn.flags = Input::kFreeString;
-        }
-        standIn.writeInputFields(archiver);
+        // The input a compact cell stands for.
+        char number[32];
+        Input::writeTextOnlyFields(archiver, compactText(number));
     }
     archiver.closeTaggedPart(inputPart);
 }
@@ -73,7 +68,7 @@ void ACell::readCellRecord(Cells* store, ByteView data) {
     Cells* const on = store ? store : myCells();
     if (!on) throw ArchiveError("a cell record is read into a store, and this cell has none");
 
-    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(data);
+    TypedUnarchiver unarchiver = TypedUnarchiver::viewingInOrder(data);
     const CellAddress at{unarchiver.decodeDoubleBits()};
     if (at.rowWord() > static_cast<std::uint32_t>(maxCoord) || at.colWord() > static_cast<std::uint32_t>(maxCoord))
         damaged("the address is no cell of a sheet");
@@ -108,22 +103,24 @@ void ACell::readCellRecord(Cells* store, ByteView data) {
         index = -1;
     }
 
-    Input readInput;
-    readInput.init(on);
-    ReadGuard inputGuard(readInput);
-    readInput.readInputRecord(unarchiver.decodeTaggedPartView(kCellInputPart));
+    const Input::StoredFields input = Input::decodeInputRecord(unarchiver.decodeTaggedPartView(kCellInputPart));
     if (!unarchiver.atEnd()) damaged("fields follow the input part");
 
-    // Commit.
+    // Commit. A plain constant, most of what a sheet holds, goes straight
+    // into the compact form; anything else is made in full.
     free();
     init(at);
-    in().myCells = on;
     theFlags.setDfType(dfType);
+    format = index >= 0 ? index : on->addFormat(wanted);
+    if (takeCompact(on, readValue, input)) {
+        valueGuard.kept = true;
+        if (!on->displayStringsDeferred()) setDisplayString(getFormat().displayFormat);
+        return;
+    }
+    in().myCells = on;
     val() = readValue;
     valueGuard.kept = true;
-    in().grabFrom(&readInput);
-    inputGuard.kept = true;
-    format = index >= 0 ? index : on->addFormat(wanted);
+    in().takeStoredFields(input);
 
     if (in().programRejected) {
         // The stored program was refused; the text the user typed is what

@@ -186,6 +186,14 @@ ACell* CellArray::insert(ACell* pos, const ACell& cell) {
     return cells + at;
 }
 
+void CellArray::append(const ACell* cells, std::size_t n) {
+    if (n == 0) return;
+    moveTo(size_ + n, size_);
+    const std::size_t at = size_;
+    size_ = static_cast<std::uint32_t>(size_ + n);
+    std::memcpy(static_cast<void*>(data() + at), cells, n * sizeof(ACell));
+}
+
 ACell* CellArray::erase(ACell* from, ACell* to) {
     ACell* cells = data();
     const std::size_t first = static_cast<std::size_t>(from - cells);

@@ -6,8 +6,8 @@
 // 8 bytes of this array. The array is moved bit for bit, as the row headers
 // around it are. The pool serves the thread the stores live on.
 //
-// Only what the store does with a row is offered: growing by one insert,
-// erasing, shrinking to a size, reading by position.
+// Only what the store does with a row is offered: growing by one insert or
+// by appending, erasing, shrinking to a size, reading by position.
 
 #include "engine/ACell.h"
 
@@ -77,6 +77,9 @@ public:
     // The cell goes in before pos; the cells of this row may move.
     ACell* insert(ACell* pos, const ACell& cell);
     void push_back(const ACell& cell) { insert(end(), cell); }
+    // The n cells, bit for bit, after the last: a row being loaded gets its
+    // block once instead of growing cell by cell.
+    void append(const ACell* cells, std::size_t n);
     // The cells in [from, to) leave the array as they are (not freed).
     ACell* erase(ACell* from, ACell* to);
     ACell* erase(ACell* at) { return erase(at, at + 1); }

@@ -28,6 +28,7 @@
 #include "platform/foundation/Zone.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vorn {
 
@@ -143,12 +144,27 @@ struct Input {
     ByteBuffer writeInputRecord();
     // The same fields, into a stream being written (a part of a cell record).
     void writeInputFields(TypedArchiver& archiver);
+    // The fields of an Input that owns that text (none when null) and has
+    // no program, without making one.
+    static void writeTextOnlyFields(TypedArchiver& archiver, const char* text);
     // Replaces the content by the record's. A damaged record raises
     // ArchiveError and leaves no text and no program. A record whose program
     // fails validation keeps its text without a program and sets
     // programRejected, so that the cell compiles the text again; without a
     // text to compile such a record is damaged.
     void readInputRecord(ByteView record);
+    // The two halves of that: the record's fields, each checked, with the
+    // program a view into the record (good as long as it is kept)...
+    struct StoredFields {
+        bool withText = false;
+        std::string text;
+        ByteView program;
+        bool redo = false;
+        bool rejected = false;
+    };
+    static StoredFields decodeInputRecord(ByteView record);
+    // ...and the content made from them, into an empty Input.
+    void takeStoredFields(const StoredFields& fields);
     // An Input with a program but formulaLen 0 is emptied; otherwise the
     // program hook runs (mode 0 before writing, 1 after writing or reading).
     void fixStack(int mode);

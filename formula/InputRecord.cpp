@@ -52,11 +52,23 @@ ByteBuffer Input::writeInputRecord() {
     return archiver.takeData();
 }
 
+namespace {
+
+void writeTextField(TypedArchiver& archiver, const char* text) {
+    archiver.encodeInt(text ? 1 : 0);
+    if (text) archiver.encodeString(text);
+}
+
+}  // namespace
+
+void Input::writeTextOnlyFields(TypedArchiver& archiver, const char* text) {
+    writeTextField(archiver, text);
+    archiver.encodeInt(0);
+}
+
 void Input::writeInputFields(TypedArchiver& archiver) {
     fixStack(0);
-    const bool withText = ownsString() && theString;
-    archiver.encodeInt(withText ? 1 : 0);
-    if (withText) archiver.encodeString(theString);
+    writeTextField(archiver, ownsString() ? theString : nullptr);
     const int len = rpnStack ? formulaLen() : 0;
     archiver.encodeInt(len);
     if (len != 0) {
@@ -70,54 +82,60 @@ void Input::writeInputFields(TypedArchiver& archiver) {
 // record leaves nothing half-built.
 void Input::readInputRecord(ByteView record) {
     free();
-    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(record);
-    const bool withText = decodeFlag(unarchiver, "text flag");
-    std::string text;
-    if (withText) {
-        text = unarchiver.decodeString();
-        if (text.find('\0') != std::string::npos) throw ArchiveError("damaged record: input text holds a zero byte");
+    takeStoredFields(decodeInputRecord(record));
+}
+
+Input::StoredFields Input::decodeInputRecord(ByteView record) {
+    StoredFields fields;
+    TypedUnarchiver unarchiver = TypedUnarchiver::viewingInOrder(record);
+    fields.withText = decodeFlag(unarchiver, "text flag");
+    if (fields.withText) {
+        fields.text = unarchiver.decodeString();
+        if (fields.text.find('\0') != std::string::npos)
+            throw ArchiveError("damaged record: input text holds a zero byte");
     }
     const std::int32_t len = unarchiver.decodeInt();
     if (len < 0 || static_cast<std::size_t>(len) > kMaxProgramLength)
         throw ArchiveError("damaged record: formula length " + std::to_string(len) + " is out of range");
-    ByteView program;
-    bool redo = false;
     if (len != 0) {
-        program = unarchiver.decodeDataView();
-        if (program.size() != static_cast<std::size_t>(len))
-            throw ArchiveError("damaged record: formula program holds " + std::to_string(program.size()) +
+        fields.program = unarchiver.decodeDataView();
+        if (fields.program.size() != static_cast<std::size_t>(len))
+            throw ArchiveError("damaged record: formula program holds " + std::to_string(fields.program.size()) +
                                " bytes, its length says " + std::to_string(len));
-        redo = decodeFlag(unarchiver, "redo flag");
+        fields.redo = decodeFlag(unarchiver, "redo flag");
     }
     if (!unarchiver.atEnd()) throw ArchiveError("damaged record: input record has fields after its program");
 
     // A program that fails validation is never run. The text it was
     // compiled from is what the user typed, so the cell compiles that again;
     // without a text there is nothing to fall back on.
-    bool rejected = false;
-    if (!program.empty()) {
+    if (!fields.program.empty()) {
         std::size_t at = 0;
-        if (const char* fault = programFault(program.data(), program.size(), &at)) {
-            if (!withText)
+        if (const char* fault = programFault(fields.program.data(), fields.program.size(), &at)) {
+            if (!fields.withText)
                 throw ArchiveError(std::string("damaged record: formula program refused (") + fault + " at byte " +
                                    std::to_string(at) + ") and no text to compile it from");
-            rejected = true;
+            fields.rejected = true;
         }
     }
+    return fields;
+}
 
-    if (withText) {
-        theString = inputsharing::internText(copyOfString(myZone(), text.c_str()), textTicket);
+void Input::takeStoredFields(const StoredFields& fields) {
+    if (fields.withText) {
+        theString = inputsharing::internText(copyOfString(myZone(), fields.text.c_str()), textTicket);
         setFlag(kFreeString, true);
     }
-    if (!program.empty() && !rejected) {
+    const ByteView program = fields.program;
+    if (!program.empty() && !fields.rejected) {
         auto* block = static_cast<std::uint8_t*>(zoneCalloc(myZone(), program.size(), 1));
         std::memcpy(block, program.data(), program.size());
         rpnStack = inputsharing::internProgram(block, program.size(), programTicket);
         setFlag(kFreeFormula, true);
-        setFormulaLen(len);
-        setNeedsRedo(redo);
+        setFormulaLen(static_cast<int>(program.size()));
+        setNeedsRedo(fields.redo);
     }
-    programRejected = rejected;
+    programRejected = fields.rejected;
     fixStack(1);
 }
 

@@ -101,7 +101,7 @@ void Value::readValueFields(TypedUnarchiver& unarchiver) {
 
 void Value::readValueRecord(ByteView record) {
     free();
-    TypedUnarchiver unarchiver = TypedUnarchiver::viewing(record);
+    TypedUnarchiver unarchiver = TypedUnarchiver::viewingInOrder(record);
     Value read;
     read.readValueFields(unarchiver);
     if (!unarchiver.atEnd()) {

@@ -3,46 +3,19 @@
 // loads must write a file that loads again and writes the same bytes.
 
 #include "platform/foundation/FileIOError.h"
-#include "platform/foundation/FileSink.h"
 #include "document/MemoryFileSource.h"
 #include "document/VornArchiver.h"
-#include "document/VornArchiverDelegate.h"
 #include "platform/foundation/ArchiveError.h"
 #include "workbook/WorkbookMgr.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 using namespace vorn;
 
 namespace {
-
-class MemorySink : public FileSink {
-public:
-    explicit MemorySink(ByteBuffer& bytes) : bytes_(bytes) {}
-    void write(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) override {
-        if (bytes_.size() < offset + size) bytes_.resize(offset + size);
-        std::memcpy(bytes_.data() + offset, bytes, size);
-    }
-    void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
-        if (offset + size > bytes_.size()) throw FileIOError("read past the end");
-        std::memcpy(out, bytes_.data() + offset, size);
-    }
-    void finish() override {}
-
-private:
-    ByteBuffer& bytes_;
-};
-
-class IndexPatcher final : public VornArchiverDelegate {
-public:
-    ByteBuffer updateIndexRecord(ByteBuffer record, std::uint64_t offset) override {
-        return WorkbookMgr::updateIndexRecord(std::move(record), offset);
-    }
-};
 
 std::unique_ptr<WorkbookMgr> load(const ByteBuffer& bytes) {
     VornArchiver archiver;
@@ -51,17 +24,6 @@ std::unique_ptr<WorkbookMgr> load(const ByteBuffer& bytes) {
     // whatever it says, the file is then loaded as "Open Anyway" would.
     archiver.checkFile();
     return WorkbookMgr::initAndLoad(archiver, "fuzz.vorn3");
-}
-
-ByteBuffer write(WorkbookMgr& book) {
-    ByteBuffer bytes;
-    VornArchiver archiver;
-    IndexPatcher patcher;
-    archiver.setDelegate(&patcher);
-    archiver.openSinkForWriting(std::make_unique<MemorySink>(bytes));
-    book.writeWorkbook(archiver);
-    archiver.finishWriteAndClose();
-    return bytes;
 }
 
 }  // namespace
@@ -75,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ArchiveError&) {
         return 0;
     }
-    const ByteBuffer first = write(*book);
+    const ByteBuffer first = book->writeWorkbookToMemory();
     std::unique_ptr<WorkbookMgr> again = load(first);
-    if (write(*again) != first) std::abort();
+    if (again->writeWorkbookToMemory() != first) std::abort();
     return 0;
 }

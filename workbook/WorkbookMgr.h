@@ -346,6 +346,9 @@ public:
     // into an archive opened for writing (save opens the file and finishes
     // it).
     void writeWorkbook(VornArchiver& archiver);
+    // The bytes a save writes, check included, made in memory (a file to
+    // compare or to read again).
+    ByteBuffer writeWorkbookToMemory();
 
     // The records the workbook writes itself.
     ByteBuffer _writeSheetIndexRecord(int index) const;

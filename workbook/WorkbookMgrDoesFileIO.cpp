@@ -4,6 +4,7 @@
 #include "workbook/WorkbookMgr.h"
 
 #include "document/DocumentSettings.h"
+#include "document/MemoryFileSink.h"
 #include "platform/foundation/FileIOError.h"
 #include "document/SheetRecords.h"
 #include "document/VornArchiver.h"
@@ -86,6 +87,17 @@ void WorkbookMgr::writeWorkbook(VornArchiver& archiver) {
     archiver.writeARecord({}, recordType(BookRecord::EndOfFile));
     // After the end record, where every reader stops.
     archiver.writeCheckRecord();
+}
+
+ByteBuffer WorkbookMgr::writeWorkbookToMemory() {
+    ByteBuffer bytes;
+    VornArchiver archiver;
+    IndexPatcher patcher;
+    archiver.setDelegate(&patcher);
+    archiver.openSinkForWriting(std::make_unique<MemoryFileSink>(bytes));
+    writeWorkbook(archiver);
+    archiver.finishWriteAndClose();
+    return bytes;
 }
 
 bool WorkbookMgr::save() { return save(vorn::makeBackup != 0); }

@@ -156,6 +156,7 @@ void SafeSaveFile::write(std::uint64_t offset, const std::uint8_t* bytes, std::s
         flush();
         if (size >= kBufferBytes) {
             writeThrough(offset, bytes, size);
+            startWriteBack(offset, size);
             return;
         }
         if (buffer_.capacity() < kBufferBytes) buffer_.reserve(kBufferBytes);
@@ -173,6 +174,20 @@ void SafeSaveFile::flush() {
         ~Emptied() { buffer.clear(); }
     } emptied{buffer_};
     writeThrough(bufferAt_, buffer_.data(), buffer_.size());
+    startWriteBack(bufferAt_, buffer_.size());
+}
+
+// The bytes written go on their way to the disk at once, while the rest of
+// the document is still being made, so that the sync at the end waits only
+// for what is left. A hint only: the sync is what makes the file final, and
+// it reports what goes wrong.
+void SafeSaveFile::startWriteBack(std::uint64_t offset, std::size_t size) {
+#if defined(__linux__)
+    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)offset;
+    (void)size;
+#endif
 }
 
 void SafeSaveFile::writeThrough(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {

@@ -18,7 +18,9 @@
 // megabytes and go to the file in one call when it fills, so that a
 // document of many small records costs a few hundred system calls, not one
 // for each record; a write or read elsewhere, and finish, flush it first
-// (a read or patch wholly inside the buffer is served there).
+// (a read or patch wholly inside the buffer is served there). Each buffer
+// written is sent on towards the disk at once, so that the sync at the end
+// does not wait for the whole file.
 
 #include "platform/foundation/FileSink.h"
 
@@ -54,6 +56,7 @@ private:
     void abandon() noexcept;
     void writeThrough(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size);
     void flush();
+    void startWriteBack(std::uint64_t offset, std::size_t size);
 
     int fd_;
     // Bytes not yet in the file, which belong at bufferAt_ on.

@@ -5,6 +5,7 @@
 #include "platform/foundation/StringEncoding.h"
 #include "platform/foundation/Utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <string>
@@ -12,41 +13,23 @@
 
 namespace vorn {
 
-void TypedArchiver::put(std::uint8_t code, std::uint64_t payload, unsigned size) {
-    // Records are many and small (a cell's record is three nested streams):
-    // room for a typical one at once, and each value written in one step,
-    // keep saving a large sheet from being mostly reallocation.
-    if (bytes_.capacity() == 0) bytes_.reserve(64);
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + 1 + size);
-    std::uint8_t* out = bytes_.data() + at;
-    out[0] = code;
-    for (unsigned i = 0; i < size; ++i) out[1 + i] = static_cast<std::uint8_t>(payload >> (8 * i));
+void TypedArchiver::grow(std::size_t bytes) {
+    bytes_.resize(std::max({used_ + bytes, bytes_.size() * 2, std::size_t{64}}));
 }
 
-void TypedArchiver::encodeInt(std::int32_t value) {
-    put('i', static_cast<std::uint32_t>(value), 4);
+void TypedArchiver::reserve(std::size_t bytes) {
+    if (bytes > used_) makeRoom(bytes - used_);
 }
-
-void TypedArchiver::encodeUInt(std::uint32_t value) { put('I', value, 4); }
-
-void TypedArchiver::encodeUShort(std::uint16_t value) { put('S', value, 2); }
-
-void TypedArchiver::encodeChar(std::int8_t value) { put('c', static_cast<std::uint8_t>(value), 1); }
-
-void TypedArchiver::encodeFloat(float value) { put('f', std::bit_cast<std::uint32_t>(value), 4); }
-
-void TypedArchiver::encodeDouble(double value) { put('d', std::bit_cast<std::uint64_t>(value), 8); }
-
-void TypedArchiver::encodeDoubleBits(std::uint64_t bits) { put('d', bits, 8); }
 
 void TypedArchiver::encodeData(const ByteBuffer& bytes) { encodeData(bytes.data(), bytes.size()); }
 
 void TypedArchiver::encodeData(const std::uint8_t* bytes, std::size_t size) {
     if (size > std::numeric_limits<std::uint32_t>::max())
         throw ArchiveError("data object of " + std::to_string(size) + " bytes is too long for a record");
+    makeRoom(5 + size);
     put('@', static_cast<std::uint32_t>(size), 4);
-    if (size) bytes_.insert(bytes_.end(), bytes, bytes + size);
+    if (size) std::memcpy(bytes_.data() + used_, bytes, size);
+    used_ += size;
 }
 
 void TypedArchiver::encodeString(std::string_view utf8) {
@@ -83,17 +66,17 @@ void patchUInt32(std::uint8_t* at, std::uint32_t value) {
 }  // namespace
 
 TypedArchiver::PartMark TypedArchiver::openTaggedPart(std::uint32_t kind) {
-    const PartMark mark = bytes_.size();
+    const PartMark mark = used_;
     encodeTaggedPartHeader(kind, 0);
     put('@', 0, 4);
     return mark;
 }
 
 void TypedArchiver::closeTaggedPart(PartMark mark) {
-    if (mark + kPartHeadSize > bytes_.size())
-        throw ArchiveError("a record part is closed that was never opened");
-    bytes_.push_back(static_cast<std::uint8_t>(ArchiveTypeCode::End));
-    const std::size_t length = bytes_.size() - mark - kPartHeadSize;
+    if (mark + kPartHeadSize > used_) throw ArchiveError("a record part is closed that was never opened");
+    makeRoom(1);
+    bytes_[used_++] = static_cast<std::uint8_t>(ArchiveTypeCode::End);
+    const std::size_t length = used_ - mark - kPartHeadSize;
     if (length > std::numeric_limits<std::uint32_t>::max())
         throw ArchiveError("record part of " + std::to_string(length) + " bytes is too long");
     std::uint8_t* head = bytes_.data() + mark;
@@ -103,16 +86,26 @@ void TypedArchiver::closeTaggedPart(PartMark mark) {
 
 ByteBuffer TypedArchiver::data() const {
     ByteBuffer out;
-    out.reserve(bytes_.size() + 1);
-    out = bytes_;
+    out.reserve(used_ + 1);
+    out.assign(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(used_));
     out.push_back(static_cast<std::uint8_t>(ArchiveTypeCode::End));
     return out;
 }
 
 ByteBuffer TypedArchiver::takeData() {
     ByteBuffer out = std::move(bytes_);
-    bytes_.clear();
+    out.resize(used_);
     out.push_back(static_cast<std::uint8_t>(ArchiveTypeCode::End));
+    bytes_.clear();
+    used_ = 0;
+    return out;
+}
+
+ByteView TypedArchiver::finishInPlace() {
+    makeRoom(1);
+    bytes_[used_] = static_cast<std::uint8_t>(ArchiveTypeCode::End);
+    const ByteView out(bytes_.data(), used_ + 1);
+    used_ = 0;
     return out;
 }
 

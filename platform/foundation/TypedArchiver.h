@@ -6,23 +6,26 @@
 
 #include "platform/foundation/ByteBuffer.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace vorn {
 
 class TypedArchiver {
 public:
-    void encodeInt(std::int32_t value);
-    void encodeUInt(std::uint32_t value);
-    void encodeUShort(std::uint16_t value);
-    void encodeChar(std::int8_t value);
-    void encodeFloat(float value);
-    void encodeDouble(double value);
+    // Inline: saving a sheet writes tens of millions of them.
+    void encodeInt(std::int32_t value) { put('i', static_cast<std::uint32_t>(value), 4); }
+    void encodeUInt(std::uint32_t value) { put('I', value, 4); }
+    void encodeUShort(std::uint16_t value) { put('S', value, 2); }
+    void encodeChar(std::int8_t value) { put('c', static_cast<std::uint8_t>(value), 1); }
+    void encodeFloat(float value) { put('f', std::bit_cast<std::uint32_t>(value), 4); }
+    void encodeDouble(double value) { put('d', std::bit_cast<std::uint64_t>(value), 8); }
     // A "d" value given by its bits: addresses travel as doubles whose bits
     // must come back exactly, NaN patterns included.
-    void encodeDoubleBits(std::uint64_t bits);
+    void encodeDoubleBits(std::uint64_t bits) { put('d', bits, 8); }
     void encodeData(const ByteBuffer& bytes);
     void encodeData(const std::uint8_t* bytes, std::size_t size);
     // An encoded string: "I" the encoding number, then a data object of the
@@ -48,16 +51,42 @@ public:
 
     // Room for a stream of about that many bytes, set aside at once: a large
     // one then grows without copying what it holds.
-    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+    void reserve(std::size_t bytes);
     // The finished stream (values so far plus the end marker).
     ByteBuffer data() const;
     // The same, leaving this archiver empty for a new stream.
     ByteBuffer takeData();
+    // The same as a view into this archiver, good until it next changes,
+    // and the archiver emptied for a new stream that keeps the room: a
+    // writer of many records in turn (the rows of a sheet) sets aside room
+    // once.
+    ByteView finishInPlace();
 
 private:
-    void put(std::uint8_t code, std::uint64_t payload, unsigned size);
+    // Records are many and small (a cell's record is three nested streams):
+    // room for a typical one at once, and each value written in one step,
+    // keep saving a large sheet from being mostly reallocation.
+    void put(std::uint8_t code, std::uint64_t payload, unsigned size) {
+        makeRoom(1 + sizeof payload);
+        std::uint8_t* out = bytes_.data() + used_;
+        out[0] = code;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out + 1, &payload, sizeof payload);  // room for all eight; only size count
+        } else {
+            for (unsigned i = 0; i < size; ++i) out[1 + i] = static_cast<std::uint8_t>(payload >> (8 * i));
+        }
+        used_ += 1 + size;
+    }
+    // At least that many bytes of room after the stream.
+    void makeRoom(std::size_t bytes) {
+        if (bytes_.size() - used_ < bytes) [[unlikely]]
+            grow(bytes);
+    }
+    void grow(std::size_t bytes);
 
+    // The stream is the first used_ bytes; the rest is room.
     ByteBuffer bytes_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace vorn

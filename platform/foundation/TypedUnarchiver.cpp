@@ -71,11 +71,13 @@ TypedUnarchiver::TypedUnarchiver(const std::uint8_t* bytes, std::size_t size) : 
     checkStructure();
 }
 
-TypedUnarchiver::TypedUnarchiver(View, ByteView bytes) : bytes_(bytes.data()), size_(bytes.size()) {
-    checkStructure();
+TypedUnarchiver::TypedUnarchiver(View, ByteView bytes, bool checkAhead) : bytes_(bytes.data()), size_(bytes.size()) {
+    if (checkAhead) checkStructure();
 }
 
-TypedUnarchiver TypedUnarchiver::viewing(ByteView bytes) { return TypedUnarchiver(View{}, bytes); }
+TypedUnarchiver TypedUnarchiver::viewing(ByteView bytes) { return TypedUnarchiver(View{}, bytes, true); }
+
+TypedUnarchiver TypedUnarchiver::viewingInOrder(ByteView bytes) { return TypedUnarchiver(View{}, bytes, false); }
 
 void TypedUnarchiver::adoptOwned(bool owns) {
     owns_ = owns;
@@ -124,6 +126,13 @@ void TypedUnarchiver::failWrongType(std::uint8_t found, std::uint8_t wanted) con
          " was expected");
 }
 
+void TypedUnarchiver::failShort(std::uint8_t wanted) const {
+    if (pos_ >= size_) fail("no end marker after " + std::to_string(size_) + " bytes");
+    const std::uint8_t found = bytes_[pos_];
+    if (found != wanted) failWrongType(found, wanted);
+    fail("value " + codeText(wanted) + " at byte " + std::to_string(pos_) + " is cut short");
+}
+
 void TypedUnarchiver::fail(const std::string& what) const {
     throw ArchiveError("damaged record: " + what);
 }
@@ -155,14 +164,23 @@ void TypedUnarchiver::checkStructure() const {
     }
 }
 
+// Past the last byte (a stream read in order that has no end marker) is not
+// the end: whatever reads on is refused.
 bool TypedUnarchiver::atEnd() const {
-    return bytes_[pos_] == static_cast<std::uint8_t>(ArchiveTypeCode::End);
+    return pos_ < size_ && bytes_[pos_] == static_cast<std::uint8_t>(ArchiveTypeCode::End);
 }
 
-char TypedUnarchiver::peekType() const { return static_cast<char>(bytes_[pos_]); }
+char TypedUnarchiver::peekType() const {
+    if (pos_ >= size_) fail("no end marker after " + std::to_string(size_) + " bytes");
+    return static_cast<char>(bytes_[pos_]);
+}
 
 ByteView TypedUnarchiver::decodeDataView() {
+    const std::size_t at = pos_;
     const std::size_t length = static_cast<std::size_t>(take<std::uint32_t>('@'));
+    if (length > size_ - pos_)
+        fail("data object at byte " + std::to_string(at) + " claims " + std::to_string(length) + " bytes but " +
+             std::to_string(size_ - pos_) + " remain");
     const ByteView out(bytes_ + pos_, length);
     pos_ += length;
     return out;

@@ -5,6 +5,13 @@
 // type; any fault raises ArchiveError. Nothing is ever read past the bytes,
 // and bytes after the end marker are ignored.
 //
+// A reader made with viewingInOrder() skips the walk ahead and checks each
+// value as it is decoded instead. A reader that decodes every value and then
+// asks atEnd() accepts exactly the streams the walk would, in one pass over
+// the bytes rather than two: records read by the million (the cells of a
+// sheet and their parts) are read that way. What such a reader never
+// reaches is never checked.
+//
 // A reader made with viewing() reads bytes it does not own, and the views
 // its decoders hand out point into the same bytes: both are good only as
 // long as those bytes are kept. Nested parts are read that way, so loading a
@@ -35,6 +42,8 @@ public:
     TypedUnarchiver(const std::uint8_t* bytes, std::size_t size);
     // A reader over bytes the caller keeps alive for the reader's lifetime.
     static TypedUnarchiver viewing(ByteView bytes);
+    // The same, checked as it is read (see above).
+    static TypedUnarchiver viewingInOrder(ByteView bytes);
 
     TypedUnarchiver(const TypedUnarchiver& other);
     TypedUnarchiver(TypedUnarchiver&& other) noexcept;
@@ -73,17 +82,19 @@ public:
 
 private:
     struct View {};
-    TypedUnarchiver(View, ByteView bytes);
+    TypedUnarchiver(View, ByteView bytes, bool checkAhead);
     // Points the view at owned_ when the bytes are this reader's own.
     void adoptOwned(bool owns);
 
     void checkStructure() const;
     // The value of the next item, which must have the given code ('@' for
-    // the length of a data object). The structure check guarantees that the
-    // item at pos_ is whole and that an end marker follows the last item, so
-    // pos_ always indexes a byte and only the code needs checking here.
+    // the length of a data object) and lie whole inside the bytes. After the
+    // structure check only the code can be wrong; a reader checked in order
+    // may also meet a value cut short or the end of the bytes.
     template <class Word>
     Word take(char code) {
+        if (size_ - pos_ < 1 + sizeof(Word)) [[unlikely]]
+            failShort(static_cast<std::uint8_t>(code));
         const std::uint8_t found = bytes_[pos_];
         if (found != static_cast<std::uint8_t>(code)) [[unlikely]]
             failWrongType(found, static_cast<std::uint8_t>(code));
@@ -99,13 +110,14 @@ private:
         return value;
     }
     [[noreturn]] void failWrongType(std::uint8_t found, std::uint8_t wanted) const;
+    [[noreturn]] void failShort(std::uint8_t wanted) const;
     [[noreturn]] void fail(const std::string& what) const;
 
     ByteBuffer owned_;  // empty for a reader made with viewing()
     const std::uint8_t* bytes_ = nullptr;
     std::size_t size_ = 0;
     bool owns_ = false;
-    std::size_t pos_ = 0;
+    std::size_t pos_ = 0;  // never past size_
 };
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include "tests/workbook/WorkbookFileSupport.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 
+#include "document/Crc32.h"
 #include "engine/Sheet.h"
 #include "platform/foundation/TypedUnarchiver.h"
 
@@ -75,6 +76,32 @@ TEST_F(WorkbookFileCheckTest, ASavedFileEndsWithTheCheckOfEverythingBeforeIt) {
 
     const std::uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(plainCrc32(digits, sizeof digits), 0xCBF43926u);  // the published check value
+}
+
+// The check is made by folding long runs and by tables for the rest, and
+// put together from pieces: each way must give the bit-by-bit value.
+TEST(WorkbookFileCheck, TheCheckIsTheSameWhateverTheLengthsAndPieces) {
+    ByteBuffer bytes(5000);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    for (std::size_t size = 0; size < 600; ++size)
+        for (std::size_t offset : {0, 3}) {
+            Crc32 whole;
+            whole.add(bytes.data() + offset, size);
+            ASSERT_EQ(whole.value(), plainCrc32(bytes.data() + offset, size)) << size << " at " << offset;
+        }
+    for (std::size_t cut : {0, 1, 63, 64, 65, 1000, 4999, 5000}) {
+        Crc32 first;
+        Crc32 second;
+        Crc32 both;
+        first.add(bytes.data(), cut);
+        second.add(bytes.data() + cut, bytes.size() - cut);
+        both.add(bytes.data(), cut);
+        both.add(bytes.data() + cut, bytes.size() - cut);
+        const std::uint32_t expected = plainCrc32(bytes.data(), bytes.size());
+        EXPECT_EQ(both.value(), expected) << cut;
+        EXPECT_EQ(Crc32::combine(first.value(), second.value(), bytes.size() - cut), expected) << cut;
+    }
 }
 
 TEST_F(WorkbookFileCheckTest, AFlippedBitInANumberAsksBeforeTheFileOpens) {

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace vorn {
 
@@ -21,7 +22,27 @@ struct Fixture {
     const char* name;
     int sheets;
 };
-constexpr Fixture kFixtureFiles[] = {{"new.vorn3", 1}, {"sample.vorn3", 3}};
+constexpr Fixture kFixtureFiles[] = {{"new.vorn3", 1}, {"sample.vorn3", 3}, {"written.vorn3", 4}};
+
+// The sample workbook with a sheet of cells in each of the forms a cell
+// keeps, recorded under a path that stays the same wherever the test runs.
+std::unique_ptr<WorkbookMgr> makeWrittenWorkbook() {
+    auto book = makeSampleWorkbook("/nowhere/written.vorn3");
+    book->addSheet();
+    Sheet& sheet = *book->document().sheetAt(3);
+    sheet.setName("Forms");
+    const char* const entries[] = {"0",     "-0",    "1.5",   "1.50",       "0.1",    "-123456789012",
+                                   "1e300", "5e-324", "Text", "Gr\xc3\xbc\xc3\x9f" "e", "", "  7",
+                                   "=1/0",  "=\"a\"&\"b\"", "=A1+A3", "3/4/2027", "=A2:A3", "=NA()"};
+    int row = 0;
+    for (const char* entry : entries) sheet.setCellString(entry, makeAddress(row++, 0), 0, nullptr, nullptr, 0, 0);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 1; c < 6; ++c) sheet.cells.setCellToNumber(makeAddress(r, c), r * 0.25 - c);
+    sheet.cells.setCellToDisplayFormat(makeAddress(2, 1), 4);
+    sheet.doRecalc();
+    book->selectSheet(1);
+    return book;
+}
 
 void writeFixtures() {
     std::filesystem::create_directories(kFixtures);
@@ -30,6 +51,9 @@ void writeFixtures() {
     ASSERT_TRUE(fresh->save(false));
     auto sample = makeSampleWorkbook((kFixtures / "sample.vorn3").string());
     ASSERT_TRUE(sample->save(false));
+    const ByteBuffer written = makeWrittenWorkbook()->writeWorkbookToMemory();
+    std::ofstream((kFixtures / "written.vorn3").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
 }
 
 TEST(WorkbookFixturesTest, StoredWorkbooksKeepLoadingAndSaveBackTheSame) {
@@ -51,6 +75,21 @@ TEST(WorkbookFixturesTest, StoredWorkbooksKeepLoadingAndSaveBackTheSame) {
         ASSERT_TRUE(again->save(false));
         EXPECT_EQ(readWholeFile(folder.file(fixture.name)), once) << fixture.name;
     }
+    EXPECT_TRUE(world.alerts.empty());
+}
+
+// Files saved by earlier versions are read by this one and the other way
+// round: a workbook writes the very bytes it always wrote, check included.
+TEST(WorkbookFixturesTest, AWorkbookIsWrittenAsTheStoredFileByteForByte) {
+    PinnedWorkbookWorld world;
+    auto book = makeWrittenWorkbook();
+    const ByteBuffer written = book->writeWorkbookToMemory();
+    EXPECT_EQ(written, readWholeFile((kFixtures / "written.vorn3").string()));
+    // Loaded again, the workbook writes the same bytes too.
+    auto loaded = WorkbookMgr::openWorkbookFile((kFixtures / "written.vorn3").string());
+    ASSERT_NE(loaded, nullptr);
+    loaded->setPathName("/nowhere/written.vorn3");
+    EXPECT_EQ(loaded->writeWorkbookToMemory(), written);
     EXPECT_TRUE(world.alerts.empty());
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <string>
 
 namespace vorn {
 
@@ -210,6 +211,52 @@ TEST(TypedUnarchiver, ArbitraryBytesNeverGetPastTheChecks) {
         }
     }
     EXPECT_GT(accepted, 0u);  // the generator does reach the decoders
+}
+
+// A reader checked in order that reads a whole record and asks for its end
+// must take and refuse exactly what a reader checked when made does, with
+// the same values.
+TEST(TypedUnarchiver, AReaderCheckedInOrderAcceptsWhatTheWalkAccepts) {
+    // The sample stream's fields, in order, then its end.
+    const auto readRecord = [](TypedUnarchiver& u) {
+        std::string seen = std::to_string(u.decodeInt()) + " ";
+        seen += std::to_string(u.decodeUInt()) + " ";
+        seen += std::to_string(u.decodeUShort()) + " ";
+        seen += std::to_string(u.decodeChar()) + " ";
+        seen += std::to_string(u.decodeFloat()) + " ";
+        seen += std::to_string(u.decodeDouble()) + " ";
+        for (std::uint8_t byte : u.decodeDataView()) seen += std::to_string(byte) + ",";
+        seen += u.decodeString();
+        seen += std::to_string(u.decodeTaggedPartView(6).size());
+        if (!u.atEnd()) throw ArchiveError("fields after the last");
+        return seen;
+    };
+    const auto outcome = [&](const ByteBuffer& input, bool inOrder) -> std::optional<std::string> {
+        try {
+            TypedUnarchiver u = inOrder ? TypedUnarchiver::viewingInOrder(input) : TypedUnarchiver::viewing(input);
+            return readRecord(u);
+        } catch (const ArchiveError&) {
+            return std::nullopt;
+        }
+    };
+    std::mt19937 random(777);
+    const ByteBuffer valid = sampleStream();
+    ASSERT_TRUE(outcome(valid, true).has_value());
+    std::size_t accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        ByteBuffer input = valid;
+        if (round % 3 == 0) {
+            input.resize(random() % (valid.size() + 1));
+        } else {
+            for (int flips = 1 + random() % 3; flips > 0; --flips)
+                input[random() % input.size()] = static_cast<std::uint8_t>(random());
+            if (round % 3 == 2) input.resize(input.size() - random() % 4);
+        }
+        const std::optional<std::string> walked = outcome(input, false);
+        ASSERT_EQ(outcome(input, true), walked) << "round " << round;
+        if (walked) ++accepted;
+    }
+    EXPECT_GT(accepted, 0u);
 }
 
 TEST(TypedUnarchiver, TaggedPartsCheckTagAndLength) {
