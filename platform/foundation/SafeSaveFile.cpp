@@ -13,6 +13,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vorn {
@@ -246,6 +248,20 @@ void SafeSaveFile::matchTarget() {
         throwFileIOErrorFromErrno("cannot set the permissions of " + tempPath_, errno);
 }
 
+namespace {
+
+// Closes fd off the caller's thread; closed at once when no thread can be
+// had.
+void closeAside(int fd) {
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
 void SafeSaveFile::finish() {
     if (finished_) return;
     flush();
@@ -255,8 +271,17 @@ void SafeSaveFile::finish() {
     fd_ = -1;
     if (::close(fd) != 0) throwFileIOErrorFromErrno("cannot write " + targetPath_ + " to disk", errno);
     if (makeBackup_) keepBackup();
-    if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
-        throwFileIOErrorFromErrno("cannot replace " + targetPath_, errno);
+    // Renaming over the old file's last name makes the kernel let go of
+    // all its pages inside the rename, which for a large workbook is a good
+    // part of the save. A handle held on the old file puts that off to its
+    // close, made on a thread of its own.
+    const int old = makeBackup_ ? -1 : ::open(targetPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+        const int error = errno;
+        if (old >= 0) ::close(old);
+        throwFileIOErrorFromErrno("cannot replace " + targetPath_, error);
+    }
+    if (old >= 0) closeAside(old);
     finished_ = true;
     // The rename itself lives in the folder; without this a power cut could
     // still bring the old name back.
