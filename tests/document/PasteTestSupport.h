@@ -7,6 +7,7 @@
 #include "document/RangeSnapshot.h"
 #include "engine/ReferenceText.h"
 #include "engine/Sheet.h"
+#include "tests/common/CellRef.h"
 #include "platform/foundation/Pasteboard.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 #include "workbook/WorkbookMgr.h"
@@ -18,11 +19,7 @@
 
 namespace vorn {
 
-inline CellAddress at(const char* text) {
-    CellAddress address = CellAddress::none();
-    isCellNum(text, address, 0);
-    return address;
-}
+inline CellAddress at(const char* text) { return ref(text); }
 
 struct PasteFixture : ::testing::Test {
     PinnedWorkbookWorld world;
