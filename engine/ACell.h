@@ -383,6 +383,8 @@ private:
     // (no program, none refused), else null; noInput: the input holds
     // nothing.
     static std::uintptr_t compactFormOf(const Value& v, const char* onlyText, bool noInput);
+    // What a compact cell of that form keeps of v (a text stays v's).
+    static Payload payloadOf(std::uintptr_t compact, const Value& v);
     // The typed text of a compact cell (null for none); a number's is made
     // in number.
     const char* compactText(char (&number)[32]) const;

@@ -224,6 +224,14 @@ std::uintptr_t ACell::compactFormOf(const Value& v, const char* onlyText, bool n
     return kLinkFull;
 }
 
+ACell::Payload ACell::payloadOf(std::uintptr_t compact, const Value& v) {
+    Payload payload{};
+    if (compact == kCompactNumber) payload.number = v.number;
+    if (compact == kCompactString) payload.string = v.string;
+    if (compact == kCompactError || compact == kCompactErrorNoText) payload.error = v.error;
+    return payload;
+}
+
 void ACell::settle() {
     if (!isFull()) return;
     CellPart& full = *fullPart();
@@ -235,10 +243,7 @@ void ACell::settle() {
     const bool noInput = in.flags == 0 && !in.programRejected && !in.rpnStack && !in.theString;
     const std::uintptr_t compact = compactFormOf(v, onlyTheText(in) ? in.theString : nullptr, noInput);
     if (compact == kLinkFull) return;
-    Payload payload{};
-    if (compact == kCompactNumber) payload.number = v.number;
-    if (compact == kCompactString) payload.string = v.string;
-    if (compact == kCompactError || compact == kCompactErrorNoText) payload.error = v.error;
+    const Payload payload = payloadOf(compact, v);
     Cells* store = in.myCells;
     if (compact == kCompactString) full.value.malloced = 0;  // the payload keeps the text
     full.input.free();
@@ -255,13 +260,11 @@ bool ACell::takeCompact(Cells* store, Value& value, const Input::StoredFields& i
     const std::uintptr_t compact = compactFormOf(value, onlyText ? input.text.c_str() : nullptr, noInput);
     if (compact == kLinkFull) return false;
     dropContent(store);
-    if (compact == kCompactNumber) payload_.number = value.number;
+    payload_ = payloadOf(compact, value);
     if (compact == kCompactString) {
-        payload_.string = value.string;
         value.malloced = 0;
         value.string = nullptr;
     }
-    if (compact == kCompactError || compact == kCompactErrorNoText) payload_.error = value.error;
     link_ = reinterpret_cast<std::uintptr_t>(store) | compact;
     return true;
 }
