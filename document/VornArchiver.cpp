@@ -170,6 +170,37 @@ bool VornArchiver::readARecordInto(std::uint32_t& type, ByteBuffer& body) {
     return true;
 }
 
+bool VornArchiver::readARecordLent(std::uint32_t& type, LentBytes& body) {
+    if (state_ == State::MemoryReading) {
+        std::optional<ByteBuffer> read = readARecord(type);
+        if (!read) return false;
+        auto block = std::make_shared<ByteBuffer>(std::move(*read));
+        body.bytes = ByteView(block->data(), block->size());
+        body.keep = std::move(block);
+        return true;
+    }
+    if (state_ != State::FileReading) throw FileIOError("the archive is not open for reading");
+
+    std::uint32_t length = 0;
+    readFileHeader(type, length);
+    const std::uint64_t bodyAt = position_ + header_length;
+    if (length == 0) {
+        position_ = bodyAt;
+        return false;
+    }
+    const std::uint64_t next = bodyAt + length;
+    const bool withNextHeader = source_->size() - next >= header_length;
+    LentBytes lent = source_->lend(bodyAt, length + (withNextHeader ? header_length : 0));
+    if (withNextHeader) {
+        std::memcpy(readAhead_, lent.bytes.data() + length, header_length);
+        readAheadAt_ = next;
+    }
+    body.bytes = lent.bytes.first(length);
+    body.keep = std::move(lent.keep);
+    position_ = next;
+    return true;
+}
+
 void VornArchiver::readFileHeader(std::uint32_t& type, std::uint32_t& length) const {
     const std::uint64_t size = source_->size();
     if (position_ >= size)
