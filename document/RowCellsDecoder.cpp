@@ -5,16 +5,17 @@
 #include "platform/foundation/TypedUnarchiver.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace vorn {
 
 namespace {
 
-// A batch is a few hundred kilobytes of records: enough that handing it
-// over is a small part of decoding it, small enough that the first rows
-// reach the store soon and the batches in flight stay a few megabytes.
-constexpr std::size_t kBatchRows = 32;
+// A batch is up to a few hundred kilobytes of records (kBatchRows rows at
+// most): enough that handing it over is a small part of decoding it, small
+// enough that the first rows reach the store soon and the batches in
+// flight stay a few megabytes.
 constexpr std::size_t kBatchBytes = 256u << 10;
 
 }  // namespace
@@ -25,9 +26,11 @@ RowCellsDecoder::RowCellsDecoder(std::function<void(Row&)> take)
 RowCellsDecoder::~RowCellsDecoder() { waitForAll(); }
 
 void RowCellsDecoder::waitForAll() noexcept {
-    // Every job catches what its rows raise; what the pool says is only of
-    // jobs that never ran their rows, and their rows are never taken in.
-    for (const auto& batch : inFlight_) pool_.wait(batch->ticket);
+    // Rows no one has claimed are left undecoded: they will not be taken in.
+    for (const auto& batch : inFlight_) {
+        batch->next.store(batch->used, std::memory_order_relaxed);
+        pool_.wait(batch->ticket);
+    }
 }
 
 void RowCellsDecoder::startFilling() {
@@ -39,18 +42,27 @@ void RowCellsDecoder::startFilling() {
     }
     filling_->used = 0;
     filling_->bytes = 0;
+    filling_->next.store(0, std::memory_order_relaxed);
     filling_->ticket.reset();
 }
 
 RowCellsDecoder::Row& RowCellsDecoder::nextRow() {
     if (!filling_) startFilling();
-    Batch& batch = *filling_;
-    if (batch.used == batch.rows.size()) batch.rows.emplace_back();
-    Row& row = batch.rows[batch.used];
+    Row& row = filling_->rows[filling_->used];
     row.cells.clear();
     row.fault = nullptr;
     row.more = false;
+    row.decoded.store(false, std::memory_order_relaxed);
     return row;
+}
+
+void RowCellsDecoder::decodeClaimed(Batch& batch) {
+    for (;;) {
+        const std::size_t i = batch.next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= batch.used) return;
+        decode(batch.rows[i]);
+        batch.rows[i].decoded.store(true, std::memory_order_release);
+    }
 }
 
 void RowCellsDecoder::rowFilled() {
@@ -60,9 +72,7 @@ void RowCellsDecoder::rowFilled() {
     if (batch.used < kBatchRows && batch.bytes < kBatchBytes) return;
     Batch* started = filling_.get();
     inFlight_.push_back(std::move(filling_));
-    started->ticket = pool_.start(1, [started](std::size_t) {
-        for (std::size_t i = 0; i < started->used; ++i) decode(started->rows[i]);
-    });
+    started->ticket = pool_.start(1, [started](std::size_t) { decodeClaimed(*started); });
     // The pool's threads and the caller's each keep a batch going, and one
     // more waits for each of them.
     if (inFlight_.size() > 2 * pool_.width()) takeOldest();
@@ -71,6 +81,13 @@ void RowCellsDecoder::rowFilled() {
 void RowCellsDecoder::takeOldest() {
     std::unique_ptr<Batch> batch = std::move(inFlight_.front());
     inFlight_.pop_front();
+    // The rows no one has claimed yet are decoded here, and a row its
+    // worker is still decoding is waited for, briefly: one row.
+    decodeClaimed(*batch);
+    for (std::size_t i = 0; i < batch->used; ++i)
+        while (!batch->rows[i].decoded.load(std::memory_order_acquire)) std::this_thread::yield();
+    // The job may still be on its way out of the batch; once the pool says
+    // it is done, the batch is the caller's alone again.
     const std::string failure = pool_.wait(batch->ticket);
     if (!broken_ && !failure.empty()) {
         broken_ = true;
@@ -104,7 +121,7 @@ void RowCellsDecoder::takeAll() {
         inFlight_.push_back(std::move(filling_));
         // The caller waits for these at once, so it decodes them itself
         // rather than hand them over.
-        for (std::size_t i = 0; i < started->used; ++i) decode(started->rows[i]);
+        decodeClaimed(*started);
     }
     while (!inFlight_.empty()) takeOldest();
 }

@@ -14,12 +14,18 @@
 //
 // Rows go out in batches, so that a hand-over costs little beside the
 // decoding; a few batches are in flight at a time, which bounds the memory
-// held. Nothing of the decoder is left running once it is destroyed.
+// held. The rows of a batch are claimed one by one, by its worker and by
+// the caller when it needs them: on a busy machine, where a worker may wait
+// long for a processor, the caller decodes what it needs itself instead of
+// waiting for the batch. Nothing of the decoder is left running once it is
+// destroyed.
 
 #include "document/FileSource.h"
 #include "engine/ACell.h"
 #include "platform/foundation/WorkerPool.h"
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -47,6 +53,7 @@ public:
         std::vector<ACell::DecodedRecord> cells;
         std::exception_ptr fault;
         bool more = false;
+        std::atomic<bool> decoded{false};
     };
     // take is called for every row, in order, on the thread that fills
     // them; what it raises comes out of rowFilled or takeAll.
@@ -66,13 +73,17 @@ public:
     static void decode(Row& row);
 
 private:
+    static constexpr std::size_t kBatchRows = 32;
     struct Batch {
-        std::vector<Row> rows;
+        std::array<Row, kBatchRows> rows;
         std::size_t used = 0;
         std::size_t bytes = 0;
+        std::atomic<std::size_t> next{0};  // the next row no one has claimed
         WorkerPool::Ticket ticket;
     };
     void startFilling();
+    // Claims and decodes the batch's rows until none is left unclaimed.
+    static void decodeClaimed(Batch& batch);
     void takeOldest();
     void letGo(Batch& batch);
     void waitForAll() noexcept;
