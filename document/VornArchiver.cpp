@@ -136,38 +136,9 @@ std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
         type = record.type;
         return std::move(record.body);
     }
-    ByteBuffer body;
-    if (!readARecordInto(type, body)) return std::nullopt;
-    return body;
-}
-
-bool VornArchiver::readARecordInto(std::uint32_t& type, ByteBuffer& body) {
-    if (state_ == State::MemoryReading) {
-        std::optional<ByteBuffer> read = readARecord(type);
-        if (!read) return false;
-        body = std::move(*read);
-        return true;
-    }
-    if (state_ != State::FileReading) throw FileIOError("the archive is not open for reading");
-
-    std::uint32_t length = 0;
-    readFileHeader(type, length);
-    const std::uint64_t bodyAt = position_ + header_length;
-    if (length == 0) {
-        position_ = bodyAt;
-        return false;
-    }
-    const std::uint64_t next = bodyAt + length;
-    const bool withNextHeader = source_->size() - next >= header_length;
-    body.resize(length + (withNextHeader ? header_length : 0));
-    source_->read(bodyAt, body.data(), body.size());
-    if (withNextHeader) {
-        std::memcpy(readAhead_, body.data() + length, header_length);
-        readAheadAt_ = next;
-        body.resize(length);
-    }
-    position_ = next;
-    return true;
+    LentBytes lent;
+    if (!readARecordLent(type, lent)) return std::nullopt;
+    return ByteBuffer(lent.bytes.begin(), lent.bytes.end());
 }
 
 bool VornArchiver::readARecordLent(std::uint32_t& type, LentBytes& body) {
