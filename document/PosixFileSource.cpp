@@ -12,6 +12,10 @@ namespace vorn {
 namespace {
 
 constexpr std::size_t kWindowBytes = 4u << 20;
+// How far a window read ahead reaches back into the one before it: a
+// record that crosses that one's end is read whole from the next, unless it
+// is longer than this.
+constexpr std::size_t kReadAheadOverlap = 256u << 10;
 
 }  // namespace
 
@@ -25,7 +29,10 @@ std::unique_ptr<PosixFileSource> PosixFileSource::open(const std::string& path, 
 PosixFileSource::PosixFileSource(int fd, std::uint64_t size, std::string path)
     : fd_(fd), size_(size), path_(std::move(path)) {}
 
-PosixFileSource::~PosixFileSource() { ::close(fd_); }
+PosixFileSource::~PosixFileSource() {
+    forgetReadAhead();  // it reads through the descriptor
+    ::close(fd_);
+}
 
 void PosixFileSource::requireInside(std::uint64_t offset, std::size_t size) const {
     if (offset > size_ || size > size_ - offset)
@@ -42,7 +49,7 @@ void PosixFileSource::read(std::uint64_t offset, std::uint8_t* out, std::size_t 
             readFile(offset, out, size);
             return;
         }
-        moveWindow(offset);
+        moveWindow(offset, size);
     }
     std::memcpy(out, window_->data() + (offset - windowAt_), size);
 }
@@ -50,7 +57,7 @@ void PosixFileSource::read(std::uint64_t offset, std::uint8_t* out, std::size_t 
 LentBytes PosixFileSource::lend(std::uint64_t offset, std::size_t size) {
     requireInside(offset, size);
     if (size >= kWindowBytes) return FileSource::lend(offset, size);
-    if (!inWindow(offset, size)) moveWindow(offset);
+    if (!inWindow(offset, size)) moveWindow(offset, size);
     return {ByteView(window_->data() + (offset - windowAt_), size), window_};
 }
 
@@ -59,27 +66,58 @@ void PosixFileSource::readAside(std::uint64_t offset, std::uint8_t* out, std::si
     if (size) readFile(offset, out, size);
 }
 
-void PosixFileSource::moveWindow(std::uint64_t offset) {
-    // Only this list and the current window's handle may hold a window
-    // that is written again; borrowers only ever let go, so a count seen
-    // that low stays that low.
-    std::shared_ptr<ByteBuffer> free;
-    for (const auto& window : windows_) {
-        const long holders = window.use_count() - (window == window_ ? 1 : 0);
-        if (holders == 1) {
-            free = window;
-            break;
+std::shared_ptr<ByteBuffer> PosixFileSource::unheldWindow() {
+    // A window held by this list alone is neither current, nor read
+    // ahead, nor lent; borrowers only ever let go, so a count seen that low
+    // stays that low.
+    for (const auto& window : windows_)
+        if (window.use_count() == 1) return window;
+    windows_.push_back(std::make_shared<ByteBuffer>());
+    return windows_.back();
+}
+
+void PosixFileSource::forgetReadAhead() noexcept {
+    if (!ahead_) return;
+    WorkerPool::shared().wait(ahead_->job);
+    ahead_.reset();
+}
+
+void PosixFileSource::moveWindow(std::uint64_t offset, std::size_t size) {
+    if (ahead_) {
+        WorkerPool::shared().wait(ahead_->job);
+        std::unique_ptr<ReadAhead> ahead = std::move(ahead_);
+        if (!ahead->failed && offset >= ahead->at && offset + size <= ahead->at + ahead->window->size()) {
+            window_ = std::move(ahead->window);
+            windowAt_ = ahead->at;
+            readAheadAfterWindow();
+            return;
         }
     }
-    if (!free) {
-        free = std::make_shared<ByteBuffer>();
-        windows_.push_back(free);
-    }
     window_.reset();
+    std::shared_ptr<ByteBuffer> free = unheldWindow();
     free->resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindowBytes, size_ - offset)));
     readFile(offset, free->data(), free->size());
     window_ = std::move(free);
     windowAt_ = offset;
+    readAheadAfterWindow();
+}
+
+void PosixFileSource::readAheadAfterWindow() {
+    const std::uint64_t end = windowAt_ + window_->size();
+    if (end >= size_ || window_->size() <= kReadAheadOverlap) return;
+    auto ahead = std::make_unique<ReadAhead>();
+    ahead->at = end - kReadAheadOverlap;
+    ahead->window = unheldWindow();
+    ahead->window->resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindowBytes, size_ - ahead->at)));
+    ReadAhead* job = ahead.get();
+    ahead->job = WorkerPool::shared().start(1, [this, job](std::size_t) {
+        try {
+            readFile(job->at, job->window->data(), job->window->size());
+        } catch (...) {
+            job->failed = true;
+        }
+    });
+    ahead_ = std::move(ahead);
 }
 
 void PosixFileSource::readFile(std::uint64_t offset, std::uint8_t* out, std::size_t size) const {

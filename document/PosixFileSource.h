@@ -10,8 +10,16 @@
 // written again while any of it is held: moving on reads into a spare one,
 // so lending costs no copy and a borrower on another thread reads bytes
 // that stay put.
+//
+// While the caller works through one window, the next is read ahead on the
+// worker pool (overlapping the end of this one a little, so that a record
+// crossing the end lies whole in it); reading a large file in order then
+// rarely waits for the disk or the copy out of the page cache. A read ahead
+// that fails is forgotten: the window is read again in place, and its
+// failure raised there.
 
 #include "document/FileSource.h"
+#include "platform/foundation/WorkerPool.h"
 
 #include <memory>
 #include <string>
@@ -43,17 +51,30 @@ private:
     bool inWindow(std::uint64_t offset, std::size_t size) const {
         return window_ && offset >= windowAt_ && offset + size <= windowAt_ + window_->size();
     }
-    // Reads the window from offset on, into a window no one holds.
-    void moveWindow(std::uint64_t offset);
+    // Makes the window hold size bytes from offset: the window read ahead
+    // when it holds them, else read now into a window no one holds. Then
+    // the one after it is read ahead.
+    void moveWindow(std::uint64_t offset, std::size_t size);
+    std::shared_ptr<ByteBuffer> unheldWindow();
+    void readAheadAfterWindow();
+    void forgetReadAhead() noexcept;
 
     int fd_;
     std::uint64_t size_;
     std::string path_;
     // Every window made; the current one holds the file's bytes from
-    // windowAt_ on. A window with holders besides this list is lent out.
+    // windowAt_ on. A window with holders besides this list is current,
+    // read ahead or lent out.
     std::vector<std::shared_ptr<ByteBuffer>> windows_;
     std::shared_ptr<ByteBuffer> window_;
     std::uint64_t windowAt_ = 0;
+    struct ReadAhead {
+        std::shared_ptr<ByteBuffer> window;
+        std::uint64_t at = 0;
+        bool failed = false;  // set by the job, read once it is done
+        WorkerPool::Ticket job;
+    };
+    std::unique_ptr<ReadAhead> ahead_;
 };
 
 }  // namespace vorn

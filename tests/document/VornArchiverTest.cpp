@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -364,6 +365,37 @@ TEST_F(VornArchiverFile, BytesLentByAFileStayPutWhileHeld) {
         for (const auto& [lent, at] : held) EXPECT_TRUE(same(lent, at)) << "round " << round << ", offset " << at;
     }
     EXPECT_THROW(source->lend(bytes.size() - 10, 11), FileIOError);
+}
+
+// Read in order, a file is read ahead a window at a time; runs that cross
+// a window's end, short and long, come whole and right. A window read
+// ahead that fails (the file became shorter) is read again where it is
+// needed, and that read says what went wrong.
+TEST_F(VornArchiverFile, AFileReadInOrderIsReadAheadAndWhatFailsThereIsToldWhereItIsNeeded) {
+    ByteBuffer bytes(13u << 20);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 % 253);
+    writeWholeFile(path, bytes);
+    for (const std::size_t run : {std::size_t(70000), std::size_t(300000), std::size_t(1u << 20)}) {
+        auto source = PosixFileSource::open(path);
+        ASSERT_TRUE(source);
+        for (std::size_t at = 0; at < bytes.size(); at += run) {
+            const std::size_t size = std::min(run, bytes.size() - at);
+            const LentBytes lent = source->lend(at, size);
+            ASSERT_TRUE(std::equal(lent.bytes.begin(), lent.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)))
+                << "runs of " << run << ", offset " << at;
+        }
+    }
+
+    auto source = PosixFileSource::open(path);
+    ASSERT_TRUE(source);
+    std::filesystem::resize_file(path, 5u << 20);
+    EXPECT_EQ(source->lend(0, 100).bytes[99], bytes[99]);  // the first window is whole
+    try {
+        source->lend(9u << 19, 100);
+        ADD_FAILURE() << "bytes past the file's new end were lent";
+    } catch (const FileIOError& error) {
+        EXPECT_NE(std::string(error.what()).find("became shorter"), std::string::npos) << error.what();
+    }
 }
 
 }  // namespace
