@@ -206,7 +206,6 @@ void SafeSaveFile::finish() {
         if (old >= 0) ::close(old);
         throwFileIOErrorFromErrno("cannot replace " + targetPath_, error);
     }
-    if (old >= 0) closeAside(old);
     finished_ = true;
     // The rename itself lives in the folder; without this a power cut could
     // still bring the old name back.
@@ -215,6 +214,10 @@ void SafeSaveFile::finish() {
         if (::fsync(folder) != 0 && errno != EINVAL) vornLog("cannot sync the folder of %s", targetPath_.c_str());
         ::close(folder);
     }
+    // Only now, so that the folder's sync does not also wait for the old
+    // file's blocks to be freed (and, on a disk that is told of freed
+    // blocks, for those to be discarded).
+    if (old >= 0) closeAside(old);
 }
 
 }  // namespace vorn

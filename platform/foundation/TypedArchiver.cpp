@@ -26,13 +26,30 @@ void TypedArchiver::encodeData(const ByteBuffer& bytes) { encodeData(bytes.data(
 void TypedArchiver::encodeData(const std::uint8_t* bytes, std::size_t size) {
     if (size > std::numeric_limits<std::uint32_t>::max())
         throw ArchiveError("data object of " + std::to_string(size) + " bytes is too long for a record");
-    makeRoom(5 + size);
+    makeRoom(1 + sizeof(std::uint64_t) + size);
     put('@', static_cast<std::uint32_t>(size), 4);
     if (size) std::memcpy(bytes_.data() + used_, bytes, size);
     used_ += size;
 }
 
+namespace {
+
+bool isAscii(std::string_view text) {
+    unsigned char seen = 0;
+    for (const char c : text) seen |= static_cast<unsigned char>(c);
+    return seen < 0x80;
+}
+
+}  // namespace
+
 void TypedArchiver::encodeString(std::string_view utf8) {
+    // Most texts (every number's) are ASCII, which is valid UTF-8 and its
+    // own smallest encoding: one look at the bytes settles both.
+    if (isAscii(utf8)) {
+        encodeUInt(kASCIIStringEncoding);
+        encodeData(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size());
+        return;
+    }
     std::string repaired;
     if (!utf8IsValid(utf8)) {
         repaired = utf8Repaired(utf8);
@@ -54,34 +71,10 @@ void TypedArchiver::encodeTaggedPart(std::uint32_t kind, const ByteBuffer& part)
     encodeData(part);
 }
 
-namespace {
+void TypedArchiver::refuseClosing() { throw ArchiveError("a record part is closed that was never opened"); }
 
-// "I" tag, "I" length, then the data object's code and length.
-constexpr std::size_t kPartHeadSize = 5 + 5 + 5;
-
-void patchUInt32(std::uint8_t* at, std::uint32_t value) {
-    for (unsigned i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-}  // namespace
-
-TypedArchiver::PartMark TypedArchiver::openTaggedPart(std::uint32_t kind) {
-    const PartMark mark = used_;
-    encodeTaggedPartHeader(kind, 0);
-    put('@', 0, 4);
-    return mark;
-}
-
-void TypedArchiver::closeTaggedPart(PartMark mark) {
-    if (mark + kPartHeadSize > used_) throw ArchiveError("a record part is closed that was never opened");
-    makeRoom(1);
-    bytes_[used_++] = static_cast<std::uint8_t>(ArchiveTypeCode::End);
-    const std::size_t length = used_ - mark - kPartHeadSize;
-    if (length > std::numeric_limits<std::uint32_t>::max())
-        throw ArchiveError("record part of " + std::to_string(length) + " bytes is too long");
-    std::uint8_t* head = bytes_.data() + mark;
-    patchUInt32(head + 6, static_cast<std::uint32_t>(length));
-    patchUInt32(head + 11, static_cast<std::uint32_t>(length));
+void TypedArchiver::refusePartOf(std::size_t length) {
+    throw ArchiveError("record part of " + std::to_string(length) + " bytes is too long");
 }
 
 ByteBuffer TypedArchiver::data() const {
