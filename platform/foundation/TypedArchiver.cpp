@@ -32,23 +32,29 @@ void TypedArchiver::encodeData(const std::uint8_t* bytes, std::size_t size) {
     used_ += size;
 }
 
-namespace {
-
-bool isAscii(std::string_view text) {
-    unsigned char seen = 0;
-    for (const char c : text) seen |= static_cast<unsigned char>(c);
-    return seen < 0x80;
-}
-
-}  // namespace
-
 void TypedArchiver::encodeString(std::string_view utf8) {
     // Most texts (every number's) are ASCII, which is valid UTF-8 and its
-    // own smallest encoding: one look at the bytes settles both.
-    if (isAscii(utf8)) {
-        encodeUInt(kASCIIStringEncoding);
-        encodeData(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size());
-        return;
+    // own smallest encoding: they are copied in as written and looked at
+    // on the way, and only a text with other bytes is taken back and
+    // written the long way.
+    const std::size_t size = utf8.size();
+    if (size <= std::numeric_limits<std::uint32_t>::max()) {
+        makeRoom(5 + 5 + size);
+        std::uint8_t* out = bytes_.data() + used_;
+        out[0] = 'I';
+        putWord(out + 1, kASCIIStringEncoding);
+        out[5] = '@';
+        putWord(out + 6, static_cast<std::uint32_t>(size));
+        unsigned char seen = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            out[10 + i] = c;
+            seen |= c;
+        }
+        if (seen < 0x80) {
+            used_ += 5 + 5 + size;
+            return;
+        }
     }
     std::string repaired;
     if (!utf8IsValid(utf8)) {
@@ -57,11 +63,6 @@ void TypedArchiver::encodeString(std::string_view utf8) {
     }
     encodeUInt(smallestEncodingOf(utf8));
     encodeData(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size());
-}
-
-void TypedArchiver::encodeTaggedPartHeader(std::uint32_t kind, std::uint32_t length) {
-    encodeUInt(kTaggedPartBit | kind);
-    encodeUInt(length);
 }
 
 void TypedArchiver::encodeTaggedPart(std::uint32_t kind, const ByteBuffer& part) {

@@ -39,7 +39,10 @@ public:
     // bytes, then the part as a data object.
     void encodeTaggedPart(std::uint32_t kind, const ByteBuffer& part);
     // Only the tag and the length, for parts whose body is not a data object.
-    void encodeTaggedPartHeader(std::uint32_t kind, std::uint32_t length);
+    void encodeTaggedPartHeader(std::uint32_t kind, std::uint32_t length) {
+        encodeUInt(kTaggedPartBit | kind);
+        encodeUInt(length);
+    }
 
     // A nested record written in place: the values encoded between the two
     // calls form the part, and the bytes are those encodeTaggedPart gives
