@@ -41,21 +41,20 @@ void SafeSaveFile::write(std::uint64_t offset, const std::uint8_t* bytes, std::s
             std::memcpy(buffer_.data() + (offset - bufferAt_), bytes, size);
             return;
         }
-        if (offset == bufferEnd) {
-            if (buffer_.size() + size <= kBufferBytes) {
-                buffer_.insert(buffer_.end(), bytes, bytes + size);
-                return;
-            }
-            handOff();
-        } else if (overlaps(offset, size, bufferAt_, buffer_.size())) {
-            flush();
-        } else {
+        if (offset == bufferEnd && buffer_.size() + size <= kBufferBytes) {
+            buffer_.insert(buffer_.end(), bytes, bytes + size);
+            return;
+        }
+        if (offset + size <= bufferAt_) {
             // A patch of bytes already in the file (an index record): the
             // buffer being filled stays as it is.
             waitForWriter();
             writeHere(offset, bytes, size, false);
             return;
         }
+        // The buffer is full, or these bytes overlap it or lie past it: they
+        // go after it, which the file receives first.
+        handOff();
     }
     if (size >= kBufferBytes) {
         waitForWriter();
@@ -128,6 +127,7 @@ void SafeSaveFile::stopWriter() noexcept {
     wake_.notify_one();
     // A buffer on its way is written first: the loop only stops when idle.
     writer_.join();
+    stopping_ = false;  // a later buffer, after a finish that failed, starts another
 }
 
 void SafeSaveFile::flush() {
