@@ -29,8 +29,10 @@
 // raised as the FileIOError it is by the next call that waits for the
 // thread, finish at the latest; from the first failed write on, every
 // write and finish raises it again, so that a file with a hole is never
-// renamed over the target. The thread lives only while the file is being
-// written: finish and the destructor join it before the file is closed.
+// renamed over the target. The thread is started by the first buffer that
+// fills (a small file never has one) and lives only while the file is
+// being written: finish and the destructor join it before the file is
+// closed.
 // When no thread can be had, the buffers are written on the caller's thread.
 //
 // Spread over:
