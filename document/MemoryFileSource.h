@@ -13,6 +13,7 @@ public:
 
     std::uint64_t size() const override { return bytes_.size(); }
     void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) override;
+    void readAside(std::uint64_t offset, std::uint8_t* out, std::size_t size) const override;
 
 private:
     ByteBuffer bytes_;

@@ -5,6 +5,11 @@
 // a device could block the program for ever or never end. Reads go through
 // a window of a few megabytes read in one call, so that a document of many
 // small records costs a few hundred reads.
+//
+// Bytes lent come straight from the window. A window lent out is never
+// written again while any of it is held: moving on reads into a spare one,
+// so lending costs no copy and a borrower on another thread reads bytes
+// that stay put.
 
 #include "document/FileSource.h"
 
@@ -28,15 +33,26 @@ public:
 
     std::uint64_t size() const override { return size_; }
     void read(std::uint64_t offset, std::uint8_t* out, std::size_t size) override;
+    LentBytes lend(std::uint64_t offset, std::size_t size) override;
+    void readAside(std::uint64_t offset, std::uint8_t* out, std::size_t size) const override;
 
 private:
     PosixFileSource(int fd, std::uint64_t size, std::string path);
-    void readFile(std::uint64_t offset, std::uint8_t* out, std::size_t size);
+    void requireInside(std::uint64_t offset, std::size_t size) const;
+    void readFile(std::uint64_t offset, std::uint8_t* out, std::size_t size) const;
+    bool inWindow(std::uint64_t offset, std::size_t size) const {
+        return window_ && offset >= windowAt_ && offset + size <= windowAt_ + window_->size();
+    }
+    // Reads the window from offset on, into a window no one holds.
+    void moveWindow(std::uint64_t offset);
 
     int fd_;
     std::uint64_t size_;
     std::string path_;
-    std::vector<std::uint8_t> window_;  // the file's bytes from windowAt_ on
+    // Every window made; the current one holds the file's bytes from
+    // windowAt_ on. A window with holders besides this list is lent out.
+    std::vector<std::shared_ptr<ByteBuffer>> windows_;
+    std::shared_ptr<ByteBuffer> window_;
     std::uint64_t windowAt_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "document/SheetRecords.h"
 
+#include "document/RowCellsDecoder.h"
 #include "document/VornArchiver.h"
 #include "engine/Cells.h"
 #include "engine/Sheet.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -182,9 +184,23 @@ public:
 
     void run() {
         for (;;) {
-            if (archiver_.atEnd()) damaged("the file ends inside the sheet's store");
             std::uint32_t type = 0;
-            std::optional<ByteBuffer> body = archiver_.readARecord(type);
+            std::optional<ByteBuffer> body;
+            // Rows are read ahead of their taking in: a fault met reading on
+            // is raised only once the rows before it are in, so that the
+            // first fault in the file is the one told.
+            try {
+                if (archiver_.atEnd()) damaged("the file ends inside the sheet's store");
+                body = archiver_.readARecord(type);
+                if (type == kRowHeaderRecord) {
+                    readRow(requireBody(body, type));
+                    continue;
+                }
+            } catch (...) {
+                rows_.takeAll();
+                throw;
+            }
+            rows_.takeAll();
             if (type == kStoreEndRecord) {
                 if (body) damaged("the store's end record has a body");
                 finish();
@@ -233,9 +249,6 @@ private:
         case kRowTableRecord:
             once(type, seenRowTable_);
             readRowTable(requireBody(body, type));
-            return;
-        case kRowHeaderRecord:
-            readRow(requireBody(body, type));
             return;
         case kPrintSettingsRecord:
             once(type, seenPrintSettings_);
@@ -302,23 +315,28 @@ private:
 
         // The row's cells must come at once.
         if (archiver_.atEnd()) damaged("the file ends before the cells of " + where);
+        RowCellsDecoder::Row& row = rows_.nextRow();
         std::uint32_t type = 0;
-        const bool withBody = archiver_.readARecordInto(type, rowBody_);
+        const bool withBody = archiver_.readARecordLent(type, row.record);
         if (type != kRowCellsRecord) damaged(where + "'s header is followed by " + typeName(type));
         if (!withBody) damaged(typeName(type) + " has no body");
+        row.index = pending_.rows.size();
+        row.count = count;
+        row.lowestColumn = lowestColumn;
+        row.highestColumn = highestColumn;
+        row.where = where;
         pending_.rows.push_back(std::move(header));
         pending_.capacities.push_back(capacity);
-        readCells(rowBody_, pending_.rows.back(), count, where);
-        if (count > 0 && (lowestColumn != pending_.rows.back().lowestColumn() ||
-                          highestColumn != pending_.rows.back().highestColumn()))
-            damaged(where + "'s column span does not match its cells");
+        rows_.rowFilled();
     }
 
-    // The cells are read into room of their own and go into the row at
-    // once, so that the row's block is made once; cells read before a fault
-    // are freed.
-    void readCells(const ByteBuffer& body, _rowHeader& header, int count, const std::string& where) {
-        TypedUnarchiver unarchiver = TypedUnarchiver::viewingInOrder(body);
+    // The cells decoded are taken in, in order, into room of their own and
+    // go into the row at once, so that the row's block is made once; cells
+    // taken in before a fault are freed. The checks come in the order they
+    // would reading the record here.
+    void takeRow(RowCellsDecoder::Row& row) {
+        _rowHeader& header = pending_.rows[row.index];
+        const std::string& where = row.where;
         std::vector<ACell>& read = rowCells_;
         struct Unclaimed {
             std::vector<ACell>& cells;
@@ -327,14 +345,11 @@ private:
                 cells.clear();
             }
         } unclaimed{read};
-        read.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), kTrustedReserve));
-        while (!unarchiver.atEnd()) {
-            if (static_cast<int>(read.size()) >= count)
-                damaged(where + " holds more than its " + std::to_string(count) + " cells");
-            const ByteView part = unarchiver.decodeTaggedPartView(kCellRecordPart);
+        read.reserve(std::min<std::size_t>(static_cast<std::size_t>(row.count), kTrustedReserve));
+        for (ACell::DecodedRecord& decoded : row.cells) {
             ACell cell;
             cell.init(CellAddress::none());
-            cell.readCellRecord(&cells_, part);
+            cell.takeDecodedRecord(&cells_, decoded);
             const bool inRow = rowOfAddress(cell.address) == static_cast<std::uint32_t>(header.row);
             const bool inOrder = read.empty() || colOfAddress(cell.address) > colOfAddress(read.back().address);
             if (!inRow || !inOrder) {
@@ -343,10 +358,16 @@ private:
             }
             read.push_back(cell);
         }
-        if (static_cast<int>(read.size()) != count)
-            damaged(where + " holds " + std::to_string(read.size()) + " of its " + std::to_string(count) + " cells");
+        if (row.more) damaged(where + " holds more than its " + std::to_string(row.count) + " cells");
+        if (row.fault) std::rethrow_exception(row.fault);
+        if (static_cast<int>(read.size()) != row.count)
+            damaged(where + " holds " + std::to_string(read.size()) + " of its " + std::to_string(row.count) +
+                    " cells");
         header.cells.append(read.data(), read.size());
         read.clear();  // the row holds them now
+        if (row.count > 0 &&
+            (row.lowestColumn != header.lowestColumn() || row.highestColumn != header.highestColumn()))
+            damaged(where + "'s column span does not match its cells");
     }
 
     void finish() {
@@ -381,13 +402,14 @@ private:
     RowTable table_;
     PendingRows pending_;
     std::vector<ACell> rowCells_;
-    ByteBuffer rowBody_;  // each row's cells record in turn
     bool seenFonts_ = false;
     bool seenDefaults_ = false;
     bool seenRowSizes_ = false;
     bool seenColumnSizes_ = false;
     bool seenRowTable_ = false;
     bool seenPrintSettings_ = false;
+    // Last, so that it is gone, its decoding stopped, before what it fills.
+    RowCellsDecoder rows_{[this](RowCellsDecoder::Row& row) { takeRow(row); }};
 };
 
 // Frees a sheet being loaded unless it is handed out.

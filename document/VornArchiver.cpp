@@ -136,16 +136,18 @@ std::optional<ByteBuffer> VornArchiver::readARecord(std::uint32_t& type) {
         type = record.type;
         return std::move(record.body);
     }
-    ByteBuffer body;
-    if (!readARecordInto(type, body)) return std::nullopt;
-    return body;
+    LentBytes lent;
+    if (!readARecordLent(type, lent)) return std::nullopt;
+    return ByteBuffer(lent.bytes.begin(), lent.bytes.end());
 }
 
-bool VornArchiver::readARecordInto(std::uint32_t& type, ByteBuffer& body) {
+bool VornArchiver::readARecordLent(std::uint32_t& type, LentBytes& body) {
     if (state_ == State::MemoryReading) {
         std::optional<ByteBuffer> read = readARecord(type);
         if (!read) return false;
-        body = std::move(*read);
+        auto block = std::make_shared<ByteBuffer>(std::move(*read));
+        body.bytes = ByteView(block->data(), block->size());
+        body.keep = std::move(block);
         return true;
     }
     if (state_ != State::FileReading) throw FileIOError("the archive is not open for reading");
@@ -159,13 +161,13 @@ bool VornArchiver::readARecordInto(std::uint32_t& type, ByteBuffer& body) {
     }
     const std::uint64_t next = bodyAt + length;
     const bool withNextHeader = source_->size() - next >= header_length;
-    body.resize(length + (withNextHeader ? header_length : 0));
-    source_->read(bodyAt, body.data(), body.size());
+    LentBytes lent = source_->lend(bodyAt, length + (withNextHeader ? header_length : 0));
     if (withNextHeader) {
-        std::memcpy(readAhead_, body.data() + length, header_length);
+        std::memcpy(readAhead_, lent.bytes.data() + length, header_length);
         readAheadAt_ = next;
-        body.resize(length);
     }
+    body.bytes = lent.bytes.first(length);
+    body.keep = std::move(lent.keep);
     position_ = next;
     return true;
 }

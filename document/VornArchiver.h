@@ -70,10 +70,11 @@ public:
     // The next record: its type through type, its body as the result, none
     // when the record has no body.
     std::optional<ByteBuffer> readARecord(std::uint32_t& type);
-    // The same into body, whose room is used again (the rows of a sheet
-    // are read one after the other); false, body left as it was, when the
-    // record has none.
-    bool readARecordInto(std::uint32_t& type, ByteBuffer& body);
+    // The same with the body lent (file mode: by the source, see
+    // FileSource::lend; memory mode: handed over), for a reader that hands
+    // bodies to other threads; false, body left as it was, when the record
+    // has none.
+    bool readARecordLent(std::uint32_t& type, LentBytes& body);
     // The type of the next record, leaving it to be read; none when no
     // record follows. A damaged record raises as readARecord would.
     std::optional<std::uint32_t> peekRecordType();

@@ -7,29 +7,62 @@
 #include "document/ArchiveHead.h"
 #include "document/Crc32.h"
 #include "platform/foundation/ArchiveError.h"
+#include "platform/foundation/FileIOError.h"
+#include "platform/foundation/WorkerPool.h"
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
 
 namespace vorn {
 
 namespace {
 
-// Files are checked a piece at a time, so that checking a large one holds
-// no more than this in memory. As large as a file source's window, a piece
-// is read straight into place, not through the window.
-constexpr std::size_t kCheckPiece = 4u << 20;
+// A file is checked in spans side by side on the worker pool, each read a
+// piece at a time, and the spans' checks combined: a large file is checked
+// in a fraction of the time one thread would take, holding a few pieces in
+// memory.
+constexpr std::size_t kCheckPiece = 1u << 20;
+constexpr std::uint64_t kCheckSpan = 4u << 20;
 
-std::uint32_t crcOfFirst(std::uint64_t size, FileSource& source) {
+std::uint32_t crcOfSpan(const FileSource& source, std::uint64_t from, std::uint64_t to) {
     Crc32 crc;
-    ByteBuffer piece(static_cast<std::size_t>(std::min<std::uint64_t>(size, kCheckPiece)));
-    for (std::uint64_t at = 0; at < size;) {
-        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(size - at, piece.size()));
-        source.read(at, piece.data(), count);
+    ByteBuffer piece(static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kCheckPiece)));
+    for (std::uint64_t at = from; at < to;) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(to - at, piece.size()));
+        source.readAside(at, piece.data(), count);
         crc.add(piece.data(), count);
         at += count;
     }
     return crc.value();
+}
+
+std::uint32_t crcOfFirst(std::uint64_t size, const FileSource& source) {
+    WorkerPool& pool = WorkerPool::shared();
+    const std::uint64_t spans = std::clamp<std::uint64_t>((size + kCheckSpan - 1) / kCheckSpan, 1, pool.width());
+    const std::uint64_t spanLength = (size + spans - 1) / spans;
+    std::vector<std::uint32_t> crcs(static_cast<std::size_t>(spans));
+    std::vector<std::exception_ptr> faults(static_cast<std::size_t>(spans));
+    const std::string failure = pool.wait(pool.start(crcs.size(), [&](std::size_t i) {
+        const std::uint64_t from = std::min(size, i * spanLength);
+        try {
+            crcs[i] = crcOfSpan(source, from, std::min(size, from + spanLength));
+        } catch (...) {
+            faults[i] = std::current_exception();
+        }
+    }));
+    // The first span's fault is the one a reading in order would meet.
+    for (const std::exception_ptr& fault : faults)
+        if (fault) std::rethrow_exception(fault);
+    if (!failure.empty()) throw FileIOError("the file could not be checked: " + failure);
+    std::uint32_t crc = Crc32().value();
+    for (std::size_t i = 0; i < crcs.size(); ++i) {
+        const std::uint64_t from = std::min(size, i * spanLength);
+        crc = Crc32::combine(crc, crcs[i], std::min(size, from + spanLength) - from);
+    }
+    return crc;
 }
 
 }  // namespace

@@ -220,6 +220,15 @@ public:
     // that fails validation is compiled again from its text; a text that
     // does not compile leaves the cell with its text and error 2.
     void readCellRecord(Cells* store, ByteView data);
+    // The same in two steps, so that the records of a sheet's cells can be
+    // decoded on other threads and taken in, in order, on the store's:
+    // decodeCellRecord decodes and checks all a record holds (everything
+    // readCellRecord checks but the format index, which needs the store) and
+    // touches nothing shared; takeDecodedRecord checks that index and makes
+    // this cell from the rest, as readCellRecord would.
+    class DecodedRecord;
+    static DecodedRecord decodeCellRecord(ByteView data);
+    void takeDecodedRecord(Cells* store, DecodedRecord& record);
 
     // Setting content. Each sets both spill counts to 255 and rebuilds the
     // display string unless said otherwise.
@@ -375,9 +384,10 @@ private:
     void placeInStore(Cells* cells);
     void settle();
     // A content read from a record taken in the compact form settle() would
-    // give it, without making the full form first; false, with nothing
-    // changed, when it has none. A text value changes hands.
-    bool takeCompact(Cells* store, Value& value, const Input::StoredFields& input);
+    // give it (compact, as compactFormOf found it), without making the full
+    // form first; false, with nothing changed, when it has none. A text value
+    // changes hands.
+    bool takeCompact(Cells* store, Value& value, std::uintptr_t compact);
     // The compact form of a value and an input, kLinkFull when there is
     // none. onlyText is the input's text when the input is that text alone
     // (no program, none refused), else null; noInput: the input holds
@@ -427,5 +437,31 @@ void ACell::changeFormat(Change change) {
 }
 
 static_assert(sizeof(ACell) == 32, "cells are held by value by the million");
+
+// A cell record as decodeCellRecord leaves it. It owns its value's text
+// until a cell takes it in; its program is a view into the record's bytes,
+// which must be kept until then.
+class ACell::DecodedRecord {
+public:
+    DecodedRecord() = default;
+    DecodedRecord(DecodedRecord&& other) noexcept;
+    DecodedRecord& operator=(DecodedRecord&& other) noexcept;
+    DecodedRecord(const DecodedRecord&) = delete;
+    DecodedRecord& operator=(const DecodedRecord&) = delete;
+    ~DecodedRecord() { value_.free(); }
+
+private:
+    friend class ACell;
+    CellAddress at_{};
+    unsigned dfType_ = 0;
+    Value value_;
+    // The format stored in full, or its position in the store's table.
+    bool indexed_ = false;
+    std::uint32_t index_ = 0;
+    Format format_;
+    Input::StoredFields input_;
+    // What compactFormOf makes of value and input.
+    std::uintptr_t compact_ = kLinkFull;
+};
 
 }  // namespace vorn

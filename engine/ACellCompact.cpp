@@ -253,13 +253,10 @@ void ACell::settle() {
     link_ = reinterpret_cast<std::uintptr_t>(store) | compact;
 }
 
-bool ACell::takeCompact(Cells* store, Value& value, const Input::StoredFields& input) {
-    if (isFull()) return false;
-    const bool onlyText = input.withText && input.program.empty() && !input.rejected;
-    const bool noInput = !input.withText && input.program.empty() && !input.rejected;
-    const std::uintptr_t compact = compactFormOf(value, onlyText ? input.text.c_str() : nullptr, noInput);
-    if (compact == kLinkFull) return false;
-    dropContent(store);
+bool ACell::takeCompact(Cells* store, Value& value, std::uintptr_t compact) {
+    if (isFull() || compact == kLinkFull) return false;
+    // Only a text owns anything; the rest is overwritten below.
+    if (kind() == kCompactString) dropContent(store);
     payload_ = payloadOf(compact, value);
     if (compact == kCompactString) {
         value.malloced = 0;

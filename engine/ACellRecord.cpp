@@ -8,23 +8,11 @@
 #include "platform/foundation/TypedUnarchiver.h"
 
 #include <string>
+#include <utility>
 
 namespace vorn {
 
 namespace {
-
-// Frees a value or an input read from a record unless it was taken over.
-template <class Record>
-struct ReadGuard {
-    Record& record;
-    bool kept = false;
-    explicit ReadGuard(Record& r) : record(r) {}
-    ~ReadGuard() {
-        if (!kept) record.free();
-    }
-    ReadGuard(const ReadGuard&) = delete;
-    ReadGuard& operator=(const ReadGuard&) = delete;
-};
 
 [[noreturn]] void damaged(const std::string& what) { throw ArchiveError("damaged cell record: " + what); }
 
@@ -61,41 +49,94 @@ void ACell::writeCellFields(TypedArchiver& archiver, char indexForm) {
     archiver.closeTaggedPart(inputPart);
 }
 
+ACell::DecodedRecord::DecodedRecord(DecodedRecord&& other) noexcept
+    : at_(other.at_),
+      dfType_(other.dfType_),
+      value_(other.value_),
+      indexed_(other.indexed_),
+      index_(other.index_),
+      format_(other.format_),
+      input_(std::move(other.input_)),
+      compact_(other.compact_) {
+    other.value_.init();  // the text is this one's now
+}
+
+ACell::DecodedRecord& ACell::DecodedRecord::operator=(DecodedRecord&& other) noexcept {
+    if (this != &other) {
+        value_.free();
+        at_ = other.at_;
+        dfType_ = other.dfType_;
+        value_ = other.value_;
+        other.value_.init();
+        indexed_ = other.indexed_;
+        index_ = other.index_;
+        format_ = other.format_;
+        input_ = std::move(other.input_);
+        compact_ = other.compact_;
+    }
+    return *this;
+}
+
 // Everything is read and checked before the cell or the store changes, so a
 // damaged record leaves both as they were.
 void ACell::readCellRecord(Cells* store, ByteView data) {
-    const ValueChangeNote note{*this};
-    Cells* const on = store ? store : myCells();
-    if (!on) throw ArchiveError("a cell record is read into a store, and this cell has none");
+    if (!store && !myCells()) throw ArchiveError("a cell record is read into a store, and this cell has none");
+    DecodedRecord record = decodeCellRecord(data);
+    takeDecodedRecord(store, record);
+}
 
+ACell::DecodedRecord ACell::decodeCellRecord(ByteView data) {
+    DecodedRecord record;
     TypedUnarchiver unarchiver = TypedUnarchiver::viewingInOrder(data);
-    const CellAddress at{unarchiver.decodeDoubleBits()};
-    if (at.rowWord() > static_cast<std::uint32_t>(maxCoord) || at.colWord() > static_cast<std::uint32_t>(maxCoord))
+    record.at_ = CellAddress{unarchiver.decodeDoubleBits()};
+    if (record.at_.rowWord() > static_cast<std::uint32_t>(maxCoord) ||
+        record.at_.colWord() > static_cast<std::uint32_t>(maxCoord))
         damaged("the address is no cell of a sheet");
-    const unsigned dfType = static_cast<unsigned>(unarchiver.decodeInt()) & 3u;
+    record.dfType_ = static_cast<unsigned>(unarchiver.decodeInt()) & 3u;
 
-    Value readValue;
-    ReadGuard valueGuard(readValue);
-    readValue.readValueRecord(unarchiver.decodeTaggedPartView(kCellValuePart));
+    record.value_.readValueRecord(unarchiver.decodeTaggedPartView(kCellValuePart));
 
     // The format: a record of its own, or a position in the store's table.
-    Format wanted;
-    int index = -1;
     const TaggedPartHeader header = unarchiver.decodeTaggedPartHeader();
     if (header.tag == (kTaggedPartBit | kCellFormatPart)) {
         const ByteView part = unarchiver.decodeDataView();
         if (part.size() != header.length) damaged("the format part's length does not match its data");
-        wanted.readFormatRecord(part);
+        record.format_.readFormatRecord(part);
     } else if (header.tag == (kTaggedPartBit | kCellFormatIndexPart)) {
         if (header.length != 4) damaged("the format index part is not 4 bytes long");
-        const std::uint32_t stored = unarchiver.decodeUInt();
-        if (stored >= static_cast<std::uint32_t>(on->formats().count()))
-            damaged("format index " + std::to_string(stored) + " lies outside the store's " +
-                    std::to_string(on->formats().count()) + " formats");
-        index = static_cast<int>(stored);
-        wanted = on->formatAt(index);
+        record.indexed_ = true;
+        record.index_ = unarchiver.decodeUInt();
     } else {
         damaged("the second part is no format");
+    }
+
+    record.input_ = Input::decodeInputRecord(unarchiver.decodeTaggedPartView(kCellInputPart));
+    if (!unarchiver.atEnd()) damaged("fields follow the input part");
+
+    const Input::StoredFields& input = record.input_;
+    const bool onlyText = input.withText && input.program.empty() && !input.rejected;
+    const bool noInput = !input.withText && input.program.empty() && !input.rejected;
+    record.compact_ = compactFormOf(record.value_, onlyText ? input.text.c_str() : nullptr, noInput);
+    // A cell kept in full takes its text and program in blocks of its own;
+    // made here, they cost the taking in only their sharing.
+    if (record.compact_ == kLinkFull) Input::makeBlocks(record.input_);
+    return record;
+}
+
+void ACell::takeDecodedRecord(Cells* store, DecodedRecord& record) {
+    Cells* const on = store ? store : myCells();
+    if (!on) throw ArchiveError("a cell record is read into a store, and this cell has none");
+
+    Format wanted;
+    int index = -1;
+    if (record.indexed_) {
+        if (record.index_ >= static_cast<std::uint32_t>(on->formats().count()))
+            damaged("format index " + std::to_string(record.index_) + " lies outside the store's " +
+                    std::to_string(on->formats().count()) + " formats");
+        index = static_cast<int>(record.index_);
+        wanted = on->formatAt(index);
+    } else {
+        wanted = record.format_;
     }
     // A font the sheet does not have is shown in the sheet's font 0.
     if (wanted.fontNum < 0 || wanted.fontNum >= on->fonts().numFonts()) {
@@ -103,24 +144,29 @@ void ACell::readCellRecord(Cells* store, ByteView data) {
         index = -1;
     }
 
-    const Input::StoredFields input = Input::decodeInputRecord(unarchiver.decodeTaggedPartView(kCellInputPart));
-    if (!unarchiver.atEnd()) damaged("fields follow the input part");
-
     // Commit. A plain constant, most of what a sheet holds, goes straight
-    // into the compact form; anything else is made in full.
-    free();
-    init(at);
-    theFlags.setDfType(dfType);
+    // into the compact form; anything else is made in full. From here on
+    // the cell changes, whichever way this ends; the store is told at once,
+    // not through the cell, as a sheet's load takes in millions. A cell
+    // made for the record (as a sheet's load makes each) holds nothing to
+    // free.
+    struct StoreNote {
+        Cells& store;
+        CellAddress at;
+        ~StoreNote() { store.noteValueChanged(at); }
+    } note{*on, record.at_};
+    if (link_ != kCompactEmpty) free();
+    init(record.at_);
+    theFlags.setDfType(record.dfType_);
     format = index >= 0 ? index : on->addFormat(wanted);
-    if (takeCompact(on, readValue, input)) {
-        valueGuard.kept = true;
+    if (takeCompact(on, record.value_, record.compact_)) {
         if (!on->displayStringsDeferred()) setDisplayString(getFormat().displayFormat);
         return;
     }
     in().myCells = on;
-    val() = readValue;
-    valueGuard.kept = true;
-    in().takeStoredFields(input);
+    val() = record.value_;
+    record.value_.init();  // the cell's now
+    in().takeStoredFields(record.input_);
 
     if (in().programRejected) {
         // The stored program was refused; the text the user typed is what

@@ -88,7 +88,7 @@ void Cells::finishLoadWithOwners(Sheet* sheet, WorkbookMgr* book) {
 void Cells::rebuildDisplayStrings() {
     displayDeferred_ = false;
     for (auto& header : rows_)
-        for (auto& cell : header.cells) cell.setDisplayString(cell.getFormat().displayFormat);
+        for (auto& cell : header.cells) cell.setDisplayStringInOwnFormat();
 }
 
 // The sheet that holds the store answers for itself; a store used without

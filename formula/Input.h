@@ -28,6 +28,7 @@
 #include "platform/foundation/Zone.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vorn {
@@ -155,16 +156,27 @@ struct Input {
     void readInputRecord(ByteView record);
     // The two halves of that: the record's fields, each checked, with the
     // program a view into the record (good as long as it is kept)...
+    struct ZoneBlockFree {
+        void operator()(void* block) const { zoneFree(defaultZone(), block); }
+    };
     struct StoredFields {
         bool withText = false;
         std::string text;
         ByteView program;
         bool redo = false;
         bool rejected = false;
+        // The blocks the content keeps of the text and the program, when
+        // made ahead (makeBlocks) for takeStoredFields to take.
+        std::unique_ptr<char, ZoneBlockFree> textBlock;
+        std::unique_ptr<std::uint8_t, ZoneBlockFree> programBlock;
     };
     static StoredFields decodeInputRecord(ByteView record);
-    // ...and the content made from them, into an empty Input.
-    void takeStoredFields(const StoredFields& fields);
+    // Makes those blocks; safe on any thread, so that a sheet's load makes
+    // them beside the thread that takes the cells in.
+    static void makeBlocks(StoredFields& fields);
+    // ...and the content made from them, into an empty Input; the blocks
+    // made ahead are its own now.
+    void takeStoredFields(StoredFields& fields);
     // An Input with a program but formulaLen 0 is emptied; otherwise the
     // program hook runs (mode 0 before writing, 1 after writing or reading).
     void fixStack(int mode);

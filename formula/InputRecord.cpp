@@ -82,7 +82,8 @@ void Input::writeInputFields(TypedArchiver& archiver) {
 // record leaves nothing half-built.
 void Input::readInputRecord(ByteView record) {
     free();
-    takeStoredFields(decodeInputRecord(record));
+    StoredFields fields = decodeInputRecord(record);
+    takeStoredFields(fields);
 }
 
 Input::StoredFields Input::decodeInputRecord(ByteView record) {
@@ -121,15 +122,31 @@ Input::StoredFields Input::decodeInputRecord(ByteView record) {
     return fields;
 }
 
-void Input::takeStoredFields(const StoredFields& fields) {
+namespace {
+
+std::uint8_t* programBlockOf(ByteView program) {
+    auto* block = static_cast<std::uint8_t*>(zoneCalloc(defaultZone(), program.size(), 1));
+    std::memcpy(block, program.data(), program.size());
+    return block;
+}
+
+}  // namespace
+
+void Input::makeBlocks(StoredFields& fields) {
+    if (fields.withText && !fields.textBlock) fields.textBlock.reset(copyOfString(defaultZone(), fields.text.c_str()));
+    if (!fields.program.empty() && !fields.rejected && !fields.programBlock)
+        fields.programBlock.reset(programBlockOf(fields.program));
+}
+
+void Input::takeStoredFields(StoredFields& fields) {
     if (fields.withText) {
-        theString = inputsharing::internText(copyOfString(myZone(), fields.text.c_str()), textTicket);
+        char* copy = fields.textBlock ? fields.textBlock.release() : copyOfString(myZone(), fields.text.c_str());
+        theString = inputsharing::internText(copy, textTicket);
         setFlag(kFreeString, true);
     }
     const ByteView program = fields.program;
     if (!program.empty() && !fields.rejected) {
-        auto* block = static_cast<std::uint8_t*>(zoneCalloc(myZone(), program.size(), 1));
-        std::memcpy(block, program.data(), program.size());
+        std::uint8_t* block = fields.programBlock ? fields.programBlock.release() : programBlockOf(program);
         rpnStack = inputsharing::internProgram(block, program.size(), programTicket);
         setFlag(kFreeFormula, true);
         setFormulaLen(static_cast<int>(program.size()));

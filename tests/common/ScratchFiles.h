@@ -46,9 +46,15 @@ private:
 };
 
 inline ByteBuffer readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot read " + path);
-    return ByteBuffer(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: a byte at a time takes seconds for a large file in a
+    // debugging build.
+    ByteBuffer bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return bytes;
 }
 
 inline void writeWholeFile(const std::string& path, const ByteBuffer& bytes) {

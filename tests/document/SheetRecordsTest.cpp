@@ -303,6 +303,18 @@ ByteBuffer memoryArchiveOf(const std::vector<Record>& records) {
     return archive.getMemoryData();
 }
 
+// The same records as a file holds them: each header, then its body.
+ByteBuffer fileBytesOf(const std::vector<Record>& records) {
+    ByteBuffer bytes;
+    for (const Record& record : records) {
+        const std::uint32_t header[2] = {record.type, static_cast<std::uint32_t>(record.body.size())};
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(header);
+        bytes.insert(bytes.end(), raw, raw + sizeof header);
+        bytes.insert(bytes.end(), record.body.begin(), record.body.end());
+    }
+    return bytes;
+}
+
 std::vector<std::uint32_t> typesOf(const std::vector<Record>& records) {
     std::vector<std::uint32_t> types;
     for (const Record& record : records) types.push_back(record.type);
@@ -625,6 +637,64 @@ TEST_F(SheetFileTest, DamagedSheetsAreRefusedWithOneError) {
         // The user learns which sheet was lost.
         EXPECT_TRUE(message.find("in the sheet \"Main\": ") == 0 || message.find("in the sheet record: ") == 0)
             << damage.name << ": " << message;
+    }
+}
+
+// The cells of a tall sheet are decoded ahead on other threads, but of two
+// faults the one earlier in the file is told, whichever kinds they are: a
+// cell record that does not decode, a row header refused as it is read, or
+// a cell refused as it is taken in.
+TEST_F(SheetFileTest, OfTwoFaultsInATallSheetTheEarlierIsTold) {
+    for (int row = 100; row < 500; ++row)
+        for (std::uint32_t column = 0; column < 3; ++column)
+            main().cells.setCellToNumber(makeAddress(static_cast<std::uint32_t>(row), column), row + column);
+    const std::vector<Record> good = recordsOf(saveToMemory({&main()}));
+    // Rows 0, 1, 2, 4 and 10 come first: row 100 + k is the (5 + k)th.
+    const auto rowAt = [](int row) { return row - 100 + 5; };
+    const auto cutCells = [&](int row) {
+        return [=](std::vector<Record>& r) {
+            ByteBuffer& body = r[indexOf(r, kRowCellsRecord, rowAt(row))].body;
+            body.resize(body.size() / 2);
+        };
+    };
+    const auto negativeRow = [&](int row) {
+        return [=](std::vector<Record>& r) { r[indexOf(r, kRowHeaderRecord, rowAt(row))].body = ints({-1, 3, 16, 0, 2}); };
+    };
+    const auto cellsOfNextRow = [&](int row) {
+        return [=](std::vector<Record>& r) {
+            r[indexOf(r, kRowCellsRecord, rowAt(row))].body = r[indexOf(r, kRowCellsRecord, rowAt(row) + 1)].body;
+        };
+    };
+    struct TwoFaults {
+        const char* name;
+        std::function<void(std::vector<Record>&)> early;
+        std::function<void(std::vector<Record>&)> late;
+        const char* told;
+        const char* notTold;
+    };
+    const TwoFaults cases[] = {
+        {"cells that do not decode, then a bad header", cutCells(140), negativeRow(460), "damaged record",
+         "no row of a sheet"},
+        {"a bad header, then cells that do not decode", negativeRow(140), cutCells(460), "no row of a sheet",
+         "damaged record"},
+        {"a cell of another row, then cells that do not decode", cellsOfNextRow(140), cutCells(460), "of another row",
+         "damaged record"},
+        {"cells that do not decode in neighbouring rows", cutCells(140), cellsOfNextRow(141), "damaged record",
+         "of another row"},
+    };
+    for (const TwoFaults& faults : cases) {
+        std::vector<Record> records = good;
+        faults.early(records);
+        faults.late(records);
+        const ByteBuffer archive = memoryArchiveOf(records);
+        std::string fromMemory;
+        std::string fromFile;
+        EXPECT_TRUE(loadFails([&] { return loadFromMemory(archive); }, &fromMemory)) << faults.name;
+        EXPECT_TRUE(loadFails([&] { return loadFromFileBytes(fileBytesOf(records)); }, &fromFile)) << faults.name;
+        for (const std::string& message : {fromMemory, fromFile}) {
+            EXPECT_NE(message.find(faults.told), std::string::npos) << faults.name << ": " << message;
+            EXPECT_EQ(message.find(faults.notTold), std::string::npos) << faults.name << ": " << message;
+        }
     }
 }
 

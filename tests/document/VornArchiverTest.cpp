@@ -1,5 +1,7 @@
 #include "DocumentTestSupport.h"
 #include "document/ArchiveHead.h"
+#include "document/MemoryFileSource.h"
+#include "document/PosixFileSource.h"
 #include "platform/foundation/FileIOError.h"
 #include "document/VornArchiver.h"
 #include "document/VornArchiverDelegate.h"
@@ -10,8 +12,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -308,6 +312,58 @@ TEST(VornArchiverOpen, FilesThatCannotBeOpenedAnswerNo) {
     VornArchiver writer;
     EXPECT_FALSE(writer.openVornFileForWriting(folder.file("no/such/folder/Book.vorn"), false));
     EXPECT_THROW(writer.writeARecord({}, 32), FileIOError);
+}
+
+// A file of several megabytes is checked in spans side by side: a byte
+// changed anywhere, in the first span, inside one or at the last byte
+// checked, is noticed, and the spans' checks combine to the file's.
+TEST_F(VornArchiverFile, ALargeFileIsCheckedWholeInSpansSideBySide) {
+    VornArchiver writer;
+    ASSERT_TRUE(writer.openVornFileForWriting(path, false));
+    ByteBuffer body(9u << 19);
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+    for (int i = 0; i < 3; ++i) writer.writeARecord(body, 40 + static_cast<std::uint32_t>(i));
+    writer.writeCheckRecord();
+    writer.finishWriteAndClose();
+
+    VornArchiver reader;
+    ASSERT_TRUE(reader.openVornFileForReading(path));
+    EXPECT_EQ(reader.checkFile(), VornArchiver::FileCheck::Matches);
+    const ByteBuffer file = readWholeFile(path);
+    const std::size_t checked = file.size() - VornArchiver::header_length - VornArchiver::check_body_length;
+    for (const std::size_t at : {std::size_t(3), std::size_t(5u << 20), checked / 2 + 1, checked - 1}) {
+        ByteBuffer changed = file;
+        changed[at] ^= 0x10;
+        VornArchiver damaged;
+        damaged.openSourceForReading(std::make_unique<MemoryFileSource>(std::move(changed)));
+        EXPECT_EQ(damaged.checkFile(), VornArchiver::FileCheck::DoesNotMatch) << "byte " << at;
+    }
+}
+
+// Bytes lent by a file stay as they were while they are held, however far
+// the reads after them move on; let go, their room serves again.
+TEST_F(VornArchiverFile, BytesLentByAFileStayPutWhileHeld) {
+    ByteBuffer bytes(11u << 20);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i % 251);
+    writeWholeFile(path, bytes);
+    const auto same = [&](const LentBytes& lent, std::size_t at) {
+        return std::equal(lent.bytes.begin(), lent.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    auto source = PosixFileSource::open(path);
+    ASSERT_TRUE(source);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::pair<LentBytes, std::size_t>> held;
+        for (std::size_t at = 100; at + 70000 < bytes.size(); at += 1500000) {
+            held.emplace_back(source->lend(at, 70000), at);
+            std::uint8_t read[16];
+            source->read(bytes.size() - 16 - at / 1000, read, sizeof read);
+            EXPECT_TRUE(std::equal(read, read + 16, bytes.end() - 16 - static_cast<std::ptrdiff_t>(at / 1000)));
+        }
+        // A run as large as the window is lent in a block of its own.
+        held.emplace_back(source->lend(3, 5u << 20), 3);
+        for (const auto& [lent, at] : held) EXPECT_TRUE(same(lent, at)) << "round " << round << ", offset " << at;
+    }
+    EXPECT_THROW(source->lend(bytes.size() - 10, 11), FileIOError);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/dps/raster/BandedPaths.h"
 
-#include "platform/dps/raster/PaintWorkers.h"
+#include "platform/foundation/WorkerPool.h"
 #include "platform/dps/PathGeometry.h"
 
 #include <QImage>
@@ -247,7 +247,7 @@ void BandedPaths::start(const ImagePixels& image) {
         painting_.clear();
         return;
     }
-    PaintWorkers& workers = PaintWorkers::shared();
+    WorkerPool& workers = WorkerPool::shared();
     // A band is worth a thread only with enough work in it to outweigh
     // waking one; twice as many as there are threads, so that a band
     // crowded with shapes does not hold up the rest.
@@ -314,7 +314,7 @@ void BandedPaths::start(const ImagePixels& image) {
 
 void BandedPaths::finish() {
     if (!run_) return;
-    if (std::string failure = PaintWorkers::shared().wait(run_); !failure.empty())
+    if (std::string failure = WorkerPool::shared().wait(run_); !failure.empty())
         failures_.push_back(std::move(failure));
     run_.reset();
     painting_.clear();

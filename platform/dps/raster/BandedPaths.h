@@ -15,7 +15,7 @@
 #include <QTransform>
 
 #include "platform/dps/raster/ImagePixels.h"
-#include "platform/dps/raster/PaintWorkers.h"
+#include "platform/foundation/WorkerPool.h"
 #include "platform/dps/raster/StampCache.h"
 
 #include <cstddef>
@@ -157,7 +157,7 @@ private:
     QRect reach_;
     // What start is painting, and the run painting it.
     Batch painting_;
-    PaintWorkers::Ticket run_;
+    WorkerPool::Ticket run_;
     std::vector<std::string> failures_;
     std::size_t batch_ = firstBatch;
 };

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/dps/raster/PaintWorkers.h"
+#include "platform/foundation/WorkerPool.h"
 #include "platform/dps/raster/SourceOver.h"
 #include "platform/dps/PathGeometry.h"
 
@@ -443,7 +443,7 @@ void MarkBatch::keep(const Waiting& mark) {
     // Laid by the workers meanwhile, while more come; while they still lay
     // the marks handed on before, more gather rather than wait for them.
     if (waitingCount_ >= handOff_ && (waitingCount_ - handOff_) % handOffCheck == 0 &&
-        PaintWorkers::shared().done(layingRun_))
+        WorkerPool::shared().done(layingRun_))
         layWaiting(nullptr, false);
 }
 
@@ -520,7 +520,7 @@ void MarkBatch::addUprightStroke(std::shared_ptr<const QPainterPath::Element> el
     strokes_.push_back({std::move(elements), count, toDevice, pen, antialias, ordered, reach});
     // A stroke of many lines waiting alone is laid at once, while marks
     // after it gather, rather than keep the threads idle until they come.
-    if (waitingCount_ == 1 && PaintWorkers::shared().done(layingRun_)) layWaiting(nullptr, false);
+    if (waitingCount_ == 1 && WorkerPool::shared().done(layingRun_)) layWaiting(nullptr, false);
 }
 
 void MarkBatch::layStroke(Stripe& stripe, const Waiting& mark) {
@@ -645,12 +645,12 @@ void MarkBatch::layWaiting(QPainter* painter, bool last) {
     // one stripe a thread: each stripe strokes on its own painter, which
     // costs more to set up than narrow stripes share out. They leave no
     // runs behind, so the stripes that own the runs need not see them.
-    const std::size_t threads = PaintWorkers::shared().width();
+    const std::size_t threads = WorkerPool::shared().width();
     if (!painter && !last && threads > 1 && columns > 0 && !laying_.empty() && layingStrokes_.size() == waitingCount_) {
         waitingCount_ = 0;
         const std::size_t count = std::min(threads, static_cast<std::size_t>(columns));
         cut(strokeStripes_, count);
-        layingRun_ = PaintWorkers::shared().start(count, [this](std::size_t i) { layStripe(strokeStripes_[i]); });
+        layingRun_ = WorkerPool::shared().start(count, [this](std::size_t i) { layStripe(strokeStripes_[i]); });
         return;
     }
     if (stripeCount_ == 0) {
@@ -681,7 +681,7 @@ void MarkBatch::layWaiting(QPainter* painter, bool last) {
     } else if (stripeCount_ == 1) {
         layStripe(stripes_[0]);
     } else {
-        layingRun_ = PaintWorkers::shared().start(stripeCount_, [this](std::size_t i) { layStripe(stripes_[i]); });
+        layingRun_ = WorkerPool::shared().start(stripeCount_, [this](std::size_t i) { layStripe(stripes_[i]); });
     }
     if (last) {
         finishLaying();
@@ -691,7 +691,7 @@ void MarkBatch::layWaiting(QPainter* painter, bool last) {
 
 void MarkBatch::finishLaying() {
     if (layingRun_) {
-        if (std::string failure = PaintWorkers::shared().wait(layingRun_); !failure.empty())
+        if (std::string failure = WorkerPool::shared().wait(layingRun_); !failure.empty())
             failures_.push_back(std::move(failure));
         layingRun_.reset();
     }

@@ -32,7 +32,7 @@
 #include <QRgb>
 
 #include "platform/dps/raster/ImagePixels.h"
-#include "platform/dps/raster/PaintWorkers.h"
+#include "platform/foundation/WorkerPool.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -262,7 +262,7 @@ private:
     std::vector<std::vector<Waiting>> laying_;
     std::vector<Reach> layingReach_;
     std::vector<Stroke> layingStrokes_;
-    PaintWorkers::Ticket layingRun_;
+    WorkerPool::Ticket layingRun_;
     std::vector<std::string> failures_;
     bool layingLast_ = false;
     // The stripes the image is laid in, 0 until the first marks are.

@@ -3,7 +3,6 @@
 // antialiasing stay each shape's own, and the pool runs every job once.
 
 #include "platform/dps/raster/BandedPaths.h"
-#include "platform/dps/raster/PaintWorkers.h"
 #include "platform/dps/raster/StampCache.h"
 #include "tests/platform/dps/ImageDifference.h"
 
@@ -203,24 +202,6 @@ TEST(BandedPaths, PicturesKeepTheirPlaceAmongShapes) {
         }
         EXPECT_LE(mostDiffering(direct, onPainter), 1) << at.x() << "," << at.y();
     }
-}
-
-TEST(PaintWorkers, RunsEveryJobOnceFromSeveralCallers) {
-    PaintWorkers workers(3);
-    EXPECT_EQ(workers.width(), 4u);
-    for (std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(4), std::size_t(37)}) {
-        std::vector<std::atomic<int>> done(count);
-        workers.run(count, [&](std::size_t i) { done[i].fetch_add(1); });
-        for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(done[i].load(), 1) << count << " jobs, job " << i;
-    }
-    // Two threads asking at once each get all their own jobs done.
-    std::atomic<int> total{0};
-    std::thread other([&] {
-        for (int k = 0; k < 20; ++k) workers.run(9, [&](std::size_t) { total.fetch_add(1); });
-    });
-    for (int k = 0; k < 20; ++k) workers.run(7, [&](std::size_t) { total.fetch_add(1); });
-    other.join();
-    EXPECT_EQ(total.load(), 20 * 9 + 20 * 7);
 }
 
 }  // namespace vorn

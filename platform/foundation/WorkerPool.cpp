@@ -1,4 +1,4 @@
-#include "platform/dps/raster/PaintWorkers.h"
+#include "platform/foundation/WorkerPool.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,19 +7,20 @@
 
 namespace vorn {
 
-PaintWorkers& PaintWorkers::shared() {
+WorkerPool& WorkerPool::shared() {
     // Past eight threads a chart's picture is split finer than its shapes
-    // are tall, and each band pays again for every shape crossing it.
-    static PaintWorkers workers(std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1);
+    // are tall, and each band pays again for every shape crossing it; a
+    // sheet's rows gain little more, their commit being the main thread's.
+    static WorkerPool workers(std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1);
     return workers;
 }
 
-PaintWorkers::PaintWorkers(std::size_t threads) {
+WorkerPool::WorkerPool(std::size_t threads) {
     threads_.reserve(threads);
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
-PaintWorkers::~PaintWorkers() {
+WorkerPool::~WorkerPool() {
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopping_ = true;
@@ -28,7 +29,7 @@ PaintWorkers::~PaintWorkers() {
     for (std::thread& t : threads_) t.join();
 }
 
-bool PaintWorkers::doOne(std::unique_lock<std::mutex>& lock) {
+bool WorkerPool::doOne(std::unique_lock<std::mutex>& lock) {
     if (queued_.empty()) return false;
     const Ticket run = queued_.front();
     const std::size_t index = run->next++;
@@ -37,16 +38,16 @@ bool PaintWorkers::doOne(std::unique_lock<std::mutex>& lock) {
     // the thread starting a run pays for one wake, not one per thread.
     if (!queued_.empty()) wake_.notify_one();
     lock.unlock();
-    // A band left unpainted is better than a painter thread gone; what went
+    // A job left undone is better than a worker thread gone; what went
     // wrong goes to whoever waits for the run.
     std::string failure;
     try {
         run->job(index);
     } catch (const std::exception& e) {
         failure = e.what();
-        if (failure.empty()) failure = "painting failed";
+        if (failure.empty()) failure = "a job failed";
     } catch (...) {
-        failure = "painting failed";
+        failure = "a job failed";
     }
     lock.lock();
     if (run->failure.empty()) run->failure = std::move(failure);
@@ -54,9 +55,9 @@ bool PaintWorkers::doOne(std::unique_lock<std::mutex>& lock) {
     return true;
 }
 
-void PaintWorkers::work() {
+void WorkerPool::work() {
     // Named so that a profile or a debugger tells them from the main thread.
-    pthread_setname_np(pthread_self(), "vorn-paint");
+    pthread_setname_np(pthread_self(), "vorn-worker");
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
@@ -65,7 +66,7 @@ void PaintWorkers::work() {
     }
 }
 
-PaintWorkers::Ticket PaintWorkers::start(std::size_t count, std::function<void(std::size_t)> job) {
+WorkerPool::Ticket WorkerPool::start(std::size_t count, std::function<void(std::size_t)> job) {
     auto run = std::make_shared<Run>();
     run->job = std::move(job);
     run->count = count;
@@ -79,7 +80,7 @@ PaintWorkers::Ticket PaintWorkers::start(std::size_t count, std::function<void(s
     return run;
 }
 
-std::string PaintWorkers::wait(const Ticket& run) {
+std::string WorkerPool::wait(const Ticket& run) {
     if (!run) return {};
     std::unique_lock<std::mutex> lock(lock_);
     while (run->finished < run->count) {
@@ -88,7 +89,7 @@ std::string PaintWorkers::wait(const Ticket& run) {
     return run->failure;
 }
 
-bool PaintWorkers::done(const Ticket& run) {
+bool WorkerPool::done(const Ticket& run) {
     if (!run) return true;
     std::lock_guard<std::mutex> lock(lock_);
     return run->finished == run->count;

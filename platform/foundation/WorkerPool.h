@@ -1,9 +1,11 @@
 #pragma once
-// A few threads kept for painting one picture in horizontal bands side by
-// side. Starting threads for every flush would cost more than the bands
-// save, so they wait between jobs. A caller may start a run and go on with
-// its own work, and whoever waits for a run helps with whatever is queued,
-// so runs started from several places never wait on each other in a circle.
+// A few threads kept for work split into jobs that run side by side:
+// painting one picture in bands, decoding the rows of a sheet being opened,
+// checking a file in pieces. Starting threads for every run would cost more
+// than the split saves, so they wait between jobs. A caller may start a run
+// and go on with its own work, and whoever waits for a run helps with
+// whatever is queued, so runs started from several places never wait on
+// each other in a circle.
 
 #include <condition_variable>
 #include <cstddef>
@@ -17,7 +19,7 @@
 
 namespace vorn {
 
-class PaintWorkers {
+class WorkerPool {
 public:
     // A started run: job(0) .. job(count - 1), in any order and on any
     // thread of the pool or of a waiter.
@@ -25,12 +27,12 @@ public:
     using Ticket = std::shared_ptr<Run>;
 
     // The process's pool, made when first asked for.
-    static PaintWorkers& shared();
+    static WorkerPool& shared();
 
-    explicit PaintWorkers(std::size_t threads);
-    ~PaintWorkers();
-    PaintWorkers(const PaintWorkers&) = delete;
-    PaintWorkers& operator=(const PaintWorkers&) = delete;
+    explicit WorkerPool(std::size_t threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
 
     // How many jobs can run at once, a waiting caller counted.
     std::size_t width() const { return threads_.size() + 1; }
@@ -59,8 +61,8 @@ private:
     bool stopping_ = false;
 };
 
-class PaintWorkers::Run {
-    friend class PaintWorkers;
+class WorkerPool::Run {
+    friend class WorkerPool;
     std::function<void(std::size_t)> job;
     std::size_t count = 0;
     std::size_t next = 0;      // the next job to hand out
