@@ -14,7 +14,10 @@
 // before anything is allocated); failures of a memory archive raise
 // ArchiveError. An archive opened for writing to a file saves through
 // SafeSaveFile: nothing replaces the target until finishWriteAndClose, and
-// an archive destroyed before that leaves the old file as it was.
+// an archive destroyed before that leaves the old file as it was. The file
+// is written behind the records (see SafeSaveFile), so a failure to write
+// one record may be raised by a later one or by finishWriteAndClose; from
+// then on the save is lost either way.
 //
 // A file may end with a check record (type 35) holding the CRC-32 of every
 // byte before it; writeCheckRecord adds it and checkFile compares it.

@@ -2,7 +2,6 @@
 
 #include "platform/foundation/FileIOError.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RegularFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -126,7 +125,10 @@ std::unique_ptr<SafeSaveFile> SafeSaveFile::create(const std::string& path, bool
 SafeSaveFile::SafeSaveFile(int fd, std::string targetPath, std::string tempPath, bool makeBackup)
     : fd_(fd), targetPath_(std::move(targetPath)), tempPath_(std::move(tempPath)), makeBackup_(makeBackup) {}
 
-SafeSaveFile::~SafeSaveFile() { abandon(); }
+SafeSaveFile::~SafeSaveFile() {
+    stopWriter();
+    abandon();
+}
 
 void SafeSaveFile::abandon() noexcept {
     if (fd_ >= 0) {
@@ -137,84 +139,6 @@ void SafeSaveFile::abandon() noexcept {
         ::unlink(tempPath_.c_str());
         finished_ = true;
     }
-}
-
-namespace {
-
-constexpr std::size_t kBufferBytes = 4u << 20;
-
-}  // namespace
-
-void SafeSaveFile::write(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {
-    if (fd_ < 0) throw FileIOError("cannot write " + targetPath_ + ": the file is closed");
-    if (size == 0) return;
-    const std::uint64_t bufferEnd = bufferAt_ + buffer_.size();
-    // A patch of bytes still in the buffer.
-    if (!buffer_.empty() && offset >= bufferAt_ && offset + size <= bufferEnd) {
-        std::memcpy(buffer_.data() + (offset - bufferAt_), bytes, size);
-        return;
-    }
-    if (buffer_.empty() || offset != bufferEnd || buffer_.size() + size > kBufferBytes) {
-        flush();
-        if (size >= kBufferBytes) {
-            writeThrough(offset, bytes, size);
-            startWriteBack(offset, size);
-            return;
-        }
-        if (buffer_.capacity() < kBufferBytes) buffer_.reserve(kBufferBytes);
-        bufferAt_ = offset;
-    }
-    buffer_.insert(buffer_.end(), bytes, bytes + size);
-}
-
-void SafeSaveFile::flush() {
-    if (buffer_.empty()) return;
-    // The save is lost if this fails (the archive marks it so); the buffer
-    // is emptied either way, so that nothing is written twice.
-    struct Emptied {
-        std::vector<std::uint8_t>& buffer;
-        ~Emptied() { buffer.clear(); }
-    } emptied{buffer_};
-    writeThrough(bufferAt_, buffer_.data(), buffer_.size());
-    startWriteBack(bufferAt_, buffer_.size());
-}
-
-// The bytes written go on their way to the disk at once, while the rest of
-// the document is still being made, so that the sync at the end waits only
-// for what is left. A hint only: the sync is what makes the file final, and
-// it reports what goes wrong.
-void SafeSaveFile::startWriteBack(std::uint64_t offset, std::size_t size) {
-#if defined(__linux__)
-    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
-#else
-    (void)offset;
-    (void)size;
-#endif
-}
-
-void SafeSaveFile::writeThrough(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            throwFileIOErrorFromErrno("cannot write " + targetPath_, errno);
-        }
-        if (put == 0) throw FileIOError("cannot write " + targetPath_ + ": nothing was written");
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
-        offset += static_cast<std::uint64_t>(put);
-    }
-}
-
-void SafeSaveFile::read(std::uint64_t offset, std::uint8_t* out, std::size_t size) {
-    if (fd_ < 0) throw FileIOError("cannot read back " + targetPath_ + ": the file is closed");
-    if (!buffer_.empty() && offset >= bufferAt_ && offset + size <= bufferAt_ + buffer_.size()) {
-        std::memcpy(out, buffer_.data() + (offset - bufferAt_), size);
-        return;
-    }
-    flush();
-    readFileAt(fd_, offset, out, size, "cannot read back " + targetPath_,
-               "cannot read back " + targetPath_ + ": past the end of what was written");
 }
 
 void SafeSaveFile::keepBackup() {
@@ -265,6 +189,7 @@ void closeAside(int fd) {
 void SafeSaveFile::finish() {
     if (finished_) return;
     flush();
+    stopWriter();
     matchTarget();
     if (::fsync(fd_) != 0) throwFileIOErrorFromErrno("cannot write " + targetPath_ + " to disk", errno);
     const int fd = fd_;
@@ -281,7 +206,6 @@ void SafeSaveFile::finish() {
         if (old >= 0) ::close(old);
         throwFileIOErrorFromErrno("cannot replace " + targetPath_, error);
     }
-    if (old >= 0) closeAside(old);
     finished_ = true;
     // The rename itself lives in the folder; without this a power cut could
     // still bring the old name back.
@@ -290,6 +214,10 @@ void SafeSaveFile::finish() {
         if (::fsync(folder) != 0 && errno != EINVAL) vornLog("cannot sync the folder of %s", targetPath_.c_str());
         ::close(folder);
     }
+    // Only now, so that the folder's sync does not also wait for the old
+    // file's blocks to be freed (and, on a disk that is told of freed
+    // blocks, for those to be discarded).
+    if (old >= 0) closeAside(old);
 }
 
 }  // namespace vorn

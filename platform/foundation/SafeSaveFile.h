@@ -15,17 +15,38 @@
 // them) from a save still running, and removes them.
 //
 // Bytes written one after the other are gathered in a buffer of a few
-// megabytes and go to the file in one call when it fills, so that a
-// document of many small records costs a few hundred system calls, not one
-// for each record; a write or read elsewhere, and finish, flush it first
-// (a read or patch wholly inside the buffer is served there). Each buffer
-// written is sent on towards the disk at once, so that the sync at the end
-// does not wait for the whole file.
+// megabytes. When it fills, it goes to the file on a writer thread of the
+// file's own, which also sends it on towards the disk at once (so that the
+// sync at the end does not wait for the whole file), while the next bytes
+// fill a second buffer: the kernel's copy of one buffer runs beside the
+// making of the next. One buffer is on its way at a time, and anything that
+// must meet the file (a read or patch outside the buffer being filled, a
+// write too large for a buffer, finish) waits for it first, so that every
+// read sees exactly the bytes written so far; a read or patch wholly inside
+// the buffer being filled is served there.
+//
+// A write that fails on the thread (a full disk, a failing device) is
+// raised as the FileIOError it is by the next call that waits for the
+// thread, finish at the latest; from the first failed write on, every
+// write and finish raises it again, so that a file with a hole is never
+// renamed over the target. The thread is started by the first buffer that
+// fills (a small file never has one) and lives only while the file is
+// being written: finish and the destructor join it before the file is
+// closed.
+// When no thread can be had, the buffers are written on the caller's thread.
+//
+// Spread over:
+//   SafeSaveFile.cpp        the temporary file, finish and abandoning it
+//   SafeSaveFileWrites.cpp  the buffers, their writer thread, reads back
 
 #include "platform/foundation/FileSink.h"
 
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorn {
@@ -55,8 +76,21 @@ private:
     void matchTarget();
     void abandon() noexcept;
     void writeThrough(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size);
-    void flush();
     void startWriteBack(std::uint64_t offset, std::size_t size);
+    // writeThrough on this thread, after which sendOn starts the write-back.
+    void writeHere(std::uint64_t offset, const std::uint8_t* bytes, std::size_t size, bool sendOn);
+    // Writes the buffer being filled on this thread, after the one on its
+    // way; afterwards every byte written so far is in the file.
+    void flush();
+    // Hands the full buffer to the writer thread and goes on with the other.
+    void handOff();
+    // Returns once no buffer is on its way; raises the write failure, if any.
+    void waitForWriter();
+    void writerLoop();
+    void stopWriter() noexcept;
+    void raiseIfFailed() const;
+    // Keeps the first write failure and raises it.
+    [[noreturn]] void fail(std::exception_ptr failure);
 
     int fd_;
     // Bytes not yet in the file, which belong at bufferAt_ on.
@@ -66,6 +100,22 @@ private:
     std::string tempPath_;
     bool makeBackup_;
     bool finished_ = false;
+
+    // The buffer on its way, which belongs at sendingAt_ on: the writer
+    // thread's alone while sending_ is set, the other buffer afterwards.
+    std::vector<std::uint8_t> sent_;
+    std::uint64_t sendingAt_ = 0;
+    std::thread writer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;  // a buffer to send, or stop
+    std::condition_variable sentOne_;
+    bool sending_ = false;
+    bool stopping_ = false;
+    bool noThread_ = false;  // none could be started: buffers go on this thread
+    // A write of the thread's that failed, until the caller's thread takes
+    // it over as failure_ (the first write that failed anywhere).
+    std::exception_ptr sendFailure_;
+    std::exception_ptr failure_;
 };
 
 }  // namespace vorn

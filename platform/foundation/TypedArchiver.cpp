@@ -26,13 +26,36 @@ void TypedArchiver::encodeData(const ByteBuffer& bytes) { encodeData(bytes.data(
 void TypedArchiver::encodeData(const std::uint8_t* bytes, std::size_t size) {
     if (size > std::numeric_limits<std::uint32_t>::max())
         throw ArchiveError("data object of " + std::to_string(size) + " bytes is too long for a record");
-    makeRoom(5 + size);
+    makeRoom(1 + sizeof(std::uint64_t) + size);
     put('@', static_cast<std::uint32_t>(size), 4);
     if (size) std::memcpy(bytes_.data() + used_, bytes, size);
     used_ += size;
 }
 
 void TypedArchiver::encodeString(std::string_view utf8) {
+    // Most texts (every number's) are ASCII, which is valid UTF-8 and its
+    // own smallest encoding: they are copied in as written and looked at
+    // on the way, and only a text with other bytes is taken back and
+    // written the long way.
+    const std::size_t size = utf8.size();
+    if (size <= std::numeric_limits<std::uint32_t>::max()) {
+        makeRoom(5 + 5 + size);
+        std::uint8_t* out = bytes_.data() + used_;
+        out[0] = 'I';
+        putWord(out + 1, kASCIIStringEncoding);
+        out[5] = '@';
+        putWord(out + 6, static_cast<std::uint32_t>(size));
+        unsigned char seen = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            out[10 + i] = c;
+            seen |= c;
+        }
+        if (seen < 0x80) {
+            used_ += 5 + 5 + size;
+            return;
+        }
+    }
     std::string repaired;
     if (!utf8IsValid(utf8)) {
         repaired = utf8Repaired(utf8);
@@ -42,11 +65,6 @@ void TypedArchiver::encodeString(std::string_view utf8) {
     encodeData(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size());
 }
 
-void TypedArchiver::encodeTaggedPartHeader(std::uint32_t kind, std::uint32_t length) {
-    encodeUInt(kTaggedPartBit | kind);
-    encodeUInt(length);
-}
-
 void TypedArchiver::encodeTaggedPart(std::uint32_t kind, const ByteBuffer& part) {
     if (part.size() > std::numeric_limits<std::uint32_t>::max())
         throw ArchiveError("record part of " + std::to_string(part.size()) + " bytes is too long");
@@ -54,34 +72,10 @@ void TypedArchiver::encodeTaggedPart(std::uint32_t kind, const ByteBuffer& part)
     encodeData(part);
 }
 
-namespace {
+void TypedArchiver::refuseClosing() { throw ArchiveError("a record part is closed that was never opened"); }
 
-// "I" tag, "I" length, then the data object's code and length.
-constexpr std::size_t kPartHeadSize = 5 + 5 + 5;
-
-void patchUInt32(std::uint8_t* at, std::uint32_t value) {
-    for (unsigned i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-}  // namespace
-
-TypedArchiver::PartMark TypedArchiver::openTaggedPart(std::uint32_t kind) {
-    const PartMark mark = used_;
-    encodeTaggedPartHeader(kind, 0);
-    put('@', 0, 4);
-    return mark;
-}
-
-void TypedArchiver::closeTaggedPart(PartMark mark) {
-    if (mark + kPartHeadSize > used_) throw ArchiveError("a record part is closed that was never opened");
-    makeRoom(1);
-    bytes_[used_++] = static_cast<std::uint8_t>(ArchiveTypeCode::End);
-    const std::size_t length = used_ - mark - kPartHeadSize;
-    if (length > std::numeric_limits<std::uint32_t>::max())
-        throw ArchiveError("record part of " + std::to_string(length) + " bytes is too long");
-    std::uint8_t* head = bytes_.data() + mark;
-    patchUInt32(head + 6, static_cast<std::uint32_t>(length));
-    patchUInt32(head + 11, static_cast<std::uint32_t>(length));
+void TypedArchiver::refusePartOf(std::size_t length) {
+    throw ArchiveError("record part of " + std::to_string(length) + " bytes is too long");
 }
 
 ByteBuffer TypedArchiver::data() const {

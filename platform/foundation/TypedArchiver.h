@@ -4,6 +4,7 @@
 // length and the bytes, and the finished stream ends with an end marker, so
 // even a stream with no values is one byte long.
 
+#include "platform/foundation/ArchiveTypeCode.h"
 #include "platform/foundation/ByteBuffer.h"
 
 #include <bit>
@@ -38,7 +39,10 @@ public:
     // bytes, then the part as a data object.
     void encodeTaggedPart(std::uint32_t kind, const ByteBuffer& part);
     // Only the tag and the length, for parts whose body is not a data object.
-    void encodeTaggedPartHeader(std::uint32_t kind, std::uint32_t length);
+    void encodeTaggedPartHeader(std::uint32_t kind, std::uint32_t length) {
+        encodeUInt(kTaggedPartBit | kind);
+        encodeUInt(length);
+    }
 
     // A nested record written in place: the values encoded between the two
     // calls form the part, and the bytes are those encodeTaggedPart gives
@@ -46,8 +50,32 @@ public:
     // lengths are filled in on closing). Parts nest; each open is closed,
     // innermost first, before data() or takeData().
     using PartMark = std::size_t;
-    PartMark openTaggedPart(std::uint32_t kind);
-    void closeTaggedPart(PartMark mark);
+    // Inline, as the values: a cell's record holds three parts.
+    PartMark openTaggedPart(std::uint32_t kind) {
+        const PartMark mark = used_;
+        makeRoom(kPartHeadSize);
+        std::uint8_t* out = bytes_.data() + used_;
+        out[0] = 'I';
+        putWord(out + 1, kTaggedPartBit | kind);
+        out[5] = 'I';
+        putWord(out + 6, 0);  // the lengths, filled in on closing
+        out[10] = '@';
+        putWord(out + 11, 0);
+        used_ += kPartHeadSize;
+        return mark;
+    }
+    void closeTaggedPart(PartMark mark) {
+        if (mark + kPartHeadSize > used_) [[unlikely]]
+            refuseClosing();
+        makeRoom(1);
+        bytes_[used_++] = static_cast<std::uint8_t>(ArchiveTypeCode::End);
+        const std::size_t length = used_ - mark - kPartHeadSize;
+        if (length > UINT32_MAX) [[unlikely]]
+            refusePartOf(length);
+        std::uint8_t* head = bytes_.data() + mark;
+        putWord(head + 6, static_cast<std::uint32_t>(length));
+        putWord(head + 11, static_cast<std::uint32_t>(length));
+    }
 
     // Room for a stream of about that many bytes, set aside at once: a large
     // one then grows without copying what it holds.
@@ -63,6 +91,9 @@ public:
     ByteView finishInPlace();
 
 private:
+    // "I" tag, "I" length, then the data object's code and length.
+    static constexpr std::size_t kPartHeadSize = 5 + 5 + 5;
+
     // Records are many and small (a cell's record is three nested streams):
     // room for a typical one at once, and each value written in one step,
     // keep saving a large sheet from being mostly reallocation.
@@ -77,6 +108,15 @@ private:
         }
         used_ += 1 + size;
     }
+    static void putWord(std::uint8_t* at, std::uint32_t value) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &value, sizeof value);
+        } else {
+            for (unsigned i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    }
+    [[noreturn]] static void refuseClosing();
+    [[noreturn]] static void refusePartOf(std::size_t length);
     // At least that many bytes of room after the stream.
     void makeRoom(std::size_t bytes) {
         if (bytes_.size() - used_ < bytes) [[unlikely]]

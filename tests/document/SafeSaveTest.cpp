@@ -5,6 +5,7 @@
 #include "platform/foundation/SafeSaveFile.h"
 #include "document/PosixFileSource.h"
 #include "document/VornArchiver.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/SettingsGlobalsGuard.h"
 
 #include <gtest/gtest.h>
@@ -117,32 +118,89 @@ TEST_F(SafeSave, AFailureAnywhereLeavesTheOldFileWholeAndNoTemporaryFile) {
     }
 }
 
-TEST_F(SafeSave, WritesPatchesAndReadsBackMeetInTheFileWhereverTheBufferStands) {
-    // Many small writes, past the buffer more than once, then patches and
-    // reads both in what went to the file and in what is still buffered.
-    ByteBuffer expected;
-    std::unique_ptr<SafeSaveFile> file = SafeSaveFile::create(path, false);
-    for (std::uint32_t i = 0; expected.size() < (9u << 20); ++i) {
-        const ByteBuffer piece(300 + i % 7, static_cast<std::uint8_t>(i));
-        file->write(expected.size(), piece.data(), piece.size());
+// Writes small pieces of a pattern to file until expected holds at least
+// until bytes, as records are written.
+void writePieces(SafeSaveFile& file, ByteBuffer& expected, std::size_t until) {
+    for (std::uint32_t i = 0; expected.size() < until; ++i) {
+        const ByteBuffer piece(300 + i % 7, static_cast<std::uint8_t>(i + expected.size() / 4096));
+        file.write(expected.size(), piece.data(), piece.size());
         expected.insert(expected.end(), piece.begin(), piece.end());
     }
+}
+
+ByteBuffer stretch(const ByteBuffer& bytes, std::size_t at, std::size_t size) {
+    return ByteBuffer(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+}
+
+TEST_F(SafeSave, WritesPatchesAndReadsBackMeetInTheFileWhereverTheBufferStands) {
+    // Many small writes, past the buffer more than once, then patches and
+    // reads in what went to the file, in the buffer just handed to the
+    // writer thread (the first patch likely meets it on its way), across
+    // buffers, and in what is still buffered.
+    constexpr std::size_t kBuffer = 4u << 20;
+    ByteBuffer expected;
+    std::unique_ptr<SafeSaveFile> file = SafeSaveFile::create(path, false);
+    writePieces(*file, expected, 9u << 20);
     const std::size_t end = expected.size();
-    for (const std::size_t at : {std::size_t{10}, std::size_t{(4u << 20) - 3}, end - 50}) {
+    for (const std::size_t at : {std::size_t{6u << 20}, 2 * kBuffer - 3, kBuffer - 3, std::size_t{10}, end - 50}) {
         const ByteBuffer patch = bytesOf("patched!");
         file->write(at, patch.data(), patch.size());
         std::copy(patch.begin(), patch.end(), expected.begin() + static_cast<std::ptrdiff_t>(at));
         ByteBuffer back(patch.size() + 20);
         file->read(at - 10, back.data(), back.size());
-        EXPECT_EQ(back, ByteBuffer(expected.begin() + static_cast<std::ptrdiff_t>(at - 10),
-                                   expected.begin() + static_cast<std::ptrdiff_t>(at - 10 + back.size())))
-            << at;
+        EXPECT_EQ(back, stretch(expected, at - 10, back.size())) << at;
     }
+    // A read first, across the buffer just handed over and the one being
+    // filled.
+    writePieces(*file, expected, 13u << 20);
+    ByteBuffer across(2u << 20);
+    const std::size_t acrossAt = expected.size() - across.size();
+    file->read(acrossAt, across.data(), across.size());
+    EXPECT_EQ(across, stretch(expected, acrossAt, across.size()));
     const ByteBuffer tail = bytesOf("tail");
-    file->write(end, tail.data(), tail.size());
+    file->write(expected.size(), tail.data(), tail.size());
     expected.insert(expected.end(), tail.begin(), tail.end());
     file->finish();
     EXPECT_EQ(readWholeFile(path), expected);
+}
+
+TEST_F(SafeSave, AWriteThatFailsOnTheWriterThreadFailsTheSaveAndKeepsTheOldFile) {
+    // The first buffer fits under the limit, the second does not: its write
+    // fails on the writer thread, after the write that handed it over has
+    // returned. The limit is gone before finish, so that only that failure
+    // can stop the save.
+    {
+        std::unique_ptr<SafeSaveFile> file = SafeSaveFile::create(path, true);
+        ByteBuffer expected;
+        {
+            const FileSizeLimit full(6u << 20);
+            writePieces(*file, expected, 9u << 20);
+        }
+        try {
+            file->finish();
+            ADD_FAILURE() << "a save with a hole was finished";
+        } catch (const FileIOError& error) {
+            EXPECT_NE(std::string(error.what()).find("cannot write"), std::string::npos) << error.what();
+        }
+        // Nothing after the failure can finish the file either.
+        const ByteBuffer more = bytesOf("more");
+        EXPECT_THROW(file->write(expected.size(), more.data(), more.size()), FileIOError);
+        EXPECT_THROW(file->finish(), FileIOError);
+    }
+    EXPECT_EQ(readWholeFile(path), oldBytes);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"Book.vorn"});
+}
+
+TEST_F(SafeSave, ASaveAbandonedWithABufferOnItsWayLeavesNothingBehind) {
+    {
+        std::unique_ptr<SafeSaveFile> file = SafeSaveFile::create(path, false);
+        ByteBuffer expected;
+        writePieces(*file, expected, (8u << 20) + 100);
+        // Dropped with the second buffer just handed to the writer thread.
+    }
+    EXPECT_EQ(readWholeFile(path), oldBytes);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"Book.vorn"});
 }
 
 TEST_F(SafeSave, ADocumentReadsBackTheSameBytesThroughItsReadWindow) {

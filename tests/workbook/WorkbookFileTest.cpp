@@ -1,3 +1,4 @@
+#include "tests/common/FileSizeLimit.h"
 #include "tests/workbook/WorkbookFileSupport.h"
 #include "tests/workbook/WorkbookTestSupport.h"
 
@@ -12,11 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <limits>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace vorn {
 
@@ -380,26 +379,6 @@ TEST_F(WorkbookFileTest, RevertOfABookNeverSavedAsksNothing) {
     EXPECT_FALSE(book->revertToSaved());
     EXPECT_TRUE(world.alerts.empty());
 }
-
-// A file size limit makes every write past it fail, as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST_F(WorkbookFileTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     auto book = makeSampleWorkbook(path);
