@@ -77,16 +77,23 @@ std::shared_ptr<ByteBuffer> PosixFileSource::unheldWindow() {
 }
 
 void PosixFileSource::forgetReadAhead() noexcept {
-    if (!ahead_) return;
-    WorkerPool::shared().wait(ahead_->job);
+    if (ahead_) WorkerPool::shared().wait(ahead_->job);
     ahead_.reset();
+    for (const auto& late : late_) WorkerPool::shared().wait(late->job);
+    late_.clear();
 }
 
 void PosixFileSource::moveWindow(std::uint64_t offset, std::size_t size) {
+    WorkerPool& pool = WorkerPool::shared();
+    std::erase_if(late_, [&](const std::unique_ptr<ReadAhead>& late) { return pool.done(late->job); });
     if (ahead_) {
-        WorkerPool::shared().wait(ahead_->job);
         std::unique_ptr<ReadAhead> ahead = std::move(ahead_);
-        if (!ahead->failed && offset >= ahead->at && offset + size <= ahead->at + ahead->window->size()) {
+        // A read ahead still under way (its worker kept from a processor)
+        // is not waited for: the window is read here, and the late one
+        // kept until its job is out of it.
+        if (!pool.done(ahead->job)) {
+            late_.push_back(std::move(ahead));
+        } else if (!ahead->failed && offset >= ahead->at && offset + size <= ahead->at + ahead->window->size()) {
             window_ = std::move(ahead->window);
             windowAt_ = ahead->at;
             readAheadAfterWindow();
@@ -110,14 +117,16 @@ void PosixFileSource::readAheadAfterWindow() {
     ahead->window = unheldWindow();
     ahead->window->resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindowBytes, size_ - ahead->at)));
     ReadAhead* job = ahead.get();
-    ahead->job = WorkerPool::shared().start(1, [this, job](std::size_t) {
+    // Not when the pool is busy this moment: the next window is then read
+    // where it is needed.
+    ahead->job = WorkerPool::shared().tryStart(1, [this, job](std::size_t) {
         try {
             readFile(job->at, job->window->data(), job->window->size());
         } catch (...) {
             job->failed = true;
         }
     });
-    ahead_ = std::move(ahead);
+    if (ahead->job) ahead_ = std::move(ahead);
 }
 
 void PosixFileSource::readFile(std::uint64_t offset, std::uint8_t* out, std::size_t size) const {

@@ -15,8 +15,8 @@
 // worker pool (overlapping the end of this one a little, so that a record
 // crossing the end lies whole in it); reading a large file in order then
 // rarely waits for the disk or the copy out of the page cache. A read ahead
-// that fails is forgotten: the window is read again in place, and its
-// failure raised there.
+// that fails, or is still under way when it is needed, is not used: the
+// window is read again in place (a failure raised there).
 
 #include "document/FileSource.h"
 #include "platform/foundation/WorkerPool.h"
@@ -75,6 +75,7 @@ private:
         WorkerPool::Ticket job;
     };
     std::unique_ptr<ReadAhead> ahead_;
+    std::vector<std::unique_ptr<ReadAhead>> late_;  // not waited for, still under way
 };
 
 }  // namespace vorn

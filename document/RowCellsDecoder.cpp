@@ -1,10 +1,10 @@
 #include "document/RowCellsDecoder.h"
 
 #include "document/SheetRecords.h"
-#include "platform/foundation/ArchiveError.h"
 #include "platform/foundation/TypedUnarchiver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -31,12 +31,21 @@ void RowCellsDecoder::waitForAll() noexcept {
         batch->next.store(batch->used, std::memory_order_relaxed);
         pool_.wait(batch->ticket);
     }
+    for (const auto& batch : retiring_) pool_.wait(batch->ticket);
 }
 
 void RowCellsDecoder::startFilling() {
-    if (!spare_.empty()) {
-        filling_ = std::move(spare_.back());
-        spare_.pop_back();
+    // The batches taken in whose jobs are out of them let go of what they
+    // hold, and one is used again, for its room.
+    auto reused = retiring_.end();
+    for (auto it = retiring_.begin(); it != retiring_.end(); ++it)
+        if (pool_.done((*it)->ticket)) {
+            letGo(**it);
+            if (reused == retiring_.end()) reused = it;
+        }
+    if (reused != retiring_.end()) {
+        filling_ = std::move(*reused);
+        retiring_.erase(reused);
     } else {
         filling_ = std::make_unique<Batch>();
     }
@@ -72,7 +81,9 @@ void RowCellsDecoder::rowFilled() {
     if (batch.used < kBatchRows && batch.bytes < kBatchBytes) return;
     Batch* started = filling_.get();
     inFlight_.push_back(std::move(filling_));
-    started->ticket = pool_.start(1, [started](std::size_t) { decodeClaimed(*started); });
+    // When the pool is busy this moment, the batch is left to the caller,
+    // who claims its rows when it needs them.
+    started->ticket = pool_.tryStart(1, [started](std::size_t) { decodeClaimed(*started); });
     // The pool's threads and the caller's each keep a batch going, and one
     // more waits for each of them.
     if (inFlight_.size() > 2 * pool_.width()) takeOldest();
@@ -81,30 +92,60 @@ void RowCellsDecoder::rowFilled() {
 void RowCellsDecoder::takeOldest() {
     std::unique_ptr<Batch> batch = std::move(inFlight_.front());
     inFlight_.pop_front();
-    // The rows no one has claimed yet are decoded here, and a row its
-    // worker is still decoding is waited for, briefly: one row.
+    // The rows no one has claimed yet are decoded here.
     decodeClaimed(*batch);
-    for (std::size_t i = 0; i < batch->used; ++i)
-        while (!batch->rows[i].decoded.load(std::memory_order_acquire)) std::this_thread::yield();
-    // The job may still be on its way out of the batch; once the pool says
-    // it is done, the batch is the caller's alone again.
-    const std::string failure = pool_.wait(batch->ticket);
-    if (!broken_ && !failure.empty()) {
-        broken_ = true;
-        throw ArchiveError("the sheet's cells could not be decoded: " + failure);
-    }
+    // The batch's job may still be in it, even decoding one of its rows;
+    // the batch lets go of its rows, and is used again, once the pool says
+    // the job is done.
+    struct Retire {
+        RowCellsDecoder& decoder;
+        std::unique_ptr<Batch>& batch;
+        ~Retire() { decoder.retiring_.push_back(std::move(batch)); }
+    } retire{*this, batch};
     for (std::size_t i = 0; i < batch->used && !broken_; ++i) {
         try {
-            take_(batch->rows[i]);
+            Row& row = batch->rows[i];
+            if (waitBriefly(row)) {
+                take_(row);
+            } else {
+                take_(decodedAside(row));
+                aside_.cells.clear();
+                aside_.record = LentBytes();
+            }
         } catch (...) {
             broken_ = true;
-            letGo(*batch);
-            spare_.push_back(std::move(batch));
             throw;
         }
     }
-    letGo(*batch);
-    spare_.push_back(std::move(batch));
+}
+
+bool RowCellsDecoder::waitBriefly(const Row& row) {
+    // A row takes some tens of microseconds: a worker that has not decoded
+    // it in a few times that has been kept from a processor.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::microseconds(200);
+    while (!row.decoded.load(std::memory_order_acquire)) {
+        if (Clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// The row decoded here, again, rather than waited for: its worker's result
+// is let go with the batch.
+RowCellsDecoder::Row& RowCellsDecoder::decodedAside(const Row& row) {
+    Row& aside = aside_;
+    aside.index = row.index;
+    aside.count = row.count;
+    aside.lowestColumn = row.lowestColumn;
+    aside.highestColumn = row.highestColumn;
+    aside.where = row.where;
+    aside.record = row.record;
+    aside.cells.clear();
+    aside.fault = nullptr;
+    aside.more = false;
+    decode(aside);
+    return aside;
 }
 
 // The decoded cells first: their programs point into the records.

@@ -17,8 +17,9 @@
 // held. The rows of a batch are claimed one by one, by its worker and by
 // the caller when it needs them: on a busy machine, where a worker may wait
 // long for a processor, the caller decodes what it needs itself instead of
-// waiting for the batch. Nothing of the decoder is left running once it is
-// destroyed.
+// waiting for the batch, and a row a worker has claimed but not finished
+// in a moment is decoded again by the caller rather than waited for.
+// Nothing of the decoder is left running once it is destroyed.
 
 #include "document/FileSource.h"
 #include "engine/ACell.h"
@@ -85,6 +86,9 @@ private:
     // Claims and decodes the batch's rows until none is left unclaimed.
     static void decodeClaimed(Batch& batch);
     void takeOldest();
+    // Whether the row's decoding ends within a short wait.
+    static bool waitBriefly(const Row& row);
+    Row& decodedAside(const Row& row);
     void letGo(Batch& batch);
     void waitForAll() noexcept;
 
@@ -92,7 +96,9 @@ private:
     WorkerPool& pool_;
     std::unique_ptr<Batch> filling_;
     std::deque<std::unique_ptr<Batch>> inFlight_;
-    std::vector<std::unique_ptr<Batch>> spare_;  // kept for their room
+    // Taken in, their jobs perhaps not yet out of them; kept for their room.
+    std::vector<std::unique_ptr<Batch>> retiring_;
+    Row aside_;  // a row decoded here whose worker was kept waiting
     bool broken_ = false;
 };
 

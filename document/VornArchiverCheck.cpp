@@ -7,13 +7,13 @@
 #include "document/ArchiveHead.h"
 #include "document/Crc32.h"
 #include "platform/foundation/ArchiveError.h"
-#include "platform/foundation/FileIOError.h"
 #include "platform/foundation/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
-#include <string>
+#include <thread>
 #include <vector>
 
 namespace vorn {
@@ -22,8 +22,8 @@ namespace {
 
 // A file is checked in spans side by side on the worker pool, each read a
 // piece at a time, and the spans' checks combined: a large file is checked
-// in a fraction of the time one thread would take, holding a few pieces in
-// memory.
+// in a fraction of the time one thread would take, holding a piece a
+// thread in memory.
 constexpr std::size_t kCheckPiece = 1u << 20;
 constexpr std::uint64_t kCheckSpan = 4u << 20;
 
@@ -40,28 +40,33 @@ std::uint32_t crcOfSpan(const FileSource& source, std::uint64_t from, std::uint6
 }
 
 std::uint32_t crcOfFirst(std::uint64_t size, const FileSource& source) {
-    WorkerPool& pool = WorkerPool::shared();
-    const std::uint64_t spans = std::clamp<std::uint64_t>((size + kCheckSpan - 1) / kCheckSpan, 1, pool.width());
-    const std::uint64_t spanLength = (size + spans - 1) / spans;
-    std::vector<std::uint32_t> crcs(static_cast<std::size_t>(spans));
-    std::vector<std::exception_ptr> faults(static_cast<std::size_t>(spans));
-    const std::string failure = pool.wait(pool.start(crcs.size(), [&](std::size_t i) {
-        const std::uint64_t from = std::min(size, i * spanLength);
-        try {
-            crcs[i] = crcOfSpan(source, from, std::min(size, from + spanLength));
-        } catch (...) {
-            faults[i] = std::current_exception();
+    const std::size_t spans = static_cast<std::size_t>(std::max<std::uint64_t>((size + kCheckSpan - 1) / kCheckSpan, 1));
+    const auto spanAt = [&](std::size_t i) { return std::min<std::uint64_t>(size, i * kCheckSpan); };
+    std::vector<std::uint32_t> crcs(spans);
+    std::vector<std::exception_ptr> faults(spans);
+    // The spans are claimed one by one by the pool's threads and this one,
+    // so that this one never waits to hand work over and, when the pool's
+    // threads are kept from a processor, does most of it itself.
+    std::atomic<std::size_t> next{0};
+    const auto claim = [&] {
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < spans;) {
+            try {
+                crcs[i] = crcOfSpan(source, spanAt(i), spanAt(i + 1));
+            } catch (...) {
+                faults[i] = std::current_exception();
+            }
         }
-    }));
+    };
+    WorkerPool& pool = WorkerPool::shared();
+    const WorkerPool::Ticket helpers =
+        spans > 1 ? pool.tryStart(std::min(spans, pool.width()) - 1, [&](std::size_t) { claim(); }) : nullptr;
+    claim();
+    while (!WorkerPool::done(helpers)) std::this_thread::yield();
     // The first span's fault is the one a reading in order would meet.
     for (const std::exception_ptr& fault : faults)
         if (fault) std::rethrow_exception(fault);
-    if (!failure.empty()) throw FileIOError("the file could not be checked: " + failure);
     std::uint32_t crc = Crc32().value();
-    for (std::size_t i = 0; i < crcs.size(); ++i) {
-        const std::uint64_t from = std::min(size, i * spanLength);
-        crc = Crc32::combine(crc, crcs[i], std::min(size, from + spanLength) - from);
-    }
+    for (std::size_t i = 0; i < spans; ++i) crc = Crc32::combine(crc, crcs[i], spanAt(i + 1) - spanAt(i));
     return crc;
 }
 

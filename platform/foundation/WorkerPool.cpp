@@ -51,7 +51,10 @@ bool WorkerPool::doOne(std::unique_lock<std::mutex>& lock) {
     }
     lock.lock();
     if (run->failure.empty()) run->failure = std::move(failure);
-    if (++run->finished == run->count) done_.notify_all();
+    if (++run->finished == run->count) {
+        run->complete.store(true, std::memory_order_release);
+        done_.notify_all();
+    }
     return true;
 }
 
@@ -66,17 +69,34 @@ void WorkerPool::work() {
     }
 }
 
-WorkerPool::Ticket WorkerPool::start(std::size_t count, std::function<void(std::size_t)> job) {
+std::shared_ptr<WorkerPool::Run> WorkerPool::makeRun(std::size_t count, std::function<void(std::size_t)> job) {
     auto run = std::make_shared<Run>();
     run->job = std::move(job);
     run->count = count;
-    if (count == 0) return run;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        queued_.push_back(run);
-    }
+    if (count == 0) run->complete.store(true, std::memory_order_relaxed);
+    return run;
+}
+
+void WorkerPool::queue(const std::shared_ptr<Run>& run, std::unique_lock<std::mutex>& lock) {
+    queued_.push_back(run);
+    lock.unlock();
     // One thread; it wakes the next as it takes its job.
     wake_.notify_one();
+}
+
+WorkerPool::Ticket WorkerPool::start(std::size_t count, std::function<void(std::size_t)> job) {
+    auto run = makeRun(count, std::move(job));
+    if (count == 0) return run;
+    std::unique_lock<std::mutex> lock(lock_);
+    queue(run, lock);
+    return run;
+}
+
+WorkerPool::Ticket WorkerPool::tryStart(std::size_t count, std::function<void(std::size_t)> job) {
+    std::unique_lock<std::mutex> lock(lock_, std::try_to_lock);
+    if (!lock.owns_lock()) return nullptr;
+    auto run = makeRun(count, std::move(job));
+    if (count > 0) queue(run, lock);
     return run;
 }
 
@@ -89,10 +109,6 @@ std::string WorkerPool::wait(const Ticket& run) {
     return run->failure;
 }
 
-bool WorkerPool::done(const Ticket& run) {
-    if (!run) return true;
-    std::lock_guard<std::mutex> lock(lock_);
-    return run->finished == run->count;
-}
+bool WorkerPool::done(const Ticket& run) { return !run || run->complete.load(std::memory_order_acquire); }
 
 }  // namespace vorn

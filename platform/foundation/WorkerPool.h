@@ -7,6 +7,7 @@
 // whatever is queued, so runs started from several places never wait on
 // each other in a circle.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -42,8 +43,13 @@ public:
     // Returns when every job of the run is done, doing queued jobs itself
     // meanwhile: what the first job that threw said, empty when none did.
     std::string wait(const Ticket& run);
-    // Whether every job of the run is done, without waiting.
-    bool done(const Ticket& run);
+    // The same, unless the pool is busy at that moment (one of its threads
+    // holds it, perhaps kept from a processor): then nothing is queued and
+    // the result is null, so that a caller with work of its own never
+    // waits to hand some over.
+    Ticket tryStart(std::size_t count, std::function<void(std::size_t)> job);
+    // Whether every job of the run is done, without waiting or locking.
+    static bool done(const Ticket& run);
     // start, then wait.
     void run(std::size_t count, std::function<void(std::size_t)> job) { wait(start(count, std::move(job))); }
 
@@ -52,6 +58,8 @@ private:
     // Takes the next queued job and does it (lock held on entry and exit);
     // false when none is queued.
     bool doOne(std::unique_lock<std::mutex>& lock);
+    static std::shared_ptr<Run> makeRun(std::size_t count, std::function<void(std::size_t)> job);
+    void queue(const std::shared_ptr<Run>& run, std::unique_lock<std::mutex>& lock);
 
     std::vector<std::thread> threads_;
     std::mutex lock_;
@@ -68,6 +76,7 @@ class WorkerPool::Run {
     std::size_t next = 0;      // the next job to hand out
     std::size_t finished = 0;  // jobs done
     std::string failure;       // what the first job that threw said
+    std::atomic<bool> complete{false};  // finished == count, for done()
 };
 
 }  // namespace vorn

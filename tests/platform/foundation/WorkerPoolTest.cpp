@@ -53,4 +53,22 @@ TEST(WorkerPool, RunsEveryJobOnceFromSeveralCallers) {
     EXPECT_EQ(total.load(), 20 * 9 + 20 * 7);
 }
 
+// A run handed over only when the pool is free this moment either runs
+// every job or, refused, none: a caller can then do the work itself. Done
+// is told without waiting, also of a run of no jobs and of none at all.
+TEST(WorkerPool, ARunTriedIsEitherDoneWholeOrNotStarted) {
+    WorkerPool workers(2);
+    EXPECT_TRUE(WorkerPool::done(nullptr));
+    EXPECT_TRUE(WorkerPool::done(workers.start(0, [](std::size_t) {})));
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::vector<std::atomic<int>> ran(12);
+        const WorkerPool::Ticket run = workers.tryStart(ran.size(), [&](std::size_t i) { ++ran[i]; });
+        if (run) {
+            EXPECT_EQ(workers.wait(run), "");
+        }
+        EXPECT_TRUE(WorkerPool::done(run));
+        for (std::size_t i = 0; i < ran.size(); ++i) EXPECT_EQ(ran[i], run ? 1 : 0) << attempt << " job " << i;
+    }
+}
+
 }  // namespace vorn
