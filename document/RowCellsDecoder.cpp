@@ -79,11 +79,16 @@ void RowCellsDecoder::rowFilled() {
     batch.bytes += batch.rows[batch.used].record.bytes.size();
     ++batch.used;
     if (batch.used < kBatchRows && batch.bytes < kBatchBytes) return;
-    Batch* started = filling_.get();
     inFlight_.push_back(std::move(filling_));
-    // When the pool is busy this moment, the batch is left to the caller,
-    // who claims its rows when it needs them.
-    started->ticket = pool_.tryStart(1, [started](std::size_t) { decodeClaimed(*started); });
+    // A batch is handed over only while the pool is free that moment; one
+    // that could not be is offered again with the next, and until then is
+    // the caller's, who claims its rows when it needs them.
+    for (const auto& waiting : inFlight_) {
+        if (waiting->ticket) continue;
+        Batch* offered = waiting.get();
+        offered->ticket = pool_.tryStart(1, [offered](std::size_t) { decodeClaimed(*offered); });
+        if (!offered->ticket) break;
+    }
     // The pool's threads and the caller's each keep a batch going, and one
     // more waits for each of them.
     if (inFlight_.size() > 2 * pool_.width()) takeOldest();

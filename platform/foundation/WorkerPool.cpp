@@ -93,7 +93,11 @@ WorkerPool::Ticket WorkerPool::start(std::size_t count, std::function<void(std::
 }
 
 WorkerPool::Ticket WorkerPool::tryStart(std::size_t count, std::function<void(std::size_t)> job) {
-    std::unique_lock<std::mutex> lock(lock_, std::try_to_lock);
+    // The pool's threads hold the lock only for moments: a few tries get
+    // past one that is running, never past one kept from a processor.
+    std::unique_lock<std::mutex> lock(lock_, std::defer_lock);
+    for (int tries = 0; tries < 64 && !lock.try_lock(); ++tries) {
+    }
     if (!lock.owns_lock()) return nullptr;
     auto run = makeRun(count, std::move(job));
     if (count > 0) queue(run, lock);
