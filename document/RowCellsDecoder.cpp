@@ -58,9 +58,7 @@ void RowCellsDecoder::startFilling() {
 RowCellsDecoder::Row& RowCellsDecoder::nextRow() {
     if (!filling_) startFilling();
     Row& row = filling_->rows[filling_->used];
-    row.cells.clear();
-    row.fault = nullptr;
-    row.more = false;
+    clearDecoding(row);
     row.decoded.store(false, std::memory_order_relaxed);
     return row;
 }
@@ -114,8 +112,7 @@ void RowCellsDecoder::takeOldest() {
                 take_(row);
             } else {
                 take_(decodedAside(row));
-                aside_.cells.clear();
-                aside_.record = LentBytes();
+                letGo(aside_);
             }
         } catch (...) {
             broken_ = true;
@@ -146,19 +143,25 @@ RowCellsDecoder::Row& RowCellsDecoder::decodedAside(const Row& row) {
     aside.highestColumn = row.highestColumn;
     aside.where = row.where;
     aside.record = row.record;
-    aside.cells.clear();
-    aside.fault = nullptr;
-    aside.more = false;
+    clearDecoding(aside);
     decode(aside);
     return aside;
 }
 
-// The decoded cells first: their programs point into the records.
+void RowCellsDecoder::clearDecoding(Row& row) {
+    row.cells.clear();
+    row.fault = nullptr;
+    row.more = false;
+}
+
+// The decoded cells first: their programs point into the record.
+void RowCellsDecoder::letGo(Row& row) {
+    row.cells.clear();
+    row.record = LentBytes();
+}
+
 void RowCellsDecoder::letGo(Batch& batch) {
-    for (std::size_t i = 0; i < batch.used; ++i) {
-        batch.rows[i].cells.clear();
-        batch.rows[i].record = LentBytes();
-    }
+    for (std::size_t i = 0; i < batch.used; ++i) letGo(batch.rows[i]);
 }
 
 void RowCellsDecoder::takeAll() {
@@ -175,9 +178,7 @@ void RowCellsDecoder::takeAll() {
 void RowCellsDecoder::decode(Row& row) {
     try {
         TypedUnarchiver unarchiver = TypedUnarchiver::viewingInOrder(row.record.bytes);
-        // A count read from the file sets aside no more than a row's worth
-        // before the record has shown it holds that many.
-        row.cells.reserve(std::min<std::size_t>(static_cast<std::size_t>(row.count), 4096));
+        row.cells.reserve(std::min<std::size_t>(static_cast<std::size_t>(row.count), kTrustedCountReserve));
         while (!unarchiver.atEnd()) {
             if (row.cells.size() >= static_cast<std::size_t>(row.count)) {
                 row.more = true;

@@ -70,9 +70,6 @@ public:
     // Takes in every row queued. Nothing after a take that raised.
     void takeAll();
 
-    // The decoding of one row's cells record (the cells in its parts).
-    static void decode(Row& row);
-
 private:
     static constexpr std::size_t kBatchRows = 32;
     struct Batch {
@@ -83,12 +80,16 @@ private:
         WorkerPool::Ticket ticket;
     };
     void startFilling();
+    // The decoding of one row's cells record (the cells in its parts).
+    static void decode(Row& row);
+    static void clearDecoding(Row& row);
     // Claims and decodes the batch's rows until none is left unclaimed.
     static void decodeClaimed(Batch& batch);
     void takeOldest();
     // Whether the row's decoding ends within a short wait.
     static bool waitBriefly(const Row& row);
     Row& decodedAside(const Row& row);
+    static void letGo(Row& row);
     void letGo(Batch& batch);
     void waitForAll() noexcept;
 

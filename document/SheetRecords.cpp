@@ -20,10 +20,6 @@ namespace vorn {
 
 namespace {
 
-// Never more room than this is set aside from a count read from a file
-// before the records behind it have shown that it holds.
-constexpr std::size_t kTrustedReserve = 4096;
-
 [[noreturn]] void damaged(const std::string& what) { throw ArchiveError(what); }
 
 std::string typeName(std::uint32_t type) { return "record " + std::to_string(type); }
@@ -286,7 +282,7 @@ private:
                     std::to_string(table_.count) + " rows");
         if (table_.lowest < 0 || table_.lowest > maxCoord || table_.highest < 0 || table_.highest > maxCoord)
             damaged("the row table's lowest or highest row is no row of a sheet");
-        pending_.rows.reserve(std::min<std::size_t>(static_cast<std::size_t>(table_.count), kTrustedReserve));
+        pending_.rows.reserve(std::min<std::size_t>(static_cast<std::size_t>(table_.count), kTrustedCountReserve));
     }
 
     void readRow(const ByteBuffer& body) {
@@ -345,7 +341,7 @@ private:
                 cells.clear();
             }
         } unclaimed{read};
-        read.reserve(std::min<std::size_t>(static_cast<std::size_t>(row.count), kTrustedReserve));
+        read.reserve(std::min<std::size_t>(static_cast<std::size_t>(row.count), kTrustedCountReserve));
         for (ACell::DecodedRecord& decoded : row.cells) {
             ACell cell;
             cell.init(CellAddress::none());

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/ArchiveError.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,11 @@ enum SheetRecordType : std::uint32_t {
 
 // The tag kind of one cell inside a record 16.
 inline constexpr std::uint32_t kCellRecordPart = 4;
+
+// Never more room than this is set aside from a count read from a file
+// (rows, a row's cells) before the records behind it have shown that it
+// holds.
+inline constexpr std::size_t kTrustedCountReserve = 4096;
 
 // What the caller shows when a sheet's bracket holds no sheet record.
 inline constexpr const char* kLoadingSheetTitle = "Loading Sheet:";

@@ -16,6 +16,12 @@ namespace {
 
 [[noreturn]] void damaged(const std::string& what) { throw ArchiveError("damaged cell record: " + what); }
 
+Cells& storeToReadInto(Cells* store, Cells* own) {
+    if (store) return *store;
+    if (own) return *own;
+    throw ArchiveError("a cell record is read into a store, and this cell has none");
+}
+
 }  // namespace
 
 ByteBuffer ACell::writeCellRecord(char indexForm) {
@@ -49,17 +55,7 @@ void ACell::writeCellFields(TypedArchiver& archiver, char indexForm) {
     archiver.closeTaggedPart(inputPart);
 }
 
-ACell::DecodedRecord::DecodedRecord(DecodedRecord&& other) noexcept
-    : at_(other.at_),
-      dfType_(other.dfType_),
-      value_(other.value_),
-      indexed_(other.indexed_),
-      index_(other.index_),
-      format_(other.format_),
-      input_(std::move(other.input_)),
-      compact_(other.compact_) {
-    other.value_.init();  // the text is this one's now
-}
+ACell::DecodedRecord::DecodedRecord(DecodedRecord&& other) noexcept { *this = std::move(other); }
 
 ACell::DecodedRecord& ACell::DecodedRecord::operator=(DecodedRecord&& other) noexcept {
     if (this != &other) {
@@ -67,7 +63,7 @@ ACell::DecodedRecord& ACell::DecodedRecord::operator=(DecodedRecord&& other) noe
         at_ = other.at_;
         dfType_ = other.dfType_;
         value_ = other.value_;
-        other.value_.init();
+        other.value_.init();  // the text is this one's now
         indexed_ = other.indexed_;
         index_ = other.index_;
         format_ = other.format_;
@@ -80,7 +76,7 @@ ACell::DecodedRecord& ACell::DecodedRecord::operator=(DecodedRecord&& other) noe
 // Everything is read and checked before the cell or the store changes, so a
 // damaged record leaves both as they were.
 void ACell::readCellRecord(Cells* store, ByteView data) {
-    if (!store && !myCells()) throw ArchiveError("a cell record is read into a store, and this cell has none");
+    storeToReadInto(store, myCells());  // before the record, which may be damaged too
     DecodedRecord record = decodeCellRecord(data);
     takeDecodedRecord(store, record);
 }
@@ -124,8 +120,7 @@ ACell::DecodedRecord ACell::decodeCellRecord(ByteView data) {
 }
 
 void ACell::takeDecodedRecord(Cells* store, DecodedRecord& record) {
-    Cells* const on = store ? store : myCells();
-    if (!on) throw ArchiveError("a cell record is read into a store, and this cell has none");
+    Cells* const on = &storeToReadInto(store, myCells());
 
     Format wanted;
     int index = -1;
